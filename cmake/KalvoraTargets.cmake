@@ -1,0 +1,23 @@
+# kv_library(NAME FOLDER DEPS...)
+# Builds every .cpp below FOLDER into a static library. A folder that has no
+# sources yet becomes an interface library, so the link lines stay the same
+# while subsystems are filled in.
+function(kv_library name folder)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  list(FILTER _srcs INCLUDE REGEX "\\.cpp$")
+  if(_srcs)
+    file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    add_library(${name} STATIC ${_srcs} ${_hdrs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+set(KV_ALL_LIBS kv_listwerk kv_zaehlwerk kv_tabwandel kv_webkurier kv_settings
+    kv_lists kv_invoices kv_masterdata kv_addresses kv_reservation kv_plan
+    kv_common kv_platform)

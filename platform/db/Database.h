@@ -1,0 +1,252 @@
+#pragma once
+// The database layer: SQLCipher files standing in for Jet database files,
+// opened through one Workspace, with Jet's behaviour where the program relies
+// on it (case-blind German text compare, Text(n) limits, never reused
+// AutoIncrement keys, linked tables of a link database).
+//
+// Every value reaches SQL as a bound parameter; SQL text never carries data.
+// Parameters are QVariants:
+//   QVariant()            -> NULL
+//   QString               -> text (an empty QString is the empty text, not NULL)
+//   int/qint64            -> whole number
+//   double                -> REAL
+//   bool                  -> 1 / 0
+//   QDate                 -> "YYYY-MM-DD"
+//   QDateTime             -> "YYYY-MM-DD HH:MM:SS" (date only when the time is 00:00:00)
+#include "platform/db/SchemaDef.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kv::db {
+
+// What went wrong, in the kinds callers test for. jetNumber() gives the Jet
+// error number where the program's handlers know one.
+enum class ErrorKind {
+    Other,
+    FileMissing,       // 3024
+    CannotOpen,        // wrong password or not a database (SQLCipher cannot tell)
+    TableMissing,      // 3078
+    FieldMissing,      // 3265
+    DuplicateKey,      // 3022
+    Locked,            // 3356 / 3008: held by another workstation, busy timeout ran out
+    DiskOrPermission,  // full disk, read-only file or folder, I/O failure
+    TextTooLong,       // a Text(n) limit
+    ZeroLength,        // empty text where the field does not allow it
+    Required,          // NULL in a required field
+    ObjectExists,      // 3010/3012/3191/3284: table, field, link or index exists
+};
+
+class DbError : public std::runtime_error {
+public:
+    DbError(ErrorKind kind, const QString& description, int sqliteCode = 0);
+    ErrorKind kind() const { return m_kind; }
+    int jetNumber() const;
+    // German text for the user ("Der Text im Feld 'Kürzel' ist zu lang ...").
+    QString description() const { return m_description; }
+    int sqliteCode() const { return m_sqliteCode; }
+
+private:
+    ErrorKind m_kind;
+    QString m_description;
+    int m_sqliteCode;
+};
+
+// One value read from a row. Null is kept apart from the empty text.
+class Field {
+public:
+    Field() = default;
+    explicit Field(QVariant v) : m_value(std::move(v)) {}
+    bool isNull() const { return m_value.isNull() || !m_value.isValid(); }
+    QVariant value() const { return m_value; }
+    QString toString() const;           // null -> ""
+    qint64 toLongLong() const;          // null -> 0
+    int toInt() const { return int(toLongLong()); }
+    double toDouble() const;            // null -> 0
+    bool toBool() const;                // 1/0; null -> false
+    QDate toDate() const;               // null or unreadable -> invalid date
+    QDateTime toDateTime() const;
+
+private:
+    QVariant m_value;
+};
+
+// A read-only row set, fully read when opened (a snapshot): forward reading
+// with eof()/moveNext(), also moveFirst() and recordCount().
+class Recordset {
+public:
+    Recordset() = default;
+    bool eof() const { return m_pos >= m_rows.size(); }
+    bool bof() const { return m_rows.isEmpty(); }
+    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void moveFirst() { m_pos = 0; }
+    int recordCount() const { return int(m_rows.size()); }
+    int fieldCount() const { return int(m_columns.size()); }
+    QString fieldName(int i) const { return m_columns.value(i); }
+    bool hasField(const QString& name) const;
+    // Fields of the current row by name (case-blind, "tbl.Feld" or "Feld")
+    // or by position. Reading past the end throws DbError.
+    Field field(const QString& name) const;
+    Field field(int index) const;
+    Field operator[](const QString& name) const { return field(name); }
+
+private:
+    friend class Database;
+    QStringList m_columns;
+    QList<QList<QVariant>> m_rows;
+    int m_pos = 0;
+};
+
+using Params = QList<QVariant>;
+
+// Description of a field as it exists in a file (Jet's Field object).
+struct FieldInfo {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;              // Jet's size: see jetFieldSize()
+    bool allowZeroLength = true;
+    bool required = false;
+    bool autoIncrement = false;
+    QVariant defaultValue;
+};
+
+// Where a linked table of a link database points.
+enum class LinkRole { Central, Main, Central0 /* Address of instance 0 */ };
+
+struct LinkInfo {
+    QString name;   // the table's name, letter case as stored
+    LinkRole role = LinkRole::Main;
+    QString path;   // the source file; never a password
+};
+
+class Database;
+using DatabasePtr = std::shared_ptr<Database>;
+
+// One open database file (or a link database with its source files attached).
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return m_path; }
+    bool isLinkDatabase() const { return m_isLink; }
+
+    // Runs one statement; returns the number of changed rows.
+    qint64 execute(const QString& sql, const Params& params = {});
+    Recordset openRecordset(const QString& sql, const Params& params = {});
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    // The key of the last insert on this connection.
+    qint64 lastInsertId() const;
+
+    // Transactions (BEGIN IMMEDIATE: a writer waits for another workstation
+    // instead of failing later). On a link database one transaction spans
+    // every attached file.
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const;
+
+    // Schema (Jet's TableDefs / Fields / Indexes). Names compare case-blind.
+    // On a link database these answer for the link list and the local tables.
+    bool tableExists(const QString& table);
+    bool fieldExists(const QString& table, const QString& field);
+    bool indexExists(const QString& table, const QString& logicalIndexName);
+    QStringList tableNames();
+    QList<FieldInfo> fields(const QString& table);
+    FieldInfo fieldInfo(const QString& table, const QString& field); // throws FieldMissing
+    void createTable(const TableDef& def);                 // throws ObjectExists
+    void addField(const QString& table, const FieldDef& def);  // throws ObjectExists
+    void addIndex(const QString& table, const IndexDef& def);  // throws ObjectExists / DuplicateKey
+    // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN).
+    void renameField(const QString& table, const QString& from, const QString& to);
+    void changeField(const QString& table, const QString& field, const FieldDef& newDef);
+    void setFieldDefault(const QString& table, const QString& field, const QVariant& def);
+
+    // Link list of a link database.
+    QList<LinkInfo> links();
+    // Adds a link (ObjectExists when the name is taken, letter case ignored).
+    void addLink(const LinkInfo& link);
+    // Points every link of a role at a new file and re-attaches.
+    void relink(LinkRole role, const QString& path);
+    // Points one link (exact name) at a new file.
+    void relinkTable(const QString& name, LinkRole role, const QString& path);
+
+    // The raw handle, for the benchmark's comparison only.
+    sqlite3* handle() const { return m_db; }
+
+private:
+    friend class Workspace;
+    Database() = default;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_isLink = false;
+    QHash<QString, sqlite3_stmt*> m_stmtCache;
+    QHash<QString, QString> m_schemaOf;  // link name (lower case) -> attached schema
+    // implementation details are free to grow
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Result of a quiet probe: never a message, never an exception.
+enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing };
+
+// The engine's default workspace: opens each file once per program run and
+// hands out the same connection to every caller.
+class Workspace {
+public:
+    static Workspace& instance();
+
+    // Opens (or returns the already open) file. Throws DbError (FileMissing,
+    // CannotOpen, ...). password may be empty (the holiday database).
+    DatabasePtr openDatabase(const QString& path, const QString& password);
+    // Opens a link database and attaches the files its links point at.
+    DatabasePtr openLinkDatabase(const QString& path, const QString& password);
+    // Creates a new, empty database file (fails when it exists).
+    DatabasePtr createDatabase(const QString& path, const QString& password);
+    // Creates a new link database with an empty link list.
+    DatabasePtr createLinkDatabase(const QString& path, const QString& password);
+
+    // Probes a file: opens it and reads the table (no message, no exception).
+    OpenStatus probe(const QString& path, const QString& password, const QString& table);
+
+    // Closes a file's cached connection (before copying, compacting or
+    // replacing the file). closeAll() at program end.
+    void close(const QString& path);
+    void closeAll();
+
+    // Jet's RepairDatabase: an integrity check; false when the file is
+    // damaged or cannot be opened.
+    bool repair(const QString& path, const QString& password);
+    // Jet's CompactDatabase: refuses (ErrorKind::Locked) while another
+    // connection, in this or another process, has the file open.
+    void compact(const QString& path, const QString& password);
+
+private:
+    Workspace() = default;
+    QHash<QString, DatabasePtr> m_open;
+};
+
+// Money: amounts are Doubles; compare and round them in whole cents.
+namespace money {
+qint64 cents(double amount);              // rounded half away from zero
+double round2(double amount);
+bool equal(double a, double b);           // same number of cents
+int compare(double a, double b);          // -1, 0, 1 by cents
+}
+
+// Canonical date text as stored.
+QString toDbText(const QDate& d);
+QString toDbText(const QDateTime& dt);
+
+} // namespace kv::db
