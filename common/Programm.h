@@ -1,0 +1,170 @@
+#pragma once
+// Program-wide state of the main program: the one place that holds what the
+// start road, the settings loader and the shared helpers set and what every
+// window reads (instance names, database connections, loaded settings, the
+// room list, the plan's window values). Reach it through Prog().
+//
+// Names are the names the rest of the program uses for these values; groups
+// that belong together are small structs.
+#include "platform/db/Database.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace kv {
+
+class clsRechnung;
+class clsMWST;
+class clsPfade;
+class clsSpalten;
+class clsDateien;
+class clsArtikel;
+
+// One room of the plan (room list entry).
+struct ZimmerEintrag {
+    qint32 Zimmernummer = 0;
+    QString NeueNummer;
+    QString Bemerkungen;
+    qint32 Zusatz1Farbe = 0;
+    qint32 Zusatz2Farbe = 0;
+    QString Zusatz1Beschriftung;
+    QString Zusatz2Beschriftung;
+    QString Zusatz1Bedeutung;
+    QString Zusatz2Bedeutung;
+    int AnzahlGaesteDefault = 0;
+    bool IstLetzter = false;
+    QString Raucher;
+};
+
+struct ZimmerVorgabe {
+    double PreisDefault = 0;
+    int AnzahlGaesteDefault = 0;
+};
+
+struct BelegArtEintrag {
+    qint32 BelegungsID = 0;
+    QString Belegungsart;
+};
+
+struct Waescheeinstellungen {
+    QString Waesche1Name;
+    int Waesche1Intervall = 0;
+    QString Waesche2Name;
+    int Waesche2Intervall = 0;
+    int FruehstueckVorgabe = 0;
+    int MittagVorgabe = 0;
+    int AbendessenVorgabe = 0;
+    QString RechteMaustaste;
+    bool ZahlstatusAnzeigen = true;
+};
+
+// Address-search options: 1 compares the field, 0 does not.
+struct Suchoptionen {
+    int Nachname = 0;
+    int Vorname = 0;
+    int Strasse = 0;
+    int Ort = 0;
+};
+
+struct Bildlaufwerte {
+    int Schrittweite = 0;
+    int Maximalwert = 0;
+    int GrosseAenderung = 0;
+    int KleineAenderung = 0;
+    int PlanRechterRand = 0;
+};
+
+struct Programmzustand {
+    // --- instance (set once at start) ---
+    int Instanz = 0;
+    QString DBNameZentral = QStringLiteral("Zentral.mdb");
+    QString DBNameBelegung = QStringLiteral("Kalvora.mdb");
+    QString DBNameBeispiel = QStringLiteral("Beispiel.mdb");
+    QString DBNameLokal = QStringLiteral("Lokal.mdb");
+    QString SchluesselZentral = QStringLiteral("Zentral");
+    QString SchluesselPfad = QStringLiteral("Pfad");
+    QString SchluesselBeispielPfad = QStringLiteral("BeispielPfad");
+    QString SchluesselLokalDB = QStringLiteral("LokalDB");
+    QString SchluesselSicherung = QStringLiteral("Excel");
+    QString BlockProgramm = QStringLiteral("Gruppler");
+    bool AdressenAusHaupt = false;
+
+    // --- windows and reload flags ---
+    bool MaskeImAufbau = false;
+    bool DatenbankMaskeGeladen = false;
+    bool HauptfensterGeladen = false;
+    bool HauptfensterNeuLaden = false;
+    bool RasterAufgebaut = false;
+    // Sample mode of the running process (not stored). Closing the data
+    // paths dialog turns it off.
+    bool Beispielmodus = false;
+    bool BeispieldatenAnbieten = false;
+    int ParameterRegister = 0;
+
+    // --- databases ---
+    QString PfadLokalDB;      // the working database
+    QString PfadBeispielDB;   // the sample database / workstation store
+    db::DatabasePtr DBBelegung;
+    db::DatabasePtr DBBeispiel;
+
+    // --- settings rows ---
+    QString Programmtitel;
+    bool HardcopyDrucken = true;
+    int AnzahlAusdrucke = 2;
+    int EssenVorgabeDatum = 0;
+    int SuchenAnsicht = 0;
+    int FarbabstandErsterTag = 60;
+    bool StammkundenAktiv = true;
+    bool ZimmerAusAllen = false;
+    int AnzahlZimmer = 0;
+    int PlanTage = 0;
+    int MarkierterWochentag = 0;
+    int ZimmerSichtbar = 10;
+    int Kastenhoehe = 320;
+    QString Waehrungstext = QStringLiteral("€");
+    std::array<qint32, 9> Belegungsfarben{};
+    std::array<QString, 9> Belegungsarten{};
+    qint32 Wochenendfarbe1 = 0;
+    qint32 Wochenendfarbe2 = 0;
+    bool TeilbelegtVorhanden = false;
+    qint32 TeilbelegtFarbe = 0;
+    std::array<BelegArtEintrag, 9> BelegArtenListe{};
+    QString BeNummerVorsatz;
+    QString BeNummerDatumsformat;
+    QString BeNummerLuecken;
+    bool BlockProgrammVorhanden = false;
+    qint32 AktuelleBelegungsfarbe = 0;
+    int AktuelleBelegungsart = 1;
+
+    QStringList TarifListe;
+    QString ResGroesse = QStringLiteral("gross");
+    Waescheeinstellungen Waesche;
+    Suchoptionen Suche;
+    // Print options per document kind letter ("A", "B", "R"): option -> "Ja"/"Nein".
+    QMap<QString, QMap<QString, QString>> Druckoptionen;
+    QString WortUebernachtung;
+    QString WortUebernachtungen;
+    QString RechnungAnzahlungVorgabe;
+
+    // --- room list and plan ---
+    std::array<ZimmerEintrag, 200> ZimmerListe{};
+    std::vector<ZimmerVorgabe> ZimmerVorgaben;  // from index 1
+    QDateTime PlanAnfang;
+    Bildlaufwerte Bildlauf;
+    int AktualisierenZaehler = 0;
+    QDate VorgabeVon;
+    QDate VorgabeBis;
+    bool NeueReservierung = false;
+    int VorgabeZimmerZeile = 0;
+    int AnzahlKopien = 0;
+};
+
+// The one instance of the running program.
+Programmzustand& Prog();
+
+} // namespace kv
