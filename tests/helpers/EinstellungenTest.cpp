@@ -66,6 +66,11 @@ TEST_F(Einstellungen, JaNeinWriterStoresExactWords)
     ParameterJaNeinSpeichern(QStringLiteral("Such_Ort"), 1);
     ParameterJaNeinSpeichern(QStringLiteral("SUCH_ORT"), 2);
     EXPECT_EQ(f1(QStringLiteral("Such_Ort")).toString(), QStringLiteral("Nein"));
+    // A Qt check box: Checked (numbered 2 in Qt) is "Ja", partly checked "Nein".
+    ParameterJaNeinSpeichern(QStringLiteral("Such_Ort"), Qt::Checked);
+    EXPECT_EQ(f1(QStringLiteral("Such_Ort")).toString(), QStringLiteral("Ja"));
+    ParameterJaNeinSpeichern(QStringLiteral("Such_Ort"), Qt::PartiallyChecked);
+    EXPECT_EQ(f1(QStringLiteral("Such_Ort")).toString(), QStringLiteral("Nein"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter")).toInt(), 2);
     EXPECT_TRUE(antworten.shown().isEmpty());
 }
