@@ -154,6 +154,9 @@ struct Programmzustand {
     // --- room list and plan ---
     std::array<ZimmerEintrag, 200> ZimmerListe{};
     std::vector<ZimmerVorgabe> ZimmerVorgaben;  // from index 1
+    // Display numbers of the free rooms of the last search, from index 1 on
+    // without gaps; the first empty text ends the list.
+    std::array<QString, 101> FreieZimmer{};
     QDateTime PlanAnfang;
     Bildlaufwerte Bildlauf;
     int AktualisierenZaehler = 0;
@@ -162,6 +165,11 @@ struct Programmzustand {
     bool NeueReservierung = false;
     int VorgabeZimmerZeile = 0;
     int AnzahlKopien = 0;
+
+    // --- shared objects (created by the settings loader on first use) ---
+    std::shared_ptr<clsRechnung> RechnungGlobal;
+    std::shared_ptr<clsMWST> MWSTGlobal;
+    std::shared_ptr<clsPfade> PfadeGlobal;
 };
 
 // The one instance of the running program.
