@@ -259,8 +259,6 @@ bool EinstellungenLaden()
         p.RechnungGlobal = std::make_shared<clsRechnung>();
     if (!p.MWSTGlobal)
         p.MWSTGlobal = std::make_shared<clsMWST>();
-    if (!p.PfadeGlobal)
-        p.PfadeGlobal = std::make_shared<clsPfade>();
 
     // Steps 1 to 3: the paths and the links; a failure is shown here.
     try {
@@ -392,7 +390,7 @@ bool EinstellungenLaden()
 
     // Steps 18 to 21.
     WaescheEinstellungenLaden();
-    p.PfadeGlobal->Pfadfinden();
+    PfadeGlobal.Pfadfinden();
     farbenLesen();
     belegungsartenLesen();
     nummernLesen();

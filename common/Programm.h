@@ -172,7 +172,6 @@ struct Programmzustand {
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<clsRechnung> RechnungGlobal;
     std::shared_ptr<clsMWST> MWSTGlobal;
-    std::shared_ptr<clsPfade> PfadeGlobal;
 };
 
 // The one instance of the running program.
