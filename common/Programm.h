@@ -6,6 +6,7 @@
 //
 // Names are the names the rest of the program uses for these values; groups
 // that belong together are small structs.
+#include "invoices/clsArtikel.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -23,7 +24,6 @@ class clsMWST;
 class clsPfade;
 class clsSpalten;
 class clsDateien;
-class clsArtikel;
 
 // One room of the plan (room list entry).
 struct ZimmerEintrag {
@@ -153,6 +153,9 @@ struct Programmzustand {
     QString WortUebernachtung;
     QString WortUebernachtungen;
     QString RechnungAnzahlungVorgabe;
+    // Article templates in name order (index 0 up); one empty entry when
+    // there are none.
+    std::vector<clsArtikel> ArtKategorien = std::vector<clsArtikel>(1);
 
     // --- room list and plan ---
     std::array<ZimmerEintrag, 200> ZimmerListe{};
