@@ -1,6 +1,6 @@
 #include "common/Beispieldaten.h"
 
-#include "common/Fehlermeldung.h"
+#include "common/Werkzeuge.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "platform/Messages.h"

@@ -1,7 +1,7 @@
 #include "common/Standardwerte.h"
 
 #include "common/Einstellungswerte.h"
-#include "common/Fehlermeldung.h"
+#include "common/Werkzeuge.h"
 #include "common/Programm.h"
 
 namespace kv {

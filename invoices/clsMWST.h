@@ -1,7 +1,7 @@
 #pragma once
 // The VAT object (one program-wide instance, Prog().MWSTGlobal): the VAT
 // rates valid on a day, read from tbSteuerschluessel.
-#include "common/Fehlermeldung.h"
+#include "common/Werkzeuge.h"
 #include "common/Programm.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
