@@ -434,8 +434,8 @@ int main(int argc, char** argv)
     // The delivered file carries the installed default password; read it
     // through a settings store of our own so that the builder's settings are
     // neither read nor written.
-    QTemporaryDir einstellungen;
-    qputenv("XDG_CONFIG_HOME", einstellungen.path().toLocal8Bit());
+    QTemporaryDir konfig;
+    qputenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit());
     const QString kennwort = databasePassword();
 
     const QString neu = ziel + QStringLiteral(".neu");
