@@ -2,6 +2,7 @@
 #include "Ladertest.h"
 
 #include "common/Werkzeuge.h"
+#include "invoices/clsRechnung.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "platform/ProgramFolder.h"
-#include "platform/ScriptedAnswerer.h"
+#include "tests/support/TestAnswers.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
@@ -27,7 +27,7 @@ struct Fensterprotokoll {
 };
 
 class Ladertest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         kv::Prog() = kv::Programmzustand{};
@@ -58,8 +58,7 @@ protected:
             if (sichtbar)
                 protokoll.knoepfeSichtbar << k;
         };
-        antworten = std::make_unique<kv::ScriptedAnswerer>(
-            [](const QString& was) { ADD_FAILURE() << was.toStdString(); });
+        antworten = std::make_unique<TestAnswers>();
     }
 
     void TearDown() override
@@ -106,5 +105,5 @@ protected:
     kv::db::DatabasePtr lokal;
     kv::db::DatabasePtr beispiel;
     Fensterprotokoll protokoll;
-    std::unique_ptr<kv::ScriptedAnswerer> antworten;
+    std::unique_ptr<TestAnswers> antworten;
 };

@@ -191,7 +191,7 @@ TEST_F(AngeboteTest, AntwortenUndWasSieBewirken)
         const qint64 block1 = blockAngebot(heute.addDays(-3));
         const qint64 block2 = blockAngebot(heute);
         const qint64 blockSpaeter = blockAngebot(heute.addDays(10));
-        kv::ScriptedAnswerer skript([](const QString& w) { ADD_FAILURE() << w.toStdString(); });
+        TestAnswers skript;
         for (MsgResult a : f.antworten)
             skript.reply(a);
 

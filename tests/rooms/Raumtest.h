@@ -3,7 +3,7 @@
 // Prog().DBBelegung, a clean program state and answerer for each test.
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
-#include "platform/ScriptedAnswerer.h"
+#include "tests/support/TestAnswers.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
@@ -25,8 +25,7 @@ protected:
                                                 kv::databasePassword());
         kv::Prog().DBBelegung = db;
         kv::Prog().PfadBeispielDB = pfad;
-        antworten = std::make_unique<kv::ScriptedAnswerer>(
-            [](const QString& was) { ADD_FAILURE() << was.toStdString(); });
+        antworten = std::make_unique<TestAnswers>();
     }
 
     void TearDown() override
@@ -45,5 +44,5 @@ protected:
     QTemporaryDir ordner;
     QString pfad;
     kv::db::DatabasePtr db;
-    std::unique_ptr<kv::ScriptedAnswerer> antworten;
+    std::unique_ptr<TestAnswers> antworten;
 };
