@@ -204,9 +204,10 @@ TEST_F(Ladertest, BeispielmodusArbeitetAufDerBeispieldatenbank)
     EXPECT_EQ(Prog().ZimmerSichtbar, 10);
     EXPECT_EQ(Prog().Belegungsfarben[0], 255);
     // The main path of the settings store is neither read nor written.
-    EXPECT_EQ(GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
-                         QStringLiteral("Pfad")),
-              pfade.sample);
+    EXPECT_TRUE(GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                           QStringLiteral("Pfad"))
+                    .isEmpty());
+    EXPECT_TRUE(protokoll.angezeigtePfade.isEmpty());
 }
 
 TEST_F(Ladertest, Umwandlungen)

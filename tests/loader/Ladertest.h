@@ -12,6 +12,8 @@
 #include "platform/db/schema/KalvoraSchema.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -32,10 +34,7 @@ public:
     {
         kv::Prog() = kv::Programmzustand{};
         ordner = kv::programFolder();
-        QDir d(ordner);
-        for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            d.remove(f);
-        pfade = kv::db::schema::createDatabaseSet(ordner, kv::databasePassword());
+        neuerDatenbanksatz();
         const QString app = QString::fromLatin1(kv::kSettingsApp);
         const QString sektion = QString::fromLatin1(kv::kStartupSection);
         kv::DeleteSetting(app, sektion);
@@ -69,6 +68,34 @@ public:
         lokal.reset();
         beispiel.reset();
         kv::db::Workspace::instance().closeAll();
+    }
+
+    // A new, empty database set in the program folder. Creating one costs
+    // seconds (key derivation per file), so the first is kept as a template
+    // and copied for every further test.
+    void neuerDatenbanksatz()
+    {
+        kv::db::Workspace::instance().closeAll();
+        QDir d(ordner);
+        for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            d.remove(f);
+        static QTemporaryDir vorlage;
+        static bool vorhanden = false;
+        static kv::db::schema::DatabaseSetPaths vorlagePfade;
+        if (!vorhanden) {
+            vorlagePfade = kv::db::schema::createDatabaseSet(ordner, kv::databasePassword());
+            kv::db::Workspace::instance().closeAll();
+            for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(d.filePath(f), QDir(vorlage.path()).filePath(f)));
+            vorhanden = true;
+        } else {
+            QDir v(vorlage.path());
+            for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+                ASSERT_TRUE(QFile::copy(v.filePath(f), d.filePath(f)));
+                QFile::setPermissions(d.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+        pfade = vorlagePfade;
     }
 
     static void zeile(kv::db::Database& d, const QString& satz, const QList<QVariant>& felder)
