@@ -73,6 +73,11 @@ void ParameterJaNeinSpeichern(const QString& satz, int wert)
     }
 }
 
+void ParameterJaNeinSpeichern(const QString& satz, Qt::CheckState zustand)
+{
+    ParameterJaNeinSpeichern(satz, zustand == Qt::Checked ? 1 : 0);
+}
+
 void SuchEinstellungenLaden()
 {
     db::Database& datenbank = *Prog().DBBelegung;

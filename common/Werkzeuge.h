@@ -4,6 +4,7 @@
 // the default country, the colour lightening, the larger of two values, the
 // comma test of amount fields and the tab order switch of tabbed forms.
 #include <QString>
+#include <Qt>
 #include <QVariant>
 #include <exception>
 
@@ -42,6 +43,10 @@ bool FensterSuchen(bool nurTesten, const QString& titel, QWidget* eigenesFenster
 // database: F1 "Ja" for 1 (checked), "Nein" for 0 and 2 (greyed). Creates the
 // row when it is missing. Failures are reported, not thrown.
 void ParameterJaNeinSpeichern(const QString& satz, int wert);
+// The same for a Qt check box state. Qt numbers its states differently
+// (Checked is 2), so pass the state itself, never its number: only
+// Qt::Checked stores "Ja".
+void ParameterJaNeinSpeichern(const QString& satz, Qt::CheckState zustand);
 
 // Fills Prog().Suche from the rows 'Such_Nachname', 'Such_Vorname',
 // 'Such_Strasse', 'Such_Ort': 1 when F1 is exactly "Ja", 0 for any other
