@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -438,23 +439,26 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", konfig.path().toLocal8Bit());
     const QString kennwort = databasePassword();
 
-    const QString neu = ziel + QStringLiteral(".neu");
-    QFile::remove(neu);
+    // Built in a folder of its own, so that no lock file of the database
+    // layer lands among the delivered files; then copied into place.
+    QTemporaryDir bau;
+    const QString neu = QDir(bau.path()).filePath(QStringLiteral("Beispiel.mdb"));
     try {
-        db::DatabasePtr d = db::schema::createDatabaseFile(db::schema::DbFile::Sample, neu, kennwort);
-        d->beginTrans();
-        stammdaten(*d);
-        einstellungen(*d);
-        belegungen(*d, adressen(*d));
-        d->commitTrans();
-        db::Workspace::instance().close(neu);
+        {
+            db::DatabasePtr d = db::schema::createDatabaseFile(db::schema::DbFile::Sample, neu, kennwort);
+            d->beginTrans();
+            stammdaten(*d);
+            einstellungen(*d);
+            belegungen(*d, adressen(*d));
+            d->commitTrans();
+        }
+        db::Workspace::instance().closeAll();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kv-makesample: %s\n", e.what());
-        QFile::remove(neu);
         return 1;
     }
     QFile::remove(ziel);
-    if (!QFile::rename(neu, ziel)) {
+    if (!QFile::copy(neu, ziel)) {
         std::fprintf(stderr, "kv-makesample: %s kann nicht geschrieben werden\n", argv[1]);
         return 1;
     }
