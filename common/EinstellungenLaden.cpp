@@ -200,6 +200,7 @@ Erstlauf ersterLauf()
         rufe(Fenster().EreignisseVerarbeiten);
         if (p.MaskeImAufbau)
             rufe(Fenster().WartefensterEntladen);
+        rufe(Fenster().ProgrammBeenden);
         return Erstlauf::Abbruch;
     }
     StandardwerteEinrichten(false);

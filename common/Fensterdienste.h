@@ -30,6 +30,8 @@ struct Fensterdienste {
     std::function<void(int, qint32, const QString&, bool)> BelegArtKnopfSetzen;
     // Selects option button k of the main window.
     std::function<void(int)> BelegArtKnopfWaehlen;
+    // Ends the program in an orderly way (first-run Cancel: no window opens).
+    std::function<void()> ProgrammBeenden;
     // Processes pending window messages.
     std::function<void()> EreignisseVerarbeiten;
 };

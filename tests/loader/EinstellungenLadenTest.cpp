@@ -102,6 +102,7 @@ TEST_F(Ladertest, ErsterLauf)
         EXPECT_EQ(antworten->shown().at(0).style.icon, MsgIcon::Question);
         EXPECT_FALSE(antworten->shown().at(0).caption.has_value());
         EXPECT_EQ(protokoll.wartefensterEntladen, 1);
+        EXPECT_EQ(protokoll.programmBeendet, 1);
         EXPECT_EQ(protokoll.hauptfensterEntladen, 0);
         EXPECT_EQ(protokoll.wartefensterLaden, 0);
         EXPECT_FALSE(Prog().Beispielmodus);
@@ -114,6 +115,7 @@ TEST_F(Ladertest, ErsterLauf)
         EXPECT_TRUE(EinstellungenLaden());
         EXPECT_TRUE(Prog().Beispielmodus);
         EXPECT_TRUE(Prog().HauptfensterNeuLaden);
+        EXPECT_EQ(protokoll.programmBeendet, 1);
         EXPECT_EQ(protokoll.hauptfensterEntladen, 1);
         EXPECT_EQ(protokoll.wartefensterLaden, 1);
         EXPECT_EQ(db::Field(beispiel->scalar(QStringLiteral("SELECT Von FROM tblBelegung"))).toDate(),

@@ -23,6 +23,7 @@ struct Fensterprotokoll {
     int hauptfensterEntladen = 0;
     int wartefensterLaden = 0;
     int wartefensterEntladen = 0;
+    int programmBeendet = 0;
     QStringList angezeigtePfade;
     QString titel;
     QList<int> knoepfeSichtbar;    // kinds whose button is visible
@@ -53,6 +54,7 @@ public:
         f.HauptfensterTitelSetzen = [this](const QString& t) { protokoll.titel = t; };
         f.WartefensterLaden = [this] { ++protokoll.wartefensterLaden; };
         f.WartefensterEntladen = [this] { ++protokoll.wartefensterEntladen; };
+        f.ProgrammBeenden = [this] { ++protokoll.programmBeendet; };
         f.BelegArtKnopfSetzen = [this](int k, qint32, const QString&, bool sichtbar) {
             if (sichtbar)
                 protokoll.knoepfeSichtbar << k;
