@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <functional>
 
 using namespace kv;
@@ -377,6 +378,10 @@ TEST(LaderProzess, ZahlungenUebernehmenKind)
         GTEST_SKIP() << "nur als zweiter Prozess";
     Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal),
                                                                     databasePassword());
+    // Both processes begin at the same moment.
+    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::msleep(1);
     std::printf("angelegt=%d\n", BezahltdatenUebernehmen());
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
@@ -392,6 +397,8 @@ TEST_F(Zahlungen, ZweiProzesseGleichzeitigLegenJedeZahlungEinmalAn)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
+    env.insert(QStringLiteral("KV_TEST_START"),
+               QString::number(QDateTime::currentMSecsSinceEpoch() + 3000));
     QProcess a, b;
     for (QProcess* p : {&a, &b}) {
         p->setProcessEnvironment(env);
