@@ -2,6 +2,7 @@
 #include "Ladertest.h"
 
 #include "common/Werkzeuge.h"
+#include "invoices/clsMWST.h"
 #include "invoices/clsRechnung.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,10 @@ TEST_F(Ladertest, LeereHauptdatenbankBekommtIhreZeilen)
     EXPECT_EQ(p.RechnungGlobal->AngebotsID, 100);
     EXPECT_EQ(p.PfadLokalDB, pfade.link);
     EXPECT_EQ(p.AktuelleBelegungsfarbe, 16742405);
+    // Without any VAT rate the standard rate is created.
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tbSteuerschluessel "
+                                           "WHERE Steuersatz = 16 AND Standard = 1")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(p.MWSTGlobal->MwStSatz, 16.0);
     EXPECT_TRUE(protokoll.parameterRegister.isEmpty());
     EXPECT_TRUE(antworten->shown().isEmpty());
 
