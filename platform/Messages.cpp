@@ -1,0 +1,310 @@
+#include "platform/Messages.h"
+
+#include "platform/Colour.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace kv {
+
+namespace {
+
+// A box without a caption of its own shows this. A title that is empty
+// would make the window system show the executable's name instead.
+QString& defaultCaptionStore()
+{
+    static QString caption = QStringLiteral(" ");
+    return caption;
+}
+
+QString shownCaption(const Caption& c)
+{
+    return c && !c->isEmpty() ? *c : defaultCaption();
+}
+
+QWidget* parentWindow()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance())
+        ? QApplication::activeWindow()
+        : nullptr;
+}
+
+// Refuses every prompt: the default in headless runs, where no one can click.
+class HeadlessAnswerer : public Answerer {
+public:
+    MsgResult message(const Prompt& p) override { refuse(p); }
+    std::optional<QString> input(const Prompt& p) override { refuse(p); }
+    std::optional<QString> file(const Prompt& p) override { refuse(p); }
+    std::optional<std::uint32_t> colour(const Prompt& p) override { refuse(p); }
+    bool printer(const Prompt& p, QPrinter&) override { refuse(p); }
+    int dialog(const Prompt& p, QDialog&) override { refuse(p); }
+
+private:
+    [[noreturn]] static void refuse(const Prompt& p)
+    {
+        const QString what = p.kind == PromptKind::Dialog ? p.dialogName : p.text;
+        throw UnexpectedPrompt("Prompt in a headless run without an answerer: "
+                               + what.toStdString());
+    }
+};
+
+Answerer*& installed()
+{
+    static Answerer* a = nullptr;
+    return a;
+}
+
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
+
+QList<MsgResult> buttonsOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::OK: return {MsgResult::OK};
+    case MsgButtons::OKCancel: return {MsgResult::OK, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
+    }
+    return {MsgResult::OK};
+}
+
+QString buttonText(MsgResult button)
+{
+    switch (button) {
+    case MsgResult::OK: return QStringLiteral("OK");
+    case MsgResult::Cancel: return QStringLiteral("Abbrechen");
+    case MsgResult::Yes: return QStringLiteral("Ja");
+    case MsgResult::No: return QStringLiteral("Nein");
+    case MsgResult::Retry: return QStringLiteral("Wiederholen");
+    }
+    return QString();
+}
+
+void setDefaultCaption(const QString& caption) { defaultCaptionStore() = caption; }
+QString defaultCaption() { return defaultCaptionStore(); }
+
+Answerer* setAnswerer(Answerer* answerer)
+{
+    Answerer* previous = installed();
+    installed() = answerer;
+    return previous;
+}
+
+Answerer& currentAnswerer()
+{
+    if (Answerer* a = installed())
+        return *a;
+    static QtAnswerer qtAnswerer;
+    static HeadlessAnswerer headlessAnswerer;
+    if (headless())
+        return headlessAnswerer;
+    return qtAnswerer;
+}
+
+MsgResult MsgBox(const QString& text, MsgStyle style, const Caption& caption)
+{
+    Prompt p;
+    p.kind = PromptKind::Message;
+    p.text = text;
+    p.style = style;
+    p.caption = caption;
+    return currentAnswerer().message(p);
+}
+
+QString InputBox(const QString& prompt, const Caption& title, const QString& defaultText,
+                 std::optional<QPoint> positionTwips)
+{
+    Prompt p;
+    p.kind = PromptKind::Input;
+    p.text = prompt;
+    p.caption = title;
+    p.defaultText = defaultText;
+    p.position = positionTwips;
+    return currentAnswerer().input(p).value_or(QString());
+}
+
+static Prompt filePrompt(PromptKind kind, const FileDialogSpec& spec)
+{
+    Prompt p;
+    p.kind = kind;
+    p.caption = spec.title;
+    p.filter = spec.filter;
+    p.filterIndex = spec.filterIndex;
+    p.folder = spec.folder;
+    p.defaultText = spec.fileName;
+    p.overwritePrompt = spec.overwritePrompt;
+    return p;
+}
+
+std::optional<QString> FileOpenDialog(const FileDialogSpec& spec)
+{
+    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, spec));
+}
+
+std::optional<QString> FileSaveDialog(const FileDialogSpec& spec)
+{
+    return currentAnswerer().file(filePrompt(PromptKind::FileSave, spec));
+}
+
+std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr, const Caption& title)
+{
+    Prompt p;
+    p.kind = PromptKind::Colour;
+    p.colour = initialBgr & 0xFFFFFF;
+    p.caption = title;
+    return currentAnswerer().colour(p);
+}
+
+bool PrinterDialog(QPrinter& printer, const Caption& title)
+{
+    Prompt p;
+    p.kind = PromptKind::Printer;
+    p.caption = title;
+    return currentAnswerer().printer(p, printer);
+}
+
+int ShowModal(QDialog& dialog)
+{
+    Prompt p;
+    p.kind = PromptKind::Dialog;
+    p.dialogName = dialog.objectName();
+    p.caption = dialog.windowTitle();
+    return currentAnswerer().dialog(p, dialog);
+}
+
+QStringList qtNameFilters(const QString& filter)
+{
+    QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QStringList patterns = parts.at(i + 1).split(u';', Qt::SkipEmptyParts);
+        for (QString& pat : patterns)
+            pat = pat.trimmed();
+        const QString joined = patterns.join(u' ');
+        if (description.isEmpty() && joined.isEmpty())
+            continue;
+        // The file dialog takes the patterns from the last "(...)" of an entry.
+        if (description.endsWith(u'(' + joined + u')'))
+            out.append(description);
+        else if (description.isEmpty())
+            out.append(joined);
+        else
+            out.append(description + QLatin1String(" (") + joined + u')');
+    }
+    return out;
+}
+
+// ---- Qt dialogs ----------------------------------------------------------
+
+MsgResult QtAnswerer::message(const Prompt& p)
+{
+    QMessageBox box(parentWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(p.text);
+    box.setWindowTitle(shownCaption(p.caption));
+    switch (p.style.icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    const QList<MsgResult> results = buttonsOf(p.style.buttons);
+    QList<QPushButton*> buttons;
+    for (MsgResult r : results) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (r == MsgResult::Cancel)
+            role = QMessageBox::RejectRole;
+        else if (r == MsgResult::No)
+            role = QMessageBox::NoRole;
+        else if (r == MsgResult::Yes)
+            role = QMessageBox::YesRole;
+        buttons.append(box.addButton(buttonText(r), role));
+    }
+    const int def = int(p.style.defaultButton);
+    box.setDefaultButton(buttons.value(def < buttons.size() ? def : 0));
+    if (results.contains(MsgResult::Cancel))
+        box.setEscapeButton(buttons.at(results.indexOf(MsgResult::Cancel)));
+    else if (results.size() == 1)
+        box.setEscapeButton(buttons.first());
+    box.exec();
+    const qsizetype clicked = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    if (clicked < 0)
+        return results.contains(MsgResult::Cancel) ? MsgResult::Cancel : results.last();
+    return results.at(clicked);
+}
+
+std::optional<QString> QtAnswerer::input(const Prompt& p)
+{
+    QInputDialog dlg(parentWindow());
+    dlg.setInputMode(QInputDialog::TextInput);
+    dlg.setWindowTitle(shownCaption(p.caption));
+    dlg.setLabelText(p.text);
+    dlg.setTextValue(p.defaultText);
+    dlg.setOkButtonText(buttonText(MsgResult::OK));
+    dlg.setCancelButtonText(buttonText(MsgResult::Cancel));
+    if (p.position)
+        dlg.move(twipsToPixelsX(p.position->x()), twipsToPixelsY(p.position->y()));
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
+std::optional<QString> QtAnswerer::file(const Prompt& p)
+{
+    QFileDialog dlg(parentWindow(), p.caption ? *p.caption : QString(), p.folder);
+    const bool save = p.kind == PromptKind::FileSave;
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !p.overwritePrompt)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = qtNameFilters(p.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(p.filterIndex - 1, filters.first()));
+    }
+    if (!p.defaultText.isEmpty())
+        dlg.selectFile(p.defaultText);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+std::optional<std::uint32_t> QtAnswerer::colour(const Prompt& p)
+{
+    const QColor c = QColorDialog::getColor(colorFromBgr(p.colour), parentWindow(),
+                                            p.caption ? *p.caption : QString());
+    if (!c.isValid())
+        return std::nullopt;
+    return bgrFromColor(c);
+}
+
+bool QtAnswerer::printer(const Prompt& p, QPrinter& printer)
+{
+    QPrintDialog dlg(&printer, parentWindow());
+    if (p.caption && !p.caption->isEmpty())
+        dlg.setWindowTitle(*p.caption);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+int QtAnswerer::dialog(const Prompt&, QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace kv

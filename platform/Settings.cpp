@@ -1,0 +1,162 @@
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+// The password the database files were created with; it becomes the stored
+// setting the first time the setting is missing.
+constexpr char kInstalledDatabasePassword[] = "q4m7x2k9";
+constexpr char kPasswordValue[] = "Datenbankkennwort";
+
+// QSettings turns '\' into '/' and '/' into a group separator; escape both
+// (and the escape character itself) so that any name is one plain key.
+// Names are case-folded: lookups ignore letter case.
+QString storedName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name.toCaseFolded()) {
+        if (c == u'%')
+            out += QLatin1String("%25");
+        else if (c == u'/')
+            out += QLatin1String("%2F");
+        else if (c == u'\\')
+            out += QLatin1String("%5C");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString shownName(const QString& stored)
+{
+    QString out = stored;
+    out.replace(QLatin1String("%2F"), QLatin1String("/"));
+    out.replace(QLatin1String("%5C"), QLatin1String("\\"));
+    out.replace(QLatin1String("%25"), QLatin1String("%"));
+    return out;
+}
+
+// Makes sure the folder (0700) and the file (0600) exist before QSettings
+// writes, so the file is never readable by others, not even for a moment.
+void prepareFile(const QString& path)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().exists(dir)) {
+        if (!QDir().mkpath(dir))
+            throw SettingsError("Der Ordner der Einstellungen kann nicht angelegt werden: "
+                                + dir.toStdString());
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ExeOwner);
+    }
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw SettingsError("Die Einstellungsdatei kann nicht geschrieben werden: "
+                            + path.toStdString());
+    ::fchmod(fd, 0600);
+    ::close(fd);
+}
+
+void finishWrite(QSettings& s, const QString& path)
+{
+    s.sync();
+    // QSettings writes through a temporary file that replaces the old one;
+    // keep the mode of the result at 0600 whatever it inherited.
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    if (s.status() != QSettings::NoError)
+        throw SettingsError("Die Einstellungsdatei kann nicht geschrieben werden: "
+                            + path.toStdString());
+}
+
+} // namespace
+
+QString settingsFilePath(const QString& app)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QLatin1String("/.config");
+    return base + u'/' + app + u'/' + app + QLatin1String(".conf");
+}
+
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue)
+{
+    const QString path = settingsFilePath(app);
+    if (!QFileInfo::exists(path))
+        return defaultValue;
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(storedName(section));
+    const QVariant v = s.value(storedName(key));
+    if (!v.isValid())
+        return defaultValue;
+    return v.toString();
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value)
+{
+    const QString path = settingsFilePath(app);
+    prepareFile(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(storedName(section));
+    s.setValue(storedName(key), value);
+    s.endGroup();
+    finishWrite(s, path);
+}
+
+void DeleteSetting(const QString& app, const QString& section, const QString& key)
+{
+    const QString path = settingsFilePath(app);
+    if (!QFileInfo::exists(path))
+        return;
+    QSettings s(path, QSettings::IniFormat);
+    if (key.isEmpty()) {
+        s.remove(storedName(section));
+    } else {
+        s.beginGroup(storedName(section));
+        s.remove(storedName(key));
+        s.endGroup();
+    }
+    finishWrite(s, path);
+}
+
+QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section)
+{
+    QList<QPair<QString, QString>> out;
+    const QString path = settingsFilePath(app);
+    if (!QFileInfo::exists(path))
+        return out;
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(storedName(section));
+    const QStringList keys = s.childKeys();
+    for (const QString& k : keys)
+        out.append({shownName(k), s.value(k).toString()});
+    return out;
+}
+
+QString databasePassword()
+{
+    const QString app = QString::fromLatin1(kSettingsApp);
+    const QString section = QString::fromLatin1(kStartupSection);
+    const QString name = QString::fromLatin1(kPasswordValue);
+    QString pw = GetSetting(app, section, name);
+    if (pw.isEmpty()) {
+        pw = QString::fromLatin1(kInstalledDatabasePassword);
+        SaveSetting(app, section, name, pw);
+    }
+    return pw;
+}
+
+} // namespace kv

@@ -1,0 +1,229 @@
+#include "platform/Shell.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+
+#include <csignal>
+#include <optional>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+struct ProcStat {
+    char state = 0;
+    quint64 startTime = 0;
+};
+
+// State and start time of a process from /proc/<pid>/stat; nullopt when there
+// is no such process.
+std::optional<ProcStat> procStat(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = f.readAll();
+    // The command name (field 2) is in parentheses and may hold blanks.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // fields[0] is field 3 (state); the start time is field 22.
+    if (fields.size() < 20 || fields.at(0).isEmpty())
+        return std::nullopt;
+    ProcStat s;
+    s.state = fields.at(0).at(0);
+    s.startTime = fields.at(19).toULongLong();
+    return s;
+}
+
+bool hasWildcard(const QString& s)
+{
+    return s.contains(u'*') || s.contains(u'?');
+}
+
+} // namespace
+
+bool OpenDocument(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString programPath(const QString& program)
+{
+    if (QDir::isAbsolutePath(program))
+        return program;
+    return QCoreApplication::applicationDirPath() + u'/' + program;
+}
+
+qint64 StartProgram(const QString& program, const QStringList& arguments,
+                    const QString& workingFolder)
+{
+    const QString path = programPath(program);
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isExecutable())
+        return 0;
+    QProcess p;
+    p.setProgram(path);
+    p.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
+    qint64 pid = 0;
+    if (!p.startDetached(&pid))
+        return 0;
+    return pid;
+}
+
+Companions& Companions::instance()
+{
+    static Companions c;
+    return c;
+}
+
+bool Companions::alive(const Entry& e)
+{
+    const auto s = procStat(e.pid);
+    return s && s->startTime == e.startTime && s->state != 'Z' && s->state != 'X';
+}
+
+void Companions::prune()
+{
+    entries_.removeIf([](const Entry& e) { return !alive(e); });
+}
+
+qint64 Companions::start(const QString& windowTitle, const QString& program,
+                         const QStringList& arguments, const QString& workingFolder)
+{
+    const qint64 pid = StartProgram(program, arguments, workingFolder);
+    if (pid <= 0)
+        return 0;
+    if (const auto s = procStat(pid))
+        entries_.append({windowTitle, pid, s->startTime});
+    return pid;
+}
+
+QList<qint64> Companions::running(const QString& titlePart)
+{
+    prune();
+    QList<qint64> out;
+    if (titlePart.isEmpty())
+        return out;
+    for (const Entry& e : std::as_const(entries_))
+        if (e.title.contains(titlePart, Qt::CaseInsensitive))
+            out.append(e.pid);
+    return out;
+}
+
+bool Companions::isOpen(const QString& titlePart)
+{
+    return !running(titlePart).isEmpty();
+}
+
+int Companions::close(const QString& titlePart, int graceMs)
+{
+    prune();
+    int asked = 0;
+    if (titlePart.isEmpty())
+        return 0;
+    for (const Entry& e : std::as_const(entries_)) {
+        if (!e.title.contains(titlePart, Qt::CaseInsensitive))
+            continue;
+        if (::kill(pid_t(e.pid), SIGTERM) == 0)
+            ++asked;
+        const Entry copy = e;
+        QTimer::singleShot(graceMs, QCoreApplication::instance(), [copy] {
+            if (alive(copy))
+                ::kill(pid_t(copy.pid), SIGKILL);
+        });
+    }
+    return asked;
+}
+
+QString loginName()
+{
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    for (const char* var : {"USER", "LOGNAME"}) {
+        const QString v = qEnvironmentVariable(var);
+        if (!v.isEmpty())
+            return v;
+    }
+    return QString();
+}
+
+bool CopyFile(const QString& source, const QString& target, bool failIfExists)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    const QFileInfo t(target);
+    if (t.exists() || t.isSymLink()) {
+        if (failIfExists || t.isDir())
+            return false;
+        if (!QFile::remove(target))
+            return false;
+    }
+    return QFile::copy(source, target);
+}
+
+bool DeleteFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isDir())
+        return false;
+    return QFile::remove(path);
+}
+
+bool RemoveDirectory(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return false;
+    return QDir().rmdir(path);
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    if (hasWildcard(folder))
+        return false;
+    if (!hasWildcard(name))
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (name.isEmpty())
+        return false;
+
+    QString rx;
+    for (QChar c : name) {
+        if (c == u'*')
+            rx += QLatin1String(".*");
+        else if (c == u'?')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::CaseInsensitiveOption
+                                    | QRegularExpression::DotMatchesEverythingOption);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (re.match(e).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace kv

@@ -1,0 +1,201 @@
+#include "platform/Messages.h"
+#include "platform/ScriptedAnswerer.h"
+#include "tests/support/TestAnswers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+TEST(Messages, ScriptedAnswersComeInOrderAndEverythingShownIsRecorded)
+{
+    TestAnswers answers;
+    answers.reply(MsgResult::No).replyInput(QStringLiteral("30")).reply(MsgResult::Cancel);
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Änderungen speichern?"),
+                     MsgButtons::YesNo | MsgIcon::Question | MsgDefault::Button2,
+                     QStringLiteral("Kalvora 1")),
+              MsgResult::No);
+    // OK-only notices need no scripted answer but are recorded.
+    EXPECT_EQ(MsgBox(QStringLiteral("Die Daten wurden gelöscht")), MsgResult::OK);
+    EXPECT_EQ(InputBox(QStringLiteral("Tage?"), QStringLiteral("Korrektur"), QStringLiteral("6"),
+                       QPoint(1440, 720)),
+              "30");
+    EXPECT_EQ(MsgBox(QStringLiteral("Bitte wiederholen Sie die Eingabe."),
+                     MsgButtons::RetryCancel | MsgIcon::Exclamation),
+              MsgResult::Cancel);
+
+    const auto& shown = answers.shown();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0].style, MsgStyle(MsgButtons::YesNo, MsgIcon::Question, MsgDefault::Button2));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Kalvora 1"));
+    EXPECT_EQ(shown[0].answer, "Nein");
+    EXPECT_EQ(shown[1].kind, PromptKind::Message);
+    EXPECT_FALSE(shown[1].caption.has_value()); // none of its own
+    EXPECT_EQ(shown[1].answer, "OK");
+    EXPECT_EQ(shown[2].kind, PromptKind::Input);
+    EXPECT_EQ(shown[2].caption, QStringLiteral("Korrektur"));
+    EXPECT_EQ(shown[2].defaultText, "6");
+    EXPECT_EQ(shown[2].position, QPoint(1440, 720));
+    EXPECT_EQ(shown[3].style.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(answers.shownTexts(),
+              QStringList({"Änderungen speichern?", "Die Daten wurden gelöscht", "Tage?",
+                           "Bitte wiederholen Sie die Eingabe."}));
+}
+
+TEST(Messages, CancelOfEachDialogIsItsOwnResult)
+{
+    TestAnswers answers;
+    answers.cancelInput().cancelFile().replyFile(QStringLiteral("/d/Kalvora.mdb")).cancelColour()
+        .replyColour(0xC0C0FF).replyPrinter(false);
+
+    EXPECT_EQ(InputBox(QStringLiteral("Name?")), QString()); // like an empty answer
+    FileDialogSpec spec;
+    spec.filter = QStringLiteral("Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|");
+    spec.fileName = QStringLiteral("Kalvora.mdb");
+    spec.folder = QStringLiteral("/d");
+    EXPECT_EQ(FileOpenDialog(spec), std::nullopt);
+    EXPECT_EQ(FileSaveDialog(spec), QStringLiteral("/d/Kalvora.mdb"));
+    EXPECT_EQ(ColourDialog(0xFF), std::nullopt);
+    EXPECT_EQ(ColourDialog(0xFF), 0xC0C0FFu);
+    QPrinter printer;
+    EXPECT_FALSE(PrinterDialog(printer));
+
+    EXPECT_EQ(answers.shown()[1].kind, PromptKind::FileOpen);
+    EXPECT_EQ(answers.shown()[1].filter, spec.filter);
+    EXPECT_EQ(answers.shown()[2].kind, PromptKind::FileSave);
+    EXPECT_EQ(answers.shown()[3].colour, 0xFFu);
+}
+
+TEST(Messages, APromptNobodyScriptedFailsTheTest)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedAnswerer&)> script;
+        std::function<void()> prompt;
+    };
+    const Case cases[] = {
+        {"no answer left", [](ScriptedAnswerer&) {},
+         [] { MsgBox(QStringLiteral("Löschen?"), MsgButtons::YesNo); }},
+        {"answer of another kind", [](ScriptedAnswerer& a) { a.replyInput(QStringLiteral("x")); },
+         [] { MsgBox(QStringLiteral("Löschen?"), MsgButtons::OKCancel); }},
+        {"answer that is no button of the box", [](ScriptedAnswerer& a) { a.reply(MsgResult::Yes); },
+         [] { MsgBox(QStringLiteral("Löschen?"), MsgButtons::OKCancel); }},
+        {"OK-only without auto-acknowledge",
+         [](ScriptedAnswerer& a) { a.setAutoAcknowledge(false); },
+         [] { MsgBox(QStringLiteral("Gespeichert.")); }},
+        {"dialog of another name",
+         [](ScriptedAnswerer& a) { a.replyDialog([](QDialog&) { return 1; }, QStringLiteral("frmA")); },
+         [] { QDialog d; d.setObjectName(QStringLiteral("frmB")); ShowModal(d); }},
+    };
+    for (const Case& c : cases) {
+        QStringList hooked;
+        bool thrown = false;
+        {
+            ScriptedAnswerer answers([&](const QString& w) { hooked.append(w); });
+            c.script(answers);
+            try {
+                c.prompt();
+            } catch (const UnexpectedPrompt&) {
+                thrown = true;
+            }
+            EXPECT_EQ(answers.shown().size(), 1) << c.what;
+        }
+        EXPECT_TRUE(thrown) << c.what;
+        // The hook fires even when the code under test swallows the exception.
+        EXPECT_FALSE(hooked.isEmpty()) << c.what;
+    }
+}
+
+TEST(Messages, AnswersLeftUnusedAreAFailure)
+{
+    QStringList hooked;
+    {
+        ScriptedAnswerer answers([&](const QString& w) { hooked.append(w); });
+        answers.reply(MsgResult::Yes);
+    }
+    EXPECT_EQ(hooked.size(), 1);
+}
+
+TEST(Messages, AHeadlessRunWithoutAnswererRefusesInsteadOfWaiting)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
+    EXPECT_THROW(MsgBox(QStringLiteral("Frage?"), MsgButtons::YesNo), UnexpectedPrompt);
+    EXPECT_THROW(InputBox(QStringLiteral("Frage?")), UnexpectedPrompt);
+}
+
+TEST(Messages, AModalDialogIsWorkedByItsScript)
+{
+    TestAnswers answers;
+    answers.replyDialog(
+        [](QDialog& d) {
+            d.findChild<QLineEdit*>()->setText(QStringLiteral("neu"));
+            // A prompt of the dialog itself while it is open.
+            if (MsgBox(QStringLiteral("Übernehmen?"), MsgButtons::YesNo) == MsgResult::Yes)
+                d.accept();
+            return d.result();
+        },
+        QStringLiteral("frmTest"));
+    answers.reply(MsgResult::Yes);
+
+    QDialog dlg;
+    dlg.setObjectName(QStringLiteral("frmTest"));
+    dlg.setWindowTitle(QStringLiteral("Test"));
+    auto* edit = new QLineEdit(&dlg);
+    EXPECT_EQ(ShowModal(dlg), QDialog::Accepted);
+    EXPECT_EQ(edit->text(), "neu");
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].dialogName, "frmTest");
+    EXPECT_EQ(answers.shown()[0].caption, QStringLiteral("Test"));
+    EXPECT_EQ(answers.shown()[0].answer, "1");
+}
+
+TEST(Messages, QtBoxesHaveGermanButtonsAndNoApplicationNameForNoCaption)
+{
+    QtAnswerer qt;
+    QStringList texts;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            texts.append(b->text());
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QLatin1String("Nein"))
+                b->click();
+    });
+    Prompt p;
+    p.text = QStringLiteral("Möchten Sie die Datenbanken jetzt sichern?");
+    p.style = MsgButtons::YesNoCancel | MsgIcon::Question;
+    EXPECT_EQ(qt.message(p), MsgResult::No);
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Abbrechen", "Ja", "Nein"}));
+    EXPECT_EQ(title, defaultCaption());
+    EXPECT_FALSE(title.contains(QLatin1String("Kalvora")));
+}
+
+TEST(Messages, FileFiltersInTheOldFormBecomeQtNameFilters)
+{
+    const struct {
+        QString in;
+        QStringList out;
+    } cases[] = {
+        {"Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|",
+         {"Kalvora.mdb(Kalvora.mdb)", "Access Datenbanken (*.mdb)"}},
+        {"Word|*.doc;*.rtf|Alle Dateien|*.*", {"Word (*.doc *.rtf)", "Alle Dateien (*.*)"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qtNameFilters(c.in), c.out) << c.in.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace kv;
+
+namespace {
+
+const QString app = QString::fromLatin1(kSettingsApp);
+const QString startup = QString::fromLatin1(kStartupSection);
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(settingsFilePath()); }
+};
+
+TEST_F(SettingsTest, FileLivesInTheConfigFolderReadableOnlyByItsUser)
+{
+    SaveSetting(app, startup, QStringLiteral("Pfad"), QStringLiteral("/daten/Kalvora.mdb"));
+    const QString path = settingsFilePath();
+    EXPECT_EQ(path, qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quovis/Quovis.conf");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(modeOf(path), 0600);
+    // Still private after a rewrite (the store replaces the file when it writes).
+    SaveSetting(app, startup, QStringLiteral("Zentral"), QStringLiteral("/daten/Zentral.mdb"));
+    EXPECT_EQ(modeOf(path), 0600);
+}
+
+TEST_F(SettingsTest, NamesAreMatchedWithoutLetterCase)
+{
+    SaveSetting(app, startup, QStringLiteral("LokalD1"), QStringLiteral("/p/Loka1.mdb"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("lokalD1")), "/p/Loka1.mdb");
+    EXPECT_EQ(GetSetting(app, QStringLiteral("STARTUP"), QStringLiteral("LOKALD1")), "/p/Loka1.mdb");
+
+    // Writing in another spelling replaces the value instead of adding one.
+    SaveSetting(app, startup, QStringLiteral("lokalD1"), QStringLiteral("/q/Loka1.mdb"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("LokalD1")), "/q/Loka1.mdb");
+    EXPECT_EQ(GetAllSettings(app, startup).size(), 1);
+}
+
+TEST_F(SettingsTest, MissingValuesReadEmptyOrTheDefault)
+{
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfad")), QString()); // no file yet
+    SaveSetting(app, startup, QStringLiteral("Pfad"), QString());
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Zentral")), QString());
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Zentral"), QStringLiteral("x")), "x");
+    EXPECT_EQ(GetSetting(app, QStringLiteral("Anders"), QStringLiteral("Pfad")), QString());
+}
+
+TEST_F(SettingsTest, AnyCharacterInANameRoundTrips)
+{
+    const QStringList names = {"a/b", "c\\d", "50%", "x;y=z", "ä ö", "%2F", "/lead"};
+    for (int i = 0; i < names.size(); ++i)
+        SaveSetting(app, startup, names[i], QString::number(i));
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(GetSetting(app, startup, names[i]), QString::number(i)) << names[i].toStdString();
+    const auto all = GetAllSettings(app, startup);
+    ASSERT_EQ(all.size(), names.size());
+    for (const auto& [name, value] : all)
+        EXPECT_EQ(names.at(value.toInt()).toCaseFolded(), name);
+}
+
+TEST_F(SettingsTest, DeletingASectionRemovesAllItsValuesOnly)
+{
+    SaveSetting(app, startup, QStringLiteral("Pfad"), QStringLiteral("1"));
+    SaveSetting(app, startup, QStringLiteral("Pfa1"), QStringLiteral("2"));
+    SaveSetting(app, QStringLiteral("Andere"), QStringLiteral("Pfad"), QStringLiteral("3"));
+
+    DeleteSetting(app, startup, QStringLiteral("PFA1"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfa1")), QString());
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfad")), "1");
+
+    DeleteSetting(app, QStringLiteral("startup"));
+    EXPECT_TRUE(GetAllSettings(app, startup).isEmpty());
+    EXPECT_EQ(GetSetting(app, QStringLiteral("Andere"), QStringLiteral("Pfad")), "3");
+    DeleteSetting(app, QStringLiteral("NieDa")); // nothing there: no error
+}
+
+TEST_F(SettingsTest, DatabasePasswordIsStoredOnFirstUseAndKept)
+{
+    EXPECT_EQ(databasePassword(), "q4m7x2k9");
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Datenbankkennwort")), "q4m7x2k9");
+    SaveSetting(app, startup, QStringLiteral("Datenbankkennwort"), QStringLiteral("anders"));
+    EXPECT_EQ(databasePassword(), "anders");
+}
+
+} // namespace
