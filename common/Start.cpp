@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace kv {
 
@@ -31,6 +32,18 @@ std::function<void()>& hauptfensterEntladen()
 const QString kReparaturFrage = QStringLiteral(
     "Die Datenbankpfade sind nicht korrekt oder die Verbindung des Netzwerkes steht nicht "
     "mehr zur Verfügung. Möchten Sie die Datenbankpfade zu den Quelldatenbanken neu einrichten?");
+
+// Instances 1 and 2 get their own link database, a copy of the delivered
+// one, the first time they start.
+void linkDatenbankBereitstellen()
+{
+    const QString lokal = LokalDBPfad();
+    const QString geliefert = deliveryFolder() + QStringLiteral("/Lokal.mdb");
+    if (QFile::exists(lokal) || !QFile::exists(geliefert))
+        return;
+    if (QFile::copy(geliefert, lokal))
+        QFile(lokal).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 } // namespace
 
@@ -180,6 +193,7 @@ bool Main(const QString& Programmname)
         // when missing there; the document folders are made.
         copyDeliveredFiles();
         createDocumentFolders();
+        linkDatenbankBereitstellen();
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
