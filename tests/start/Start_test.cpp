@@ -15,6 +15,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Readable texts in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 using namespace kv;
 using kv::db::LinkRole;
 
@@ -103,6 +108,7 @@ protected:
         QDir(programFolder()).removeRecursively();
         QFile::remove(settingsFilePath());
         Prog() = Programmzustand{};
+        databasePassword();  // the stored password is there from the first start on
         geladen = 0;
         HauptfensterAnmelden(
             [this] {
@@ -140,7 +146,7 @@ TEST_F(StartTest, UnzulaessigeInstanzEndetDasProgramm)
         EXPECT_EQ(answers.shown()[0].style.icon, MsgIcon::None);
         EXPECT_TRUE(Prog().Programmende);
         EXPECT_EQ(geladen, 0);
-        EXPECT_TRUE(alle().isEmpty()) << "nothing is written before the refusal";
+        EXPECT_EQ(alle().size(), 1) << "nothing but the password is stored";
     }
 }
 
