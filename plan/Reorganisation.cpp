@@ -2,6 +2,7 @@
 
 #include "common/Adressverwendung.h"
 #include "common/DatumPruefen.h"
+#include "common/Fensterdienste.h"
 #include "common/Datensicherung.h"
 #include "common/Programm.h"
 #include "common/Uhr.h"
@@ -70,13 +71,6 @@ db::Database& arbeit()
     if (!Prog().DBBelegung)
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."), 0, 3420);
     return *Prog().DBBelegung;
-}
-
-template <typename F, typename... A>
-void rufe(const F& f, A&&... a)
-{
-    if (f)
-        f(std::forward<A>(a)...);
 }
 
 } // namespace
@@ -176,7 +170,7 @@ void Reorganisation()
                 MsgBox(QStringLiteral("Vorgang abgeschlossen"), MsgIcon::Information, Prog().Programmtitel);
             }
         }
-        rufe(ReorganisationsDienste().Aktualisieren);
+        rufe(Fenster().PlanAktualisieren);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

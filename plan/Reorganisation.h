@@ -7,16 +7,14 @@
 
 namespace kv {
 
-// What these routines need of windows they do not own. The main window sets
-// them when it is built; tests set recording stand-ins. An unset member does
-// nothing.
+// The reservation list window, which these routines open but do not own. The
+// program sets it; tests set a recording stand-in. Unset it does nothing.
+// (The plan is refreshed through Fenster().PlanAktualisieren.)
 struct Reorganisationsdienste {
     // Shows the reservation list window modally, filtered on the reservations
     // that end on the given day (its AbreisedatumMerken; the text as typed,
     // trimmed).
     std::function<void(const QString& AbreisedatumMerken)> AbreiselisteZeigen;
-    // Presses the plan's refresh button (redraw, pointer back to normal).
-    std::function<void()> Aktualisieren;
 };
 Reorganisationsdienste& ReorganisationsDienste();
 

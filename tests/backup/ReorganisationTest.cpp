@@ -4,6 +4,7 @@
 #include "plan/Reorganisation.h"
 
 #include "common/Datensicherung.h"
+#include "common/Fensterdienste.h"
 #include "tests/backup/Bestand.h"
 #include "tests/backup/Uhrtest.h"
 #include "tests/support/TestAnswers.h"
@@ -21,7 +22,8 @@ protected:
         Sicherungsdienste() = Sicherungsumgebung{};
         Sicherungsdienste().Archivar = [] { return QString(); };
         ReorganisationsDienste().AbreiselisteZeigen = [this](const QString& d) { listen << d; };
-        ReorganisationsDienste().Aktualisieren = [this] { ++aktualisiert; };
+        vorigeAktualisierung = Fenster().PlanAktualisieren;
+        Fenster().PlanAktualisieren = [this] { ++aktualisiert; };
 
         for (qint32 id : {40000, 40001, 40002})
             adresse(id);
@@ -45,6 +47,7 @@ protected:
     void TearDown() override
     {
         ReorganisationsDienste() = Reorganisationsdienste{};
+        Fenster().PlanAktualisieren = vorigeAktualisierung;
         Sicherungsdienste() = Sicherungsumgebung{};
         Bestand::TearDown();
     }
@@ -71,6 +74,7 @@ protected:
     TestAnswers antworten;
     QStringList listen;
     int aktualisiert = 0;
+    std::function<void()> vorigeAktualisierung;
     qint64 links = 0, alt = 0, bleibt = 0;
 };
 
