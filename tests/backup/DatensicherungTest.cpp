@@ -272,3 +272,26 @@ TEST_F(Sicherung, EmptyBackupFoldersAreRemovedAtTheEnd)
                                         QStringLiteral("Eigenes")}));
     EXPECT_TRUE(QFileInfo::exists(s + QStringLiteral("DB2024_01_03_10_00_00/Zentral.mdb")));
 }
+
+TEST_F(Sicherung, UnwritableTargetIsAccessDeniedAndRemovesTheFolder)
+{
+    // The copy of the central database cannot be created (its folder is not
+    // there); the main database has been copied by then.
+    Prog().DBNameZentral = QStringLiteral("fehlt/Zentral.mdb");
+    for (const bool leise : {false, true}) {
+        SCOPED_TRACE(leise);
+        TestAnswers a;
+        EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), leise), QString::fromLatin1(kZugriffVerweigert));
+        if (leise) {
+            EXPECT_TRUE(a.shown().isEmpty());
+        } else {
+            ASSERT_EQ(a.shown().size(), 1);
+            EXPECT_EQ(a.shown().at(0).text,
+                      QStringLiteral("Der Zugriff auf die Datenbanken wurde verweigert. Schließen Sie den Kalvora "
+                                     "auf allen Computern und versuchen es dann noch einmal."));
+            EXPECT_EQ(a.shown().at(0).style, MsgStyle(MsgButtons::OK));
+            EXPECT_EQ(a.shown().at(0).caption, Caption());
+        }
+        EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+    }
+}
