@@ -99,6 +99,9 @@ struct Programmzustand {
     bool DatenbankMaskeGeladen = false;
     bool HauptfensterGeladen = false;
     bool HauptfensterNeuLaden = false;
+    // Set when the program has been told to end (the event loop, when it
+    // runs, is left; code that resumes after a modal dialog tests it).
+    bool Programmende = false;
     bool RasterAufgebaut = false;
     // Sample mode of the running process (not stored). Closing the data
     // paths dialog turns it off.
