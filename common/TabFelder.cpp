@@ -16,8 +16,8 @@ bool schreibgeschuetzt(const QString& pfad)
     const QFileInfo info(pfad);
     if (!info.exists())
         return false;  // the open reports the missing file
-    const auto schreiben = QFileDevice::WriteOwner | QFileDevice::WriteUser
-        | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // The mode bits themselves (WriteUser would tell what this user may do).
+    const auto schreiben = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !(info.permissions() & schreiben) || !info.isWritable();
 }
 
