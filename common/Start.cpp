@@ -5,12 +5,13 @@
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "platform/Busy.h"
+#include "platform/Instance.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <cmath>
-#include <limits>
-#include <stdexcept>
+#include <QFile>
 
 namespace kv {
 
@@ -28,58 +29,23 @@ std::function<void()>& hauptfensterEntladen()
     return f;
 }
 
-// An instance name from the instance-0 name: drop the last letter, append n.
-QString instanzName(const QString& name0, int n)
-{
-    return n == 0 ? name0 : name0.left(name0.size() - 1) + QString::number(n);
-}
-
-QString instanzDatei(const QString& datei0, int n)
-{
-    const QString stamm = datei0.left(datei0.size() - 4);  // without ".mdb"
-    return instanzName(stamm, n) + QStringLiteral(".mdb");
-}
-
 const QString kReparaturFrage = QStringLiteral(
     "Die Datenbankpfade sind nicht korrekt oder die Verbindung des Netzwerkes steht nicht "
     "mehr zur Verfügung. Möchten Sie die Datenbankpfade zu den Quelldatenbanken neu einrichten?");
 
-} // namespace
-
-int InstanzAusProgrammname(const QString& Programmname)
+// Instances 1 and 2 get their own link database, a copy of the delivered
+// one, the first time they start.
+void linkDatenbankBereitstellen()
 {
-    // The leading number of the name without its extension, as the
-    // conversion of a text's leading number reads it: blanks are skipped,
-    // a sign and a decimal part are taken, anything else ends the number.
-    QString name = QFileInfo(Programmname).fileName();
-    const int punkt = name.lastIndexOf(QLatin1Char('.'));
-    if (punkt > 0)
-        name = name.left(punkt);
-    name.remove(QLatin1Char(' '));
-    name.remove(QLatin1Char('\t'));
-    int i = 0;
-    QString zahl;
-    if (i < name.size() && (name[i] == QLatin1Char('-') || name[i] == QLatin1Char('+')))
-        zahl += name[i++];
-    bool ziffern = false;
-    while (i < name.size() && name[i].isDigit() && name[i].unicode() < 128) {
-        zahl += name[i++];
-        ziffern = true;
-    }
-    if (i < name.size() && name[i] == QLatin1Char('.')) {
-        zahl += name[i++];
-        while (i < name.size() && name[i].isDigit() && name[i].unicode() < 128) {
-            zahl += name[i++];
-            ziffern = true;
-        }
-    }
-    if (!ziffern)
-        return 0;
-    const double wert = std::nearbyint(zahl.toDouble());  // half to even
-    if (wert < std::numeric_limits<qint16>::min() || wert > std::numeric_limits<qint16>::max())
-        throw std::overflow_error("Überlauf");
-    return int(wert);
+    const QString lokal = LokalDBPfad();
+    const QString geliefert = deliveryFolder() + QStringLiteral("/Lokal.mdb");
+    if (QFile::exists(lokal) || !QFile::exists(geliefert))
+        return;
+    if (QFile::copy(geliefert, lokal))
+        QFile(lokal).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+} // namespace
 
 bool InstanzNamenSetzen(int Instanz)
 {
@@ -87,17 +53,18 @@ bool InstanzNamenSetzen(int Instanz)
     // a minus sign would address files and settings nobody set up.
     if (Instanz < 0 || Instanz > 2)
         return false;
+    const InstanceNames n = InstanceNames::forInstance(Instanz);
     auto& p = Prog();
     p.Instanz = Instanz;
-    p.DBNameZentral = instanzDatei(QStringLiteral("Zentral.mdb"), Instanz);
-    p.DBNameBelegung = instanzDatei(QStringLiteral("Kalvora.mdb"), Instanz);
-    p.DBNameBeispiel = instanzDatei(QStringLiteral("Beispiel.mdb"), Instanz);
-    p.DBNameLokal = instanzDatei(QStringLiteral("Lokal.mdb"), Instanz);
-    p.SchluesselZentral = instanzName(QStringLiteral("Zentral"), Instanz);
-    p.SchluesselPfad = instanzName(QStringLiteral("Pfad"), Instanz);
-    p.SchluesselBeispielPfad = instanzName(QStringLiteral("BeispielPfad"), Instanz);
-    p.SchluesselLokalDB = Instanz == 0 ? QStringLiteral("LokalDB") : instanzName(QStringLiteral("lokalDB"), Instanz);
-    p.SchluesselSicherung = instanzName(QStringLiteral("Excel"), Instanz);
+    p.DBNameZentral = n.DBNameZentral;
+    p.DBNameBelegung = n.DBNameBelegung;
+    p.DBNameBeispiel = n.DBNameBeispiel;
+    p.DBNameLokal = n.DBNameLokal;
+    p.SchluesselZentral = n.SchluesselZentral;
+    p.SchluesselPfad = n.SchluesselPfad;
+    p.SchluesselBeispielPfad = n.SchluesselBeispielPfad;
+    p.SchluesselLokalDB = n.SchluesselLokalDB;
+    p.SchluesselSicherung = n.SchluesselSicherung;
     return true;
 }
 
@@ -164,7 +131,8 @@ void DatenbankenReparieren()
 
 void DatenbankpfadeAbfragen()
 {
-    Hinweis(QStringLiteral("Bitte geben Sie zunächst die Pfade für die Datenbanken ein."), Symbol::Keines, true);
+    MsgBox(QStringLiteral("Bitte geben Sie zunächst die Pfade für die Datenbanken ein."), MsgButtons::OK,
+           Prog().Programmtitel);
     frmDatenbank::ModalZeigen();
 }
 
@@ -205,14 +173,27 @@ bool Main(const QString& Programmname)
     auto& p = Prog();
     p.Programmende = false;
     try {
-        const int n = InstanzAusProgrammname(Programmname);
+        const InstanceChoice wahl = instanceFromProgramName(Programmname);
+        if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
+            Fehlermeldung(wahl.message);
+            ProgrammBeenden();
+            return false;
+        }
+        const int n = wahl.number;
         if (!InstanzNamenSetzen(n)) {
-            Hinweis(QStringLiteral("Unzulässiger Dateiname"), Symbol::Keines, true);
+            MsgBox(QStringLiteral("Unzulässiger Dateiname"), MsgButtons::OK, p.Programmtitel);
             ProgrammBeenden();
             return false;
         }
         p.AdressenAusHaupt = n != 0
-            && StartupWert(QStringLiteral("Instanz") + QString::number(n)) == QLatin1String("AdrAusBel");
+            && StartupWert(instanceModeValueName(n)) == QLatin1String("AdrAusBel");
+
+        // Files the installation delivers (the empty database set, the link
+        // database, the sample database ...) come into the program folder
+        // when missing there; the document folders are made.
+        copyDeliveredFiles();
+        createDocumentFolders();
+        linkDatenbankBereitstellen();
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
@@ -221,7 +202,7 @@ bool Main(const QString& Programmname)
         if (ZentralDatenbankGueltig(zentral) && PfadDatenbankGueltig(haupt)) {
             if (VerknuepfungenPruefen()) {
                 ProgrammStarten();
-                QCoreApplication::processEvents();
+                DoEvents();
                 return !p.Programmende;
             }
             if (PfadePruefenUndVerknuepfen(haupt, zentral)) {
@@ -232,7 +213,9 @@ bool Main(const QString& Programmname)
 
         // Repair road.
         DatenbankenReparieren();
-        if (!FrageOkAbbrechen(kReparaturFrage)) {
+        if (MsgBox(kReparaturFrage, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1,
+                   p.Programmtitel)
+            != MsgResult::OK) {
             ProgrammBeenden();
             return false;
         }

@@ -13,11 +13,6 @@ namespace kv {
 // true when the main window is loaded (or loading) and the event loop runs.
 bool Main(const QString& Programmname);
 
-// The program's instance number from its file name: the leading number of
-// the name without its extension (blanks ignored, rounded half to even).
-// Throws std::overflow_error when it does not fit a 16-bit integer.
-int InstanzAusProgrammname(const QString& Programmname);
-
 // Sets the instance's database file names and settings value names.
 // False (and nothing set) for a number outside 0..2.
 bool InstanzNamenSetzen(int Instanz);

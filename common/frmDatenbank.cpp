@@ -5,6 +5,9 @@
 #include "common/Startumgebung.h"
 #include "common/Verknuepfung.h"
 #include "common/frmMaskeAufbauen.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,11 +31,16 @@ QPointer<frmDatenbank>& instanz()
 const QString kPfadFalsch =
     QStringLiteral("Der Datenbankpfad ist nicht korrekt. Bitte überprüfen Sie die Einstellungen.");
 
-// The hourglass for the time of a scope.
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
+// A file dialog of the three choose buttons: no title of its own, the filter
+// for the file name, the name preset.
+FileDialogSpec dateidialog(const QString& name, const QString& ordner)
+{
+    FileDialogSpec spec;
+    spec.filter = frmDatenbank::Dateifilter(name);
+    spec.fileName = name;
+    spec.folder = ordner;
+    return spec;
+}
 
 QToolButton* bildknopf(QWidget* parent, const char* name, QStyle::StandardPixmap bild, const QString& tip)
 {
@@ -156,11 +164,11 @@ frmDatenbank* frmDatenbank::Instanz()
 void frmDatenbank::ModalZeigen()
 {
     if (frmDatenbank* offen = instanz()) {
-        DialogModalZeigen(*offen);
+        ShowModal(*offen);
         return;
     }
     frmDatenbank dlg;
-    DialogModalZeigen(dlg);
+    ShowModal(dlg);
 }
 
 void frmDatenbank::Zeigen()
@@ -182,7 +190,8 @@ void frmDatenbank::Entladen()
 
 QString frmDatenbank::Dateifilter(const QString& F)
 {
-    return F + QStringLiteral(" (") + F + QStringLiteral(");;Access Datenbanken (*.mdb)");
+    return F + QStringLiteral("(") + F + QStringLiteral(")|") + F
+           + QStringLiteral("|Access Datenbanken (*.mdb)|*.mdb");
 }
 
 void frmDatenbank::Form_Load()
@@ -223,7 +232,7 @@ void frmDatenbank::done(int r)
 QString frmDatenbank::startordner() const
 {
     const QString haupt = txtDatenbankAktuell->text();
-    return haupt.isEmpty() ? Programmordner() : QFileInfo(haupt).absolutePath();
+    return haupt.isEmpty() ? programFolder() : QFileInfo(haupt).absolutePath();
 }
 
 void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool (*Probe)(const QString&))
@@ -231,7 +240,7 @@ void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool 
     if (Datei.isEmpty())
         return;  // Cancel in the file dialog
     if (Datei.contains(Prog().DBNameLokal, Qt::CaseSensitive)) {
-        Hinweis(kPfadFalsch, Symbol::Ausrufezeichen, false);
+        MsgBox(kPfadFalsch, MsgIcon::Exclamation);
         Feld->clear();
         return;
     }
@@ -239,7 +248,7 @@ void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool 
     if (Probe(Datei)) {
         Feld->setText(Datei);
     } else {
-        Hinweis(kPfadFalsch, Symbol::Ausrufezeichen, false);
+        MsgBox(kPfadFalsch, MsgIcon::Exclamation);
         Feld->clear();
     }
 }
@@ -248,7 +257,7 @@ void frmDatenbank::cmdAendern_Click()
 {
     try {
         const QString& name = Prog().DBNameBelegung;
-        dateiUebernehmen(DateiOeffnen(Dateifilter(name), name, startordner()), txtDatenbankAktuell,
+        dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtDatenbankAktuell,
                          &PfadDatenbankGueltig);
     } catch (const std::exception& e) {
         Fehlermeldung(e);
@@ -259,7 +268,7 @@ void frmDatenbank::cmdAendernZentral_Click()
 {
     try {
         const QString& name = Prog().DBNameZentral;
-        dateiUebernehmen(DateiOeffnen(Dateifilter(name), name, startordner()), txtZentrale,
+        dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtZentrale,
                          &ZentralDatenbankGueltig);
     } catch (const std::exception& e) {
         Fehlermeldung(e);
@@ -273,7 +282,7 @@ void frmDatenbank::cmdAendernExcel_Click()
         const QString sicherung = txtExcelSicherung->text();
         const QString ordner = sicherung.isEmpty() ? ImProgrammordner(QStringLiteral("Sicherungen"))
                                                    : QFileInfo(sicherung).absolutePath();
-        const QString datei = DateiSpeichern(Dateifilter(name), name, ordner);
+        const QString datei = FileSaveDialog(dateidialog(name, ordner)).value_or(QString());
         if (!datei.isEmpty())
             txtExcelSicherung->setText(datei);
     } catch (const std::exception& e) {
@@ -285,8 +294,8 @@ void frmDatenbank::cmdName_Click()
 {
     auto& p = Prog();
     const QString nummer = QString::number(p.Instanz);
-    QString name = Eingabe(QStringLiteral("Bitte wählen Sie einem Namen für diese Anwendung:"),
-                           QStringLiteral("Namen vergeben"), nummer + QStringLiteral(". Instanz"));
+    QString name = InputBox(QStringLiteral("Bitte wählen Sie einem Namen für diese Anwendung:"),
+                            QStringLiteral("Namen vergeben"), nummer + QStringLiteral(". Instanz"));
     if (name.isEmpty())
         name = QStringLiteral("Kalvora ") + nummer;
     p.Programmtitel = name;
@@ -309,15 +318,13 @@ void frmDatenbank::cmdSchliessen_Click()
 {
     auto& p = Prog();
     try {
-        Sanduhr sanduhr;
+        BusyCursor sanduhr;
         const QString haupt = txtDatenbankAktuell->text();
         const QString zentral = txtZentrale->text();
         const bool gueltig = !haupt.contains(p.DBNameLokal) && !zentral.contains(p.DBNameLokal)
                              && ZentralDatenbankGueltig(zentral) && PfadDatenbankGueltig(haupt);
         if (!gueltig) {
-            QApplication::restoreOverrideCursor();
-            Hinweis(QStringLiteral("Bitte überprüfen Sie die Datenbankpfade."), Symbol::Ausrufezeichen, false);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            MsgBox(QStringLiteral("Bitte überprüfen Sie die Datenbankpfade."), MsgIcon::Exclamation);
             txtDatenbankAktuell->clear();
             txtZentrale->clear();
             txtDatenbankAktuell->setFocus();

@@ -53,13 +53,13 @@ void frmMain::Entladen()
 void frmMain::Form_Load()
 {
     auto& p = Prog();
+    p.HauptfensterNeuLaden = false;
     p.HauptfensterGeladen = true;
     const QString titel = p.Programmtitel.isEmpty() ? QStringLiteral("Kalvora") : p.Programmtitel;
     setWindowTitle(titel + QStringLiteral(" Version 3.62"));
     show();
     if (p.MaskeImAufbau)
         frmMaskeAufbauen::Entladen();
-    p.HauptfensterNeuLaden = false;
 }
 
 void frmMain::Form_Unload()

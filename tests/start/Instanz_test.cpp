@@ -6,23 +6,6 @@
 
 using namespace kv;
 
-TEST(Instanz, NummerAusProgrammname)
-{
-    const struct {
-        const char* name;
-        int nummer;
-    } faelle[] = {
-        {"Kalvora", 0},         {"/opt/kalvora/bin/Kalvora", 0},
-        {"1Kalvora", 1},        {"2Kalvora.exe", 2},
-        {" 1 Kalvora", 1},      {"3Kalvora", 3},
-        {"-1Kalvora", -1},      {"1.5Kalvora", 2},  // half to even
-        {"2.5Kalvora", 2},      {"0.4Kalvora", 0},
-    };
-    for (const auto& f : faelle)
-        EXPECT_EQ(InstanzAusProgrammname(QString::fromUtf8(f.name)), f.nummer) << f.name;
-    EXPECT_THROW(InstanzAusProgrammname(QStringLiteral("40000Kalvora")), std::overflow_error);
-}
-
 TEST(Instanz, NamenDerInstanz)
 {
     const struct {
