@@ -45,17 +45,16 @@ void clsTabFelder::schliessen()
     m_db.reset();
 }
 
-db::FieldDef clsTabFelder::feld(const QString& name, bool mitGroesse) const
+db::FieldDef clsTabFelder::feld() const
 {
     db::FieldDef f;
-    f.name = name;
+    f.name = strNeuername;
     f.type = static_cast<db::FieldType>(intTyp);
     if (f.type == db::FieldType::Text) {
-        // Without a size the engine's default text field: 50 characters, the
-        // empty text refused.
-        f.size = mitGroesse ? intFeldgroesse : StandardTextgroesse;
-        f.allowZeroLength = mitGroesse ? boolLeereZeichen : false;
+        f.size = intFeldgroesse;
+        f.allowZeroLength = boolLeereZeichen;
     }
+    f.defaultValue = varVorgabe;
     return f;
 }
 
@@ -67,7 +66,7 @@ bool clsTabFelder::Anfuegen()
             throw db::DbError(db::ErrorKind::TableMissing,
                               QStringLiteral("Die Tabelle '%1' ist nicht vorhanden.").arg(strWelcheTab));
         if (!datenbank.fieldExists(strWelcheTab, strNeuername))
-            datenbank.addField(strWelcheTab, feld(strNeuername, true));
+            datenbank.addField(strWelcheTab, feld());
         schliessen();
         return true;
     } catch (const db::DbError& fehler) {
@@ -88,7 +87,7 @@ bool clsTabFelder::NeueTabelle()
                 strNeuername = QStringLiteral("ID") + strWelcheTab.mid(2);
             db::TableDef tabelle;
             tabelle.name = strWelcheTab;
-            tabelle.fields.append(feld(strNeuername, false));
+            tabelle.fields.append(feld());
             datenbank.createTable(tabelle);
         }
         schliessen();

@@ -10,6 +10,9 @@
 
 namespace kv {
 
+// The engine's default size of a text field.
+constexpr qint16 StandardTextgroesse = 50;
+
 class clsTabFelder {
 public:
     clsTabFelder() = default;
@@ -22,11 +25,12 @@ public:
     // afterwards; a failure is shown and gives False.
     bool Anfuegen();
 
-    // Creates table strWelcheTab in strDB with one field unless a table of
-    // that name (letter case ignored) is there. For the integer types 3 and 4
-    // the field is named "ID" + the table name without its first two letters
-    // (tbBlockbuchung -> IDBlockbuchung). No key, no index. True when the
-    // table exists afterwards; a failure is shown and gives False.
+    // Creates table strWelcheTab in strDB with one field (strNeuername, made
+    // like Anfuegen makes it) unless a table of that name (letter case
+    // ignored) is there. For the integer types 3 and 4 the field is named
+    // "ID" + the table name without its first two letters (tbBlockbuchung ->
+    // IDBlockbuchung). No key, no index. True when the table exists
+    // afterwards; a failure is shown and gives False.
     bool NeueTabelle();
 
     QString strDB;          // full path of the database file to change
@@ -34,18 +38,16 @@ public:
     QString strPasswort;    // database password
     QString strNeuername;   // field to add
     qint16 intTyp = 10;     // field type code: 1 Yes/No, 3 Integer, 4 Long, 8 Date, 10 Text
-    qint16 intFeldgroesse = 50;  // size of a text field
+    qint16 intFeldgroesse = StandardTextgroesse;  // size of a text field
     bool boolLeereZeichen = true;  // a text field accepts the empty text
+    QVariant varVorgabe;    // default value of the new field (none when invalid)
 
 private:
     db::Database& oeffnen();
     void schliessen();
-    db::FieldDef feld(const QString& name, bool mitGroesse) const;
+    db::FieldDef feld() const;
 
     db::DatabasePtr m_db;
 };
-
-// The text size a new text field gets when the caller names none.
-constexpr int StandardTextgroesse = 50;
 
 } // namespace kv

@@ -6,12 +6,15 @@
 #include "common/TabFelder.h"
 #include "common/Verknuepfung.h"
 #include "platform/Messages.h"
+#include "platform/db/schema/KalvoraSchema.h"
 
 #include <exception>
 
 namespace kv {
 
 namespace {
+
+using db::schema::DbFile;
 
 // Jet's field type codes as the routines pass them to clsTabFelder.
 constexpr qint16 JaNein = 1;
@@ -34,21 +37,44 @@ void vorbereiten(clsTabFelder& felder, bool beispiel, const QString& schluessel)
     felder.strPasswort = Datenbankkennwort();
 }
 
-bool feldAnfuegen(clsTabFelder& felder, const QString& tabelle, const QString& feld, qint16 typ)
+// The field as the schema definition gives it to a new database, so that an
+// older file brought up here holds the same types as a new one. The type
+// passed in holds only for a field the definition does not name.
+void feldWaehlen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+                 qint16 typ)
 {
     felder.strWelcheTab = tabelle;
-    felder.intTyp = typ;
-    felder.boolLeereZeichen = true;
     felder.strNeuername = feld;
-    felder.intFeldgroesse = 50;
+    felder.intTyp = typ;
+    felder.intFeldgroesse = StandardTextgroesse;
+    felder.boolLeereZeichen = true;
+    felder.varVorgabe = QVariant();
+    const db::TableDef* definition = db::schema::findTable(datei, tabelle);
+    if (!definition)
+        return;
+    for (const db::FieldDef& f : definition->fields) {
+        if (f.name.compare(feld, Qt::CaseInsensitive) != 0)
+            continue;
+        felder.intTyp = static_cast<qint16>(f.type);
+        if (f.type == db::FieldType::Text) {
+            felder.intFeldgroesse = static_cast<qint16>(f.size);
+            felder.boolLeereZeichen = f.allowZeroLength;
+        }
+        felder.varVorgabe = f.defaultValue;
+        return;
+    }
+}
+
+bool feldAnfuegen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+                  qint16 typ)
+{
+    feldWaehlen(felder, datei, tabelle, feld, typ);
     return felder.Anfuegen();
 }
 
 bool tabelleAnlegen(clsTabFelder& felder, const QString& tabelle, const QString& erstesFeld, qint16 typ)
 {
-    felder.strWelcheTab = tabelle;
-    felder.intTyp = typ;
-    felder.strNeuername = erstesFeld;
+    feldWaehlen(felder, db::schema::DbFile::Main, tabelle, erstesFeld, typ);
     return felder.NeueTabelle();
 }
 
@@ -96,16 +122,16 @@ void BlockbuchungAnlegen(bool Beispiel)
     geschuetzt([&] {
         clsTabFelder felder;
         vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-        feldAnfuegen(felder, QStringLiteral("tbZimmernummern"), QStringLiteral("katBlockBuchung"), Text);
+        feldAnfuegen(felder, DbFile::Main, QStringLiteral("tbZimmernummern"), QStringLiteral("katBlockBuchung"), Text);
 
         const QString tabelle = QStringLiteral("tbBlockbuchung");
         for (;;) {
-            const bool fertig = tabelleAnlegen(felder, tabelle, QString(), Ganzzahl)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("IDBelegung"), Ganzzahl)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("WannAngelegt"), DatumZeit)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("BlVorname"), Text)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("BlNachname"), Text)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("Master"), JaNein);
+            const bool fertig = tabelleAnlegen(felder, tabelle, QStringLiteral("IDBlockbuchung"), Ganzzahl)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("IDBelegung"), Ganzzahl)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("WannAngelegt"), DatumZeit)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlVorname"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlNachname"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("Master"), JaNein);
             if (fertig)
                 break;
             if (!nochmalVersuchen())
@@ -120,7 +146,7 @@ void ZahlartFeldAnlegen(bool Beispiel)
     geschuetzt([&] {
         clsTabFelder felder;
         vorbereiten(felder, Beispiel, Prog().SchluesselZentral);
-        feldAnfuegen(felder, QStringLiteral("tblBelegung"), QStringLiteral("Zahlart"), Text);
+        feldAnfuegen(felder, DbFile::Central, QStringLiteral("tblBelegung"), QStringLiteral("Zahlart"), Text);
     });
 }
 
@@ -132,7 +158,7 @@ void ParameterFelderAnlegen(bool Beispiel)
             vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
             bool fertig = true;
             for (int n = 24; n <= 28 && fertig; ++n)
-                fertig = feldAnfuegen(felder, QStringLiteral("tblParameter"), QStringLiteral("F%1").arg(n), Text);
+                fertig = feldAnfuegen(felder, DbFile::Main, QStringLiteral("tblParameter"), QStringLiteral("F%1").arg(n), Text);
             if (fertig || !nochmalVersuchen())
                 return;
         }
@@ -181,11 +207,11 @@ bool FeiertagTabelleAnlegen(bool Beispiel)
         for (;;) {
             clsTabFelder felder;
             vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-            if (!tabelleAnlegen(felder, tabelle, QString(), LangeGanzzahl))
+            if (!tabelleAnlegen(felder, tabelle, QStringLiteral("IDFeiertage"), LangeGanzzahl))
                 MsgBox(QStringLiteral("Die Tabelle 'tbFeiertage' konnte nicht angelegt werden."), MsgButtons::OK,
                        Prog().Programmtitel);
-            if (feldAnfuegen(felder, tabelle, QStringLiteral("FTBezeichnung"), Text)
-                && feldAnfuegen(felder, tabelle, QStringLiteral("FTDatum"), DatumZeit))
+            if (feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTBezeichnung"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTDatum"), DatumZeit))
                 break;
             if (!nochmalVersuchen())
                 return;

@@ -5,6 +5,7 @@
 
 #include "common/HauptfensterHaken.h"
 #include "common/TabellenAnlegen.h"
+#include "platform/db/schema/KalvoraSchema.h"
 #include "../support/TestAnswers.h"
 
 #include <QFile>
@@ -21,26 +22,52 @@ struct Erwartet {
     Datei datei;
     const char* tabelle;
     const char* feld;
-    FieldType typ;
-    int groesse;          // text fields
-    bool leerErlaubt;     // text fields
 };
 
 // What the start adds to an older main and central database.
 const Erwartet Zusaetze[] = {
-    {Datei::Haupt, "tbZimmernummern", "katBlockBuchung", FieldType::Text, 50, true},
-    {Datei::Haupt, "tbBlockbuchung", "IDBlockbuchung", FieldType::Integer, 0, false},
-    {Datei::Haupt, "tbBlockbuchung", "IDBelegung", FieldType::Integer, 0, false},
-    {Datei::Haupt, "tbBlockbuchung", "WannAngelegt", FieldType::Date, 0, false},
-    {Datei::Haupt, "tbBlockbuchung", "BlVorname", FieldType::Text, 50, true},
-    {Datei::Haupt, "tbBlockbuchung", "BlNachname", FieldType::Text, 50, true},
-    {Datei::Haupt, "tbBlockbuchung", "Master", FieldType::YesNo, 0, false},
-    {Datei::Haupt, "tblParameter", "F24", FieldType::Text, 50, true},
-    {Datei::Haupt, "tblParameter", "F28", FieldType::Text, 50, true},
-    {Datei::Haupt, "tbKategorie", "blKategorie", FieldType::Text, 50, false},
-    {Datei::Haupt, "tbZahlart", "Zahlarten", FieldType::Text, 50, false},
-    {Datei::Zentral, "tblBelegung", "Zahlart", FieldType::Text, 50, true},
+    {Datei::Haupt, "tbZimmernummern", "katBlockBuchung"},
+    {Datei::Haupt, "tbBlockbuchung", "IDBlockbuchung"},
+    {Datei::Haupt, "tbBlockbuchung", "IDBelegung"},
+    {Datei::Haupt, "tbBlockbuchung", "WannAngelegt"},
+    {Datei::Haupt, "tbBlockbuchung", "BlVorname"},
+    {Datei::Haupt, "tbBlockbuchung", "BlNachname"},
+    {Datei::Haupt, "tbBlockbuchung", "Master"},
+    {Datei::Haupt, "tblParameter", "F24"},
+    {Datei::Haupt, "tblParameter", "F28"},
+    {Datei::Haupt, "tbKategorie", "blKategorie"},
+    {Datei::Haupt, "tbZahlart", "Zahlarten"},
+    {Datei::Zentral, "tblBelegung", "Zahlart"},
 };
+
+// The field as a new database gets it from the schema definition.
+kv::db::FieldDef definition(Datei datei, const QString& tabelle, const QString& feld)
+{
+    const auto* t = kv::db::schema::findTable(
+        datei == Datei::Zentral ? kv::db::schema::DbFile::Central : kv::db::schema::DbFile::Main, tabelle);
+    if (t)
+        for (const auto& f : t->fields)
+            if (f.name == feld)
+                return f;
+    ADD_FAILURE() << "not in the schema: " << tabelle.toStdString() << "." << feld.toStdString();
+    return {};
+}
+
+// The added field has the type, size and empty-text rule of the definition.
+void wieDefiniert(kv::db::Database& datenbank, Datei datei, const QString& tabelle, const QString& feld)
+{
+    SCOPED_TRACE((tabelle + "." + feld).toStdString());
+    ASSERT_TRUE(datenbank.fieldExists(tabelle, feld));
+    const auto info = datenbank.fieldInfo(tabelle, feld);
+    const auto soll = definition(datei, tabelle, feld);
+    EXPECT_EQ(info.name, feld);
+    EXPECT_EQ(info.type, soll.type);
+    EXPECT_FALSE(info.autoIncrement);
+    if (soll.type == FieldType::Text) {
+        EXPECT_EQ(info.size, soll.size);
+        EXPECT_EQ(info.allowZeroLength, soll.allowZeroLength);
+    }
+}
 
 const char* const NeueTabellen[] = {"tbBlockbuchung", "tbKategorie", "tbZahlart"};
 
@@ -89,19 +116,8 @@ TEST(TabellenAnlegen, OlderFilesGetTheListedTablesFieldsAndLinksOnce)
 
     hauptfensterLaden();
 
-    for (const Erwartet& e : Zusaetze) {
-        SCOPED_TRACE(std::string(e.tabelle) + "." + e.feld);
-        auto& datenbank = b.datei(pfad(b, e.datei));
-        ASSERT_TRUE(datenbank.fieldExists(e.tabelle, e.feld));
-        const auto info = datenbank.fieldInfo(e.tabelle, e.feld);
-        EXPECT_EQ(info.name, QString::fromUtf8(e.feld));
-        EXPECT_EQ(info.type, e.typ);
-        EXPECT_FALSE(info.autoIncrement);
-        if (e.typ == FieldType::Text) {
-            EXPECT_EQ(info.size, e.groesse);
-            EXPECT_EQ(info.allowZeroLength, e.leerErlaubt);
-        }
-    }
+    for (const Erwartet& e : Zusaetze)
+        wieDefiniert(b.datei(pfad(b, e.datei)), e.datei, e.tabelle, e.feld);
     // Exactly what is listed: no further fields, no keys or indexes.
     EXPECT_EQ(b.datei(b.haupt).fields(QStringLiteral("tbBlockbuchung")).size(), 6);
     EXPECT_EQ(b.datei(b.haupt).fields(QStringLiteral("tbZimmernummern")).size(), 3);
@@ -268,8 +284,8 @@ TEST(TabellenAnlegen, HolidayTableWithItsFieldsAndLink)
     for (const auto& f : haupt.fields(QStringLiteral("tbFeiertage")))
         namen << f.name;
     EXPECT_EQ(namen, (QStringList{"IDFeiertage", "FTBezeichnung", "FTDatum"}));
-    EXPECT_EQ(haupt.fieldInfo(QStringLiteral("tbFeiertage"), QStringLiteral("IDFeiertage")).type, FieldType::Long);
-    EXPECT_EQ(haupt.fieldInfo(QStringLiteral("tbFeiertage"), QStringLiteral("FTDatum")).type, FieldType::Date);
+    for (const QString& feld : namen)
+        wieDefiniert(haupt, Datei::Haupt, QStringLiteral("tbFeiertage"), feld);
     const auto link = b.verknuepfung(QStringLiteral("tbFeiertage"));
     ASSERT_TRUE(link.has_value());
     EXPECT_EQ(link->path, b.haupt);
