@@ -21,17 +21,12 @@ constexpr QChar Trenner(0x00BA);
 
 const QString Bedingung = QStringLiteral(" WHERE Formular = ? AND Steuerelement = ?");
 
-db::Database& werkplatzspeicher()
+// The workstation store. Each call takes its own handle on the workspace's
+// one connection to the file and gives it up before returning; the
+// program-wide DBBeispiel, which the settings loader keeps, stays as it is.
+db::DatabasePtr werkplatzspeicher()
 {
-    Prog().DBBeispiel = db::Workspace::instance().openDatabase(Prog().PfadBeispielDB, Datenbankkennwort());
-    return *Prog().DBBeispiel;
-}
-
-// Gives up the handle; the workspace keeps the file open for the run (it may
-// also be the working database in sample mode).
-void freigeben()
-{
-    Prog().DBBeispiel.reset();
+    return db::Workspace::instance().openDatabase(Prog().PfadBeispielDB, Datenbankkennwort());
 }
 
 QString beschreibung(const std::exception& fehler)
@@ -69,11 +64,9 @@ bool clsSpalten::BreitenSpeichern(const QString& Fenster, const QString& Raster,
                                   int Datenzeilen)
 {
     try {
-        db::Database& speicher = werkplatzspeicher();
-        if (Datenzeilen == 0) {
-            freigeben();
+        const db::DatabasePtr speicher = werkplatzspeicher();
+        if (Datenzeilen == 0)
             return false;
-        }
         QStringList teile;
         for (const int breite : BreitenTwips)
             teile << QString::number(breite);
@@ -81,22 +74,20 @@ bool clsSpalten::BreitenSpeichern(const QString& Fenster, const QString& Raster,
         const qint32 anzahl = qint32(BreitenTwips.size());
 
         const bool vorhanden = speicher
-                                   .scalar(QStringLiteral("SELECT Formular FROM tbSpaltenbreiten") + Bedingung,
+                                   ->scalar(QStringLiteral("SELECT Formular FROM tbSpaltenbreiten") + Bedingung,
                                            {Fenster, Raster})
                                    .isValid();
         if (vorhanden)
-            speicher.execute(QStringLiteral("UPDATE tbSpaltenbreiten SET AnzSpalten = ?, Breiten = ?") + Bedingung,
+            speicher->execute(QStringLiteral("UPDATE tbSpaltenbreiten SET AnzSpalten = ?, Breiten = ?") + Bedingung,
                              {anzahl, breiten, Fenster, Raster});
         else
-            speicher.execute(QStringLiteral("INSERT INTO tbSpaltenbreiten (Formular, Steuerelement, AnzSpalten, "
+            speicher->execute(QStringLiteral("INSERT INTO tbSpaltenbreiten (Formular, Steuerelement, AnzSpalten, "
                                             "Breiten) VALUES (?, ?, ?, ?)"),
                              {Fenster, Raster, anzahl, breiten});
-        freigeben();
         return true;
     } catch (const std::exception& fehler) {
         fehlerZeigen(fehler);
     }
-    freigeben();
     return false;
 }
 
@@ -111,8 +102,8 @@ bool clsSpalten::BreitenSpeichern(const QWidget& Fenster, const QTableView& Rast
 void clsSpalten::BreitenAbrufen(const QString& Fenster, const QString& Raster, int Spalten, int Datenzeilen)
 {
     try {
-        db::Database& speicher = werkplatzspeicher();
-        const db::Recordset rs = speicher.openRecordset(
+        const db::DatabasePtr speicher = werkplatzspeicher();
+        const db::Recordset rs = speicher->openRecordset(
             QStringLiteral("SELECT Formular, Steuerelement, AnzSpalten, Breiten FROM tbSpaltenbreiten") + Bedingung,
             {Fenster, Raster});
         const QString breiten = rs.eof() ? QString() : rs.field(QStringLiteral("Breiten")).toString();
@@ -122,10 +113,8 @@ void clsSpalten::BreitenAbrufen(const QString& Fenster, const QString& Raster, i
         for (int i = 0; i <= gespeichert; ++i)
             SpaltenbreitenListe << QString();
 
-        if (Datenzeilen == 0 && Raster != QStringLiteral("ctrFlexRechnungen")) {
-            freigeben();
+        if (Datenzeilen == 0 && Raster != QStringLiteral("ctrFlexRechnungen"))
             return;
-        }
         if (gespeichert == Spalten) {
             if (!breiten.isEmpty()) {
                 const QStringList teile = breiten.split(Trenner);
@@ -138,13 +127,12 @@ void clsSpalten::BreitenAbrufen(const QString& Fenster, const QString& Raster, i
             }
         } else {
             // The grid's layout changed: the stored widths no longer fit.
-            speicher.execute(QStringLiteral("DELETE FROM tbSpaltenbreiten") + Bedingung, {Fenster, Raster});
+            speicher->execute(QStringLiteral("DELETE FROM tbSpaltenbreiten") + Bedingung, {Fenster, Raster});
             SpaltenbreitenListe = QStringList{QString()};
         }
     } catch (const std::exception& fehler) {
         fehlerZeigen(fehler);
     }
-    freigeben();
 }
 
 void clsSpalten::BreitenAbrufen(const QString& Fenster, const QTableView& Raster)
