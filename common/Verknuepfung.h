@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace kv {
@@ -52,9 +53,17 @@ class clsPfade {
 public:
     QString DBPfad() const;
 
-    // Entries of the further-documents menus and their loader come here.
+    // Loads the ten entries of the further-documents menus: names from the
+    // settings row 'Menünamen' ("Dokument 1" to "Dokument 5", twice, when
+    // missing), export flags from 'Menü_Export' ("Nein" when missing) and the
+    // file paths from the settings store ("strpfad1" to "strpfad10").
+    void Pfadfinden();
 
     QString WelcherPfad;
+    // Entries 1 to 10 of the further-documents menus (index 0 unused).
+    std::array<QString, 11> Menuenamen;
+    std::array<QString, 11> MenueExport;
+    std::array<QString, 11> Dokumentpfade;
 };
 
 // The program-wide instance.

@@ -151,10 +151,13 @@ QList<TableDef> buildCentral()
                 index("Belegungsart", {"Belegungsart"}),
                 index("IDAdressRechnung", {"IDAdressRechnung"}),
                 unique("KUERZEL", {"Kürzel"}),
-                // the plan reads a window of days, the room move and the
-                // lists read by room
-                index("Von", {"Von"}),
-                index("Bis", {"Bis"}),
+                // The plan reads every stay that meets a window of days
+                // (Von <= last day AND Bis >= first day): whichever of the
+                // two indexes the engine ranges over, the other date is
+                // tested in the index, so only the stays drawn are read.
+                index("Von", {"Von", "Bis"}),
+                index("Bis", {"Bis", "Von"}),
+                // the room move and the lists read by room
                 index("Zimmernummer", {"Zimmernummer"})});
 
     t << table("Address",
