@@ -1,6 +1,6 @@
 #include "common/TabellenAnlegen.h"
 
-#include "common/HauptfensterHaken.h"
+#include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
 #include "common/TabFelder.h"
@@ -178,8 +178,7 @@ void KategorieTabelleAnlegen(bool Beispiel)
                 return;
         }
         verknuepfen(tabelle);
-        if (Hauptfenster().BeispielBlockSicherung)
-            Hauptfenster().BeispielBlockSicherung();
+        rufe(Fenster().BeispielBlockSicherung);
     });
 }
 

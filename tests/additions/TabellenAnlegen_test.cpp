@@ -3,7 +3,7 @@
 // names, and read-only or missing files.
 #include "Bestand.h"
 
-#include "common/HauptfensterHaken.h"
+#include "common/Fensterdienste.h"
 #include "common/TabellenAnlegen.h"
 #include "platform/db/schema/KalvoraSchema.h"
 #include "../support/TestAnswers.h"
@@ -101,8 +101,8 @@ void hauptfensterLadenBeispielmodus()
 }
 
 struct HakenZaehler {
-    HakenZaehler() { kv::Hauptfenster().BeispielBlockSicherung = [this] { ++aufrufe; }; }
-    ~HakenZaehler() { kv::Hauptfenster().BeispielBlockSicherung = nullptr; }
+    HakenZaehler() { kv::Fenster().BeispielBlockSicherung = [this] { ++aufrufe; }; }
+    ~HakenZaehler() { kv::Fenster().BeispielBlockSicherung = nullptr; }
     int aufrufe = 0;
 };
 
