@@ -171,13 +171,19 @@ void frmDatenbank::ModalZeigen()
     ShowModal(dlg);
 }
 
-void frmDatenbank::Zeigen()
+frmDatenbank* frmDatenbank::Laden()
 {
     frmDatenbank* dlg = instanz();
     if (!dlg) {
         dlg = new frmDatenbank();
         dlg->setAttribute(Qt::WA_DeleteOnClose);
     }
+    return dlg;
+}
+
+void frmDatenbank::Zeigen()
+{
+    frmDatenbank* dlg = Laden();
     dlg->show();
     dlg->raise();
 }
