@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace {
 
@@ -31,6 +33,10 @@ void fensterdiensteAnmelden()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the file dialogs) speak German like the program.
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtDeutsch);
     // The program ends when the main window unloads or the start road ends
     // it, not when a dialog happens to be the last window.
     app.setQuitOnLastWindowClosed(false);
