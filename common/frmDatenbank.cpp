@@ -35,11 +35,11 @@ const QString kPfadFalsch =
 // for the file name, the name preset.
 FileDialogSpec dateidialog(const QString& name, const QString& ordner)
 {
-    FileDialogSpec spec;
-    spec.filter = frmDatenbank::Dateifilter(name);
-    spec.fileName = name;
-    spec.folder = ordner;
-    return spec;
+    FileDialogSpec vorgabe;
+    vorgabe.filter = frmDatenbank::Dateifilter(name);
+    vorgabe.fileName = name;
+    vorgabe.folder = ordner;
+    return vorgabe;
 }
 
 QToolButton* bildknopf(QWidget* parent, const char* name, QStyle::StandardPixmap bild, const QString& tip)
