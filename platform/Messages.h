@@ -5,9 +5,10 @@
 // shows real Qt dialogs (QtAnswerer), in tests a ScriptedAnswerer gives the
 // answers and records what was shown.
 //
-//   if (MsgBox(u"Änderungen speichern?"_s, MsgButtons::YesNo | MsgIcon::Question,
-//              Programmtitel) == MsgResult::Yes) ...
-//   QString tage = InputBox(u"Wie viele Tage?"_s, u"Korrektur"_s, u"30"_s);
+//   if (MsgBox(QStringLiteral("Änderungen speichern?"),
+//              MsgButtons::YesNo | MsgIcon::Question, Programmtitel) == MsgResult::Yes) ...
+//   QString tage = InputBox(QStringLiteral("Wie viele Tage?"), QStringLiteral("Korrektur"),
+//                           QStringLiteral("30"));
 #include <QPoint>
 #include <QString>
 #include <QStringList>

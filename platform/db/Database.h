@@ -48,7 +48,9 @@ enum class ErrorKind {
 
 class DbError : public std::runtime_error {
 public:
-    DbError(ErrorKind kind, const QString& description, int sqliteCode = 0);
+    // jetNumber 0: the usual number of the kind (ObjectExists: 3010 table,
+    // 3012 link, 3191 field, 3284 index are passed in by the thrower).
+    DbError(ErrorKind kind, const QString& description, int sqliteCode = 0, int jetNumber = 0);
     ErrorKind kind() const { return m_kind; }
     int jetNumber() const;
     // German text for the user ("Der Text im Feld 'Kürzel' ist zu lang ...").
@@ -59,6 +61,7 @@ private:
     ErrorKind m_kind;
     QString m_description;
     int m_sqliteCode;
+    int m_jetNumber;
 };
 
 // One value read from a row. Null is kept apart from the empty text.
@@ -101,7 +104,9 @@ public:
 
 private:
     friend class Database;
+    int columnIndex(const QString& name) const;
     QStringList m_columns;
+    QStringList m_tables;   // source table of each column ("" for expressions)
     QList<QList<QVariant>> m_rows;
     int m_pos = 0;
 };
@@ -140,18 +145,25 @@ public:
 
     QString path() const { return m_path; }
     bool isLinkDatabase() const { return m_isLink; }
+    // False after Workspace::close(): every further call throws.
+    bool isOpen() const { return m_db != nullptr; }
 
-    // Runs one statement; returns the number of changed rows.
+    // Runs one statement (exactly one; a second one in the text is refused);
+    // returns the number of rows changed by INSERT/UPDATE/DELETE, else 0.
+    // On a link database the names of linked tables are routed to their
+    // files (LinkRouting.h).
     qint64 execute(const QString& sql, const Params& params = {});
     Recordset openRecordset(const QString& sql, const Params& params = {});
-    // First column of the first row, or an invalid QVariant when there is none.
+    // First column of the first row, or an invalid QVariant when there is no
+    // row; a NULL value gives a valid QVariant that isNull().
     QVariant scalar(const QString& sql, const Params& params = {});
     // The key of the last insert on this connection.
     qint64 lastInsertId() const;
 
     // Transactions (BEGIN IMMEDIATE: a writer waits for another workstation
     // instead of failing later). On a link database one transaction spans
-    // every attached file.
+    // every attached file. Nested beginTrans() calls become savepoints.
+    // commitTrans()/rollback() without a transaction throw (Jet 3034).
     void beginTrans();
     void commitTrans();
     void rollback();
@@ -175,26 +187,30 @@ public:
 
     // Link list of a link database.
     QList<LinkInfo> links();
-    // Adds a link (ObjectExists when the name is taken, letter case ignored).
+    // Adds a link (ObjectExists/3012 when the name is taken by a link or a
+    // local table, letter case ignored) and attaches its file.
     void addLink(const LinkInfo& link);
-    // Points every link of a role at a new file and re-attaches.
+    // Points every link of a role at a new file and re-attaches. A file that
+    // is missing or refuses the password leaves its links in the list; using
+    // them throws FileMissing / CannotOpen.
     void relink(LinkRole role, const QString& path);
     // Points one link (exact name) at a new file.
     void relinkTable(const QString& name, LinkRole role, const QString& path);
+    // Removes a link (exact name); false when there is none.
+    bool removeLink(const QString& name);
 
     // The raw handle, for the benchmark's comparison only.
     sqlite3* handle() const { return m_db; }
 
+    struct Impl;
+
 private:
     friend class Workspace;
-    Database() = default;
+    Database();
+    void closeConnection();
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_isLink = false;
-    QHash<QString, sqlite3_stmt*> m_stmtCache;
-    QHash<QString, QString> m_schemaOf;  // link name (lower case) -> attached schema
-    // implementation details are free to grow
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 
@@ -219,23 +235,39 @@ public:
 
     // Probes a file: opens it and reads the table (no message, no exception).
     OpenStatus probe(const QString& path, const QString& password, const QString& table);
+    // The link probe: opens the link database and runs one query through it
+    // (for example a join of a central and a main table); false on any
+    // failure, without a message.
+    bool probeLinks(const QString& linkPath, const QString& password, const QString& sql);
 
     // Closes a file's cached connection (before copying, compacting or
-    // replacing the file). closeAll() at program end.
+    // replacing the file): the Database object is closed for every holder
+    // (further calls throw). A link connection keeps its attached source
+    // files open until the link database itself is closed. closeAll() at
+    // program end.
     void close(const QString& path);
     void closeAll();
 
     // Jet's RepairDatabase: an integrity check; false when the file is
     // damaged or cannot be opened.
     bool repair(const QString& path, const QString& password);
-    // Jet's CompactDatabase: refuses (ErrorKind::Locked) while another
-    // connection, in this or another process, has the file open.
+    // Jet's CompactDatabase (VACUUM): refuses (ErrorKind::Locked) while any
+    // connection, in this or another process, has the file open, this
+    // workspace's own included: close(path) first. Every open through the
+    // layer holds a shared lock on the side lock file "<name>.ldb".
     void compact(const QString& path, const QString& password);
 
 private:
     Workspace() = default;
-    QHash<QString, DatabasePtr> m_open;
+    DatabasePtr openCached(const QString& path, const QString& password, bool link);
+    QHash<QString, DatabasePtr> m_open;  // canonical path -> connection
 };
+
+// Registers the collation DE and the SQL functions that stand in for Jet's
+// behaviour on a connection (the layer does this on every connection it
+// opens; raw connections, e.g. the benchmark's, call it themselves).
+// See SqlFunctions.h for the functions.
+void registerFunctions(sqlite3* db);
 
 // Money: amounts are Doubles; compare and round them in whole cents.
 namespace money {

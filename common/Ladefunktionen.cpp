@@ -1,0 +1,172 @@
+#include "common/Ladefunktionen.h"
+
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/GermanFormat.h"
+#include "platform/Settings.h"
+#include "platform/db/Database.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace kv {
+
+namespace {
+
+// The numeric value of an amount in German form ("120,5", "1.234,50", "45").
+std::optional<double> zahlAusText(const QString& text)
+{
+    return parseGermanNumber(text.trimmed());
+}
+
+[[noreturn]] void typFehler()
+{
+    throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"));
+}
+
+[[noreturn]] void nullFehler()
+{
+    throw db::DbError(db::ErrorKind::Other, QStringLiteral("Unzulässige Verwendung von Null"));
+}
+
+bool leer(const db::Field& f)
+{
+    return f.isNull() || f.toString().isEmpty();
+}
+
+// A settings field as text; an empty (Null) field is a failure.
+QString alsText(const db::Field& f)
+{
+    if (f.isNull())
+        nullFehler();
+    return f.toString();
+}
+
+// A settings field as a 16-bit whole number: a number text in German form,
+// rounded to the nearest whole number (halves to even); anything else fails.
+int alsGanzzahl(const db::Field& f)
+{
+    if (f.isNull())
+        nullFehler();
+    const std::optional<double> wert = zahlAusText(f.toString());
+    if (!wert)
+        typFehler();
+    const double gerundet = std::nearbyint(*wert);
+    if (gerundet < -32768.0 || gerundet > 32767.0)
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Überlauf"));
+    return int(gerundet);
+}
+
+// A settings field read as a truth value: "true"/"false" in any letter case,
+// or a number (non-zero is true).
+bool alsWahrheitswert(const db::Field& f)
+{
+    const QString text = alsText(f).trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    const std::optional<double> wert = zahlAusText(text);
+    if (!wert)
+        typFehler();
+    return *wert != 0.0;
+}
+
+} // namespace
+
+void TarifeLaden()
+{
+    QStringList& liste = Prog().TarifListe;
+    liste = QStringList{QString()};
+
+    db::Recordset rs =
+        Prog().DBBelegung->openRecordset(QStringLiteral("SELECT Tarif FROM tblTarife"));
+    // The amounts are German number texts, which SQL cannot order by value:
+    // convert and sort here. A text that is not a number fails the load.
+    std::vector<double> werte;
+    werte.reserve(std::size_t(rs.recordCount()));
+    for (; !rs.eof(); rs.moveNext()) {
+        const db::Field tarif = rs.field(0);
+        const std::optional<double> wert =
+            tarif.isNull() ? std::nullopt : zahlAusText(tarif.toString());
+        if (!wert)
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Datentypen in Kriterienausdruck unverträglich."));
+        werte.push_back(*wert);
+    }
+    if (werte.empty())
+        return;
+    std::stable_sort(werte.begin(), werte.end());
+
+    liste = QStringList(qsizetype(werte.size()), QString());
+    qsizetype stelle = 0;
+    for (double wert : werte) {
+        if (wert == 0.0)
+            continue;
+        liste[stelle++] = germanNumber(wert, 2, true);
+    }
+}
+
+void ResGroesseLesen()
+{
+    try {
+        // The workspace keeps one connection per file for the whole run, so
+        // the workstation store is not closed again here.
+        db::DatabasePtr beispiel =
+            db::Workspace::instance().openDatabase(Prog().PfadBeispielDB, databasePassword());
+        const db::Recordset rs = beispiel->openRecordset(
+            QStringLiteral("SELECT Satz, F1 FROM tblParameter WHERE Satz = ?"),
+            {QStringLiteral("Res_Groesse")});
+        Prog().ResGroesse =
+            rs.eof() ? QStringLiteral("gross") : alsText(rs.field(QStringLiteral("F1")));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void WaescheEinstellungenLaden()
+{
+    Waescheeinstellungen& w = Prog().Waesche;
+    try {
+        db::Database& datenbank = *Prog().DBBelegung;
+        const QString satz = QStringLiteral("Wäsche");
+        const db::Recordset rs = datenbank.openRecordset(
+            QStringLiteral("SELECT * FROM tblParameter WHERE Satz = ?"), {satz});
+        if (rs.eof()) {
+            datenbank.execute(
+                QStringLiteral(
+                    "INSERT INTO tblParameter (Satz, F1, F2, F3, F4, F5) VALUES (?, ?, ?, ?, ?, ?)"),
+                {satz, QStringLiteral("Wäsche 1"), QStringLiteral("7"), QStringLiteral("Wäsche 2"),
+                 QStringLiteral("3"), QStringLiteral("1")});
+            // This first run shows its own names; the stored ones apply from
+            // the next load on.
+            w.Waesche1Name = QStringLiteral("Handtücher");
+            w.Waesche1Intervall = 7;
+            w.Waesche2Name = QStringLiteral("Bettwäsche");
+            w.Waesche2Intervall = 3;
+            w.FruehstueckVorgabe = 1;
+            w.MittagVorgabe = 0;
+            w.AbendessenVorgabe = 0;
+            w.RechteMaustaste = QStringLiteral("false");
+            w.ZahlstatusAnzeigen = true;
+            return;
+        }
+        auto feld = [&rs](const char* name) { return rs.field(QString::fromLatin1(name)); };
+        // Each value is set as soon as it is read: a failure leaves the later
+        // ones as they were.
+        w.Waesche1Name = alsText(feld("F1"));
+        w.Waesche1Intervall = alsGanzzahl(feld("F2"));
+        w.Waesche2Name = alsText(feld("F3"));
+        w.Waesche2Intervall = alsGanzzahl(feld("F4"));
+        w.FruehstueckVorgabe = alsGanzzahl(feld("F5"));
+        w.MittagVorgabe = leer(feld("F6")) ? 0 : alsGanzzahl(feld("F6"));
+        w.AbendessenVorgabe = leer(feld("F7")) ? 0 : alsGanzzahl(feld("F7"));
+        w.RechteMaustaste = leer(feld("F8")) ? QStringLiteral("false") : alsText(feld("F8"));
+        w.ZahlstatusAnzeigen = leer(feld("F9")) ? true : alsWahrheitswert(feld("F9"));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,529 @@
+// Connections, statements, transactions and the link list of a link database.
+#include "platform/db/DbInternal.h"
+#include "platform/db/SqlFunctions.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace kv::db {
+
+namespace {
+
+// A cached statement in use: reset and unbound again when done.
+struct StmtUse {
+    sqlite3_stmt* st;
+    bool owned = false;
+    ~StmtUse()
+    {
+        if (owned) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+bool isDml(const QString& sql)
+{
+    const QString s = sql.trimmed();
+    for (const char* kw : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (s.startsWith(QLatin1String(kw), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool onlyBlanks(const char* tail)
+{
+    for (; *tail; ++tail)
+        if (*tail != ';' && !isspace(static_cast<unsigned char>(*tail))) return false;
+    return true;
+}
+
+QVariant columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                   sqlite3_column_bytes(st, i)));
+    default: return QVariant();
+    }
+}
+
+constexpr qsizetype kMaxCachedStatements = 500;
+
+} // namespace
+
+// ---- opening ---------------------------------------------------------------
+
+void execRaw(sqlite3* db, const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throw sqliteError(db, rc);
+}
+
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create)
+{
+    if (!create && !QFileInfo(path).isFile())
+        throw DbError(ErrorKind::FileMissing,
+                      QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK) throw sqliteError(db, rc);
+        if (!password.isEmpty()) {
+            rc = sqlite3_key(db, password.constData(), int(password.size()));
+            if (rc != SQLITE_OK) throw sqliteError(db, rc);
+        }
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_extended_result_codes(db, 1);
+        registerFunctions(db);
+        // Reading the schema verifies the key (SQLITE_NOTADB otherwise).
+        execRaw(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // Rollback journal: atomic across attached files, safe on a network folder.
+        execRaw(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // Decrypted pages are costly to read again: keep a generous cache
+        // (the reservation file of ten years is some 40 MB).
+        execRaw(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheSizeKiB));
+    } catch (DbError& e) {
+        sqlite3_close_v2(db);
+        if (e.kind() == ErrorKind::CannotOpen)
+            throw DbError(ErrorKind::CannotOpen,
+                          QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: falsches Kennwort "
+                                         "oder keine gültige Datenbankdatei.")
+                              .arg(QFileInfo(path).fileName()),
+                          e.sqliteCode());
+        throw;
+    }
+    return db;
+}
+
+// ---- Database --------------------------------------------------------------
+
+Database::Database() : d(std::make_unique<Impl>(this)) {}
+
+Database::~Database()
+{
+    closeConnection();
+}
+
+void Database::closeConnection()
+{
+    if (!m_db) return;
+    d->clearStatements();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    d->sources.clear();
+    d->routes.clear();
+    d->lock.reset();
+}
+
+void Database::Impl::checkOpen() const
+{
+    if (!q->m_db)
+        throw DbError(ErrorKind::Other, QStringLiteral("Die Datenbank ist geschlossen."), 0, 3420);
+}
+
+void Database::Impl::clearStatements()
+{
+    for (sqlite3_stmt* st : std::as_const(stmts)) sqlite3_finalize(st);
+    stmts.clear();
+}
+
+sqlite3_stmt* Database::Impl::prepare(const QString& sql, bool cache)
+{
+    checkOpen();
+    if (sqlite3_stmt* st = cache ? stmts.value(sql) : nullptr) return st;
+    QString text = sql;
+    if (q->m_isLink) {
+        QSet<QString> used;
+        text = routeLinkedTables(sql, routes, &used);
+        for (const QString& schema : std::as_const(used)) ensureAttached(schema);
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(q->m_db, utf8.constData(), int(utf8.size()) + 1, &st, &tail);
+    if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
+    if (!st)
+        throw DbError(ErrorKind::Other, QStringLiteral("Die SQL-Anweisung ist leer."));
+    if (tail && !onlyBlanks(tail)) {
+        sqlite3_finalize(st);
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Es darf nur eine SQL-Anweisung auf einmal ausgeführt werden."));
+    }
+    if (!cache) return st;
+    if (stmts.size() >= kMaxCachedStatements) clearStatements();
+    stmts.insert(sql, st);
+    return st;
+}
+
+void Database::Impl::bind(sqlite3_stmt* st, const Params& params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Die Anweisung erwartet %1 Parameter, übergeben wurden %2.")
+                          .arg(expected)
+                          .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            // QVariant() and null values of any type. An empty QString is
+            // not null in Qt 6 and is bound as the empty text below.
+            rc = sqlite3_bind_null(st, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar: rc = sqlite3_bind_int64(st, n, v.toLongLong()); break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong: rc = sqlite3_bind_int64(st, n, qint64(v.toULongLong())); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(st, n, v.toDouble()); break;
+            case QMetaType::QDate: {
+                const QDate dt = v.toDate();
+                if (!dt.isValid()) { rc = sqlite3_bind_null(st, n); break; }
+                const QByteArray t = toDbText(dt).toUtf8();
+                rc = sqlite3_bind_text(st, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.toDateTime();
+                if (!dt.isValid()) { rc = sqlite3_bind_null(st, n); break; }
+                const QByteArray t = toDbText(dt).toUtf8();
+                rc = sqlite3_bind_text(st, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QString:
+            case QMetaType::QChar: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(st, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default:
+                throw DbError(ErrorKind::Other,
+                              QStringLiteral("Parameter %1 hat einen Typ, der nicht gespeichert werden kann (%2).")
+                                  .arg(n)
+                                  .arg(QString::fromLatin1(v.typeName())));
+            }
+        }
+        if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
+    }
+}
+
+Recordset Database::Impl::query(const QString& sql, const Params& params, bool cache)
+{
+    sqlite3_stmt* st = prepare(sql, cache);
+    StmtUse use{st, !cache};
+    bind(st, params);
+    Recordset rs;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        rs.m_columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+        const char* table = sqlite3_column_table_name(st, i);
+        rs.m_tables.append(table ? QString::fromUtf8(table) : QString());
+    }
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw sqliteError(q->m_db, rc);
+        QList<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row.append(columnValue(st, i));
+        rs.m_rows.append(std::move(row));
+    }
+    return rs;
+}
+
+qint64 Database::Impl::exec(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* st = prepare(sql);
+    StmtUse use{st};
+    bind(st, params);
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) throw sqliteError(q->m_db, rc);
+    }
+    return isDml(sql) ? qint64(sqlite3_changes(q->m_db)) : 0;
+}
+
+qint64 Database::execute(const QString& sql, const Params& params)
+{
+    return d->exec(sql, params);
+}
+
+Recordset Database::openRecordset(const QString& sql, const Params& params)
+{
+    return d->query(sql, params);
+}
+
+QVariant Database::scalar(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* st = d->prepare(sql);
+    StmtUse use{st};
+    d->bind(st, params);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) return QVariant();
+    if (rc != SQLITE_ROW) throw sqliteError(m_db, rc);
+    if (sqlite3_column_count(st) == 0) return QVariant();
+    const QVariant v = columnValue(st, 0);
+    // A NULL value is returned as a null QVariant of its own (valid type)
+    // so that "no row" and "NULL" stay apart.
+    return v.isValid() ? v : QVariant::fromValue(nullptr);
+}
+
+qint64 Database::lastInsertId() const
+{
+    d->checkOpen();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+// ---- transactions ----------------------------------------------------------
+
+void Database::beginTrans()
+{
+    d->checkOpen();
+    if (d->transDepth > 0 && sqlite3_get_autocommit(m_db)) d->transDepth = 0;  // rolled back by the engine
+    if (d->transDepth == 0)
+        execRaw(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execRaw(m_db, QStringLiteral("SAVEPOINT kv_sp%1").arg(d->transDepth));
+    ++d->transDepth;
+}
+
+void Database::commitTrans()
+{
+    d->checkOpen();
+    if (d->transDepth == 0 || sqlite3_get_autocommit(m_db)) {
+        d->transDepth = 0;
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Es wurde versucht, eine Transaktion abzuschließen, die nicht begonnen wurde."),
+                      0, 3034);
+    }
+    if (d->transDepth == 1)
+        execRaw(m_db, QStringLiteral("COMMIT"));
+    else
+        execRaw(m_db, QStringLiteral("RELEASE kv_sp%1").arg(d->transDepth - 1));
+    --d->transDepth;
+}
+
+void Database::rollback()
+{
+    d->checkOpen();
+    if (d->transDepth == 0 || sqlite3_get_autocommit(m_db)) {
+        const bool had = d->transDepth > 0;
+        d->transDepth = 0;
+        if (had) return;  // the engine rolled back already after a failure
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Es wurde versucht, eine Transaktion zurückzusetzen, die nicht begonnen wurde."),
+                      0, 3034);
+    }
+    if (d->transDepth == 1) {
+        execRaw(m_db, QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("kv_sp%1").arg(d->transDepth - 1);
+        execRaw(m_db, QStringLiteral("ROLLBACK TO ") + sp);
+        execRaw(m_db, QStringLiteral("RELEASE ") + sp);
+    }
+    --d->transDepth;
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+// ---- link list -------------------------------------------------------------
+
+void Database::Impl::loadLinks()
+{
+    links.clear();
+    for (Recordset rs = query(QStringLiteral("SELECT Name, Role, Path FROM main.kvLinks ORDER BY rowid"));
+         !rs.eof(); rs.moveNext()) {
+        LinkInfo l;
+        l.name = rs.field(0).toString();
+        l.role = linkRoleFromName(rs.field(1).toString()).value_or(LinkRole::Main);
+        l.path = rs.field(2).toString();
+        links.append(l);
+    }
+}
+
+void Database::Impl::detachAll()
+{
+    clearStatements();
+    for (auto& [key, src] : sources) {
+        if (src->attached) {
+            try {
+                execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src->schema);
+            } catch (const DbError&) {
+            }
+        }
+    }
+    sources.clear();
+    routes.clear();
+}
+
+void Database::Impl::attach(Source& src)
+{
+    src.error.reset();
+    try {
+        if (!QFileInfo(src.path).isFile())
+            throw DbError(ErrorKind::FileMissing,
+                          QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(src.path));
+        if (!src.lock) src.lock = FileLock::shared(src.path, kBusyTimeoutMs);
+        // Path and key are bound parameters: the password never appears in SQL text.
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(src.schema).toUtf8();
+        int rc = sqlite3_prepare_v2(q->m_db, sql.constData(), -1, &st, nullptr);
+        if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
+        const QByteArray p = QFile::encodeName(src.path);
+        sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 2, password.constData(), int(password.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw sqliteError(q->m_db, rc);
+        src.attached = true;
+        try {
+            execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
+            execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));
+            execRaw(q->m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(src.schema).arg(kCacheSizeKiB));
+        } catch (const DbError&) {
+            execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src.schema);
+            src.attached = false;
+            throw;
+        }
+    } catch (const DbError& e) {
+        src.lock.reset();
+        if (e.kind() == ErrorKind::CannotOpen)
+            src.error = DbError(ErrorKind::CannotOpen,
+                                QStringLiteral("Die Datenbank '%1' kann nicht geöffnet werden: falsches Kennwort "
+                                               "oder keine gültige Datenbankdatei.")
+                                    .arg(QFileInfo(src.path).fileName()),
+                                e.sqliteCode());
+        else
+            src.error = e;
+    }
+}
+
+void Database::Impl::attachSources()
+{
+    detachAll();
+    QSet<QString> taken;
+    for (const LinkInfo& l : std::as_const(links)) {
+        const QString key = canonicalKey(l.path);
+        auto it = sources.find(key);
+        if (it == sources.end()) {
+            QString base = QStringLiteral("kv_") + linkRoleName(l.role);
+            QString schema = base;
+            for (int n = 2; taken.contains(schema); ++n) schema = base + QString::number(n);
+            taken.insert(schema);
+            auto src = std::make_unique<Source>();
+            src->schema = schema;
+            src->path = key;
+            it = sources.emplace(key, std::move(src)).first;
+            if (!sqlite3_get_autocommit(q->m_db)) {
+                it->second->error = DbError(ErrorKind::Other,
+                                            QStringLiteral("Eine Datei kann nicht während einer Transaktion "
+                                                           "verknüpft werden."));
+            } else {
+                attach(*it->second);
+            }
+        }
+        routes.insert(l.name.toLower(), LinkTarget{it->second->schema, l.name});
+    }
+}
+
+const Database::Impl::Source* Database::Impl::sourceOfSchema(const QString& schema) const
+{
+    for (const auto& [key, src] : sources)
+        if (src->schema == schema) return src.get();
+    return nullptr;
+}
+
+void Database::Impl::ensureAttached(const QString& schema)
+{
+    for (auto& [key, src] : sources) {
+        if (src->schema != schema) continue;
+        if (src->attached) return;
+        // The file may have appeared since (or the path was mended): try again.
+        if (sqlite3_get_autocommit(q->m_db)) attach(*src);
+        if (src->attached) return;
+        if (src->error) throw *src->error;
+        throw DbError(ErrorKind::CannotOpen,
+                      QStringLiteral("Die Datenbank '%1' ist nicht verbunden.").arg(src->path));
+    }
+}
+
+QList<LinkInfo> Database::links()
+{
+    d->checkOpen();
+    return d->links;
+}
+
+void Database::addLink(const LinkInfo& link)
+{
+    d->checkOpen();
+    if (!m_isLink)
+        throw DbError(ErrorKind::Other, QStringLiteral("Die Datenbank ist keine Verknüpfungsdatenbank."));
+    if (d->routes.contains(link.name.toLower()) || d->resolve(link.name))
+        throw DbError(ErrorKind::ObjectExists,
+                      QStringLiteral("Die Tabelle '%1' ist bereits vorhanden.").arg(link.name), 0, 3012);
+    d->exec(QStringLiteral("INSERT INTO main.kvLinks (Name, Role, Path) VALUES (?, ?, ?)"),
+            {link.name, linkRoleName(link.role), QFileInfo(link.path).absoluteFilePath()});
+    d->loadLinks();
+    d->attachSources();
+}
+
+void Database::relink(LinkRole role, const QString& path)
+{
+    d->checkOpen();
+    d->exec(QStringLiteral("UPDATE main.kvLinks SET Path = ? WHERE Role = ?"),
+            {QFileInfo(path).absoluteFilePath(), linkRoleName(role)});
+    d->loadLinks();
+    d->attachSources();
+}
+
+void Database::relinkTable(const QString& name, LinkRole role, const QString& path)
+{
+    d->checkOpen();
+    const qint64 n = d->exec(QStringLiteral("UPDATE main.kvLinks SET Role = ?, Path = ? WHERE Name = ? COLLATE BINARY"),
+                             {linkRoleName(role), QFileInfo(path).absoluteFilePath(), name});
+    if (n == 0)
+        throw DbError(ErrorKind::TableMissing, QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
+    d->loadLinks();
+    d->attachSources();
+}
+
+bool Database::removeLink(const QString& name)
+{
+    d->checkOpen();
+    const qint64 n = d->exec(QStringLiteral("DELETE FROM main.kvLinks WHERE Name = ? COLLATE BINARY"), {name});
+    d->loadLinks();
+    d->attachSources();
+    return n > 0;
+}
+
+} // namespace kv::db

@@ -1,0 +1,141 @@
+#pragma once
+// Internals shared by the database layer's source files (not for callers).
+#include "platform/db/Database.h"
+#include "platform/db/LinkRouting.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace kv::db {
+
+// A shared or exclusive lock on the side lock file of a database file
+// ("Zentral.mdb" -> "Zentral.ldb"), held through an open-file-description
+// lock so that it conflicts with every other open of the file, in this
+// process or another one.
+class FileLock {
+public:
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // Waits up to timeoutMs while the file is locked exclusively (compacting);
+    // then throws Locked. Returns nullptr when no lock file can be made
+    // (read-only folder): the file is then used without one.
+    static std::unique_ptr<FileLock> shared(const QString& dbPath, int timeoutMs);
+    // nullptr when any other open holds the file.
+    static std::unique_ptr<FileLock> exclusive(const QString& dbPath);
+    static QString lockPathFor(const QString& dbPath);
+
+private:
+    explicit FileLock(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
+constexpr int kBusyTimeoutMs = 10000;
+// Page cache per attached file, in KiB (negative: SQLite reads it as KiB).
+constexpr int kCacheSizeKiB = -32768;
+
+// Canonical path of a file (also when it does not exist yet): the key of the
+// connection cache and of attached files.
+QString canonicalKey(const QString& path);
+
+// The DbError for a failed SQLite call on db.
+DbError sqliteError(sqlite3* db, int rc);
+// Opens and keys a connection, verifies the key, sets journal mode and busy
+// timeout and registers the functions. Throws FileMissing / CannotOpen / ...
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create);
+// Runs a statement without parameters; throws on failure.
+void execRaw(sqlite3* db, const QString& sql);
+
+QString linkRoleName(LinkRole role);
+std::optional<LinkRole> linkRoleFromName(const QString& name);
+
+struct TableRef {
+    QString schema;  // "main" or an attached schema
+    QString name;    // as stored
+    QString qualified() const { return schema + u'.' + quoteIdent(name); }
+};
+
+struct IndexInfo {
+    QString physicalName;
+    QString logicalName;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Database::Impl {
+    explicit Impl(Database* owner) : q(owner) {}
+    Database* q;
+    QByteArray password;
+    QHash<QString, sqlite3_stmt*> stmts;  // SQL as the caller wrote it -> prepared
+    int transDepth = 0;
+    std::unique_ptr<FileLock> lock;       // of the file itself
+
+    // Link database
+    struct Source {
+        QString schema;
+        QString path;
+        bool attached = false;
+        std::unique_ptr<FileLock> lock;
+        std::optional<DbError> error;  // why it could not be attached
+    };
+    QList<LinkInfo> links;
+    QHash<QString, LinkTarget> routes;                // lower-case link name -> target
+    std::map<QString, std::unique_ptr<Source>> sources;  // canonical path -> source
+
+    void checkOpen() const;
+    // cache false: prepared for this one call (the layer's own schema reads,
+    // whose results SQLite may fix when preparing).
+    sqlite3_stmt* prepare(const QString& sql, bool cache = true);
+    void clearStatements();
+    void bind(sqlite3_stmt* st, const Params& params);
+    Recordset query(const QString& sql, const Params& params = {}, bool cache = true);
+    qint64 exec(const QString& sql, const Params& params = {});
+
+    // Link list
+    void loadLinks();
+    void attachSources();
+    void detachAll();
+    void attach(Source& src);
+    void ensureAttached(const QString& schema);
+    const Source* sourceOfSchema(const QString& schema) const;
+
+    // Schema
+    QStringList localTables(const QString& schema);
+    std::optional<TableRef> resolve(const QString& table);
+    TableRef requireTable(const QString& table);
+    QString createSql(const TableRef& t) ;
+    QList<FieldInfo> fieldsOf(const TableRef& t);
+    QList<IndexInfo> indexesOf(const TableRef& t);
+    void rebuild(const TableRef& t, const QList<FieldDef>& newFields, const QStringList& sourceColumns,
+                 const QHash<QString, QString>& renamed);
+    void createIndex(const TableRef& t, const IndexDef& def);
+
+    // Runs f inside a transaction (a savepoint when one is open already).
+    template <typename F> void inTransaction(F f);
+};
+
+template <typename F>
+void Database::Impl::inTransaction(F f)
+{
+    q->beginTrans();
+    try {
+        f();
+    } catch (...) {
+        try {
+            q->rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    q->commitTrans();
+}
+
+// Column definition of a field in the layer's canonical form.
+QString columnSql(const FieldDef& f);
+FieldDef toFieldDef(const FieldInfo& i);
+
+} // namespace kv::db

@@ -1,0 +1,306 @@
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QVarLengthArray>
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace kv::db {
+
+namespace {
+
+using Keys = QVarLengthArray<char16_t, 64>;
+
+// Appends the primary key (letter without case and accent; ß as "ss") and
+// the secondary key (0 for a plain letter, the accented letter otherwise) of
+// one character.
+void foldChar(QChar c, Keys& prim, Keys& sec)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        prim.append(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+        sec.append(0);
+        return;
+    }
+    if (u == 0x00DF || u == 0x1E9E) {  // ß, capital ß
+        prim.append(u's');
+        prim.append(u's');
+        sec.append(0);
+        sec.append(0);
+        return;
+    }
+    const QChar lc = c.toLower();
+    if (lc.decompositionTag() == QChar::Canonical) {
+        const QString dec = QChar::decomposition(lc.unicode());
+        if (!dec.isEmpty()) {
+            prim.append(dec.at(0).toLower().unicode());
+            sec.append(lc.unicode());
+            return;
+        }
+    }
+    prim.append(lc.unicode());
+    sec.append(0);
+}
+
+int compareKeys(const Keys& a, const Keys& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int collateDe(void*, int na, const void* pa, int nb, const void* pb)
+{
+    const auto* a = static_cast<const unsigned char*>(pa);
+    const auto* b = static_cast<const unsigned char*>(pb);
+    bool ascii = true;
+    for (int i = 0; i < na && ascii; ++i) ascii = a[i] < 0x80;
+    for (int i = 0; i < nb && ascii; ++i) ascii = b[i] < 0x80;
+    if (ascii) {
+        const int n = std::min(na, nb);
+        for (int i = 0; i < n; ++i) {
+            int ca = a[i], cb = b[i];
+            if (ca >= 'A' && ca <= 'Z') ca += 32;
+            if (cb >= 'A' && cb <= 'Z') cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return na == nb ? 0 : (na < nb ? -1 : 1);
+    }
+    return compareGerman(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
+                         QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
+}
+
+QString textArg(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(t, sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    QChar esc;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = e.at(0);
+    }
+    // like(P, T): "T LIKE P"
+    sqlite3_result_int(ctx, likeMatch(textArg(argv[1]), textArg(argv[0]), esc) ? 1 : 0);
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toUpper());
+}
+
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    resultText(ctx, textArg(argv[0]).toLower());
+}
+
+// Reads the date part of a canonical date text; the rest (" HH:MM:SS") is
+// returned in tail.
+QDate dateArg(sqlite3_value* v, QString* tail = nullptr)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL) return {};
+    const QString s = textArg(v).trimmed();
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (tail) *tail = s.mid(10);
+    return d;
+}
+
+template <typename F>
+void dateDiff(sqlite3_context* ctx, sqlite3_value** argv, F diff)
+{
+    const QDate a = dateArg(argv[0]);
+    const QDate b = dateArg(argv[1]);
+    if (!a.isValid() || !b.isValid()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, diff(a, b));
+}
+
+void datediffD(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dateDiff(ctx, argv, [](QDate a, QDate b) { return a.daysTo(b); });
+}
+
+void datediffM(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dateDiff(ctx, argv, [](QDate a, QDate b) {
+        return qint64(b.year() - a.year()) * 12 + (b.month() - a.month());
+    });
+}
+
+void datediffY(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dateDiff(ctx, argv, [](QDate a, QDate b) { return qint64(b.year() - a.year()); });
+}
+
+qint64 countArg(sqlite3_value* v)
+{
+    if (sqlite3_value_numeric_type(v) == SQLITE_FLOAT)
+        return std::llround(sqlite3_value_double(v));
+    return sqlite3_value_int64(v);
+}
+
+template <typename F>
+void dateAdd(sqlite3_context* ctx, sqlite3_value** argv, F add)
+{
+    QString tail;
+    const QDate d = dateArg(argv[0], &tail);
+    if (!d.isValid() || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const QDate r = add(d, countArg(argv[1]));
+    if (!r.isValid()) return sqlite3_result_null(ctx);
+    resultText(ctx, toDbText(r) + tail);
+}
+
+void dateaddD(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dateAdd(ctx, argv, [](QDate d, qint64 n) { return d.addDays(n); });
+}
+
+void dateaddM(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    dateAdd(ctx, argv, [](QDate d, qint64 n) { return d.addMonths(int(n)); });
+}
+
+void valDeFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    default: return sqlite3_result_double(ctx, valDe(textArg(argv[0])));
+    }
+}
+
+struct Token {
+    enum Kind { Any, One, Char } kind;
+    QChar ch;
+};
+
+} // namespace
+
+int compareGerman(QStringView a, QStringView b)
+{
+    Keys pa, sa, pb, sb;
+    for (QChar c : a) foldChar(c, pa, sa);
+    for (QChar c : b) foldChar(c, pb, sb);
+    if (int r = compareKeys(pa, pb)) return r;
+    return compareKeys(sa, sb);
+}
+
+bool likeMatch(QStringView text, QStringView pattern, QChar escape)
+{
+    const QString t = text.toString().toCaseFolded();
+    const QString p = pattern.toString().toCaseFolded();
+    const QChar esc = escape.isNull() ? QChar() : QString(escape).toCaseFolded().at(0);
+
+    QVarLengthArray<Token, 64> pat;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        if (!esc.isNull() && c == esc && i + 1 < p.size())
+            pat.append({Token::Char, p.at(++i)});
+        else if (c == u'%')
+            pat.append({Token::Any, {}});
+        else if (c == u'_')
+            pat.append({Token::One, {}});
+        else
+            pat.append({Token::Char, c});
+    }
+
+    // Greedy match with backtracking to the last % seen.
+    qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
+    while (ti < t.size()) {
+        if (pi < pat.size() && pat[pi].kind == Token::Any) {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < pat.size() && (pat[pi].kind == Token::One || pat[pi].ch == t.at(ti))) {
+            ++pi;
+            ++ti;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pat.size() && pat[pi].kind == Token::Any) ++pi;
+    return pi == pat.size();
+}
+
+double valDe(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s.at(i) == u' ' || s.at(i) == u'\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) negative = s.at(i++) == u'-';
+
+    auto isDigit = [&](qsizetype k) { return k < s.size() && s.at(k) >= u'0' && s.at(k) <= u'9'; };
+    QString digits;   // the number in C form
+    bool haveDigit = false, decimal = false;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        if (isDigit(i)) {
+            digits += c;
+            haveDigit = true;
+            ++i;
+        } else if (c == u',' && !decimal && isDigit(i + 1)) {
+            digits += u'.';
+            decimal = true;
+            ++i;
+        } else if (c == u'.' && !decimal && isDigit(i + 1)) {
+            const bool group = haveDigit && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
+            if (!group) {
+                digits += u'.';
+                decimal = true;
+            }
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (!haveDigit && !decimal) return 0.0;
+    const double v = digits.toDouble();
+    return negative ? -v : v;
+}
+
+void registerFunctions(sqlite3* db)
+{
+    constexpr int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_collation_v2(db, "DE", SQLITE_UTF8, nullptr, collateDe, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, det, nullptr, likeFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, det, nullptr, likeFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "upper", 1, det, nullptr, upperFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "lower", 1, det, nullptr, lowerFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "datediff_d", 2, det, nullptr, datediffD, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "datediff_m", 2, det, nullptr, datediffM, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "datediff_y", 2, det, nullptr, datediffY, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "dateadd_d", 2, det, nullptr, dateaddD, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "dateadd_m", 2, det, nullptr, dateaddM, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "val_de", 1, det, nullptr, valDeFunc, nullptr, nullptr, nullptr);
+}
+
+} // namespace kv::db

@@ -1,0 +1,41 @@
+#pragma once
+// Jet's text and date behaviour as SQLite collation and functions.
+//
+// Registered on every connection by registerFunctions(sqlite3*) (Database.h):
+//   collation DE          case-blind (also beyond ASCII), German order: ä sorts
+//                         with a (after it when the rest is equal), ß as ss;
+//                         "räumlichkeiten" = "RÄUMLICHKEITEN", "Müller" <> "Muller"
+//   like(P, T[, E])       LIKE with % and _, ESCAPE E, case-blind beyond ASCII
+//   upper(X), lower(X)    Unicode upper/lower case
+//   datediff_d(A, B)      calendar days from A to B (times of day ignored)
+//   datediff_m(A, B)      month boundaries from A to B (31.01. -> 01.02. = 1)
+//   datediff_y(A, B)      year boundaries from A to B
+//   dateadd_d(D, N)       D plus N days, time of day kept, canonical text
+//   dateadd_m(D, N)       D plus N months (day clamped to the month's end)
+//   val_de(X)             numeric value of a German number text (see valDe)
+// Dates are read from the canonical text "YYYY-MM-DD[ HH:MM:SS]"; NULL or an
+// unreadable date gives NULL.
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+namespace kv::db {
+
+// The comparison of the collation DE: <0, 0, >0.
+int compareGerman(QStringView a, QStringView b);
+
+// LIKE as registered: pattern with % (any run) and _ (one character); escape
+// (when not null) makes the next pattern character literal.
+bool likeMatch(QStringView text, QStringView pattern, QChar escape = QChar());
+
+// Numeric value of a German number text. Leading blanks are skipped, then an
+// optional sign and the longest number at the start is read; whatever follows
+// is ignored (like VB's Val), no number at the start gives 0.
+//   ","  is the decimal separator ("120,5" -> 120.5);
+//   "."  followed by exactly three digits is a thousands separator
+//        ("1.250,00" -> 1250, "1.250" -> 1250); any other "." is taken as a
+//        decimal point when no "," came before ("45.5" -> 45.5).
+double valDe(QStringView text);
+
+} // namespace kv::db

@@ -1,0 +1,182 @@
+// The workspace: one connection per file for the whole run, probes, repair
+// and compact.
+#include "platform/db/DbInternal.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace kv::db {
+
+namespace {
+
+const QString kLinksTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS main.kvLinks (Name VARCHAR(255) NOT NULL COLLATE DE PRIMARY KEY, "
+    "Role VARCHAR(10) NOT NULL, Path LONGTEXT NOT NULL)");
+
+DbError fileMissing(const QString& path)
+{
+    return DbError(ErrorKind::FileMissing, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+}
+
+} // namespace
+
+Workspace& Workspace::instance()
+{
+    static Workspace ws;
+    return ws;
+}
+
+DatabasePtr Workspace::openCached(const QString& path, const QString& password, bool link)
+{
+    if (!QFileInfo(path).isFile()) throw fileMissing(path);
+    const QString key = canonicalKey(path);
+    const QByteArray pw = password.toUtf8();
+    DatabasePtr db = m_open.value(key);
+    if (db && db->isOpen() && db->d->password != pw) {
+        // Another password than the open connection's: it must prove itself
+        // on a connection of its own.
+        sqlite3_close_v2(openConnection(key, pw, false));
+        db.reset();
+    }
+    if (!db || !db->isOpen()) {
+        auto lock = FileLock::shared(key, kBusyTimeoutMs);
+        sqlite3* h = openConnection(key, pw, false);
+        db = DatabasePtr(new Database());
+        db->m_db = h;
+        db->m_path = key;
+        db->d->password = pw;
+        db->d->lock = std::move(lock);
+        m_open.insert(key, db);
+    }
+    if (link && !db->m_isLink) {
+        execRaw(db->m_db, kLinksTable);
+        db->m_isLink = true;
+        db->d->loadLinks();
+        db->d->attachSources();
+    }
+    return db;
+}
+
+DatabasePtr Workspace::openDatabase(const QString& path, const QString& password)
+{
+    return openCached(path, password, false);
+}
+
+DatabasePtr Workspace::openLinkDatabase(const QString& path, const QString& password)
+{
+    return openCached(path, password, true);
+}
+
+DatabasePtr Workspace::createDatabase(const QString& path, const QString& password)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(ErrorKind::ObjectExists, QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(path), 0,
+                      3204);
+    const QByteArray pw = password.toUtf8();
+    sqlite3* h = openConnection(path, pw, true);
+    try {
+        // Writes the first page, so that the file carries its key from now on.
+        execRaw(h, QStringLiteral("PRAGMA application_id = 1263944770"));  // "KVDB"
+    } catch (...) {
+        sqlite3_close_v2(h);
+        throw;
+    }
+    const QString key = canonicalKey(path);
+    auto db = DatabasePtr(new Database());
+    db->m_db = h;
+    db->m_path = key;
+    db->d->password = pw;
+    db->d->lock = FileLock::shared(key, kBusyTimeoutMs);
+    m_open.insert(key, db);
+    return db;
+}
+
+DatabasePtr Workspace::createLinkDatabase(const QString& path, const QString& password)
+{
+    createDatabase(path, password);
+    return openCached(path, password, true);
+}
+
+OpenStatus Workspace::probe(const QString& path, const QString& password, const QString& table)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return OpenStatus::FileMissing;
+    DatabasePtr db;
+    try {
+        db = openDatabase(path, password);
+    } catch (const DbError& e) {
+        return e.kind() == ErrorKind::FileMissing ? OpenStatus::FileMissing : OpenStatus::CannotOpen;
+    } catch (...) {
+        return OpenStatus::CannotOpen;
+    }
+    if (table.isEmpty()) return OpenStatus::Ok;
+    try {
+        if (!db->tableExists(table)) return OpenStatus::TableMissing;
+        db->openRecordset(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(quoteIdent(table)));
+        return OpenStatus::Ok;
+    } catch (const DbError& e) {
+        return e.kind() == ErrorKind::TableMissing ? OpenStatus::TableMissing : OpenStatus::CannotOpen;
+    } catch (...) {
+        return OpenStatus::CannotOpen;
+    }
+}
+
+bool Workspace::probeLinks(const QString& linkPath, const QString& password, const QString& sql)
+{
+    try {
+        DatabasePtr db = openLinkDatabase(linkPath, password);
+        db->openRecordset(sql);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Workspace::close(const QString& path)
+{
+    const QString key = canonicalKey(path);
+    if (DatabasePtr db = m_open.take(key)) db->closeConnection();
+}
+
+void Workspace::closeAll()
+{
+    const auto all = m_open;
+    m_open.clear();
+    for (const DatabasePtr& db : all) db->closeConnection();
+}
+
+bool Workspace::repair(const QString& path, const QString& password)
+{
+    try {
+        if (path.isEmpty()) return false;
+        DatabasePtr db = openDatabase(path, password);
+        const Recordset rs = db->openRecordset(QStringLiteral("PRAGMA integrity_check"));
+        return !rs.eof() && rs.field(0).toString() == QLatin1String("ok");
+    } catch (...) {
+        return false;
+    }
+}
+
+void Workspace::compact(const QString& path, const QString& password)
+{
+    if (!QFileInfo(path).isFile()) throw fileMissing(path);
+    const QString key = canonicalKey(path);
+    // Every open of the file through the layer, in any process, holds a
+    // shared lock on its lock file: the exclusive lock is only granted when
+    // nobody has the file open.
+    const auto lock = FileLock::exclusive(key);
+    if (!lock)
+        throw DbError(ErrorKind::Locked,
+                      QStringLiteral("Die Datenbank '%1' ist noch geöffnet (auf diesem oder einem anderen "
+                                     "Arbeitsplatz) und kann nicht komprimiert werden.")
+                          .arg(QFileInfo(path).fileName()));
+    sqlite3* h = openConnection(key, password.toUtf8(), false);
+    try {
+        execRaw(h, QStringLiteral("VACUUM"));
+    } catch (...) {
+        sqlite3_close_v2(h);
+        throw;
+    }
+    sqlite3_close_v2(h);
+}
+
+} // namespace kv::db
