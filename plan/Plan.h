@@ -6,6 +6,7 @@
 // subMarkieren). The main window owns one Plan beside its PlanRaster and calls
 // these in the order of its loading and redraw.
 #include "plan/PlanRaster.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>
@@ -62,15 +63,18 @@ public:
     // Remark of the room with a display number ("" when none).
     QString ZimmerBemerkungLesen(const QString& NeueNummer);
 
-    // Which extra columns the rooms use (0 none, 1 first, 2 second, 3 both).
-    // By default asked of tbZimmernummern; the main window may put in the
-    // room list's own function.
+    // Which extra columns the rooms use (0 none, 1 first, 2 second, 3 both):
+    // the room list's ZusatzspaltenModus unless replaced.
     std::function<int()> ZusatzspaltenModus;
 
     // Highest cell index of the last build.
     int LetzterZellenIndex = 0;
     // Number of the first room shown (the hidden field txtZimmer1: always 1).
     int txtZimmer1 = 1;
+
+    // The reservation query of a window and its bound parameters.
+    static const QString& ReservierungsAbfrage();
+    db::Params ReservierungsParameter(const QDate& Anfang, int inttage);
 
     // The longest stay in the reservation table, in days. The reservation
     // query reads only reservations that arrived at most this long before the

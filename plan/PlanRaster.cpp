@@ -212,15 +212,18 @@ void PlanRaster::paintEvent(QPaintEvent* event)
         const QRect px = pixel(r.Left, r.Top, r.Width, r.Height);
         if (!px.intersects(bereich))
             return;
-        const QColor fuellung = farbe(r.FillColor, pal);
-        p.fillRect(px, fuellung);
-        if (!r.Rahmen)
+        if (!r.Rahmen || (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)) {
+            p.fillRect(px, farbe(r.FillColor, pal));
             return;
-        if (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)
-            return;  // the frame would not show on its own fill
-        QPen stift(farbe(r.BorderColor, pal), 1,
-                   r.BorderStyle == Randstil::Gepunktet ? Qt::DotLine : Qt::SolidLine);
-        p.setPen(stift);
+        }
+        if (r.BorderStyle == Randstil::Durchgezogen) {
+            // A one-pixel frame: the frame colour under the fill.
+            p.fillRect(px, farbe(r.BorderColor, pal));
+            p.fillRect(px.adjusted(1, 1, -1, -1), farbe(r.FillColor, pal));
+            return;
+        }
+        p.fillRect(px, farbe(r.FillColor, pal));
+        p.setPen(QPen(farbe(r.BorderColor, pal), 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(px.adjusted(0, 0, -1, -1));
     };
