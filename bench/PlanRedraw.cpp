@@ -108,14 +108,13 @@ void ProgrammEinrichten(const DatabasePtr& db)
     P.TeilbelegtFarbe = 0x7FD3FF;
 }
 
-QList<Figure> planRedrawFigures(const QString& dir)
+// Builds the plan with `sichtbar` rows shown and measures its redraw over
+// the window starts; beside it the bare query when `bare` is given.
+Figure redrawMessen(const DatabasePtr& link, int sichtbar, const QList<QDate>& starts, Figure* bare,
+                    Figure* nachSchreiben, QString* notiz)
 {
-    const QDir d(dir);
-    DatabasePtr link =
-        Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
-    ProgrammEinrichten(link);
     Programmzustand& P = Prog();
-
+    P.ZimmerSichtbar = sichtbar;
     PlanRaster raster;
     Plan plan(raster);
     plan.ZusatzspaltenModus = [] { return 0; };
@@ -126,12 +125,6 @@ QList<Figure> planRedrawFigures(const QString& dir)
     raster.linTag[0].Y1 = 1860;
     raster.lblZimmerNr[1].Top = 2230;
     raster.lblTagOben[0].Top = 1920;
-
-    // Window starts spread over the period.
-    const qint64 span = periodStart().daysTo(periodEnd()) - kTage;
-    QList<QDate> starts;
-    for (int i = 0; i < kWarmUp + kRuns; ++i)
-        starts << periodStart().addDays((qint64(i) * 89 + 17) % span);
 
     P.PlanAnfang = QDateTime(starts[0], QTime(12, 0));
     const int unterkante = plan.SUBSetLabels(P.AnzahlZimmer);
@@ -144,9 +137,12 @@ QList<Figure> planRedrawFigures(const QString& dir)
     if (sqlite3_prepare_v2(link->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("plan query: ") + sqlite3_errmsg(link->handle()));
 
-    Figure redraw{QStringLiteral("plan redraw 121 days"), {}};
-    Figure bare{QStringLiteral("plan redraw 121 days: bare reservation query, raw handle"), {}};
-    Figure nachSchreiben{QStringLiteral("plan redraw 121 days, right after a write"), {}};
+    // One pass over every window first: the measured redraws then find the
+    // pages in the connection's cache, as the plan's redraws near today do.
+    for (const QDate& anfang : starts)
+        plan.subReservierungen(anfang, kTage);
+
+    Figure redraw;
     qint64 zeilen = 0;
     for (int i = 0; i < starts.size(); ++i) {
         const QDate anfang = starts[i];
@@ -154,12 +150,13 @@ QList<Figure> planRedrawFigures(const QString& dir)
         // Alternate which side runs first so that neither profits from the
         // other having just read the same pages.
         double bareMs = 0, redrawMs = 0;
-        int n = 0;
         for (int seite = 0; seite < 2; ++seite) {
             QElapsedTimer t;
             t.start();
             if ((seite == 0) == (i % 2 == 0)) {
-                n = rawQuery(link->handle(), st, plan.ReservierungsParameter(anfang, kTage));
+                if (!bare)
+                    continue;
+                zeilen += i < kWarmUp ? 0 : rawQuery(link->handle(), st, plan.ReservierungsParameter(anfang, kTage));
                 bareMs = msSince(t);
             } else {
                 plan.subReservierungen(anfang, kTage);
@@ -169,15 +166,15 @@ QList<Figure> planRedrawFigures(const QString& dir)
         }
         if (i < kWarmUp)
             continue;
-        bare.ms << bareMs;
+        if (bare)
+            bare->ms << bareMs;
         redraw.ms << redrawMs;
-        zeilen += n;
     }
     sqlite3_finalize(st);
 
     // A write on the connection makes the plan read the longest stay again
     // (a scan of the reservation table) at its next redraw.
-    for (int i = 0; i < kNachSchreiben; ++i) {
+    for (int i = 0; nachSchreiben && i < kNachSchreiben; ++i) {
         const QDate anfang = starts[i];
         P.PlanAnfang = QDateTime(anfang, QTime(12, 0));
         link->execute(QStringLiteral(
@@ -186,17 +183,58 @@ QList<Figure> planRedrawFigures(const QString& dir)
         t.start();
         plan.subReservierungen(anfang, kTage);
         raster.render(&bild);
-        nachSchreiben.ms << msSince(t);
+        nachSchreiben->ms << msSince(t);
+    }
+    if (notiz)
+        *notiz = QStringLiteral("plan redraw query plan:\n%1plan redraw: %2 reservations per window, "
+                                "%3 cells, %4 rows shown, longest stay %5 days, %6 x %7 pixels\n")
+                     .arg(explain(link->handle(), sql))
+                     .arg(zeilen / kRuns)
+                     .arg(plan.LetzterZellenIndex + 1)
+                     .arg(sichtbar)
+                     .arg(plan.LaengsterAufenthalt())
+                     .arg(raster.width())
+                     .arg(raster.height());
+    return redraw;
+}
+
+QList<Figure> planRedrawFigures(const QString& dir)
+{
+    const QDir d(dir);
+    DatabasePtr link =
+        Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    ProgrammEinrichten(link);
+    // Rows shown at once and the row height are the workstation's settings
+    // (the sample database's 'Räumlichkeiten' row).
+    DatabasePtr arbeitsplatz =
+        Workspace::instance().openDatabase(d.filePath("Beispiel.mdb"), databasePassword());
+    const Recordset raeume = arbeitsplatz->openRecordset(
+        QStringLiteral("SELECT F2, F3 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
+    int sichtbar = 20;
+    if (!raeume.eof()) {
+        sichtbar = raeume.field(0).toInt() > 0 ? raeume.field(0).toInt() : sichtbar;
+        Prog().Kastenhoehe = raeume.field(1).toInt() > 0 ? raeume.field(1).toInt() : Prog().Kastenhoehe;
     }
 
-    const double verhaeltnis = median(redraw.ms) / median(bare.ms);
-    bare.name += QStringLiteral(" (redraw / bare query = %1)").arg(verhaeltnis, 0, 'f', 1);
-    std::fprintf(stderr, "plan redraw query plan:\n%s", qPrintable(explain(link->handle(), sql)));
-    std::fprintf(stderr, "plan redraw: %lld reservations per window, %d cells, longest stay %d days\n",
-                 static_cast<long long>(zeilen / kRuns), plan.LetzterZellenIndex + 1,
-                 plan.LaengsterAufenthalt());
-    P.DBBelegung.reset();
-    return {redraw, bare, nachSchreiben};
+    // Window starts spread over the period.
+    const qint64 span = periodStart().daysTo(periodEnd()) - kTage;
+    QList<QDate> starts;
+    for (int i = 0; i < kWarmUp + kRuns; ++i)
+        starts << periodStart().addDays((qint64(i) * 89 + 17) % span);
+
+    Figure bare{QStringLiteral("plan redraw 121 days: bare reservation query, raw handle"), {}};
+    Figure nachSchreiben{QStringLiteral("plan redraw 121 days, right after a write"), {}};
+    QString notiz;
+    Figure redraw = redrawMessen(link, sichtbar, starts, &bare, &nachSchreiben, &notiz);
+    redraw.name = QStringLiteral("plan redraw 121 days");
+    Figure alle = redrawMessen(link, kRooms, starts, nullptr, nullptr, nullptr);
+    alle.name = QStringLiteral("plan redraw 121 days, all %1 rooms shown").arg(kRooms);
+
+    bare.name += QStringLiteral(" (redraw / bare query = %1)")
+                     .arg(median(redraw.ms) / median(bare.ms), 0, 'f', 1);
+    std::fprintf(stderr, "%s", qPrintable(notiz));
+    Prog().DBBelegung.reset();
+    return {redraw, bare, nachSchreiben, alle};
 }
 
 const int registriert = registerFigures(&planRedrawFigures);

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QtMath>
+#include <cmath>
 #include <algorithm>
 
 namespace kv {
@@ -43,11 +44,15 @@ QString Datumstext(const QDate& d, bool vierstelligesJahr)
     return QString::fromLatin1(puffer, 8);
 }
 
-// A stored date ("YYYY-MM-DD" with or without a time of day), read without
-// the general date parser: the query delivers two per reservation.
+// A date the query delivers as its Julian day number (julianday()), or as
+// stored text "YYYY-MM-DD" with or without a time of day.
 QDate DatumAusFeld(const db::Field& feld)
 {
+    if (feld.isNull())
+        return QDate();
     const QVariant wert = feld.value();
+    if (wert.typeId() == QMetaType::Double)
+        return QDate::fromJulianDay(qint64(std::floor(wert.toDouble() + 0.5)));
     if (wert.typeId() == QMetaType::QString) {
         const QString text = wert.toString();
         if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
@@ -399,10 +404,12 @@ const QString& Plan::ReservierungsAbfrage()
     // Every reservation that meets the window: arrival up to its end and
     // departure from five days before its start. The third condition says
     // the same for the index on Von: a reservation that departs on or after
-    // that day arrived at most the longest stay before it.
+    // that day arrived at most the longest stay before it. The offer test and
+    // the dates come as numbers: the plan reads thousands of rows a redraw.
     static const QString abfrage = QStringLiteral(
-        "SELECT tbBelegArten.BelegungsID, tbBelegArten.BelegungsArt, tblBelegung.ID, "
-        "tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, tblBelegung.GastID, "
+        "SELECT tbBelegArten.BelegungsID, lower(tbBelegArten.BelegungsArt) = 'angebot' AS Angebot, "
+        "tblBelegung.ID, tblBelegung.Zimmernummer, julianday(tblBelegung.Von) AS Von, "
+        "julianday(tblBelegung.Bis) AS Bis, tblBelegung.GastID, "
         "tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Gelöscht, tblBelegung.Checked, "
         "tblBelegung.IDAdressRechnung, Address.Firstname, Address.Lastname, "
         "tbZimmernummern.AnzahlGästeDefault - tblBelegung.AnzahlGäste AS Diff "
@@ -445,7 +452,7 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         PlanReservierung r;
         try {
             r.BelegungsID = rs.field(0).toInt();
-            r.Angebot = rs.field(1).toString().toLower() == QLatin1String("angebot");
+            r.Angebot = rs.field(1).toBool();
             r.ID = qint32(rs.field(2).toLongLong());
             r.Zimmernummer = rs.field(3).toInt();
             r.Von = DatumAusFeld(rs.field(4));
