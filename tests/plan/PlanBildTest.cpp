@@ -36,6 +36,16 @@ void KopfZeichnen(PlanRaster& r, const QDate& anfang, int tage, const QDate& heu
             r.linTag[std::size_t(j + 1)].BorderColor = LinieSonntag;
         }
     }
+    // The day at offset `tage` has a line but no column.
+    r.shMonate[std::size_t(tage)].Visible = false;
+    // Separator lines below every fifth row.
+    for (int i = 1; i <= Prog().ZimmerSichtbar / 5; ++i) {
+        plan::Linie& l = PlanRaster::Laden(r.linTeilung, std::size_t(i), 1);
+        l.X1 = r.lblZimmerNr[1].Left;
+        l.X2 = r.Line1.X2;
+        l.Y1 = l.Y2 = r.lblZimmerNr[std::size_t(5 * i)].Top + Prog().Kastenhoehe - 60;
+        l.Visible = true;
+    }
     const qint64 t = anfang.daysTo(heute);
     for (qint64 j : {t, t + 1})
         if (j >= 0 && j <= tage)
@@ -90,7 +100,7 @@ struct Gasthaus {
                 const int personen = raum <= 2 ? 1 : (naechste(6) == 0 ? 1 : 2);
                 Buchen(id++, raum, von, bis, von <= heute && bis > heute ? art : (naechste(8) == 0 ? 4 : art),
                        false, von <= heute && bis > heute, personen, 1 + naechste(6));
-                von = bis.addDays(naechste(4) == 0 ? 0 : naechste(4));
+                von = bis.addDays(naechste(3) == 0 ? 0 : 1 + naechste(4));
             }
         }
         Buchen(900, 3, heute.addDays(4), heute.addDays(9), 4, true, false, 2, 3);
