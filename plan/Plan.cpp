@@ -8,6 +8,7 @@
 
 #include <QtMath>
 #include <cmath>
+#include <optional>
 #include <algorithm>
 
 namespace kv {
@@ -359,12 +360,12 @@ void Plan::subMarkierenWochenenden()
 // ---------------------------------------------------------------------------
 // Reservation query and marking
 
-qint64 Plan::Datenstand()
+quint64 Plan::Datenstand()
 {
     // Changes made on this connection, and commits of other connections
     // (other workstations) to each attached file.
     db::Database& db = *Prog().DBBelegung;
-    qint64 stand = db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    quint64 stand = quint64(db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
     const db::Recordset dateien = db.openRecordset(QStringLiteral("PRAGMA database_list"));
     QStringList namen;
     for (db::Recordset rs = dateien; !rs.eof(); rs.moveNext())
@@ -374,28 +375,31 @@ qint64 Plan::Datenstand()
             continue;
         QString bezeichner = name;
         bezeichner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        const qint64 version = db.scalar(
-            QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong();
-        stand = stand * 1000003 + version;
+        const quint64 version = quint64(db.scalar(
+            QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong());
+        stand = stand * 1000003u + version;
     }
     return stand;
 }
 
 int Plan::LaengsterAufenthalt()
 {
-    qint64 stand = -1;
+    std::optional<quint64> stand;
     try {
         stand = Datenstand();
     } catch (const db::DbError&) {
-        stand = -1;  // cannot tell: read the value again
+        stand.reset();  // cannot tell: read the value again
     }
-    if (stand >= 0 && stand == m_laengsterAufenthaltStand && m_laengsterAufenthalt >= 0)
+    const db::Database* verbindung = Prog().DBBelegung.get();
+    if (stand && stand == m_laengsterAufenthaltStand && verbindung == m_laengsterAufenthaltDB
+        && m_laengsterAufenthalt >= 0)
         return m_laengsterAufenthalt;
     const QVariant laengster = Prog().DBBelegung->scalar(QStringLiteral(
         "SELECT MAX(julianday(Bis) - julianday(Von)) FROM tblBelegung"));
     const double tage = laengster.isNull() ? 0.0 : laengster.toDouble();
     m_laengsterAufenthalt = std::max(0, int(qCeil(tage)));
     m_laengsterAufenthaltStand = stand;
+    m_laengsterAufenthaltDB = verbindung;
     return m_laengsterAufenthalt;
 }
 

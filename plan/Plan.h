@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -79,15 +80,17 @@ public:
     // The longest stay in the reservation table, in days. The reservation
     // query reads only reservations that arrived at most this long before the
     // window, so the index on Von bounds it. Read again whenever the data may
-    // have changed (a write on this connection or a commit by another one).
+    // have changed (a write on this connection, a commit by another one, or
+    // another connection).
     int LaengsterAufenthalt();
 
 private:
-    qint64 Datenstand();
+    quint64 Datenstand();
 
     PlanRaster& m_raster;
     int m_laengsterAufenthalt = -1;
-    qint64 m_laengsterAufenthaltStand = -1;
+    std::optional<quint64> m_laengsterAufenthaltStand;
+    const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on
 };
 
 // An error that ends the drawing of one reservation.
