@@ -26,6 +26,7 @@ void fensterdiensteAnmelden()
     f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
+    frmMain::FensterdiensteAnmelden();
 }
 
 } // namespace

@@ -1,26 +1,293 @@
 #include "plan/frmMain.h"
 
+#include "common/Beispieldaten.h"
+#include "common/DatumPruefen.h"
+#include "common/EinstellungenLaden.h"
+#include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Start.h"
+#include "common/TabellenAnlegen.h"
+#include "common/Uhr.h"
+#include "common/Werkzeuge.h"
+#include "common/Zimmer.h"
 #include "common/frmMaskeAufbauen.h"
+#include "plan/Planfenster.h"
+#include "plan/Reorganisation.h"
+#include "platform/Busy.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/Twips.h"
+#include "platform/db/Database.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace kv {
 
 namespace {
+
 QPointer<frmMain>& instanz()
 {
     static QPointer<frmMain> p;
     return p;
 }
+
+const QString Version = QStringLiteral(" Version 3.62");
+
+struct Knopfbeschreibung {
+    const char* name;
+    const char* caption;
+    const char* hilfe;
+};
+
+// The navigation buttons in the order of Navigationsknopf.
+const Knopfbeschreibung navigation[AnzahlNavigationsknoepfe] = {
+    {"cmdPrev3Months", "-3 Monate", "Verschiebt das Zeitfenster um 3 Monate zurück"},
+    {"cmdPrevMonth", "-1 Monat", "Verschiebt das Zeitfenster um 1 Monat zurück"},
+    {"cmdPrevWeek", "-1 Woche", "Verschiebt das Zeitfenster um 1 Woche zurück"},
+    {"cmdPrevDay", "-1 Tag", "Verschiebt das Zeitfenster um 1 Tag zurück"},
+    {"cmdHeute", "Heute", "Setzt Beginn des Zeitfensters auf das heutige Datum."},
+    {"cmdNextDay", "+1 Tag", "Verschiebt das Zeitfenster um 1 Tag vor"},
+    {"cmdNextWeek", "+1 Woche", "Verschiebt das Zeitfenster um 1 Woche vor"},
+    {"cmdNextMonth", "+1 Monat", "Verschiebt das Zeitfenster um 1 Monat vor"},
+    {"cmdNext3Months", "+3 Monate", "Verschiebt das Zeitfenster um 3 Monate vor"},
+};
+
+const char* const HilfeEigenschaft = "Hilfetext";
+
+// The sample database as the settings store names it; the program folder's
+// sample database when no path is stored.
+QString Beispielpfad()
+{
+    const QString pfad = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                                    Prog().SchluesselBeispielPfad);
+    if (!pfad.isEmpty())
+        return pfad;
+    return programFolder() + QLatin1Char('/') + Prog().DBNameBeispiel;
+}
+
+// A text field that accepts the empty text.
+db::FieldDef textfeld(const QString& name, int groesse)
+{
+    db::FieldDef f;
+    f.name = name;
+    f.type = db::FieldType::Text;
+    f.size = groesse;
+    f.allowZeroLength = true;
+    return f;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Window life
 
 frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
-    resize(1024, 700);
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setWindowTitle(QStringLiteral("Kalvora") + Version);
+
+    m_raster = new PlanRaster(this);
+    setCentralWidget(m_raster);
+    m_plan = std::make_unique<Plan>(*m_raster);
+    m_darstellung = std::make_unique<PlanDarstellung>(*m_plan);
+    // Month names stand on their own background above the month markers.
+    m_raster->lbMonat[0].Transparent = false;
+    QWidget* f = m_raster;
+
+    sspAktDatum = new QGroupBox(QStringLiteral("Reservierungsdatum"), f);
+    sspAktDatum->setObjectName(QStringLiteral("sspAktDatum"));
+    auto feld = [&](const char* name) {
+        auto* e = new QLineEdit(sspAktDatum);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        return e;
+    };
+    auto rand = [](QLineEdit* e) { e->setTextMargins(0, 0, 0, 0); e->setContentsMargins(0, 0, 0, 0); };
+    fldWochentag = feld("fldWochentag");
+    fldDatum = feld("fldDatum");
+    txtFeiertag = feld("txtFeiertag");
+    txtFeiertag->hide();
+    for (QLineEdit* e : {fldWochentag, fldDatum, txtFeiertag})
+        rand(e);
+    Hilfe(fldDatum, QStringLiteral("Aktuelles Datum an der Mauszeiger-Position"));
+    Hilfe(fldWochentag, QStringLiteral("Aktueller Wochentag an der Mauszeiger-Position"));
+    Hilfe(txtFeiertag, QStringLiteral("Anzeige der Feiertage"));
+
+    fraBelegungsart = new QGroupBox(QStringLiteral("Belegungsart"), f);
+    fraBelegungsart->setObjectName(QStringLiteral("fraBelegungsart"));
+    for (int k = 1; k <= 8; ++k) {
+        auto* b = new QRadioButton(fraBelegungsart);
+        b->setObjectName(QStringLiteral("optBelArt%1").arg(k));
+        b->setAutoFillBackground(true);
+        b->hide();
+        connect(b, &QRadioButton::clicked, this, [this, k] { optBelArt_Click(k); });
+        Hilfe(b, QStringLiteral("Belegungsart für neue Reservierungen"));
+        optBelArt[std::size_t(k)] = b;
+    }
+
+    using Slot = void (frmMain::*)();
+    static constexpr Slot klicks[AnzahlNavigationsknoepfe] = {
+        &frmMain::cmdPrev3Months_Click, &frmMain::cmdPrevMonth_Click, &frmMain::cmdPrevWeek_Click,
+        &frmMain::cmdPrevDay_Click, &frmMain::cmdHeute_Click, &frmMain::cmdNextDay_Click,
+        &frmMain::cmdNextWeek_Click, &frmMain::cmdNextMonth_Click, &frmMain::cmdNext3Months_Click};
+    for (int i = 0; i < AnzahlNavigationsknoepfe; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(navigation[i].caption), f);
+        b->setObjectName(QString::fromLatin1(navigation[i].name));
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, klicks[i]);
+        Hilfe(b, QString::fromUtf8(navigation[i].hilfe));
+        Navigation[std::size_t(i)] = b;
+    }
+
+    lbZimmerUeberschrift = new QLabel(QStringLiteral("Einheiten"), f);
+    lbZimmerUeberschrift->setObjectName(QStringLiteral("lbZimmerÜberschrift"));
+    lbZimmerUeberschrift->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+
+    VScroll1 = new QScrollBar(Qt::Vertical, f);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmMain::VScroll1_Change);
+    const QString bildlaufTipp = QStringLiteral("Die Bildlaufleiste erhält mit 'Alt'  S den Fokus.");
+    cmdErster = new QToolButton(f);
+    cmdErster->setObjectName(QStringLiteral("cmdErster"));
+    cmdErster->setArrowType(Qt::UpArrow);
+    cmdErster->setToolTip(bildlaufTipp);
+    connect(cmdErster, &QToolButton::clicked, this, &frmMain::cmdErster_Click);
+    cmdLetzter = new QToolButton(f);
+    cmdLetzter->setObjectName(QStringLiteral("cmdLetzter"));
+    cmdLetzter->setArrowType(Qt::DownArrow);
+    cmdLetzter->setToolTip(bildlaufTipp);
+    connect(cmdLetzter, &QToolButton::clicked, this, &frmMain::cmdLetzter_Click);
+    // Alt+S gives the scroll bar the focus; the button itself takes no room.
+    cmdScrollBar = new QPushButton(QStringLiteral("&Scrollbar"), f);
+    cmdScrollBar->setObjectName(QStringLiteral("cmdScrollBar"));
+    cmdScrollBar->setGeometry(0, 0, 0, 0);
+    connect(cmdScrollBar, &QPushButton::clicked, this, &frmMain::cmdScrollBar_Click);
+
+    cmdAktualisieren = new QPushButton(QStringLiteral("&Aktualisieren"), f);
+    cmdAktualisieren->setObjectName(QStringLiteral("cmdAktualisieren"));
+    cmdAktualisieren->setToolTip(QStringLiteral("Geänderte Daten einlesen (Netzwerk, Blockbuchungen)"));
+    connect(cmdAktualisieren, &QPushButton::clicked, this, &frmMain::cmdAktualisieren_Click);
+    Hilfe(cmdAktualisieren, QStringLiteral("Liest die Reservierungsdaten neu ein."));
+    cmdReservierung = new QPushButton(QStringLiteral("&Neu"), f);
+    cmdReservierung->setObjectName(QStringLiteral("cmdReservierung"));
+    connect(cmdReservierung, &QPushButton::clicked, this, &frmMain::cmdReservierung_Click);
+    Hilfe(cmdReservierung, QStringLiteral("Öffnet ein Formular für die Eingabe einer neuen Reservierung"));
+    cmdBezahlt = new QLabel(f);
+    cmdBezahlt->setObjectName(QStringLiteral("cmdBezahlt"));
+    cmdBezahlt->setFrameShape(QFrame::Panel);
+    cmdBezahlt->setFrameShadow(QFrame::Sunken);
+    cmdBezahlt->setAutoFillBackground(true);
+    Hilfe(cmdBezahlt, QStringLiteral("Dieses Feld wird nur grün gekennzeichnet, wenn alle Posten abgerechnet "
+                                     "wurden und wenn keine unbezahlten Rechnungen vorhanden sind "
+                                     " - weder für die betroffene Reservierungsadresse, noch für die "
+                                     "betroffene Rechnungsadresse."));
+    cmdSchliessen = new QPushButton(f);
+    cmdSchliessen->setObjectName(QStringLiteral("cmdSchliessen"));
+    cmdSchliessen->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdSchliessen->setIconSize(QSize(24, 24));
+    cmdSchliessen->setToolTip(QStringLiteral("Beenden"));
+    connect(cmdSchliessen, &QPushButton::clicked, this, &frmMain::cmdSchliessen_Click);
+    Hilfe(cmdSchliessen, QStringLiteral("Beendet das Programm."));
+
+    lblHilfe = new QPlainTextEdit(f);
+    lblHilfe->setObjectName(QStringLiteral("lblHilfe"));
+    lblHilfe->setReadOnly(true);
+    lblHilfe->setFocusPolicy(Qt::NoFocus);
+    lblHilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbWarnung = new QLabel(QStringLiteral("Sie sehen zur Zeit die Beispieldaten"), f);
+    lbWarnung->setObjectName(QStringLiteral("lbWarnung"));
+    lbWarnung->setAlignment(Qt::AlignCenter);
+    lbWarnung->setAutoFillBackground(true);
+    QPalette rot = lbWarnung->palette();
+    rot.setColor(QPalette::Window, QColor(255, 0, 0));
+    rot.setColor(QPalette::WindowText, QColor(255, 255, 255));
+    lbWarnung->setPalette(rot);
+    lbWarnung->hide();
+
+    // Menus (the items of other parts of the program join them there).
+    QMenuBar* leiste = menuBar();
+    auto eintrag = [this](QMenu* menu, const char* name, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    mnuDatei = leiste->addMenu(QStringLiteral("&Datei"));
+    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
+    mnuDateiParameter = eintrag(mnuDatei, "mnuDateiParameter", QStringLiteral("Eins&tellungen"));
+    mnuBeispiedaten = eintrag(mnuDatei, "mnuBeispiedaten", QStringLiteral("&Beispieldaten anzeigen"));
+    mnuBeispiedaten->setCheckable(true);
+    mnuDatei->addSeparator();
+    mnuDateiDrucken = eintrag(mnuDatei, "mnuDateiDrucken", QStringLiteral("Kalvora &drucken"));
+    mnuDatei->addSeparator();
+    mnuDatenbank = eintrag(mnuDatei, "mnuDatenbank", QStringLiteral("D&atenbankpfad einstellen"));
+    mnuDatei->addSeparator();
+    mnuDateiBeenden = eintrag(mnuDatei, "mnuDateiBeenden", QStringLiteral("Be&enden   Alt+F4"));
+    mnuBearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
+    mnuBearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
+    mnuBearbeitenReservierung = eintrag(mnuBearbeiten, "mnuBearbeitenReservierung", QStringLiteral("Neue &Reservierung"));
+    mnuDatenAB = eintrag(mnuBearbeiten, "mnuDatenAB", QStringLiteral("&Daten anzeigen ab:"));
+    mnuBearbeiten->addSeparator();
+    mnuDateiReorganisation = eintrag(mnuBearbeiten, "mnuDateiReorganisation", QStringLiteral("Re&organisation"));
+    mnuExtras = leiste->addMenu(QStringLiteral("E&xtras"));
+    mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
+    mnuAuswert = eintrag(mnuExtras, "mnuAuswert", QStringLiteral("&Statistik"));
+    mnuDatenexport = eintrag(mnuExtras, "mnuDatenexport", QStringLiteral("&Datenexport"));
+    mnuDatenimport = eintrag(mnuExtras, "mnuDatenimport", QStringLiteral("Da&tenimport"));
+    mnuDaten = leiste->addMenu(QStringLiteral("Datenübersicht"));
+    mnuDaten->setObjectName(QStringLiteral("mnuDaten"));
+    mnuSchnellsuche = eintrag(mnuDaten, "mnuSchnellsuche", QStringLiteral("Schnellsuche A&dressen"));
+    mnuSchnellsuche->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuAbreiseSuche = eintrag(mnuDaten, "mnuAbreiseSuche", QStringLiteral("Suche nach &Abreisedatum"));
+    mnuHilfe = leiste->addMenu(QStringLiteral("&Info"));
+    mnuHilfe->setObjectName(QStringLiteral("mnuHilfe"));
+    mnuKalvora = eintrag(mnuHilfe, "mnuKalvora", QStringLiteral("&Kalvora"));
+
+    connect(mnuDateiParameter, &QAction::triggered, this, &frmMain::mnuDateiParameter_Click);
+    connect(mnuBeispiedaten, &QAction::triggered, this, &frmMain::mnuBeispiedaten_Click);
+    connect(mnuDateiDrucken, &QAction::triggered, this, &frmMain::mnuDateiDrucken_Click);
+    connect(mnuDatenbank, &QAction::triggered, this, &frmMain::mnuDatenbank_Click);
+    connect(mnuDateiBeenden, &QAction::triggered, this, &frmMain::cmdSchliessen_Click);
+    connect(mnuBearbeitenReservierung, &QAction::triggered, this, &frmMain::cmdReservierung_Click);
+    connect(mnuDatenAB, &QAction::triggered, this, &frmMain::subAnfangsdatumEingeben);
+    connect(mnuDateiReorganisation, &QAction::triggered, this, [] { Reorganisation(); });
+    connect(mnuSchnellsuche, &QAction::triggered, this, &frmMain::mnuSchnellsuche_Click);
+    connect(mnuAbreiseSuche, &QAction::triggered, this, [] { AbreiseSuche(); });
+    auto programm = [](const char* name) {
+        return [name] {
+            Platzhalterfenster(QString::fromLatin1(name), Prog().Programmtitel,
+                               QStringLiteral("Das Programm %1 wird gestartet.").arg(QString::fromLatin1(name)));
+        };
+    };
+    connect(mnuAuswert, &QAction::triggered, this, programm(programs::Zaehlwerk));
+    connect(mnuDatenexport, &QAction::triggered, this, programm(programs::Auslagerer));
+    connect(mnuDatenimport, &QAction::triggered, this, programm(programs::Einleser));
+    connect(mnuKalvora, &QAction::triggered, this, [] {
+        Platzhalterfenster(QStringLiteral("frmAdresse"), Prog().Programmtitel, Prog().Programmtitel + Version);
+    });
+
+    TimerAktualisieren = new QTimer(this);
+    TimerAktualisieren->setInterval(60000);
+    connect(TimerAktualisieren, &QTimer::timeout, this, &frmMain::TimerAktualisieren_Timer);
+    TimerAktualisieren->start();
+
+    // Key preview: every key typed into this window passes Form_KeyPress first.
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain()
@@ -53,18 +320,161 @@ void frmMain::Entladen()
 void frmMain::TitelSetzen(const QString& Titel)
 {
     if (frmMain* f = instanz())
-        f->setWindowTitle((Titel.isEmpty() ? QStringLiteral("Kalvora") : Titel) + QStringLiteral(" Version 3.62"));
+        f->setWindowTitle((Titel.isEmpty() ? QStringLiteral("Kalvora") : Titel) + Version);
+}
+
+void frmMain::FensterdiensteAnmelden()
+{
+    Fensterdienste& f = Fenster();
+    f.HauptfensterEntladen = &frmMain::Entladen;
+    f.HauptfensterTitelSetzen = &frmMain::TitelSetzen;
+    f.PlanAktualisieren = [] {
+        if (frmMain* m = instanz())
+            m->cmdAktualisieren_Click();
+    };
+    f.BelegArtKnopfSetzen = [](int k, qint32 farbe, const QString& text, bool sichtbar) {
+        if (frmMain* m = instanz())
+            m->BelegArtKnopfSetzen(k, farbe, text, sichtbar);
+    };
+    f.BelegArtKnopfWaehlen = [](int k) {
+        if (frmMain* m = instanz())
+            m->BelegArtKnopfWaehlen(k);
+    };
+    f.BeispielBlockSicherung = [] {
+        if (frmMain* m = instanz())
+            m->BeispielBlockSicherung();
+    };
+}
+
+double frmMain::Bildschirmhoehe() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixel = s ? s->availableGeometry().height() : 768;
+    return pixelsToTwipsY(pixel);
 }
 
 void frmMain::Form_Load()
 {
-    auto& p = Prog();
-    p.HauptfensterNeuLaden = false;
-    p.HauptfensterGeladen = true;
-    TitelSetzen(p.Programmtitel);
-    show();
-    if (p.MaskeImAufbau)
-        frmMaskeAufbauen::Entladen();
+    Programmzustand& P = Prog();
+    try {
+        // 1 to 3
+        P.HauptfensterNeuLaden = false;
+        const QDate heute = Heute();
+        fldDatum->setText(heute.toString(QStringLiteral("dd.MM.yy")));
+        QCoreApplication::processEvents();
+        fldWochentag->setText(PlanDarstellung::Wochentagkurz(heute.dayOfWeek()));
+        QCoreApplication::processEvents();
+        P.HauptfensterGeladen = true;
+
+        // 4 and 5
+        Fensterplatzierung(m_layout, Bildschirmhoehe());
+        move(0, 0);
+        if (!EinstellungenLaden() || m_entladen) {
+            // A refused load, or this window was replaced by a new one
+            // while the settings loaded (first run with the sample data).
+            setBusyPointer(false);
+            return;
+        }
+        PlanGroessenBegrenzen(P);
+
+        // 6 to 8
+        VorlagenHoehen(*m_raster, P.Kastenhoehe);
+        ZimmerLaden();
+        const int modus = ZusatzspaltenModus();
+        m_plan->ZusatzspaltenModus = [modus] { return modus; };
+        if (!P.RasterAufgebaut)
+            VorlagenPlatzieren(*m_raster, m_layout, P.Kastenhoehe, modus);
+
+        // 9
+        if (ZimVonBisFehlt())
+            ZimVonBisSpeichern(1, P.AnzahlZimmer);
+        const int unterkante = m_plan->SUBSetLabels(P.AnzahlZimmer);
+        P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(0, 0));
+        P.Bildlauf.PlanRechterRand = m_plan->subGenTage(P.AnzahlZimmer, P.PlanTage, unterkante);
+        subZeigeDatum(Jetzt().addDays(-2), P.PlanTage);
+
+        // 10 to 12
+        ZeilenUndBildlauf(*m_raster, m_layout, P);
+        txtLetztesZimmer = m_layout.txtLetztesZimmer;
+        if (m_layout.VScroll1.Visible) {
+            VScroll1->setMinimum(0);
+            VScroll1->setMaximum(P.Bildlauf.Maximalwert);
+            VScroll1->setSingleStep(P.Bildlauf.KleineAenderung);
+            VScroll1->setPageStep(P.Bildlauf.GrosseAenderung);
+        }
+        Trennlinien(*m_raster, m_layout, P);
+        fraBelegungsart->setTitle(BeschriftungLesen(QStringLiteral("F1")));
+        lbZimmerUeberschrift->setText(BeschriftungLesen(QStringLiteral("F2")));
+
+        // 13: on screen with the arrangement so far.
+        std::array<bool, 9> gezeigt{};
+        for (int k = 1; k <= 8; ++k)
+            gezeigt[std::size_t(k)] = !optBelArt[std::size_t(k)]->isHidden();
+        Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        Anordnen();
+        show();
+        if (P.MaskeImAufbau)
+            frmMaskeAufbauen::Entladen();
+
+        // 14
+        mnuBeispiedaten->setChecked(P.Beispielmodus);
+        if (P.Beispielmodus) {
+            AdressBemerkungAnlegen();
+            BlockbuchungAnlegen(true);
+            KategorieTabelleAnlegen(true);
+            ZahlartTabelleAnlegen(true);
+            ParameterFelderAnlegen(true);
+            ZahlartFeldAnlegen(true);
+        } else {
+            ParameterFelderAnlegen(false);
+        }
+        if (m_entladen)
+            return;
+
+        // 15 and 16
+        const QString feiertag = FeiertagName(heute);
+        txtFeiertag->setText(feiertag);
+        if (!feiertag.isEmpty())
+            txtFeiertag->show();
+        mnuKalvora->setText(P.Programmtitel);
+
+        // 17
+        P.RasterAufgebaut = false;
+        LandVorgabeAnlegen();
+        RechnungsordnerAnlegen();
+        AnmeldungsordnerAnlegen();
+        BestaetigungsordnerAnlegen();
+        AngebotsordnerAnlegen();
+        SicherungsordnerAnlegen();
+        ZusatzprogrammeMenues();
+        VorgabeZimmerEinlesen();
+
+        // 18
+        if (mnuBeispiedaten->isChecked()) {
+            lbWarnung->show();
+            mnuAuswert->setVisible(false);
+        }
+
+        // 19
+        BlockbuchungAnlegen(false);
+        KategorieTabelleAnlegen(false);
+        ZahlartTabelleAnlegen(false);
+        ZahlartFeldAnlegen(false);
+        AngeboteBereinigen(heute);
+        if (m_entladen)
+            return;
+
+        // 20 and 21
+        Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        Anordnen();
+        setBusyPointer(false);
+        SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), P.SchluesselLokalDB,
+                    QDir::toNativeSeparators(programFolder() + QLatin1Char('/') + P.DBNameLokal));
+    } catch (const std::exception& e) {
+        if (!m_entladen)
+            FehlerMelden(e);
+        setBusyPointer(false);
+    }
 }
 
 void frmMain::Form_Unload()
@@ -72,6 +482,8 @@ void frmMain::Form_Unload()
     if (m_entladen)
         return;
     m_entladen = true;
+    if (TimerAktualisieren)
+        TimerAktualisieren->stop();
     if (instanz() == this)
         instanz() = nullptr;
     auto& p = Prog();
@@ -85,6 +497,461 @@ void frmMain::closeEvent(QCloseEvent* ev)
     Form_Unload();
     ev->accept();
     deleteLater();
+}
+
+// ---------------------------------------------------------------------------
+// Layout on screen
+
+void frmMain::Platzieren(QWidget* w, const Mass& m)
+{
+    w->setGeometry(m_raster->pixel(m.Left, m.Top, m.Width, m.Height));
+}
+
+void frmMain::Anordnen()
+{
+    const Fensterlayout& L = m_layout;
+    Platzieren(sspAktDatum, L.sspAktDatum);
+    Platzieren(fldWochentag, L.fldWochentag);
+    Platzieren(fldDatum, L.fldDatum);
+    Platzieren(txtFeiertag, L.txtFeiertag);
+    Platzieren(fraBelegungsart, L.fraBelegungsart);
+    for (int k = 1; k <= 8; ++k)
+        Platzieren(optBelArt[std::size_t(k)], L.optBelArt[std::size_t(k)]);
+    for (int i = 0; i < AnzahlNavigationsknoepfe; ++i)
+        Platzieren(Navigation[std::size_t(i)], L.Navigation[std::size_t(i)]);
+    Platzieren(lbZimmerUeberschrift, L.lbZimmerUeberschrift);
+    Platzieren(VScroll1, L.VScroll1);
+    Platzieren(cmdErster, L.cmdErster);
+    Platzieren(cmdLetzter, L.cmdLetzter);
+    VScroll1->setVisible(L.VScroll1.Visible);
+    cmdErster->setVisible(L.cmdErster.Visible);
+    cmdLetzter->setVisible(L.cmdLetzter.Visible);
+    Platzieren(cmdAktualisieren, L.cmdAktualisieren);
+    Platzieren(cmdReservierung, L.cmdReservierung);
+    Platzieren(cmdBezahlt, L.cmdBezahlt);
+    Platzieren(cmdSchliessen, L.cmdSchliessen);
+    Platzieren(lblHilfe, L.lblHilfe);
+    Platzieren(lbWarnung, L.lbWarnung);
+    // The window's height and width count its menu bar; the title bar and
+    // the frame are the window manager's.
+    const QRect flaeche = m_raster->pixel(0, 0, L.Breite, L.Hoehe);
+    const int rahmen = 30;
+    resize(flaeche.width(), std::max(200, flaeche.height() - rahmen));
+}
+
+// ---------------------------------------------------------------------------
+// Redraw
+
+void frmMain::subZeigeDatum(const QDateTime& Anfang, int inttage)
+{
+    m_darstellung->subZeigeDatum(Anfang, inttage);
+}
+
+QString frmMain::FeiertagName(const QDate& Datum) const
+{
+    return m_darstellung->FeiertagName(Datum);
+}
+
+// ---------------------------------------------------------------------------
+// Navigation and toolbar
+
+void frmMain::Schrittknopf(int Monate, int Tage)
+{
+    const Programmzustand& P = Prog();
+    subZeigeDatum(P.PlanAnfang.addMonths(Monate).addDays(Tage), P.PlanTage);
+    setBusyPointer(false);
+}
+
+void frmMain::cmdPrev3Months_Click() { Schrittknopf(-3, 0); }
+void frmMain::cmdPrevMonth_Click() { Schrittknopf(-1, 0); }
+void frmMain::cmdPrevWeek_Click() { Schrittknopf(0, -7); }
+void frmMain::cmdPrevDay_Click() { Schrittknopf(0, -1); }
+void frmMain::cmdNextDay_Click() { Schrittknopf(0, 1); }
+void frmMain::cmdNextWeek_Click() { Schrittknopf(0, 7); }
+void frmMain::cmdNextMonth_Click() { Schrittknopf(1, 0); }
+void frmMain::cmdNext3Months_Click() { Schrittknopf(3, 0); }
+
+void frmMain::cmdHeute_Click()
+{
+    try {
+        subZeigeDatum(Jetzt().addDays(-2), Prog().PlanTage);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        setBusyPointer(false);
+    }
+}
+
+void frmMain::Navigation_MouseDown(int Button)
+{
+    if (Button == plan::TasteRechts)
+        subAnfangsdatumEingeben();
+}
+
+void frmMain::cmdAktualisieren_Click()
+{
+    try {
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        setBusyPointer(false);
+    }
+}
+
+void frmMain::cmdErster_Click()
+{
+    VScroll1->setValue(0);
+}
+
+void frmMain::cmdLetzter_Click()
+{
+    VScroll1->setValue(VScroll1->maximum());
+}
+
+void frmMain::cmdScrollBar_Click()
+{
+    if (VScroll1->isVisible())
+        VScroll1->setFocus();
+}
+
+void frmMain::cmdReservierung_Click()
+{
+    try {
+        Programmzustand& P = Prog();
+        P.VorgabeZimmerZeile = 0;
+        P.VorgabeVon = Heute();
+        P.VorgabeBis = Heute().addDays(1);
+        P.NeueReservierung = true;
+        DoEvents();
+        rufe(PlanFenster().Reservierung, 0, 0, 0);
+        if (m_entladen)
+            return;
+        subZeigeDatum(P.PlanAnfang, P.PlanTage);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        setBusyPointer(false);
+    }
+}
+
+void frmMain::cmdSchliessen_Click()
+{
+    close();
+}
+
+void frmMain::optBelArt_Click(int Index)
+{
+    Programmzustand& P = Prog();
+    if (Index < 1 || Index > 8)
+        return;
+    P.AktuelleBelegungsfarbe = P.Belegungsfarben[std::size_t(Index)];
+    P.AktuelleBelegungsart = Index;
+}
+
+void frmMain::TimerAktualisieren_Timer()
+{
+    Programmzustand& P = Prog();
+    if (P.AktualisierenZaehler == 5) {
+        cmdAktualisieren->click();
+        P.AktualisierenZaehler = 1;
+    } else {
+        ++P.AktualisierenZaehler;
+    }
+}
+
+void frmMain::VScroll1_Change()
+{
+    // Moving the room rows with the scroll bar comes with the row scrolling
+    // of the plan; until then the plan keeps its first rows.
+}
+
+void frmMain::subAnfangsdatumEingeben()
+{
+    for (;;) {
+        QString wert = InputBox(QStringLiteral("Geben Sie das Anfangsdatum der Darstellung ein:"),
+                                QStringLiteral("Zeitleiste verschieben"));
+        if (wert.isEmpty())
+            return;
+        if (DatumPruefen(wert)) {
+            subZeigeDatum(QDateTime(DatumLesen(wert), QTime(0, 0)), Prog().PlanTage);
+            setBusyPointer(false);
+            return;
+        }
+        if (MsgBox(QStringLiteral("Bitte wiederholen Sie die Eingabe."),
+                   MsgButtons::OKCancel | MsgIcon::Exclamation, Prog().Programmtitel)
+            != MsgResult::OK)
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Quick search key
+
+void frmMain::Form_KeyPress(const QString& Zeichen)
+{
+    SchnellsucheOeffnen(Zeichen);
+}
+
+void frmMain::SchnellsucheOeffnen(const QString& strSuchwort)
+{
+    try {
+        rufe(PlanFenster().AdressSuche, strSuchwort);
+    } catch (...) {
+        // the search window's failures do not reach the plan
+    }
+}
+
+void frmMain::mnuSchnellsuche_Click()
+{
+    SchnellsucheOeffnen();
+}
+
+bool frmMain::eventFilter(QObject* obj, QEvent* ev)
+{
+    // A key the focused control does not take goes on to its parents, each
+    // time through this filter: the search opens at its first delivery only.
+    if (ev->type() != QEvent::KeyPress)
+        m_letzteTaste = nullptr;
+    switch (ev->type()) {
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || w->window() != this || m_entladen || ev == m_letzteTaste)
+            break;
+        m_letzteTaste = ev;
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        // Shortcut keys (Alt, Ctrl) belong to menus and buttons.
+        if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            break;
+        const QString text = k->text();
+        if (!text.isEmpty() && !k->isAutoRepeat())
+            Form_KeyPress(text);
+        break;  // the key goes on to the control that has the focus
+    }
+    case QEvent::MouseButtonPress: {
+        auto* b = qobject_cast<QPushButton*>(obj);
+        if (b && std::find(Navigation.begin(), Navigation.end(), b) != Navigation.end()
+            && static_cast<QMouseEvent*>(ev)->button() == Qt::RightButton) {
+            Navigation_MouseDown(plan::TasteRechts);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Enter:
+    case QEvent::MouseMove: {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && w->window() == this) {
+            const QVariant text = w->property(HilfeEigenschaft);
+            if (text.isValid() && lblHilfe->toPlainText() != text.toString())
+                lblHilfe->setPlainText(text.toString());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+void frmMain::Hilfe(QWidget* w, const QString& text)
+{
+    w->setProperty(HilfeEigenschaft, text);
+}
+
+// ---------------------------------------------------------------------------
+// Booking-kind buttons
+
+void frmMain::BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar)
+{
+    if (k < 1 || k > 8)
+        return;
+    QRadioButton* b = optBelArt[std::size_t(k)];
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::Window, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
+    pal.setColor(QPalette::Button, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
+    b->setPalette(pal);
+    b->setText(Text);
+    // A long name takes a smaller font rather than losing its end.
+    QFont schrift = font();
+    const int platz = m_raster->pixel(0, 0, m_layout.optBelArt[std::size_t(k)].Width, 1).width()
+                      - b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
+                      - b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b) - 4;
+    if (QFontMetrics(schrift).horizontalAdvance(Text) > platz)
+        schrift.setStretch(QFont::Condensed);
+    while (schrift.pointSizeF() > 6.5 && QFontMetrics(schrift).horizontalAdvance(Text) > platz)
+        schrift.setPointSizeF(schrift.pointSizeF() - 0.25);
+    b->setFont(schrift);
+    b->setVisible(Sichtbar);
+}
+
+void frmMain::BelegArtKnopfWaehlen(int k)
+{
+    if (k >= 1 && k <= 8)
+        optBelArt[std::size_t(k)]->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------
+// Services of the window
+
+void frmMain::BeispielBlockSicherung()
+{
+    try {
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        if (!d->tableExists(QStringLiteral("tbKategorie")))
+            return;
+        if (!d->fieldExists(QStringLiteral("tbKategorie"), QStringLiteral("blKategorie")))
+            d->addField(QStringLiteral("tbKategorie"), textfeld(QStringLiteral("blKategorie"), 50));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+bool frmMain::ZimVonBisFehlt()
+{
+    try {
+        return Prog().DBBelegung->openRecordset(
+                   QStringLiteral("SELECT Satz FROM tblParameter WHERE lower(Satz) = 'zimvonbis'")).eof();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void frmMain::ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile)
+{
+    try {
+        db::Database& d = *Prog().DBBelegung;
+        const qint64 geaendert = d.execute(
+            QStringLiteral("UPDATE tblParameter SET F1 = ?, F2 = ? WHERE lower(Satz) = 'zimvonbis'"),
+            {QString::number(ErsteZeile), QString::number(LetzteZeile)});
+        if (geaendert == 0)
+            d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1, F2) VALUES ('ZimVonBis', ?, ?)"),
+                      {QString::number(ErsteZeile), QString::number(LetzteZeile)});
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::AdressBemerkungAnlegen()
+{
+    try {
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        if (!d->fieldExists(QStringLiteral("Address"), QStringLiteral("BemerkAdr")))
+            d->addField(QStringLiteral("Address"), textfeld(QStringLiteral("BemerkAdr"), 255));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::Ordner(const QString& name)
+{
+    const QString pfad = programFolder() + QLatin1Char('/') + name;
+    try {
+        if (!QDir(pfad).exists())
+            QDir().mkpath(pfad);
+        if (!QDir(pfad).exists())
+            MsgBox(QStringLiteral("Fehler beim Anlegen des Systemordners ") + QDir::toNativeSeparators(pfad)
+                       + QStringLiteral(". Bitte wenden Sie sich an den Hersteller der Software."),
+                   MsgButtons::OK, Prog().Programmtitel);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::RechnungsordnerAnlegen() { Ordner(QStringLiteral("Rechnungen")); }
+void frmMain::AnmeldungsordnerAnlegen() { Ordner(QStringLiteral("Anmeldungen")); }
+void frmMain::BestaetigungsordnerAnlegen() { Ordner(QStringLiteral("Bestätigungen")); }
+void frmMain::AngebotsordnerAnlegen() { Ordner(QStringLiteral("Angebote")); }
+void frmMain::SicherungsordnerAnlegen() { Ordner(QStringLiteral("Sicherungen")); }
+
+void frmMain::ZusatzprogrammeMenues()
+{
+    try {
+        const auto& vorhanden = PlanFenster().ProgrammVorhanden;
+        if (!vorhanden)
+            return;
+        if (!vorhanden(QString::fromLatin1(programs::Einleser)))
+            mnuDatenimport->setVisible(false);
+        if (!vorhanden(QString::fromLatin1(programs::Auslagerer)))
+            mnuDatenexport->setVisible(false);
+        if (!vorhanden(QString::fromLatin1(programs::Zaehlwerk)))
+            mnuAuswert->setVisible(false);
+    } catch (...) {
+    }
+}
+
+void frmMain::VorgabeZimmerEinlesen()
+{
+    try {
+        db::Recordset rs = Prog().DBBelegung->openRecordset(QStringLiteral(
+            "SELECT PreisDefault, AnzahlGästeDefault FROM tbZimmernummern ORDER BY Zimmernummer"));
+        if (rs.eof())
+            return;
+        std::vector<ZimmerVorgabe>& v = Prog().ZimmerVorgaben;
+        v.assign(std::size_t(rs.recordCount()) + 1, ZimmerVorgabe{});
+        for (std::size_t i = 1; !rs.eof(); rs.moveNext(), ++i) {
+            v[i].PreisDefault = rs.field(0).isNull() ? 0.0 : rs.field(0).toDouble();
+            v[i].AnzahlGaesteDefault = rs.field(1).isNull() ? 0 : rs.field(1).toInt();
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menu items of this window
+
+void frmMain::Neuladen()
+{
+    Programmzustand& P = Prog();
+    P.HauptfensterNeuLaden = true;
+    if (!P.MaskeImAufbau)
+        frmMaskeAufbauen::Laden();
+}
+
+void frmMain::mnuBeispiedaten_Click()
+{
+    try {
+        Programmzustand& P = Prog();
+        P.Beispielmodus = !P.Beispielmodus;
+        mnuBeispiedaten->setChecked(P.Beispielmodus);
+        if (P.Beispielmodus)
+            BeispieldatenVerschieben(Heute());
+        P.BeispieldatenAnbieten = true;
+        Neuladen();
+    } catch (const std::exception& e) {
+        if (!m_entladen)
+            FehlerMelden(e);
+    }
+}
+
+void frmMain::mnuDateiParameter_Click()
+{
+    try {
+        if (MsgBox(QStringLiteral("Wenn die Standardeinstellungen geändert werden, muss das Programm ")
+                       + Prog().Programmtitel
+                       + QStringLiteral(" auf allen Computern im Netzwerkbetrieb neu gestartet werden."),
+                   MsgButtons::OKCancel | MsgIcon::Exclamation)
+            != MsgResult::OK)
+            return;
+        cmdErster_Click();
+        rufe(Fenster().ParameterDialogZeigen);
+        setBusyPointer(false);
+        if (!m_entladen)
+            Neuladen();
+    } catch (const std::exception& e) {
+        if (!m_entladen)
+            FehlerMelden(e);
+    }
+}
+
+void frmMain::mnuDatenbank_Click()
+{
+    rufe(Fenster().DatenbankDialogZeigen);
+}
+
+void frmMain::mnuDateiDrucken_Click()
+{
+    Platzhalterfenster(QString::fromLatin1(programs::Listwerk), Prog().Programmtitel,
+                       QStringLiteral("Das Programm %1 wird gestartet.").arg(QString::fromLatin1(programs::Listwerk)));
 }
 
 } // namespace kv

@@ -1,8 +1,33 @@
 #pragma once
-// The main window of the program. Its loading sets HauptfensterGeladen,
-// shows it and unloads the wait form; its unloading ends the program unless
-// it is unloaded only to be loaded again (HauptfensterNeuLaden).
+// The main window: the occupancy plan with its date fields, booking-kind
+// buttons, navigation buttons, scroll bar, help line and action buttons.
+//
+// The grid (lines, cells, day numbers, room labels) is the custom-painted
+// PlanRaster, which covers the client area; the window's other controls are
+// child widgets on top of it, placed in twips like the grid. Loading the
+// window (Form_Load) loads the settings, builds and draws the plan, lays the
+// window out, shows it, unloads the wait form and runs the housekeeping of
+// the data. Its unloading ends the program unless it is unloaded only to be
+// loaded again (HauptfensterNeuLaden).
+#include "plan/Hauptfensterlayout.h"
+#include "plan/Plan.h"
+#include "plan/PlanDarstellung.h"
+#include "plan/PlanRaster.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <array>
+#include <memory>
 
 namespace kv {
 
@@ -16,19 +41,136 @@ public:
     static frmMain* Instanz();
     // Caption of the loaded window: the title followed by the version.
     static void TitelSetzen(const QString& Titel);
+    // Points the window services that reach the main window at the loaded
+    // window (booking-kind buttons, refresh, the sample database's category
+    // field, caption, unloading).
+    static void FensterdiensteAnmelden();
 
     ~frmMain() override;
 
+    // --- the plan ---
+    PlanRaster* Raster() const { return m_raster; }
+    Plan& PlanOperationen() { return *m_plan; }
+    PlanDarstellung& Darstellung() { return *m_darstellung; }
+    const Fensterlayout& Layout() const { return m_layout; }
+    // Redraws the plan from Anfang for inttage days (sets PlanAnfang).
+    void subZeigeDatum(const QDateTime& Anfang, int inttage);
+    // Name of the holiday on a date of the shown window, "" otherwise.
+    QString FeiertagName(const QDate& Datum) const;
+    // True when the window was unloaded (also while a handler still runs).
+    bool IstEntladen() const { return m_entladen; }
+
+    // --- services of the window for the rest of the program ---
+    void BeispielBlockSicherung();
+    bool ZimVonBisFehlt();
+    void ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile);
+    void AdressBemerkungAnlegen();
+    void RechnungsordnerAnlegen();
+    void AnmeldungsordnerAnlegen();
+    void BestaetigungsordnerAnlegen();
+    void AngebotsordnerAnlegen();
+    void SicherungsordnerAnlegen();
+    void ZusatzprogrammeMenues();
+    void VorgabeZimmerEinlesen();
+    void SchnellsucheOeffnen(const QString& strSuchwort = QString());
+    void subAnfangsdatumEingeben();
+    void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);
+    void BelegArtKnopfWaehlen(int k);
+
+    // --- controls ---
+    QGroupBox* sspAktDatum = nullptr;
+    QLineEdit* fldWochentag = nullptr;
+    QLineEdit* fldDatum = nullptr;
+    QLineEdit* txtFeiertag = nullptr;
+    QGroupBox* fraBelegungsart = nullptr;
+    std::array<QRadioButton*, 9> optBelArt{};   // 1..8
+    std::array<QPushButton*, AnzahlNavigationsknoepfe> Navigation{};
+    QLabel* lbZimmerUeberschrift = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QToolButton* cmdErster = nullptr;
+    QToolButton* cmdLetzter = nullptr;
+    QPushButton* cmdScrollBar = nullptr;
+    QPushButton* cmdAktualisieren = nullptr;
+    QPushButton* cmdReservierung = nullptr;
+    QLabel* cmdBezahlt = nullptr;
+    QPushButton* cmdSchliessen = nullptr;
+    QPlainTextEdit* lblHilfe = nullptr;
+    QLabel* lbWarnung = nullptr;
+    QTimer* TimerAktualisieren = nullptr;
+    QString txtLetztesZimmer;
+
+    // --- menus ---
+    QMenu* mnuDatei = nullptr;
+    QMenu* mnuBearbeiten = nullptr;
+    QMenu* mnuExtras = nullptr;
+    QMenu* mnuDaten = nullptr;
+    QMenu* mnuHilfe = nullptr;
+    QAction* mnuDateiParameter = nullptr;
+    QAction* mnuBeispiedaten = nullptr;
+    QAction* mnuDateiDrucken = nullptr;
+    QAction* mnuDatenbank = nullptr;
+    QAction* mnuDateiBeenden = nullptr;
+    QAction* mnuBearbeitenReservierung = nullptr;
+    QAction* mnuDatenAB = nullptr;
+    QAction* mnuDateiReorganisation = nullptr;
+    QAction* mnuAuswert = nullptr;
+    QAction* mnuDatenexport = nullptr;
+    QAction* mnuDatenimport = nullptr;
+    QAction* mnuSchnellsuche = nullptr;
+    QAction* mnuAbreiseSuche = nullptr;
+    QAction* mnuKalvora = nullptr;
+
+public slots:
+    void cmdPrev3Months_Click();
+    void cmdPrevMonth_Click();
+    void cmdPrevWeek_Click();
+    void cmdPrevDay_Click();
+    void cmdHeute_Click();
+    void cmdNextDay_Click();
+    void cmdNextWeek_Click();
+    void cmdNextMonth_Click();
+    void cmdNext3Months_Click();
+    // MouseDown of a navigation button (Button 2 = right button).
+    void Navigation_MouseDown(int Button);
+    void cmdAktualisieren_Click();
+    void cmdErster_Click();
+    void cmdLetzter_Click();
+    void cmdScrollBar_Click();
+    void cmdReservierung_Click();
+    void cmdSchliessen_Click();
+    void optBelArt_Click(int Index);
+    void TimerAktualisieren_Timer();
+    void VScroll1_Change();
+    void mnuBeispiedaten_Click();
+    void mnuDateiParameter_Click();
+    void mnuDatenbank_Click();
+    void mnuDateiDrucken_Click();
+    void mnuSchnellsuche_Click();
+
 protected:
     void closeEvent(QCloseEvent* ev) override;
-
-private slots:
-    void Form_Load();
-    void Form_Unload();
+    bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
     frmMain();
+    void Form_Load();
+    void Form_Unload();
+    // Key preview: a key with a character opens the quick search.
+    void Form_KeyPress(const QString& Zeichen);
+    void Schrittknopf(int Monate, int Tage);
+    void Hilfe(QWidget* w, const QString& text);
+    void Anordnen();
+    void Platzieren(QWidget* w, const Mass& m);
+    void Ordner(const QString& name);
+    void Neuladen();
+    double Bildschirmhoehe() const;
+
+    PlanRaster* m_raster = nullptr;
+    std::unique_ptr<Plan> m_plan;
+    std::unique_ptr<PlanDarstellung> m_darstellung;
+    Fensterlayout m_layout;
     bool m_entladen = false;
+    const QEvent* m_letzteTaste = nullptr;
 };
 
 } // namespace kv

@@ -1,0 +1,47 @@
+#include "plan/Planfenster.h"
+
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kv {
+
+void Platzhalterfenster(const QString& Name, const QString& Titel, const QString& Text)
+{
+    QDialog d;
+    d.setObjectName(Name);
+    d.setWindowTitle(Titel);
+    auto* layout = new QVBoxLayout(&d);
+    auto* text = new QLabel(Text, &d);
+    text->setObjectName(QStringLiteral("lblText"));
+    layout->addWidget(text);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    layout->addWidget(knoepfe);
+    ShowModal(d);
+}
+
+Planfenster& PlanFenster()
+{
+    static Planfenster f = [] {
+        Planfenster s;
+        s.AdressSuche = [](const QString& wort) {
+            Platzhalterfenster(QStringLiteral("frmAdrSuchen"), QStringLiteral("Schnellsuche Adressen"),
+                               QStringLiteral("Suche nach: ") + wort);
+        };
+        s.Reservierung = [](qint32 id, qint32, qint32) {
+            Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"),
+                               id == 0 ? QStringLiteral("Neue Reservierung")
+                                       : QStringLiteral("Reservierung %1").arg(id));
+        };
+        s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
+        return s;
+    }();
+    return f;
+}
+
+} // namespace kv

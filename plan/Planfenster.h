@@ -1,0 +1,31 @@
+#pragma once
+// Windows and menus the main window opens but that live elsewhere (the
+// reservation editor, the quick address search, the settings dialog ...), and
+// the test whether a companion program lies beside the program. Each is one
+// replaceable function: until the window exists a small stand-in shows what
+// would open; tests put in recorders.
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+struct Planfenster {
+    // The quick address search frmAdrSuchen, modal, starting with the search
+    // word (its strSuchwort).
+    std::function<void(const QString& strSuchwort)> AdressSuche;
+    // The reservation editor frmReservierung, modal, for a new reservation
+    // (lnIdBelegung 0) or the reservation lnIdBelegung; the presets
+    // VorgabeVon, VorgabeBis, NeueReservierung of Prog() are set by the caller.
+    std::function<void(qint32 lnIdBelegung, qint32 lnIDzimmer, qint32 IDAdresseVorgabe)> Reservierung;
+    // True when the companion program (a name of kv::programs) is present.
+    std::function<bool(const QString& Programm)> ProgrammVorhanden;
+};
+
+// The one set of the running program; its members start with the stand-ins.
+Planfenster& PlanFenster();
+
+// A small modal stand-in dialog (objectName `Name`, caption, one line of
+// text, OK), shown through the platform layer.
+void Platzhalterfenster(const QString& Name, const QString& Titel, const QString& Text);
+
+} // namespace kv

@@ -1,0 +1,147 @@
+#pragma once
+// A database set in the program folder that loads without questions, the
+// settings store pointing at it, a fixed clock, recorders for the windows the
+// main window opens, and a scripted answerer.
+#include "common/Fensterdienste.h"
+#include "common/Programm.h"
+#include "common/Uhr.h"
+#include "plan/Planfenster.h"
+#include "plan/frmMain.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/db/Database.h"
+#include "platform/db/schema/KalvoraSchema.h"
+#include "tests/support/TestAnswers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class Hauptfenstertest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        kv::Prog() = kv::Programmzustand{};
+        kv::UhrStellen(QDateTime(QDate(2024, 3, 6), QTime(10, 15)));
+        ordner = kv::programFolder();
+        for (const QString& name : kv::documentFolderNames())
+            QDir(ordner + QLatin1Char('/') + name).removeRecursively();
+        neuerDatenbanksatz();
+        const QString app = QString::fromLatin1(kv::kSettingsApp);
+        const QString sektion = QString::fromLatin1(kv::kStartupSection);
+        kv::DeleteSetting(app, sektion);
+        kv::SaveSetting(app, sektion, QStringLiteral("Pfad"), pfade.main);
+        kv::SaveSetting(app, sektion, QStringLiteral("Zentral"), pfade.central);
+        kv::SaveSetting(app, sektion, QStringLiteral("BeispielPfad"), pfade.sample);
+        auto& ws = kv::db::Workspace::instance();
+        lokal = ws.openLinkDatabase(pfade.link, kv::databasePassword());
+        beispiel = ws.openDatabase(pfade.sample, kv::databasePassword());
+
+        kv::Fenster() = kv::Fensterdienste{};
+        kv::frmMain::FensterdiensteAnmelden();
+        kv::Fenster().ProgrammBeenden = [this] { ++programmBeendet; };
+        auto& p = kv::PlanFenster();
+        gespeichert = p;
+        p.AdressSuche = [this](const QString& wort) { suchwoerter << wort; };
+        p.Reservierung = [this](qint32, qint32, qint32) { ++reservierungen; };
+        p.ProgrammVorhanden = [this](const QString& name) { return !fehlendeProgramme.contains(name); };
+        antworten = std::make_unique<TestAnswers>();
+    }
+
+    void TearDown() override
+    {
+        kv::Prog().HauptfensterNeuLaden = true;
+        kv::frmMain::Entladen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        antworten.reset();
+        kv::PlanFenster() = gespeichert;
+        kv::Fenster() = kv::Fensterdienste{};
+        kv::UhrStellen(QDateTime());
+        kv::Prog() = kv::Programmzustand{};
+        lokal.reset();
+        beispiel.reset();
+        kv::db::Workspace::instance().closeAll();
+    }
+
+    void neuerDatenbanksatz()
+    {
+        kv::db::Workspace::instance().closeAll();
+        QDir d(ordner);
+        for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            d.remove(f);
+        static QTemporaryDir vorlage;
+        static bool vorhanden = false;
+        static kv::db::schema::DatabaseSetPaths vorlagePfade;
+        if (!vorhanden) {
+            vorlagePfade = kv::db::schema::createDatabaseSet(ordner, kv::databasePassword());
+            kv::db::Workspace::instance().closeAll();
+            for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(d.filePath(f), QDir(vorlage.path()).filePath(f)));
+            vorhanden = true;
+        } else {
+            QDir v(vorlage.path());
+            for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+                ASSERT_TRUE(QFile::copy(v.filePath(f), d.filePath(f)));
+                QFile::setPermissions(d.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+        pfade = vorlagePfade;
+    }
+
+    static void zeile(kv::db::Database& d, const QString& satz, const QList<QVariant>& felder)
+    {
+        d.execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = ?"), {satz});
+        QString spalten = QStringLiteral("Satz"), platz = QStringLiteral("?");
+        kv::db::Params werte{satz};
+        for (int i = 0; i < felder.size(); ++i) {
+            spalten += QStringLiteral(", F%1").arg(i + 1);
+            platz += QStringLiteral(", ?");
+            werte << felder.at(i);
+        }
+        d.execute(QStringLiteral("INSERT INTO tblParameter (%1) VALUES (%2)").arg(spalten, platz), werte);
+    }
+
+    // Nine rooms, 35 days, ten rows of 300 twips; in the working database
+    // and in the sample database (the working database of sample mode).
+    void betriebsbereit()
+    {
+        for (kv::db::Database* d : {lokal.get(), beispiel.get()}) {
+            zeile(*d, QStringLiteral("Farben"),
+                  {QStringLiteral("9399613"), QStringLiteral("16742405"), QStringLiteral("16762112")});
+            d->execute(QStringLiteral("DELETE FROM tbZimmernummern"));
+            for (int i = 1; i <= 10; ++i)
+                d->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, PreisDefault, "
+                                          "AnzahlGästeDefault) VALUES (?, ?, ?, ?)"),
+                           {i, i <= 9 ? QString::number(100 + i) : QStringLiteral("Warteposition"), 40 + i, 2});
+        }
+        zeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("9")});
+        zeile(*beispiel, QStringLiteral("ZeitDarstellung"), {QStringLiteral("35"), QStringLiteral("2")});
+        zeile(*beispiel, QStringLiteral("Räumlichkeiten"),
+              {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("300")});
+    }
+
+    kv::frmMain* laden()
+    {
+        kv::frmMain::Laden();
+        return kv::frmMain::Instanz();
+    }
+
+    QString startup(const QString& name)
+    {
+        return kv::GetSetting(QString::fromLatin1(kv::kSettingsApp), QString::fromLatin1(kv::kStartupSection), name);
+    }
+
+    QString ordner;
+    kv::db::schema::DatabaseSetPaths pfade;
+    kv::db::DatabasePtr lokal;
+    kv::db::DatabasePtr beispiel;
+    std::unique_ptr<TestAnswers> antworten;
+    kv::Planfenster gespeichert;
+    QStringList suchwoerter;
+    QStringList fehlendeProgramme;
+    int reservierungen = 0;
+    int programmBeendet = 0;
+};

@@ -1,0 +1,148 @@
+// Loading the main window: the order of its steps as the user and the data
+// see them, sample mode, companion menus, a refused load and a reload.
+#include "Hauptfenstertest.h"
+
+#include <QDir>
+
+using namespace kv;
+
+namespace {
+
+int zimVonBisZeilen(db::Database& d)
+{
+    return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE lower(Satz) = 'zimvonbis'")).toInt();
+}
+
+} // namespace
+
+TEST_F(Hauptfenstertest, VollstaendigesLadenZeigtDenPlanUndRaeumtAuf)
+{
+    betriebsbereit();
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Prog().HauptfensterGeladen);
+    EXPECT_FALSE(Prog().RasterAufgebaut);
+    for (const QString& name : documentFolderNames())
+        EXPECT_TRUE(QDir(ordner + QLatin1Char('/') + name).exists()) << name.toStdString();
+    EXPECT_EQ(zimVonBisZeilen(*lokal), 1);
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'ZimVonBis'")).toString(), "1");
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = 'ZimVonBis'")).toString(), "9");
+    EXPECT_EQ(startup(QStringLiteral("LokalDB")), QDir::toNativeSeparators(ordner + QStringLiteral("/Lokal.mdb")));
+    // Two days before now, time of day included; the date fields show today.
+    EXPECT_EQ(Prog().PlanAnfang, QDateTime(QDate(2024, 3, 4), QTime(10, 15)));
+    EXPECT_EQ(f->fldDatum->text(), "06.03.24");
+    EXPECT_EQ(f->fldWochentag->text(), "Mi");
+    EXPECT_EQ(f->Raster()->lblTagOben[0].Caption, "04");
+    // Settings and room defaults in the window.
+    EXPECT_EQ(Prog().PlanTage, 35);
+    EXPECT_EQ(f->txtLetztesZimmer, "10");
+    EXPECT_FALSE(f->VScroll1->isVisibleTo(f));
+    ASSERT_EQ(Prog().ZimmerVorgaben.size(), 11u);
+    EXPECT_EQ(Prog().ZimmerVorgaben[1].PreisDefault, 41);
+    EXPECT_EQ(Prog().ZimmerVorgaben[9].AnzahlGaesteDefault, 2);
+    EXPECT_TRUE(f->optBelArt[1]->isChecked());
+    EXPECT_FALSE(f->lbWarnung->isVisibleTo(f));
+    EXPECT_TRUE(f->mnuAuswert->isVisible());
+    EXPECT_FALSE(f->mnuBeispiedaten->isChecked());
+    EXPECT_EQ(f->windowTitle(), "Kalvora Version 3.62");
+    EXPECT_EQ(f->mnuKalvora->text(), "Kalvora");
+    EXPECT_EQ(programmBeendet, 0);
+    EXPECT_TRUE(antworten->shown().isEmpty());
+}
+
+TEST_F(Hauptfenstertest, NeuLadenImSelbenProzessLegtZimVonBisNichtNochmalAn)
+{
+    betriebsbereit();
+    frmMain* erstes = laden();
+    ASSERT_NE(erstes, nullptr);
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = '7' WHERE Satz = 'Räumlichkeiten'"));
+    Prog().HauptfensterNeuLaden = true;
+    frmMain::Entladen();
+    EXPECT_FALSE(Prog().HauptfensterGeladen);
+    EXPECT_EQ(programmBeendet, 0);
+    frmMain* zweites = laden();
+    ASSERT_NE(zweites, nullptr);
+    EXPECT_NE(zweites, erstes);
+    EXPECT_TRUE(zweites->isVisible());
+    EXPECT_EQ(zimVonBisZeilen(*lokal), 1);
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = 'ZimVonBis'")).toString(), "9");
+    EXPECT_EQ(Prog().AnzahlZimmer, 7);
+    EXPECT_EQ(zweites->Raster()->lblZimmerNr[8].Caption, "108");  // waiting row takes the 8th room's entry
+}
+
+TEST_F(Hauptfenstertest, BeispielmodusWarntUndVerbirgtDieStatistik)
+{
+    betriebsbereit();
+    Prog().Beispielmodus = true;
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->mnuBeispiedaten->isChecked());
+    EXPECT_TRUE(f->lbWarnung->isVisibleTo(f));
+    EXPECT_EQ(f->lbWarnung->text(), "Sie sehen zur Zeit die Beispieldaten");
+    // Hidden even though the statistics program is present.
+    EXPECT_FALSE(f->mnuAuswert->isVisible());
+    EXPECT_TRUE(f->mnuDatenexport->isVisible());
+    EXPECT_TRUE(beispiel->fieldExists(QStringLiteral("Address"), QStringLiteral("BemerkAdr")));
+    EXPECT_TRUE(beispiel->fieldExists(QStringLiteral("tblParameter"), QStringLiteral("F28")));
+    EXPECT_EQ(zimVonBisZeilen(*beispiel), 1);
+}
+
+TEST_F(Hauptfenstertest, FehlendeZusatzprogrammeVerbergenNurIhrenMenuepunkt)
+{
+    struct Fall {
+        const char* fehlt;
+        bool auswert, export_, import_;
+    };
+    const Fall faelle[] = {
+        {programs::Zaehlwerk, false, true, true},
+        {programs::Auslagerer, true, false, true},
+        {programs::Einleser, true, true, false},
+    };
+    betriebsbereit();
+    for (const Fall& fall : faelle) {
+        fehlendeProgramme = QStringList{QString::fromLatin1(fall.fehlt)};
+        frmMain* f = laden();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->mnuAuswert->isVisible(), fall.auswert) << fall.fehlt;
+        EXPECT_EQ(f->mnuDatenexport->isVisible(), fall.export_) << fall.fehlt;
+        EXPECT_EQ(f->mnuDatenimport->isVisible(), fall.import_) << fall.fehlt;
+        Prog().HauptfensterNeuLaden = true;
+        frmMain::Entladen();
+    }
+}
+
+TEST_F(Hauptfenstertest, AbgebrochenerErsterLaufLegtNichtsAnUndZeigtNichts)
+{
+    // No room count yet: the first-run question; Cancel ends the start.
+    antworten->reply(MsgResult::Cancel);
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(programmBeendet, 1);
+    for (const QString& name : documentFolderNames())
+        EXPECT_FALSE(QDir(ordner + QLatin1Char('/') + name).exists()) << name.toStdString();
+    EXPECT_TRUE(startup(QStringLiteral("LokalDB")).isEmpty());
+    EXPECT_EQ(zimVonBisZeilen(*lokal), 0);
+    EXPECT_EQ(f->Raster()->Tag1.size(), 1u);  // no grid built
+}
+
+TEST_F(Hauptfenstertest, ZuGrosseEinstellungenBleibenInIhrenGrenzen)
+{
+    // 70 rooms of 900 twips: the scroll range passes 16 bits; 200 days
+    // become 121.
+    betriebsbereit();
+    zeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("90")});
+    zeile(*beispiel, QStringLiteral("ZeitDarstellung"), {QStringLiteral("200"), QStringLiteral("2")});
+    zeile(*beispiel, QStringLiteral("Räumlichkeiten"), {QStringLiteral("90"), QStringLiteral("60"), QStringLiteral("900")});
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Prog().PlanTage, 121);
+    EXPECT_EQ(Prog().AnzahlZimmer, 70);
+    EXPECT_EQ(Prog().Bildlauf.Maximalwert, 71 * 930);
+    EXPECT_EQ(f->VScroll1->maximum(), 71 * 930);
+    EXPECT_EQ(Prog().Bildlauf.Schrittweite, 6003);  // 66030 / 11 = 6002.7
+    EXPECT_TRUE(antworten->shown().isEmpty());
+}
