@@ -66,6 +66,13 @@ public:
         registerFunctions(m_db);
         attach(central, "zentral", pw);
         attach(main, "haupt", pw);
+        // The same page cache as the layer gives its connections, so that the
+        // comparison measures the layer and nothing else.
+        if (sqlite3_exec(m_db,
+                         "PRAGMA cache_size=-32768; PRAGMA zentral.cache_size=-32768;"
+                         " PRAGMA haupt.cache_size=-32768;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("cache size");
         if (sqlite3_prepare_v2(m_db, kPlanSql, -1, &m_stmt, nullptr) != SQLITE_OK)
             fail("prepare");
     }

@@ -99,6 +99,9 @@ struct Programmzustand {
     bool DatenbankMaskeGeladen = false;
     bool HauptfensterGeladen = false;
     bool HauptfensterNeuLaden = false;
+    // Set when the program has been told to end (the event loop, when it
+    // runs, is left; code that resumes after a modal dialog tests it).
+    bool Programmende = false;
     bool RasterAufgebaut = false;
     // Sample mode of the running process (not stored). Closing the data
     // paths dialog turns it off.
@@ -157,6 +160,9 @@ struct Programmzustand {
     // --- room list and plan ---
     std::array<ZimmerEintrag, 200> ZimmerListe{};
     std::vector<ZimmerVorgabe> ZimmerVorgaben;  // from index 1
+    // Display numbers of the free rooms of the last search, from index 1 on
+    // without gaps; the first empty text ends the list.
+    std::array<QString, 101> FreieZimmer{};
     QDateTime PlanAnfang;
     Bildlaufwerte Bildlauf;
     int AktualisierenZaehler = 0;
@@ -165,6 +171,10 @@ struct Programmzustand {
     bool NeueReservierung = false;
     int VorgabeZimmerZeile = 0;
     int AnzahlKopien = 0;
+
+    // --- shared objects (created by the settings loader on first use) ---
+    std::shared_ptr<clsRechnung> RechnungGlobal;
+    std::shared_ptr<clsMWST> MWSTGlobal;
 };
 
 // The one instance of the running program.

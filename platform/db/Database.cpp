@@ -89,6 +89,9 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
         execRaw(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         // Rollback journal: atomic across attached files, safe on a network folder.
         execRaw(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // Decrypted pages are costly to read again: keep a generous cache
+        // (the reservation file of ten years is some 40 MB).
+        execRaw(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheSizeKiB));
     } catch (DbError& e) {
         sqlite3_close_v2(db);
         if (e.kind() == ErrorKind::CannotOpen)
@@ -406,6 +409,7 @@ void Database::Impl::attach(Source& src)
         try {
             execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
             execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));
+            execRaw(q->m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(src.schema).arg(kCacheSizeKiB));
         } catch (const DbError&) {
             execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src.schema);
             src.attached = false;

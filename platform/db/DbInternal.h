@@ -35,6 +35,8 @@ private:
 };
 
 constexpr int kBusyTimeoutMs = 10000;
+// Page cache per attached file, in KiB (negative: SQLite reads it as KiB).
+constexpr int kCacheSizeKiB = -32768;
 
 // Canonical path of a file (also when it does not exist yet): the key of the
 // connection cache and of attached files.

@@ -1,0 +1,416 @@
+#include "common/EinstellungenLaden.h"
+
+#include "common/Beispieldaten.h"
+#include "common/Einstellungswerte.h"
+#include "common/Werkzeuge.h"
+#include "common/Fensterdienste.h"
+#include "common/Programm.h"
+#include "common/Standardwerte.h"
+#include "common/Verknuepfung.h"
+#include "common/Druckoptionen.h"
+#include "common/Ladefunktionen.h"
+#include "invoices/clsMWST.h"
+#include "invoices/clsRechnung.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+
+namespace kv {
+
+namespace {
+
+QString imProgrammordner(const QString& datei)
+{
+    return programFolder() + QLatin1Char('/') + datei;
+}
+
+db::Database& arbeit()
+{
+    return *Prog().DBBelegung;
+}
+
+// The field F<n> of a settings row.
+db::Field feld(const db::Recordset& rs, int n)
+{
+    return rs.field(QStringLiteral("F%1").arg(n));
+}
+
+bool leer(const db::Field& f)
+{
+    return f.isNull() || f.toString().isEmpty();
+}
+
+void zahlungszieleLesen()
+{
+    clsRechnung& r = *Prog().RechnungGlobal;
+    const auto z = ParameterZeile(arbeit(), QStringLiteral("Zahlungsziele"));
+    if (!z) {
+        r.BezugZahlungsziel = QStringLiteral("Reiseantritt");
+        r.ZahlungszielvR = r.ZahlungszielSkonto = r.AnzahlungvR = 0;
+        r.ZahlungsZielnR = r.AnzahlungnR = 0;
+        r.AnzProzentvR = r.AnzProzentnR = 0;
+        return;
+    }
+    r.BezugZahlungsziel = feld(*z, 1).isNull() ? QStringLiteral("0") : feld(*z, 1).toString();
+    r.ZahlungszielvR = GanzeZahl(feld(*z, 2));
+    r.ZahlungszielSkonto = GanzeZahl(feld(*z, 3));
+    r.AnzahlungvR = GanzeZahl(feld(*z, 4));
+    r.AnzProzentvR = Dezimalzahl(feld(*z, 5));
+    r.ZahlungsZielnR = feld(*z, 6).isNull() ? 0 : GanzeZahl(feld(*z, 6));
+    r.AnzahlungnR = feld(*z, 7).isNull() ? 0 : GanzeZahl(feld(*z, 7));
+    r.AnzProzentnR = feld(*z, 8).isNull() ? 0 : Dezimalzahl(feld(*z, 8));
+}
+
+void hilfeDarstellungAnlegen()
+{
+    const QVariant n = arbeit().scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung"));
+    if (n.toLongLong() > 0)
+        return;
+    arbeit().execute(
+        QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (?, ?)"),
+        {false, QStringLiteral("Nein")});
+    arbeit().execute(
+        QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (?, ?)"),
+        {true, QStringLiteral("Ja")});
+}
+
+// The message and the settings dialog on a tab, for a missing essential row.
+void einstellungenFehlen(int register_)
+{
+    MsgBox(QStringLiteral("Zum Betrieb von %1 werden noch einige Angaben benötigt.")
+               .arg(Prog().Programmtitel),
+           MsgIcon::Information, QStringLiteral("Einstellungen vornehmen"));
+    Prog().ParameterRegister = register_;
+    rufe(Fenster().ParameterDialogZeigen);
+}
+
+void farbenLesen()
+{
+    const auto z = ParameterZeile(arbeit(), QStringLiteral("Farben"));
+    if (!z) {
+        einstellungenFehlen(1);
+        return;
+    }
+    auto& p = Prog();
+    for (int k = 0; k <= 8; ++k) {
+        const db::Field f = feld(*z, k + 1);
+        if (!leer(f))
+            p.Belegungsfarben[k] = FuehrendeZahl(f);
+    }
+    const db::Field f10 = feld(*z, 10);
+    const db::Field f11 = feld(*z, 11);
+    p.Wochenendfarbe1 = leer(f10) ? FarbeVerschieben(GanzeZahl(feld(*z, 1)), 60) : GanzeZahl(f10);
+    p.Wochenendfarbe2 = leer(f11) ? FarbeVerschieben(GanzeZahl(feld(*z, 1)), 30) : GanzeZahl(f11);
+}
+
+void belegungsartenLesen()
+{
+    auto& p = Prog();
+    p.TeilbelegtVorhanden = false;
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Belegungsarten"))) {
+        for (int k = 0; k <= 8; ++k) {
+            const db::Field f = feld(*z, k + 1);
+            const QString name = f.isNull() ? QString() : f.toString().trimmed().left(15);
+            p.Belegungsarten[k] = name;
+            if (name.contains(QLatin1String("teilbelegt"), Qt::CaseInsensitive)) {
+                p.TeilbelegtVorhanden = true;
+                p.TeilbelegtFarbe = p.Belegungsfarben[k];
+            }
+        }
+    }
+
+    // The booking-kind list of the reservation editor, without gaps.
+    p.RechnungGlobal->AngebotsID = 100;
+    p.BelegArtenListe = {};
+    db::Recordset rs = arbeit().openRecordset(QStringLiteral(
+        "SELECT BelegungsID, BelegungsArt FROM tbBelegArten WHERE BelegungsID <> 0 "
+        "ORDER BY BelegungsID"));
+    int zaehler = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (zaehler >= int(p.BelegArtenListe.size()))
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Index außerhalb des gültigen Bereichs"));
+        const db::Field name = rs.field(1);
+        if (!leer(name)) {
+            const qint32 id = qint32(rs.field(0).toLongLong());
+            p.BelegArtenListe[zaehler] = {id, name.toString()};
+            if (name.toString().toLower() == QLatin1String("angebot"))
+                p.RechnungGlobal->AngebotsID = id;
+        }
+        ++zaehler;
+    }
+
+    const auto w = ParameterZeile(arbeit(), QStringLiteral("Währung"));
+    p.Waehrungstext = w ? TextWert(feld(*w, 1)) : QStringLiteral("€");
+}
+
+void nummernLesen()
+{
+    auto& p = Prog();
+    clsRechnung& r = *p.RechnungGlobal;
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ReNummer"))) {
+        if (feld(*z, 5).isNull())
+            arbeit().execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ?"),
+                             {QStringLiteral("Alle"), QStringLiteral("ReNummer")});
+    } else {
+        ParameterZeileAnlegen(arbeit(), QStringLiteral("ReNummer"),
+                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
+    }
+    const auto re = ParameterZeile(arbeit(), QStringLiteral("ReNummer"));
+    r.VorNummer = TextWert(feld(*re, 1));
+    r.NachNummer = TextWert(feld(*re, 2));
+    r.FreieFuellen = TextWert(feld(*re, 4));
+    r.FreieFuellenAngebot = leer(feld(*re, 5)) ? QStringLiteral("Alle") : feld(*re, 5).toString();
+
+    if (!ParameterZeile(arbeit(), QStringLiteral("BeNummer")))
+        ParameterZeileAnlegen(arbeit(), QStringLiteral("BeNummer"),
+                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
+    const auto be = ParameterZeile(arbeit(), QStringLiteral("BeNummer"));
+    p.BeNummerVorsatz = TextWert(feld(*be, 1));
+    p.BeNummerDatumsformat = TextWert(feld(*be, 2));
+    p.BeNummerLuecken = TextWert(feld(*be, 4));
+}
+
+enum class Erstlauf { Weiter, Beispiel, Abbruch };
+
+Erstlauf ersterLauf()
+{
+    auto& p = Prog();
+    MsgResult antwort = MsgResult::No;
+    if (!p.BeispieldatenAnbieten)
+        antwort = MsgBox(QStringLiteral("Möchten Sie die Anwendung: '%1' zunächst mit "
+                                        "Beispieldaten ansehen?")
+                             .arg(p.Programmtitel),
+                         MsgButtons::YesNoCancel | MsgIcon::Question);
+    if (antwort == MsgResult::Yes) {
+        try {
+            BeispieldatenVerschieben(QDate::currentDate());
+            p.Beispielmodus = true;
+            if (p.MaskeImAufbau)
+                rufe(Fenster().WartefensterEntladen);
+            p.HauptfensterNeuLaden = true;
+            rufe(Fenster().HauptfensterEntladen);
+            rufe(Fenster().WartefensterLaden);
+        } catch (const std::exception& e) {
+            FehlerMelden(e);
+        }
+        return Erstlauf::Beispiel;
+    }
+    if (antwort == MsgResult::Cancel) {
+        rufe(Fenster().EreignisseVerarbeiten);
+        if (p.MaskeImAufbau)
+            rufe(Fenster().WartefensterEntladen);
+        rufe(Fenster().ProgrammBeenden);
+        return Erstlauf::Abbruch;
+    }
+    StandardwerteEinrichten(false);
+    return Erstlauf::Weiter;
+}
+
+} // namespace
+
+int BezahltdatenUebernehmen()
+{
+    db::Database& d = arbeit();
+    db::Recordset offen = d.openRecordset(
+        QStringLiteral("SELECT ReNummer FROM tbRechnungen WHERE BezahltDatumRe IS NOT NULL"));
+    QList<qint64> nummern;
+    for (; !offen.eof(); offen.moveNext())
+        nummern << offen.field(0).toLongLong();
+
+    int angelegt = 0;
+    for (qint64 nummer : nummern) {
+        d.beginTrans();
+        try {
+            // Read again inside the transaction: another workstation may have
+            // converted the invoice meanwhile.
+            db::Recordset re = d.openRecordset(
+                QStringLiteral("SELECT BezahltDatumRe, BetragBrutto, Zahlart FROM tbRechnungen "
+                               "WHERE ReNummer = ? AND BezahltDatumRe IS NOT NULL"),
+                {nummer});
+            if (!re.eof()) {
+                const QVariant datum = re.field(0).value();
+                const QVariant betrag = re.field(1).value();
+                const QVariant zahlart = re.field(2).value();
+                const qint64 geaendert = d.execute(
+                    QStringLiteral("UPDATE tbRechnungen SET BezahltDatumRe = NULL "
+                                   "WHERE ReNummer = ? AND BezahltDatumRe IS NOT NULL"),
+                    {nummer});
+                if (geaendert == 1) {
+                    d.execute(QStringLiteral("INSERT INTO tbZahlung "
+                                             "(IdRechnung, ZahlDatum, Betrag, Zahlart, WasBezahlt) "
+                                             "VALUES (?, ?, ?, ?, ?)"),
+                              {nummer, datum, betrag, zahlart, QStringLiteral("Gesamtzahlung")});
+                    ++angelegt;
+                }
+            }
+            d.commitTrans();
+        } catch (...) {
+            d.rollback();
+            throw;
+        }
+    }
+    return angelegt;
+}
+
+bool EinstellungenLaden()
+{
+    auto& p = Prog();
+    auto& ws = db::Workspace::instance();
+    if (!p.RechnungGlobal)
+        p.RechnungGlobal = std::make_shared<clsRechnung>();
+    if (!p.MWSTGlobal)
+        p.MWSTGlobal = std::make_shared<clsMWST>();
+
+    // Steps 1 to 3: the paths and the links; a failure is shown here.
+    try {
+        p.PfadBeispielDB = imProgrammordner(p.DBNameBeispiel);
+        QString pfad = p.Beispielmodus
+                           ? p.PfadBeispielDB
+                           : GetSetting(QString::fromLatin1(kSettingsApp),
+                                        QString::fromLatin1(kStartupSection), p.SchluesselPfad);
+        if (pfad.isEmpty()) {
+            pfad = imProgrammordner(p.DBNameBelegung);
+            SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                        p.SchluesselPfad, pfad);
+            rufe(Fenster().DatenbankPfadAnzeigen, pfad);
+        }
+        if (!VerknuepfungenPruefen()) {
+            p.HauptfensterNeuLaden = true;
+            rufe(Fenster().HauptfensterEntladen);
+            rufe(Fenster().DatenbankDialogZeigen);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+
+    // Step 4: the connection of an earlier load is given up (a failure of
+    // closing it does not matter).
+    p.DBBelegung.reset();
+
+    // From here on a failure ends the loader and reaches the caller.
+    const QString kennwort = databasePassword();
+    const QString lokal = imProgrammordner(p.DBNameLokal);
+    p.DBBelegung = ws.openLinkDatabase(lokal, kennwort);
+
+    // The title always comes from the main database, also in sample mode.
+    if (const auto t = ParameterZeile(arbeit(), QStringLiteral("titel"))) {
+        p.Programmtitel = TextWert(feld(*t, 1));
+    } else {
+        ParameterZeileAnlegen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
+        p.Programmtitel = QStringLiteral("Kalvora");
+    }
+    rufe(Fenster().HauptfensterTitelSetzen, p.Programmtitel);
+
+    p.PfadLokalDB = p.Beispielmodus ? p.PfadBeispielDB : lokal;
+    if (p.Beispielmodus)
+        p.DBBelegung = ws.openDatabase(p.PfadLokalDB, kennwort);
+
+    // Step 8.
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("DruckenHardcopy")))
+        p.HardcopyDrucken = feld(*z, 1).toString() == QLatin1String("Wahr");
+    else
+        p.HardcopyDrucken = true;
+    hilfeDarstellungAnlegen();
+    if (const auto t = TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))) {
+        p.AnzahlAusdrucke = GanzeZahl(t->field(QStringLiteral("Inhalt")));
+    } else {
+        arbeit().execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                         {QStringLiteral("DruckAnzahl"), QStringLiteral("2")});
+        p.AnzahlAusdrucke = 2;
+    }
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum"))) {
+        p.EssenVorgabeDatum = GanzeZahl(feld(*z, 1));
+    } else {
+        ParameterZeileAnlegen(arbeit(), QStringLiteral("VorgabeDatum"), {QStringLiteral("0")});
+        p.EssenVorgabeDatum = 0;
+    }
+    zahlungszieleLesen();
+
+    // Steps 9 and 10.
+    DokumentEinstellungenLaden();
+    SuchEinstellungenLaden();
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AnzeigeSuchen")))
+        p.SuchenAnsicht = GanzeZahl(feld(*z, 1));
+    else
+        p.SuchenAnsicht = 0;
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ErsterTag")))
+        p.FarbabstandErsterTag = FuehrendeZahl(feld(*z, 1));
+    else
+        p.FarbabstandErsterTag = 60;
+
+    // Step 11.
+    BezahltdatenUebernehmen();
+
+    // Steps 12 and 13.
+    if (!ParameterZeile(arbeit(), QStringLiteral("Währung")))
+        ParameterZeileAnlegen(arbeit(), QStringLiteral("Währung"), {QStringLiteral("€")});
+    TarifeLaden();
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Stammkunden")))
+        p.StammkundenAktiv = JaWort(feld(*z, 1));
+    else
+        p.StammkundenAktiv = true;
+    p.MWSTGlobal->AktuelleMwStErmitteln(true, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AlleFreien")))
+        p.ZimmerAusAllen = JaWort(feld(*z, 1));
+    ResGroesseLesen();
+
+    // Step 14: no room count yet is the first run of this database.
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
+        p.AnzahlZimmer = FuehrendeZahl(feld(*z, 1));
+    } else {
+        switch (ersterLauf()) {
+        case Erstlauf::Beispiel:
+            return true;
+        case Erstlauf::Abbruch:
+            return false;
+        case Erstlauf::Weiter:
+            break;
+        }
+    }
+
+    // Steps 15 to 17: the workstation store.
+    p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
+    if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
+        p.PlanTage = FuehrendeZahl(feld(*z, 1));
+        p.MarkierterWochentag = FuehrendeZahl(feld(*z, 2));
+    } else {
+        einstellungenFehlen(0);
+    }
+    p.ZimmerSichtbar = 10;
+    p.Kastenhoehe = 320;
+    if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("Räumlichkeiten"))) {
+        if (!leer(feld(*z, 2)))
+            p.ZimmerSichtbar = FuehrendeZahl(feld(*z, 2));
+        if (!leer(feld(*z, 3)))
+            p.Kastenhoehe = FuehrendeZahl(feld(*z, 3));
+    }
+    if (p.ZimmerSichtbar > p.AnzahlZimmer)
+        p.ZimmerSichtbar = 10;
+
+    // Steps 18 to 21.
+    WaescheEinstellungenLaden();
+    PfadeGlobal.Pfadfinden();
+    farbenLesen();
+    belegungsartenLesen();
+    nummernLesen();
+
+    // Steps 22 to 25.
+    for (int k = 1; k <= 8; ++k) {
+        const QString name = p.Belegungsarten[k];
+        QString ohneEnde = name;
+        while (ohneEnde.endsWith(QLatin1Char(' ')))
+            ohneEnde.chop(1);
+        rufe(Fenster().BelegArtKnopfSetzen, k, p.Belegungsfarben[k], ohneEnde, !name.isEmpty());
+    }
+    p.BlockProgrammVorhanden = DateiExistiert(imProgrammordner(p.BlockProgramm));
+    ArtKategorienLaden();
+    rufe(Fenster().BelegArtKnopfWaehlen, 1);
+    p.AktuelleBelegungsfarbe = p.Belegungsfarben[1];
+    p.AktuelleBelegungsart = 1;
+    return true;
+}
+
+} // namespace kv

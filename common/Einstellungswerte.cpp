@@ -1,0 +1,107 @@
+#include "common/Einstellungswerte.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace kv {
+
+void TypenUnvertraeglich()
+{
+    throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"));
+}
+
+void NullUnzulaessig()
+{
+    throw db::DbError(db::ErrorKind::Other, QStringLiteral("Unzulässige Verwendung von Null"));
+}
+
+int FuehrendeZahl(const QString& text)
+{
+    qint64 wert = 0;
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
+        wert = wert * 10 + (text.at(i).unicode() - '0');
+        if (wert > std::numeric_limits<int>::max())
+            TypenUnvertraeglich();  // overflow, as a whole-number conversion would report
+    }
+    return int(wert);
+}
+
+int FuehrendeZahl(const db::Field& f)
+{
+    if (f.isNull())
+        NullUnzulaessig();
+    return FuehrendeZahl(f.toString());
+}
+
+double Dezimalzahl(const db::Field& f)
+{
+    if (f.isNull())
+        NullUnzulaessig();
+    const QVariant v = f.value();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong
+        || v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    bool ok = false;
+    const double d = QLocale(QLocale::German, QLocale::Germany).toDouble(v.toString().trimmed(), &ok);
+    if (!ok)
+        TypenUnvertraeglich();
+    return d;
+}
+
+int GanzeZahl(const db::Field& f)
+{
+    const double d = Dezimalzahl(f);
+    if (d > std::numeric_limits<int>::max() || d < std::numeric_limits<int>::min())
+        TypenUnvertraeglich();
+    return int(std::nearbyint(d));  // round half to even, as the platform does
+}
+
+bool JaWort(const db::Field& f)
+{
+    return !f.isNull() && f.toString() == QLatin1String("Ja");
+}
+
+QString TextWert(const db::Field& f)
+{
+    if (f.isNull())
+        NullUnzulaessig();
+    return f.toString();
+}
+
+std::optional<db::Recordset> ParameterZeile(db::Database& datenbank, const QString& satz)
+{
+    db::Recordset rs =
+        datenbank.openRecordset(QStringLiteral("SELECT * FROM tblParameter WHERE Satz = ?"), {satz});
+    if (rs.eof())
+        return std::nullopt;
+    return rs;
+}
+
+void ParameterZeileAnlegen(db::Database& datenbank, const QString& satz,
+                           const QList<QVariant>& felder)
+{
+    QString spalten = QStringLiteral("Satz");
+    QString platz = QStringLiteral("?");
+    db::Params werte{satz};
+    for (int i = 0; i < felder.size(); ++i) {
+        spalten += QStringLiteral(", F%1").arg(i + 1);
+        platz += QStringLiteral(", ?");
+        werte << felder.at(i);
+    }
+    datenbank.execute(QStringLiteral("INSERT INTO tblParameter (%1) VALUES (%2)").arg(spalten, platz),
+                      werte);
+}
+
+std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein)
+{
+    db::Recordset rs = datenbank.openRecordset(
+        QStringLiteral("SELECT * FROM tblTexte WHERE Textbaustein = ? ORDER BY ID DESC"), {baustein});
+    if (rs.eof())
+        return std::nullopt;
+    return rs;
+}
+
+} // namespace kv

@@ -1,0 +1,41 @@
+#pragma once
+// Reading settings rows (tblParameter) and text blocks (tblTexte) and the
+// conversions their values go through. Settings values are stored as text;
+// a loader either converts the whole value (a value that is not a number is
+// a failure) or takes the leading number of the text.
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <optional>
+
+namespace kv {
+
+// The digits at the start of the text (after leading blanks) as a number;
+// 0 when there are none. A Null field is a failure.
+int FuehrendeZahl(const db::Field& f);
+int FuehrendeZahl(const QString& text);
+// The whole value as a whole number (German number form, rounded); other
+// text or Null is a failure.
+int GanzeZahl(const db::Field& f);
+// The whole value as a decimal number (German number form); other text or
+// Null is a failure.
+double Dezimalzahl(const db::Field& f);
+// True exactly when the text is "Ja" (letter case counts); Null gives False.
+bool JaWort(const db::Field& f);
+// The text; Null is a failure.
+QString TextWert(const db::Field& f);
+
+// The failures the conversions throw (Type mismatch, Invalid use of Null).
+[[noreturn]] void TypenUnvertraeglich();
+[[noreturn]] void NullUnzulaessig();
+
+// The settings row 'satz' (key compared case-blind), or nullopt.
+std::optional<db::Recordset> ParameterZeile(db::Database& datenbank, const QString& satz);
+// Appends a settings row: Satz and the given fields (F1.., in order from F1;
+// an invalid QVariant leaves a field Null).
+void ParameterZeileAnlegen(db::Database& datenbank, const QString& satz,
+                           const QList<QVariant>& felder);
+// The text block 'baustein' (the later row when a name occurs twice).
+std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein);
+
+} // namespace kv

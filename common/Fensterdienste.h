@@ -1,0 +1,50 @@
+#pragma once
+// Windows the shared routines open or close but do not own: the settings
+// dialog, the data paths dialog, the main window and the wait window. The
+// application sets these when it starts; tests set recording stand-ins.
+// An unset member does nothing (a routine never fails for a missing window).
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+struct Fensterdienste {
+    // Shows the settings dialog frmParameter modally on the tab
+    // Prog().ParameterRegister (0 display, 1 colours).
+    std::function<void()> ParameterDialogZeigen;
+    // Shows the data paths dialog frmDatenbank, not modal.
+    std::function<void()> DatenbankDialogZeigen;
+    // Writes a path into the dialog's main database box txtDatenbankAktuell.
+    std::function<void(const QString&)> DatenbankPfadAnzeigen;
+    // Unloads the main window (callers set HauptfensterNeuLaden first).
+    std::function<void()> HauptfensterEntladen;
+    // Sets the main window's caption.
+    std::function<void(const QString&)> HauptfensterTitelSetzen;
+    // Loads the wait window, which builds a new main window.
+    std::function<void()> WartefensterLaden;
+    std::function<void()> WartefensterEntladen;
+    // Presses the plan's refresh button cmdAktualisieren.
+    std::function<void()> PlanAktualisieren;
+    // Booking-kind option button k (1..8) of the main window: back colour,
+    // caption, visible.
+    std::function<void(int, qint32, const QString&, bool)> BelegArtKnopfSetzen;
+    // Selects option button k of the main window.
+    std::function<void(int)> BelegArtKnopfWaehlen;
+    // Ends the program in an orderly way (first-run Cancel: no window opens).
+    std::function<void()> ProgrammBeenden;
+    // Processes pending window messages.
+    std::function<void()> EreignisseVerarbeiten;
+};
+
+// The one set of window services of the running program.
+Fensterdienste& Fenster();
+
+// Calls a service when it is set.
+template <typename F, typename... A>
+void rufe(const F& f, A&&... a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+} // namespace kv

@@ -1,0 +1,174 @@
+#include "common/Standardwerte.h"
+
+#include "common/Einstellungswerte.h"
+#include "common/Werkzeuge.h"
+#include "common/Programm.h"
+
+namespace kv {
+
+namespace {
+
+struct Zimmer {
+    int nummer;
+    const char* neueNummer;
+    const char* bemerkung;
+    int gaeste;
+};
+
+const Zimmer kZimmer[] = {
+    {1, "101", "Einzelzimmer mit Bad", 1},
+    {2, "102", "Doppelzimmer ohne Bad", 2},
+    {3, "103", "Doppelzimmer mit Duche und WC", 2},
+    {4, "104", "Einzelzimmer", 1},
+    {5, "201", "Dreibettzimmer mit Dusche", 3},
+    {6, "202", "Doppelzimmer mit Bad", 2},
+    {7, "203", "Einzelzimmer mit WC", 1},
+    {8, "204", "Hochzeitssuite", 2},
+    {9, "301", "Appartement mit Bad", 4},
+    {10, "Vorläufig", "nimmt alle Reservierungen auf, die noch nicht sicher sind.", 1},
+};
+
+const char* const kTexte[][2] = {
+    {"Absender1", "Hotel und Restaurant"},
+    {"Absender2", "Pension Lindenhof"},
+    {"Absender3", "Lindenweg 12"},
+    {"Absender4", "07661 904512"},
+    {"Absender5", "Kirchzarten"},
+    {"Grußformel", "Mit freundlichen Grüßen"},
+    {"Brieftext", "Wir wünschen Ihnen eine angenehme Heimreise."},
+    {"Betreff", "Zimmerreservierung"},
+    {"Adresse", "An"},
+    {"Anrede", "Sehr geehrte(r) Frau/Herr"},
+    {"PLZ", "791990"},
+    {"EMAIL", "info@pension-lindenhof.example"},
+    {"FAX", "07661 904513"},
+    {"Internet", "www.pension-lindenhof.example"},
+    {"Telefon", "07661 904512"},
+    {"Bank", "Sparkasse Hochschwarzwald (680 510 04) 4 012 345"},
+    {"DruckAnzahl", "2"},
+    {"WordProgramm", "Ja"},
+};
+
+QList<QVariant> texte(std::initializer_list<const char*> werte)
+{
+    QList<QVariant> out;
+    for (const char* w : werte)
+        out << QString::fromUtf8(w);
+    return out;
+}
+
+void schreiben(db::Database& d, bool zimmerzahlBehalten)
+{
+    d.execute(QStringLiteral("DELETE FROM tbZusätze"));
+
+    d.execute(QStringLiteral("DELETE FROM tbZimmernummern"));
+    for (const Zimmer& z : kZimmer)
+        d.execute(QStringLiteral("INSERT INTO tbZimmernummern "
+                                 "(Zimmernummer, NeueNummer, Bemerkungen, AnzahlGästeDefault) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {z.nummer, QString::fromUtf8(z.neueNummer), QString::fromUtf8(z.bemerkung),
+                   z.gaeste});
+
+    d.execute(QStringLiteral("DELETE FROM tblTexte"));
+    for (const auto& t : kTexte) {
+        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+        if (qstrcmp(t[0], "DruckAnzahl") == 0)
+            Prog().AnzahlAusdrucke = 2;
+    }
+
+    d.execute(QStringLiteral("DELETE FROM tbBelegArten"));
+    const char* const arten[] = {"Frei", "Meier", "Schulze", "Tresen", "Angebot"};
+    for (int id = 0; id <= 8; ++id)
+        d.execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)"),
+                  {id, id < 5 ? QVariant(QString::fromUtf8(arten[id])) : QVariant()});
+
+    // The room count of the old row (the key compared case-blind, as every
+    // reader of the row does). Without a usable count the current one stays.
+    int zimmerzahl = Prog().AnzahlZimmer > 0 ? Prog().AnzahlZimmer : 9;
+    db::Recordset alt = d.openRecordset(
+        QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
+    if (!alt.eof()) {
+        const db::Field f1 = alt.field(0);
+        const int wert = f1.isNull() ? 0 : FuehrendeZahl(f1.toString());
+        zimmerzahl = wert == 0 ? 9 : wert;
+    }
+    d.execute(QStringLiteral("DELETE FROM tblParameter"));
+
+    ParameterZeileAnlegen(d, QStringLiteral("Belegungsarten"),
+                          texte({"frei", "Meier", "Schulze", "Tresen", "Angebot"}));
+    ParameterZeileAnlegen(d, QStringLiteral("Beschriftungen"), texte({"Reserviert von:", "Zimmer"}));
+    ParameterZeileAnlegen(d, QStringLiteral("Farben"),
+                          texte({"9399613", "16742405", "16762112", "16773888", "16056285"}));
+    const int geschrieben = zimmerzahlBehalten ? zimmerzahl : 9;
+    ParameterZeileAnlegen(d, QStringLiteral("Räumlichkeiten"), {QString::number(geschrieben)});
+    ParameterZeileAnlegen(
+        d, QStringLiteral("SpaltenBeschriftung"),
+        texte({"&Checked in", "Vorname", "Nachname", "Name 2", "Straße", "Ort", "Land", "E-Mail",
+               "Telefon", "FAX", "Personen", "Von", "Bis", "Zimmer", "Zusatzspalte 1",
+               "Zusatzspalte 2", "Bemerkungen", "Abkürzung", "Einzelpreis", "Gesamtpreis",
+               "Anzahl der Tage", "Vorläufige Reservierung", "ID"}));
+    QList<QVariant> breiten;
+    for (int i = 1; i <= 23; ++i) {
+        int b = 1200;
+        if (i == 6)
+            b = 660;
+        else if (i == 7)
+            b = 1275;
+        else if (i == 11)
+            b = 1650;
+        else if (i == 23)
+            b = 0;
+        breiten << QString::number(b);
+    }
+    ParameterZeileAnlegen(d, QStringLiteral("Spaltenbreiten"), breiten);
+    ParameterZeileAnlegen(d, QStringLiteral("ZeitDarstellung"), texte({"35", "2"}));
+    ParameterZeileAnlegen(d, QStringLiteral("ZimVonBis"), texte({"1", "10"}));
+    if (!ParameterZeile(d, QStringLiteral("Währung")))
+        ParameterZeileAnlegen(d, QStringLiteral("Währung"), texte({"€"}));
+
+    Prog().AnzahlZimmer = geschrieben;
+}
+
+} // namespace
+
+void StandardwerteEinrichten(bool zimmerzahlBehalten)
+{
+    const int ausdruckeVorher = Prog().AnzahlAusdrucke;
+    const int zimmerVorher = Prog().AnzahlZimmer;
+    try {
+        if (!Prog().DBBelegung)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        db::Database& d = *Prog().DBBelegung;
+        d.beginTrans();
+        try {
+            schreiben(d, zimmerzahlBehalten);
+            d.commitTrans();
+        } catch (...) {
+            d.rollback();
+            Prog().AnzahlAusdrucke = ausdruckeVorher;
+            Prog().AnzahlZimmer = zimmerVorher;
+            throw;
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+bool WordProgrammBenutzen()
+{
+    try {
+        if (!Prog().DBBelegung)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        const auto zeile = TextbausteinZeile(*Prog().DBBelegung, QStringLiteral("WordProgramm"));
+        if (!zeile)
+            return true;
+        const db::Field inhalt = zeile->field(QStringLiteral("Inhalt"));
+        return !inhalt.isNull() && inhalt.toString() == QLatin1String("Ja");
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+} // namespace kv

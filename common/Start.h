@@ -1,0 +1,50 @@
+#pragma once
+// Start-up road of the main program: instance selection from the program
+// file's name, the probes of the central and the main database, relinking,
+// the repair road with the data paths dialog, and the hand-over to the main
+// window through the wait form.
+#include <QString>
+#include <functional>
+
+namespace kv {
+
+// The start routine. Programmname is the base name of the program file
+// (argv[0]). Returns false when the program has ended on the start road;
+// true when the main window is loaded (or loading) and the event loop runs.
+bool Main(const QString& Programmname);
+
+// Sets the instance's database file names and settings value names.
+// False (and nothing set) for a number outside 0..2.
+bool InstanzNamenSetzen(int Instanz);
+
+// Database probes: the file opens with the password and its table
+// tblBelegung (central) or tblTarife (main) can be read. Quiet.
+bool ZentralDatenbankGueltig(const QString& Pfad);
+bool PfadDatenbankGueltig(const QString& Pfad);
+
+// Relinks and stores the paths when the link probe fails and both files pass
+// their probes. True when it relinked.
+bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad);
+
+// Integrity check of the main, central, sample and link database of this
+// instance (failures ignored).
+void DatenbankenReparieren();
+
+// "Bitte geben Sie zunächst die Pfade für die Datenbanken ein." and the data
+// paths dialog, modal.
+void DatenbankpfadeAbfragen();
+
+// Loads the wait form, which loads the main window.
+void ProgrammStarten();
+
+// Ends the program: no further step of the start road runs, the event loop
+// (when it runs) is left.
+void ProgrammBeenden();
+
+// The main window lives above this layer; the program registers how it is
+// loaded and unloaded (tests register their own).
+void HauptfensterAnmelden(std::function<void()> Laden, std::function<void()> Entladen);
+void HauptfensterLaden();
+void HauptfensterEntladen();
+
+} // namespace kv

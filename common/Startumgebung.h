@@ -1,0 +1,27 @@
+#pragma once
+// Short forms of what the start road, the link handling and the data paths
+// dialog ask of the platform: the "Startup" values of the settings store
+// (application Quovis), the database password, the program folder and the
+// error message of the general error handling.
+#include <QString>
+#include <exception>
+
+namespace kv {
+
+// A value of section "Startup"; empty when missing.
+QString StartupWert(const QString& Name);
+void StartupSpeichern(const QString& Name, const QString& Wert);
+void StartupLoeschen(const QString& Name);
+
+// The database password of every database file (a setting, never in code).
+QString Datenbankkennwort();
+
+// A file or folder name in the program folder.
+QString ImProgrammordner(const QString& Dateiname);
+
+// The general error handling: the error's description, information icon,
+// caption Programmtitel.
+void Fehlermeldung(const QString& Beschreibung);
+void Fehlermeldung(const std::exception& Fehler);
+
+} // namespace kv

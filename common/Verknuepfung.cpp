@@ -1,0 +1,154 @@
+#include "common/Verknuepfung.h"
+
+#include "common/Programm.h"
+#include "common/Start.h"
+#include "common/Startumgebung.h"
+
+#include <QDir>
+
+namespace kv {
+
+using db::LinkRole;
+
+clsPfade PfadeGlobal;
+
+namespace {
+
+db::DatabasePtr lokalDBOeffnen()
+{
+    return db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
+}
+
+bool gleicherPfad(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+bool istAddress(const QString& Tabelle)
+{
+    return Tabelle.compare(QStringLiteral("address"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString LokalDBPfad()
+{
+    return ImProgrammordner(Prog().DBNameLokal);
+}
+
+bool VerknuepfungenPruefen()
+{
+    try {
+        auto db = lokalDBOeffnen();
+        // One row is enough to know that both source files answer.
+        db->openRecordset(QStringLiteral(
+            "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tbZimmernummern.NeueNummer"
+            " FROM tblBelegung INNER JOIN tbZimmernummern"
+            " ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer LIMIT 1"));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void AlleTabellenVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad)
+{
+    try {
+        auto db = lokalDBOeffnen();
+        // Every link goes to the file of its stored role. The central and the
+        // main links move in one step each; Address is treated on its own
+        // because it may belong to instance 0's central file.
+        if (!Zentralpfad.isEmpty())
+            db->relink(LinkRole::Central, Zentralpfad);
+        if (!Hauptpfad.isEmpty())
+            db->relink(LinkRole::Main, Hauptpfad);
+        for (const db::LinkInfo& link : db->links()) {
+            if (link.role == LinkRole::Central0 || istAddress(link.name))
+                TabelleVerknuepfen(link.name, false, Zentralpfad, LinkRole::Central);
+        }
+    } catch (const std::exception& e) {
+        Fehlermeldung(e);
+    }
+}
+
+void TabelleVerknuepfen(const QString& Tabelle, bool NeueVerknuepfung, const QString& Quellpfad,
+                        std::optional<LinkRole> Rolle)
+{
+    if (Quellpfad.isEmpty())
+        return;
+    try {
+        auto db = lokalDBOeffnen();
+        LinkRole rolle = LinkRole::Main;
+        if (Rolle) {
+            rolle = *Rolle;
+        } else if (!NeueVerknuepfung) {
+            for (const db::LinkInfo& link : db->links())
+                if (link.name == Tabelle)
+                    rolle = link.role;
+        } else if (gleicherPfad(Quellpfad, StartupWert(Prog().SchluesselZentral))) {
+            rolle = LinkRole::Central;
+        }
+        QString pfad = Quellpfad;
+        if (rolle == LinkRole::Central0)
+            rolle = LinkRole::Central;
+        if (istAddress(Tabelle) && rolle == LinkRole::Central && Prog().AdressenAusHaupt
+            && Prog().Instanz > 0) {
+            // This instance keeps its addresses in instance 0's central file.
+            pfad = StartupWert(QStringLiteral("Zentral"));
+            rolle = LinkRole::Central0;
+        }
+        if (NeueVerknuepfung)
+            VerknuepfungAnlegen(*db, Tabelle, pfad, rolle);
+        else
+            VerknuepfungErneuern(*db, Tabelle, pfad, rolle);
+    } catch (const std::exception& e) {
+        Fehlermeldung(e);
+    }
+}
+
+void VerknuepfungAnlegen(db::Database& Datenbank, const QString& Tabelle, const QString& Quellpfad,
+                         LinkRole Rolle)
+{
+    try {
+        Datenbank.addLink(db::LinkInfo{Tabelle, Rolle, Quellpfad});
+    } catch (const std::exception& e) {
+        Fehlermeldung(e);
+    }
+}
+
+void VerknuepfungErneuern(db::Database& Datenbank, const QString& Quelltabelle, const QString& Quellpfad,
+                          LinkRole Rolle)
+{
+    try {
+        for (const db::LinkInfo& link : Datenbank.links()) {
+            if (link.name == Quelltabelle)
+                Datenbank.relinkTable(link.name, Rolle, Quellpfad);
+        }
+    } catch (const std::exception& e) {
+        Fehlermeldung(e);
+    }
+}
+
+bool TabelleVorhanden(const QString& Tabelle)
+{
+    Prog().PfadLokalDB = LokalDBPfad();
+    try {
+        auto db = lokalDBOeffnen();
+        return db->tableNames().contains(Tabelle, Qt::CaseSensitive);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::FileMissing)
+            DatenbankpfadeAbfragen();
+        else
+            Fehlermeldung(e);
+    } catch (const std::exception& e) {
+        Fehlermeldung(e);
+    }
+    return false;
+}
+
+QString clsPfade::DBPfad() const
+{
+    return StartupWert(WelcherPfad);
+}
+
+} // namespace kv

@@ -1,0 +1,73 @@
+#include "invoices/clsMWST.h"
+
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QStringList>
+
+namespace kv {
+
+QString clsMWST::AktuelleMwStErmitteln(bool heutigesDatum, const QString& sDatum)
+{
+    try {
+        if (!Prog().DBBelegung)
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Die Datenbank ist nicht geöffnet."));
+        db::Database& d = *Prog().DBBelegung;
+        const QDate tag = heutigesDatum ? QDate::currentDate()
+                                        : parseGermanDate(sDatum);
+        QList<double> saetze;
+        double standard = -1;
+        auto lesen = [&] {
+            saetze.clear();
+            standard = -1;
+            db::Recordset rs = d.openRecordset(
+                QStringLiteral("SELECT Steuersatz, Standard FROM tbSteuerschluessel "
+                               "WHERE (GUeltigseit IS NULL OR date(GUeltigseit) <= ?) "
+                               "AND (GUeltigBis IS NULL OR date(GUeltigBis) >= ?) "
+                               "ORDER BY Steuersatz DESC"),
+                {tag, tag});
+            for (; !rs.eof(); rs.moveNext()) {
+                saetze << rs.field(0).toDouble();
+                if (standard < 0 && rs.field(1).toBool())
+                    standard = rs.field(0).toDouble();
+            }
+        };
+        lesen();
+        if (saetze.isEmpty()) {
+            try {
+                d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (Steuersatz, Standard) "
+                                         "VALUES (?, ?)"),
+                          {16.0, true});
+            } catch (const db::DbError&) {
+                MsgBox(QStringLiteral("Der Standardmehrwertsteuersatz konnte nicht angelegt werden."),
+                       MsgIcon::Information, Prog().Programmtitel);
+            }
+            lesen();
+        }
+        if (saetze.isEmpty()) {
+            MsgBox(QStringLiteral("Der Mehrwertsteuersatz wurde noch nicht festgelegt. Bitte "
+                                  "richten Sie die Saätze in den Einstellungen ein."),
+                   MsgIcon::Information, Prog().Programmtitel);
+            return QString();
+        }
+        if (heutigesDatum) {
+            AktuelleSaetze = saetze;
+            MwStSatz = standard >= 0 ? standard : saetze.first();
+        }
+        QStringList text;
+        for (double s : saetze)
+            text << QLocale(QLocale::German).toString(s);
+        return text.join(QLatin1Char(';'));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return QString();
+    }
+}
+
+} // namespace kv

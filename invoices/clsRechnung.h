@@ -1,0 +1,26 @@
+#pragma once
+// The invoice object (one program-wide instance, Prog().RechnungGlobal): the
+// numbering and payment-term settings the settings loader fills and the
+// numbering dialog writes. Plain public fields: setting one has no side effect.
+#include <QString>
+
+namespace kv {
+
+class clsRechnung {
+public:
+    QString VorNummer;                 // prefix of invoice numbers
+    QString NachNummer;                // format of the date part
+    QString FreieFuellen;              // gap policy of invoice numbers: "Alle" / "Freilassen"
+    QString FreieFuellenAngebot;       // gap policy of offer and confirmation numbers
+    qint32 AngebotsID = 100;           // booking kind that marks offers; 100: none does
+    QString BezugZahlungsziel = QStringLiteral("Reiseantritt");
+    int ZahlungszielvR = 0;            // payment days before arrival
+    int ZahlungsZielnR = 0;            // payment days after the invoice date
+    int ZahlungszielSkonto = 0;        // discount days
+    int AnzahlungvR = 0;               // deposit days before arrival
+    int AnzahlungnR = 0;               // deposit days after the invoice date
+    double AnzProzentvR = 0;           // deposit percent before arrival
+    double AnzProzentnR = 0;           // deposit percent after the invoice date
+};
+
+} // namespace kv

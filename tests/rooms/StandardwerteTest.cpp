@@ -1,0 +1,128 @@
+// The default data of a new database.
+#include "Raumtest.h"
+
+#include "common/Standardwerte.h"
+
+using namespace kv;
+
+namespace {
+
+class StandardwerteTest : public Raumtest {
+protected:
+    QString f(const char* satz, int n)
+    {
+        return db->scalar(QStringLiteral("SELECT F%1 FROM tblParameter WHERE Satz = ?").arg(n),
+                          {QString::fromUtf8(satz)})
+            .toString();
+    }
+    QStringList spalte(const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = db->openRecordset(sql); !rs.eof(); rs.moveNext())
+            out << (rs.field(0).isNull() ? QStringLiteral("<Null>") : rs.field(0).toString());
+        return out;
+    }
+};
+
+TEST_F(StandardwerteTest, ErsterLaufSchreibtGenauDieVorgaben)
+{
+    // Some content that must go.
+    db->execute(QStringLiteral("INSERT INTO tbZusätze (Beschriftung, Farbe) VALUES ('X', 1)"));
+    db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('titel', 'Haus')"));
+    db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('ReNummer', 'R')"));
+    db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (77, '777')"));
+
+    StandardwerteEinrichten(false);
+
+    EXPECT_TRUE(antworten->shown().isEmpty());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbZusätze")), 0);
+    EXPECT_EQ(spalte(QStringLiteral("SELECT NeueNummer FROM tbZimmernummern ORDER BY Zimmernummer")),
+              QStringList({"101", "102", "103", "104", "201", "202", "203", "204", "301", "Vorläufig"}));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT AnzahlGästeDefault FROM tbZimmernummern WHERE Zimmernummer = 5")), 3);
+    EXPECT_EQ(spalte(QStringLiteral("SELECT Textbaustein FROM tblTexte ORDER BY ID")),
+              QStringList({"Absender1", "Absender2", "Absender3", "Absender4", "Absender5",
+                           "Grußformel", "Brieftext", "Betreff", "Adresse", "Anrede", "PLZ",
+                           "EMAIL", "FAX", "Internet", "Telefon", "Bank", "DruckAnzahl",
+                           "WordProgramm"}));
+    EXPECT_EQ(spalte(QStringLiteral("SELECT BelegungsArt FROM tbBelegArten ORDER BY BelegungsID")),
+              QStringList({"Frei", "Meier", "Schulze", "Tresen", "Angebot", "<Null>", "<Null>",
+                           "<Null>", "<Null>"}));
+    EXPECT_EQ(spalte(QStringLiteral("SELECT Satz FROM tblParameter ORDER BY rowid")),
+              QStringList({"Belegungsarten", "Beschriftungen", "Farben", "Räumlichkeiten",
+                           "SpaltenBeschriftung", "Spaltenbreiten", "ZeitDarstellung",
+                           "ZimVonBis", "Währung"}));
+    EXPECT_EQ(f("Farben", 5), "16056285");
+    EXPECT_EQ(f("Farben", 6), "");
+    EXPECT_EQ(f("Räumlichkeiten", 1), "9");
+    EXPECT_EQ(f("SpaltenBeschriftung", 23), "ID");
+    EXPECT_EQ(f("Spaltenbreiten", 6), "660");
+    EXPECT_EQ(f("Spaltenbreiten", 23), "0");
+    EXPECT_EQ(f("ZeitDarstellung", 1), "35");
+    EXPECT_EQ(f("Währung", 1), "€");
+    EXPECT_EQ(Prog().AnzahlZimmer, 9);
+    EXPECT_EQ(Prog().AnzahlAusdrucke, 2);
+
+    // A second run gives the same rows.
+    StandardwerteEinrichten(false);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblTexte")), 18);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter")), 9);
+}
+
+TEST_F(StandardwerteTest, ZuruecksetzenBehaeltDieZimmerzahl)
+{
+    struct Fall {
+        const char* satz;       // key of the old row, nullptr: no row
+        QVariant f1;
+        int aktuell;            // AnzahlZimmer before
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"Räumlichkeiten", QStringLiteral("12"), 9, "12"},
+        {"RÄUMLICHKEITEN", QStringLiteral("12"), 9, "12"},  // key compared case-blind
+        {"Räumlichkeiten", QStringLiteral("0"), 7, "9"},
+        {"Räumlichkeiten", QStringLiteral("viele"), 7, "9"},
+        {"Räumlichkeiten", QVariant(), 7, "9"},
+        {nullptr, {}, 14, "14"},  // no row: the current count, never 0
+        {nullptr, {}, 0, "9"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.satz ? fall.satz : "keine Zeile");
+        db->execute(QStringLiteral("DELETE FROM tblParameter"));
+        if (fall.satz)
+            db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES (?, ?)"),
+                        {QString::fromUtf8(fall.satz), fall.f1});
+        Prog().AnzahlZimmer = fall.aktuell;
+        StandardwerteEinrichten(true);
+        EXPECT_EQ(f("Räumlichkeiten", 1), fall.erwartet);
+        EXPECT_EQ(Prog().AnzahlZimmer, QString::fromUtf8(fall.erwartet).toInt());
+    }
+}
+
+TEST_F(StandardwerteTest, FehlerLaesstAllesWieEsWar)
+{
+    db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('titel', 'Haus')"));
+    db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (77, '777')"));
+    db->execute(QStringLiteral("DROP TABLE tbBelegArten"));
+    StandardwerteEinrichten(false);
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(antworten->shown().at(0).style.icon, MsgIcon::Information);
+    EXPECT_EQ(f("titel", 1), "Haus");
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblTexte")), 0);
+}
+
+TEST_F(StandardwerteTest, WordProgrammBenutzen)
+{
+    EXPECT_TRUE(WordProgrammBenutzen());  // no row
+    for (auto [inhalt, erwartet] : {std::pair{QVariant(QStringLiteral("Ja")), true},
+                                    std::pair{QVariant(QStringLiteral("Nein")), false},
+                                    std::pair{QVariant(QStringLiteral("ja")), false},
+                                    std::pair{QVariant(QString("")), false}}) {
+        db->execute(QStringLiteral("DELETE FROM tblTexte"));
+        db->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                    {QStringLiteral("WordProgramm"), inhalt});
+        EXPECT_EQ(WordProgrammBenutzen(), erwartet) << inhalt.toString().toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,455 @@
+// The start road: instance refusal, starting on valid paths, relinking stale
+// links (by role, also Address of instance 0), the repair road and the data
+// paths dialog, all with scripted answers.
+#include "common/Programm.h"
+#include "common/Start.h"
+#include "common/Verknuepfung.h"
+#include "common/frmDatenbank.h"
+#include "common/frmMaskeAufbauen.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "tests/support/TestAnswers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace kv;
+using kv::db::LinkRole;
+
+namespace {
+
+const QString kFrage = QStringLiteral(
+    "Die Datenbankpfade sind nicht korrekt oder die Verbindung des Netzwerkes steht nicht mehr zur "
+    "Verfügung. Möchten Sie die Datenbankpfade zu den Quelldatenbanken neu einrichten?");
+
+const QString kApp = QStringLiteral("Quovis");
+const QString kSec = QStringLiteral("Startup");
+
+QString wert(const QString& name) { return GetSetting(kApp, kSec, name); }
+void setze(const QString& name, const QString& w) { SaveSetting(kApp, kSec, name, w); }
+
+using Einstellungen = QList<QPair<QString, QString>>;
+Einstellungen alle() { return GetAllSettings(kApp, kSec); }
+
+db::FieldDef feld(const char* name, db::FieldType t, int size = 0, bool autoInc = false)
+{
+    db::FieldDef f;
+    f.name = QString::fromUtf8(name);
+    f.type = t;
+    f.size = size;
+    f.autoIncrement = autoInc;
+    return f;
+}
+
+// A central file: tblBelegung and Address, with one address named Name.
+void zentraleAnlegen(const QString& pfad, const QString& name = QStringLiteral("Gast"))
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    auto d = db::Workspace::instance().createDatabase(pfad, databasePassword());
+    d->createTable({QStringLiteral("tblBelegung"),
+                    {feld("ID", db::FieldType::Long, 0, true), feld("Zimmernummer", db::FieldType::Integer)},
+                    {}});
+    d->createTable({QStringLiteral("Address"),
+                    {feld("ID", db::FieldType::Long, 0, true), feld("Lastname", db::FieldType::Text, 50)},
+                    {}});
+    d->execute(QStringLiteral("INSERT INTO Address (Lastname) VALUES (?)"), {name});
+    db::Workspace::instance().close(pfad);
+}
+
+// A main file: tbZimmernummern, tblTarife, tblParameter.
+void hauptAnlegen(const QString& pfad)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    auto d = db::Workspace::instance().createDatabase(pfad, databasePassword());
+    d->createTable({QStringLiteral("tbZimmernummern"),
+                    {feld("Zimmernummer", db::FieldType::Integer), feld("NeueNummer", db::FieldType::Text, 50)},
+                    {}});
+    d->createTable({QStringLiteral("tblTarife"), {feld("Tarif", db::FieldType::Text, 50)}, {}});
+    d->createTable({QStringLiteral("tblParameter"),
+                    {feld("Satz", db::FieldType::Text, 50), feld("F1", db::FieldType::Text, 50),
+                     feld("F2", db::FieldType::Text, 50)},
+                    {}});
+    db::Workspace::instance().close(pfad);
+}
+
+// The link database of the program folder with one link per table.
+void lokalAnlegen(const QString& name, const QString& haupt, const QString& zentral)
+{
+    const QString pfad = programFolder() + u'/' + name;
+    auto d = db::Workspace::instance().createLinkDatabase(pfad, databasePassword());
+    for (const char* t : {"tblBelegung", "Address"})
+        d->addLink({QString::fromUtf8(t), LinkRole::Central, zentral});
+    for (const char* t : {"tbZimmernummern", "tblTarife", "tblParameter"})
+        d->addLink({QString::fromUtf8(t), LinkRole::Main, haupt});
+    db::Workspace::instance().close(pfad);
+}
+
+QHash<QString, db::LinkInfo> linksVon(const QString& name)
+{
+    auto d = db::Workspace::instance().openLinkDatabase(programFolder() + u'/' + name, databasePassword());
+    QHash<QString, db::LinkInfo> r;
+    for (const auto& l : d->links())
+        r.insert(l.name, l);
+    return r;
+}
+
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db::Workspace::instance().closeAll();
+        QDir(programFolder()).removeRecursively();
+        QFile::remove(settingsFilePath());
+        Prog() = Programmzustand{};
+        databasePassword();  // the stored password is there from the first start on
+        geladen = 0;
+        HauptfensterAnmelden(
+            [this] {
+                ++geladen;
+                Prog().HauptfensterGeladen = true;
+                if (Prog().MaskeImAufbau)
+                    frmMaskeAufbauen::Entladen();
+            },
+            [] { Prog().HauptfensterGeladen = false; });
+        ASSERT_TRUE(daten.isValid());
+    }
+
+    void TearDown() override
+    {
+        frmMaskeAufbauen::Entladen();
+        HauptfensterAnmelden({}, {});
+        db::Workspace::instance().closeAll();
+    }
+
+    QString datei(const QString& rel) const { return daten.path() + u'/' + rel; }
+
+    QTemporaryDir daten;
+    int geladen = 0;
+};
+
+} // namespace
+
+TEST_F(StartTest, UnzulaessigeInstanzEndetDasProgramm)
+{
+    for (const char* name : {"3Kalvora", "-1Kalvora"}) {
+        TestAnswers answers;
+        EXPECT_FALSE(Main(QString::fromUtf8(name))) << name;
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, "Unzulässiger Dateiname");
+        EXPECT_EQ(answers.shown()[0].style.icon, MsgIcon::None);
+        EXPECT_TRUE(Prog().Programmende);
+        EXPECT_EQ(geladen, 0);
+        EXPECT_EQ(alle().size(), 1) << "nothing but the password is stored";
+    }
+}
+
+TEST_F(StartTest, GueltigePfadeUndVerknuepfungen_NurLokalDBWirdGeschrieben)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    hauptAnlegen(datei("Kalvora.mdb"));
+    lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    setze(QStringLiteral("Excel"), datei("Sicher/Kalvora.mdb"));
+    setze(QStringLiteral("LokalDB"), QStringLiteral("/alt/Lokal.mdb"));
+    Einstellungen vorher = alle();
+
+    TestAnswers answers;  // no prompt may come
+    ASSERT_TRUE(Main(QStringLiteral("Kalvora")));
+    EXPECT_EQ(geladen, 1);
+
+    for (auto& [name, w] : vorher)
+        if (name == QLatin1String("lokaldb"))
+            w = programFolder() + QStringLiteral("/Lokal.mdb");
+    EXPECT_EQ(alle(), vorher);
+}
+
+// Stale links are set again by their stored role; a main database in a folder
+// whose name contains "Zentra" stays a main database.
+TEST_F(StartTest, VeralteteVerknuepfungenWerdenNeuGesetzt)
+{
+    const struct {
+        const char* haupt;
+        const char* zentral;
+    } faelle[] = {
+        {"daten/Kalvora.mdb", "daten/Zentral.mdb"},
+        {"Zentrale/Kalvora.mdb", "gemeinsam/Zentral.mdb"},
+    };
+    for (const auto& f : faelle) {
+        SetUp();
+        const QString haupt = datei(QString::fromUtf8(f.haupt));
+        const QString zentral = datei(QString::fromUtf8(f.zentral));
+        zentraleAnlegen(zentral);
+        hauptAnlegen(haupt);
+        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
+        setze(QStringLiteral("Zentral"), zentral);
+        setze(QStringLiteral("Pfad"), haupt);
+
+        TestAnswers answers;
+        ASSERT_TRUE(Main(QStringLiteral("Kalvora"))) << f.haupt;
+        EXPECT_EQ(geladen, 1);
+        const auto links = linksVon(QStringLiteral("Lokal.mdb"));
+        for (const char* t : {"tblBelegung", "Address"})
+            EXPECT_EQ(links.value(QString::fromUtf8(t)).path, zentral) << t;
+        for (const char* t : {"tbZimmernummern", "tblTarife", "tblParameter"})
+            EXPECT_EQ(links.value(QString::fromUtf8(t)).path, haupt) << t;
+        EXPECT_TRUE(VerknuepfungenPruefen());
+        EXPECT_EQ(wert(QStringLiteral("Pfad")), haupt);
+        EXPECT_EQ(wert(QStringLiteral("Zentral")), zentral);
+        EXPECT_EQ(wert(QStringLiteral("Excel")), programFolder() + QStringLiteral("/Sicherungen/Kalvora.mdb"));
+        TearDown();
+    }
+}
+
+TEST_F(StartTest, Instanz1MitAdressenAusInstanz0)
+{
+    zentraleAnlegen(datei("null/Zentral.mdb"), QStringLiteral("Adresse der Instanz 0"));
+    zentraleAnlegen(datei("eins/Zentra1.mdb"), QStringLiteral("Adresse der Instanz 1"));
+    hauptAnlegen(datei("eins/Kalvor1.mdb"));
+    // The delivered state: links without paths.
+    lokalAnlegen(QStringLiteral("Loka1.mdb"), QString(), QString());
+    setze(QStringLiteral("Zentral"), datei("null/Zentral.mdb"));
+    setze(QStringLiteral("Zentra1"), datei("eins/Zentra1.mdb"));
+    setze(QStringLiteral("Pfa1"), datei("eins/Kalvor1.mdb"));
+    setze(QStringLiteral("Instanz1"), QStringLiteral("AdrAusBel"));
+
+    TestAnswers answers;
+    ASSERT_TRUE(Main(QStringLiteral("1Kalvora")));
+    EXPECT_TRUE(Prog().AdressenAusHaupt);
+    const auto links = linksVon(QStringLiteral("Loka1.mdb"));
+    EXPECT_EQ(links.value("Address").path, datei("null/Zentral.mdb"));
+    EXPECT_EQ(links.value("Address").role, LinkRole::Central0);
+    EXPECT_EQ(links.value("tblBelegung").path, datei("eins/Zentra1.mdb"));
+    EXPECT_EQ(links.value("tblTarife").path, datei("eins/Kalvor1.mdb"));
+    auto lokal = db::Workspace::instance().openLinkDatabase(programFolder() + QStringLiteral("/Loka1.mdb"),
+                                                            databasePassword());
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT Lastname FROM Address")).toString(),
+              "Adresse der Instanz 0");
+    EXPECT_EQ(wert(QStringLiteral("lokalD1")), programFolder() + QStringLiteral("/Loka1.mdb"));
+}
+
+// Empty settings: the repair question. Cancel ends with the stored paths as
+// they were; OK clears this instance's paths only and opens the dialog.
+TEST_F(StartTest, LeereEinstellungen_Reparaturfrage)
+{
+    for (bool ok : {false, true}) {
+        SetUp();
+        setze(QStringLiteral("Pfa1"), QStringLiteral("/eins/Kalvor1.mdb"));
+        setze(QStringLiteral("strpfad1"), QStringLiteral("/dok/brief.odt"));
+        setze(QStringLiteral("Internet"), QStringLiteral("Webkurier"));
+        setze(QStringLiteral("Pfad"), datei("weg/Kalvora.mdb"));  // fails its probe
+        const Einstellungen vorher = alle();
+
+        bool dialogGezeigt = false;
+        {
+            TestAnswers answers;
+            answers.reply(ok ? MsgResult::OK : MsgResult::Cancel);
+            if (ok)
+                answers.replyDialog(
+                    [&](QDialog& d) {
+                        dialogGezeigt = true;
+                        auto* dlg = qobject_cast<frmDatenbank*>(&d);
+                        EXPECT_NE(dlg, nullptr);
+                        EXPECT_TRUE(Prog().DatenbankMaskeGeladen);
+                        EXPECT_EQ(dlg->txtDatenbankAktuell->text(), "");
+                        EXPECT_EQ(dlg->windowTitle(), "Pfade einstellen");
+                        dlg->cmdEnde_Click();
+                        return int(QDialog::Rejected);
+                    },
+                    QStringLiteral("frmDatenbank"));
+            EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+            ASSERT_GE(answers.shown().size(), 1);
+            const auto& frage = answers.shown()[0];
+            EXPECT_EQ(frage.text, kFrage);
+            EXPECT_EQ(frage.style, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1);
+        }
+        EXPECT_TRUE(Prog().Programmende);
+        EXPECT_EQ(geladen, 0);
+        EXPECT_EQ(dialogGezeigt, ok);
+        EXPECT_FALSE(Prog().DatenbankMaskeGeladen);
+        EXPECT_EQ(wert(QStringLiteral("LokalDB")), programFolder() + QStringLiteral("/Lokal.mdb"));
+        if (!ok) {
+            Einstellungen nachher = alle();
+            nachher.removeIf([](const auto& e) { return e.first == QLatin1String("lokaldb"); });
+            EXPECT_EQ(nachher, vorher);
+        } else {
+            EXPECT_EQ(wert(QStringLiteral("Pfad")), "");
+            EXPECT_EQ(wert(QStringLiteral("BeispielPfad")), programFolder() + QStringLiteral("/Beispiel.mdb"));
+            for (const char* bleibt : {"Pfa1", "strpfad1", "Internet"})
+                EXPECT_FALSE(wert(QString::fromUtf8(bleibt)).isEmpty()) << bleibt;
+        }
+        TearDown();
+    }
+}
+
+// A new user on a fresh machine: the delivered empty database set is chosen
+// in the dialog and the program goes on.
+TEST_F(StartTest, ErsterStartMitDenMitgeliefertenDateien)
+{
+    if (!QFile::exists(deliveryFolder() + QStringLiteral("/Lokal.mdb")))
+        GTEST_SKIP() << "delivered files not built";
+    TestAnswers answers;
+    answers.reply(MsgResult::OK)
+        .replyDialog([](QDialog& d) {
+            auto* dlg = qobject_cast<frmDatenbank*>(&d);
+            dlg->cmdAendern_Click();
+            dlg->cmdAendernZentral_Click();
+            EXPECT_EQ(dlg->txtDatenbankAktuell->text(), programFolder() + QStringLiteral("/Kalvora.mdb"));
+            dlg->cmdSchliessen_Click();
+            return dlg->result();
+        })
+        .replyFile(programFolder() + QStringLiteral("/Kalvora.mdb"))
+        .replyFile(programFolder() + QStringLiteral("/Zentral.mdb"));
+    ASSERT_TRUE(Main(QStringLiteral("Kalvora")));
+    EXPECT_EQ(geladen, 1);
+    EXPECT_EQ(answers.shown()[2].folder, programFolder()) << "the file dialog starts in the program folder";
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), programFolder() + QStringLiteral("/Kalvora.mdb"));
+    EXPECT_EQ(wert(QStringLiteral("Zentral")), programFolder() + QStringLiteral("/Zentral.mdb"));
+    EXPECT_TRUE(VerknuepfungenPruefen());
+    for (const char* ordner : {"Rechnungen", "Anmeldungen", "Bestätigungen", "Angebote", "Sicherungen"})
+        EXPECT_TRUE(QDir(programFolder() + u'/' + QString::fromUtf8(ordner)).exists()) << ordner;
+}
+
+class DatenbankDialogTest : public StartTest {
+protected:
+    void SetUp() override
+    {
+        StartTest::SetUp();
+        InstanzNamenSetzen(0);
+        zentraleAnlegen(datei("Zentral.mdb"));
+        hauptAnlegen(datei("Kalvora.mdb"));
+        lokalAnlegen(QStringLiteral("Lokal.mdb"), QString(), QString());
+    }
+};
+
+TEST_F(DatenbankDialogTest, LadenZeigtNurGepruefteGespeichertePfade)
+{
+    setze(QStringLiteral("Pfad"), datei("verschoben/Kalvora.mdb"));
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Excel"), QStringLiteral("/sich/Kalvora.mdb"));
+    frmDatenbank dlg;
+    EXPECT_EQ(dlg.txtDatenbankAktuell->text(), "");
+    EXPECT_EQ(dlg.txtZentrale->text(), datei("Zentral.mdb"));
+    EXPECT_EQ(dlg.txtExcelSicherung->text(), "/sich/Kalvora.mdb");
+    EXPECT_EQ(dlg.lbQuelldaten->text(), "Quelldaten (Kalvora.mdb)");
+    EXPECT_EQ(dlg.lbZentral->text(), "Gemeinsame Daten (Zentral.mdb)");
+    EXPECT_TRUE(dlg.txtDatenbankAktuell->isReadOnly());
+}
+
+TEST_F(DatenbankDialogTest, DateiWaehlen)
+{
+    const QString falsch =
+        QStringLiteral("Der Datenbankpfad ist nicht korrekt. Bitte überprüfen Sie die Einstellungen.");
+    const struct {
+        QString gewaehlt;
+        bool zentral;
+        bool angenommen;
+    } faelle[] = {
+        {programFolder() + QStringLiteral("/Lokal.mdb"), false, false},  // the link database
+        {programFolder() + QStringLiteral("/Lokal.mdb"), true, false},
+        {datei("Kalvora.mdb"), false, true},
+        {datei("Zentral.mdb"), true, true},
+        {datei("Zentral.mdb"), false, false},  // fails the main probe
+        {datei("fehlt.mdb"), true, false},
+    };
+    for (const auto& f : faelle) {
+        frmDatenbank dlg;
+        QLineEdit* feld = f.zentral ? dlg.txtZentrale : dlg.txtDatenbankAktuell;
+        feld->setText(QStringLiteral("vorher"));
+        TestAnswers answers;
+        answers.replyFile(f.gewaehlt);
+        f.zentral ? dlg.cmdAendernZentral_Click() : dlg.cmdAendern_Click();
+        EXPECT_EQ(feld->text(), f.angenommen ? f.gewaehlt : QString()) << f.gewaehlt.toStdString();
+        if (!f.angenommen) {
+            ASSERT_EQ(answers.shown().size(), 2);
+            EXPECT_EQ(answers.shown()[1].text, falsch);
+            EXPECT_EQ(answers.shown()[1].style.icon, MsgIcon::Exclamation);
+            EXPECT_FALSE(answers.shown()[1].caption.has_value());
+        }
+        EXPECT_EQ(answers.shown()[0].filter,
+                  f.zentral ? "Zentral.mdb(Zentral.mdb)|Zentral.mdb|Access Datenbanken (*.mdb)|*.mdb"
+                            : "Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb");
+    }
+    // Cancel in the file dialog changes nothing.
+    frmDatenbank dlg;
+    dlg.txtDatenbankAktuell->setText(QStringLiteral("vorher"));
+    TestAnswers answers;
+    answers.cancelFile();
+    dlg.cmdAendern_Click();
+    EXPECT_EQ(dlg.txtDatenbankAktuell->text(), "vorher");
+}
+
+TEST_F(DatenbankDialogTest, SpeichernMitUngueltigemPfadSpeichertNichts)
+{
+    for (const QString& haupt : {datei("fehlt/Kalvora.mdb"), programFolder() + QStringLiteral("/Lokal.mdb"),
+                                 QString()}) {
+        frmDatenbank dlg;
+        dlg.txtDatenbankAktuell->setText(haupt);
+        dlg.txtZentrale->setText(datei("Zentral.mdb"));
+        dlg.txtExcelSicherung->setText(QStringLiteral("/sich/Kalvora.mdb"));
+        const Einstellungen vorher = alle();
+        TestAnswers answers;
+        dlg.cmdSchliessen_Click();
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_EQ(answers.shown()[0].text, "Bitte überprüfen Sie die Datenbankpfade.");
+        EXPECT_EQ(answers.shown()[0].style.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(dlg.txtDatenbankAktuell->text(), "");
+        EXPECT_EQ(dlg.txtZentrale->text(), "");
+        EXPECT_EQ(alle(), vorher);
+        EXPECT_TRUE(Prog().DatenbankMaskeGeladen);
+    }
+}
+
+TEST_F(DatenbankDialogTest, SpeichernVerknuepftUndSpeichert)
+{
+    Prog().Beispielmodus = true;
+    {
+        frmDatenbank dlg;
+        dlg.txtDatenbankAktuell->setText(datei("Kalvora.mdb"));
+        dlg.txtZentrale->setText(datei("Zentral.mdb"));
+        dlg.txtExcelSicherung->setText(QStringLiteral("/sich/Kalvora.mdb"));
+        TestAnswers answers;
+        dlg.cmdSchliessen_Click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(Prog().DatenbankMaskeGeladen);
+    EXPECT_FALSE(Prog().Beispielmodus) << "closing the dialog ends sample mode";
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(wert(QStringLiteral("Zentral")), datei("Zentral.mdb"));
+    EXPECT_EQ(wert(QStringLiteral("Excel")), "/sich/Kalvora.mdb");
+    EXPECT_TRUE(VerknuepfungenPruefen());
+}
+
+TEST_F(DatenbankDialogTest, NameDerInstanz)
+{
+    frmDatenbank dlg;
+    dlg.txtDatenbankAktuell->setText(datei("Kalvora.mdb"));
+    dlg.txtZentrale->setText(datei("Zentral.mdb"));
+    {
+        TestAnswers answers;
+        dlg.cmdSchliessen_Click();
+    }
+    for (const auto& [antwort, titel] : {std::pair{QStringLiteral("Pension Ost"), QStringLiteral("Pension Ost")},
+                                          std::pair{QString(), QStringLiteral("Kalvora 0")}}) {
+        frmDatenbank dlg2;
+        TestAnswers answers;
+        antwort.isEmpty() ? answers.cancelInput() : answers.replyInput(antwort);
+        dlg2.cmdName_Click();
+        EXPECT_EQ(answers.shown()[0].text, "Bitte wählen Sie einem Namen für diese Anwendung:");
+        EXPECT_EQ(answers.shown()[0].defaultText, "0. Instanz");
+        EXPECT_EQ(Prog().Programmtitel, titel);
+        auto lokal = db::Workspace::instance().openLinkDatabase(LokalDBPfad(), databasePassword());
+        EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"),
+                                {QStringLiteral("titel")})
+                      .toString(),
+                  titel);
+        EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter")).toInt(), 1);
+    }
+}

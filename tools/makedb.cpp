@@ -1,0 +1,66 @@
+// kv-makedb <folder>: makes the empty database set the installation delivers:
+// Zentral.mdb and Kalvora.mdb with every table of the schema and no rows, and
+// the link database Lokal.mdb with one link per central and main table, its
+// paths still empty (the start road points them at the files the user
+// chooses). Existing files of these names in the folder are replaced.
+#include "platform/Settings.h"
+#include "platform/db/Database.h"
+#include "platform/db/schema/KalvoraSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace kv::db;
+
+int main(int argc, char** argv)
+{
+    // The password is the settings store's installed default: read it from
+    // a private, empty settings store so that no user's settings are
+    // touched or used.
+    QTemporaryDir einstellungen;
+    qputenv("XDG_CONFIG_HOME", einstellungen.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kv-makedb <folder>\n");
+        return 2;
+    }
+    const QString ziel = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    try {
+        QDir().mkpath(ziel);
+        const QString kennwort = kv::databasePassword();
+        // Build in a scratch folder, then move into place, so that an
+        // interrupted run leaves no half-made file behind.
+        QTemporaryDir arbeit(ziel + QStringLiteral("/.makedb-XXXXXX"));
+        if (!arbeit.isValid())
+            throw std::runtime_error("cannot create a scratch folder");
+        const struct {
+            schema::DbFile datei;
+            QString name;
+        } dateien[] = {
+            {schema::DbFile::Central, schema::defaultFileName(schema::DbFile::Central)},
+            {schema::DbFile::Main, schema::defaultFileName(schema::DbFile::Main)},
+            {schema::DbFile::Link, schema::defaultFileName(schema::DbFile::Link)},
+        };
+        for (const auto& d : dateien) {
+            const QString pfad = arbeit.path() + u'/' + d.name;
+            schema::createDatabaseFile(d.datei, pfad, kennwort);
+            Workspace::instance().close(pfad);
+        }
+        for (const auto& d : dateien) {
+            const QString fertig = ziel + u'/' + d.name;
+            QFile::remove(fertig);
+            if (!QFile::rename(arbeit.path() + u'/' + d.name, fertig))
+                throw std::runtime_error(("cannot write " + fertig).toStdString());
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "kv-makedb: %s\n", qPrintable(e.description()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kv-makedb: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
