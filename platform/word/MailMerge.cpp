@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace kv {
@@ -161,12 +163,24 @@ public:
         if (n.destination() == "field") {
             FieldCode code;
             const Node* result = nullptr;
+            const Node* instruction = nullptr;
             for (const Node& c : n.children) {
                 const QByteArray d = c.destination();
-                if (d == "fldinst")
+                if (d == "fldinst") {
+                    instruction = &c;
                     code = parseInstruction(rtf::text(s_, c));
-                else if (d == "fldrslt")
+                } else if (d == "fldrslt") {
                     result = &c;
+                }
+            }
+            if (instruction && isIf(*instruction)) {
+                out += '{';
+                if (result)
+                    out += leadingFormatting(*result);
+                out += '{'; // also ends the last control word
+                emitIf(*instruction, record, out);
+                out += "}}";
+                return;
             }
             if (code.merge) {
                 out += '{';
@@ -184,6 +198,225 @@ public:
     }
 
 private:
+    // ---- IF fields: IF <operand> <operator> <operand> "then" "else" ----
+
+    // One piece of a field instruction: a character (with its RTF source), a
+    // nested field, a brace of a run group, or any other node.
+    struct Piece {
+        enum Kind { Char, Field, Open, Close, Other } kind = Char;
+        QChar c;              // Char: the character (null for a \uN fallback)
+        const Node* node = nullptr;
+        qsizetype begin = 0, end = 0; // source of Char, Open, Close, Other
+    };
+
+    bool isIf(const Node& instruction)
+    {
+        return rtf::text(s_, instruction).trimmed().startsWith(u"IF ", Qt::CaseInsensitive);
+    }
+
+    void flatten(const Node& g, std::vector<Piece>& out, bool top)
+    {
+        std::size_t i = 0;
+        if (top) { // skip "\*\fldinst"
+            if (i < g.children.size() && g.children[i].isSymbol('*'))
+                ++i;
+            if (i < g.children.size() && g.children[i].isWord("fldinst"))
+                ++i;
+        }
+        bool fallback = false;
+        for (; i < g.children.size(); ++i) {
+            const Node& c = g.children[i];
+            Piece p;
+            p.begin = c.begin;
+            p.end = c.end;
+            if (c.kind == Node::Group) {
+                if (c.destination() == "field") {
+                    p.kind = Piece::Field;
+                    p.node = &c;
+                    out.push_back(p);
+                } else if (!c.children.empty() && c.children.front().isSymbol('*')) {
+                    p.kind = Piece::Other;
+                    p.node = &c;
+                    out.push_back(p);
+                } else {
+                    out.push_back({Piece::Open, QChar(), nullptr, c.begin, c.begin + 1});
+                    flatten(c, out, false);
+                    out.push_back({Piece::Close, QChar(), nullptr, c.end - 1, c.end});
+                }
+            } else if (c.kind == Node::Text) {
+                for (qsizetype k = c.begin; k < c.end; ++k) {
+                    const char ch = s_.at(k);
+                    if (ch == '\r' || ch == '\n')
+                        continue;
+                    out.push_back({Piece::Char, fallback ? QChar() : rtf::fromCp1252((unsigned char)ch),
+                                   nullptr, k, k + 1});
+                    fallback = false;
+                }
+            } else if (c.kind == Node::Symbol) {
+                p.kind = Piece::Char;
+                if (c.name == "'") {
+                    bool ok = false;
+                    const int v = s_.mid(c.begin + 2, c.end - c.begin - 2).toInt(&ok, 16);
+                    p.c = ok && !fallback ? rtf::fromCp1252((unsigned char)v) : QChar();
+                } else if (c.name == "\\" || c.name == "{" || c.name == "}") {
+                    p.c = fallback ? QChar() : QChar(QLatin1Char(c.name.at(0)));
+                } else {
+                    p.kind = Piece::Other;
+                }
+                fallback = false;
+                out.push_back(p);
+            } else if (c.isWord("u") && c.hasParam) {
+                p.c = QChar(char16_t(c.param < 0 ? c.param + 65536 : c.param));
+                out.push_back(p);
+                fallback = true;
+            } else if (c.isWord("par") || c.isWord("line") || c.isWord("tab")) {
+                p.c = QChar(u' ');
+                out.push_back(p);
+            } else {
+                p.kind = Piece::Other;
+                out.push_back(p);
+            }
+        }
+    }
+
+    // The plain text of a nested field: a merge field's value, else its result.
+    QString fieldText(const Node& field, const QStringList& record)
+    {
+        QByteArray rtfOut;
+        emitNode(field, record, rtfOut);
+        std::vector<Node> nodes;
+        if (!rtf::parse(rtfOut, nodes))
+            return QString();
+        QString t;
+        for (const Node& n : nodes)
+            t += rtf::text(rtfOut, n);
+        return t;
+    }
+
+    static bool isBlank(const Piece& p)
+    {
+        return p.kind == Piece::Open || p.kind == Piece::Close || p.kind == Piece::Other
+            || (p.kind == Piece::Char && (p.c.isNull() || p.c.isSpace()));
+    }
+
+    // Reads one operand or text from pieces[i]: a nested field, a quoted
+    // text, or a word. Returns its text and the piece range of its content.
+    QString operand(const std::vector<Piece>& ps, std::size_t& i, const QStringList& record,
+                    std::size_t* from = nullptr, std::size_t* to = nullptr)
+    {
+        while (i < ps.size() && isBlank(ps[i]))
+            ++i;
+        if (i >= ps.size())
+            return QString();
+        if (ps[i].kind == Piece::Field) {
+            if (from) { *from = i; *to = i + 1; }
+            return fieldText(*ps[i++].node, record);
+        }
+        QString t;
+        if (ps[i].c == u'"') {
+            const std::size_t start = ++i;
+            while (i < ps.size() && !(ps[i].kind == Piece::Char && ps[i].c == u'"')) {
+                if (ps[i].kind == Piece::Field)
+                    t += fieldText(*ps[i].node, record);
+                else if (ps[i].kind == Piece::Char && !ps[i].c.isNull())
+                    t += ps[i].c;
+                ++i;
+            }
+            if (from) { *from = start; *to = i; }
+            if (i < ps.size())
+                ++i; // the closing quote
+            return t;
+        }
+        const std::size_t start = i;
+        while (i < ps.size() && !isBlank(ps[i]) && ps[i].kind == Piece::Char && ps[i].c != u'"') {
+            t += ps[i].c;
+            ++i;
+        }
+        if (from) { *from = start; *to = i; }
+        return t;
+    }
+
+    static bool compare(const QString& a, const QString& op, const QString& b)
+    {
+        bool na = false, nb = false;
+        const QLocale de(QLocale::German);
+        double x = de.toDouble(a, &na), y = de.toDouble(b, &nb);
+        if (!na) x = a.toDouble(&na);
+        if (!nb) y = b.toDouble(&nb);
+        int c;
+        if (na && nb) {
+            c = x < y ? -1 : (x > y ? 1 : 0);
+        } else if ((op == u"=" || op == u"<>") && (b.contains(u'*') || b.contains(u'?'))) {
+            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                b, QRegularExpression::UnanchoredWildcardConversion));
+            const bool match = QRegularExpression(QRegularExpression::anchoredPattern(re.pattern()))
+                                   .match(a).hasMatch();
+            return op == u"=" ? match : !match;
+        } else {
+            c = a.compare(b);
+        }
+        if (op == u"=") return c == 0;
+        if (op == u"<>") return c != 0;
+        if (op == u"<") return c < 0;
+        if (op == u">") return c > 0;
+        if (op == u"<=") return c <= 0;
+        if (op == u">=") return c >= 0;
+        return false;
+    }
+
+    // Writes pieces [from, to) as RTF, with unmatched braces dropped or closed.
+    void emitPieces(const std::vector<Piece>& ps, std::size_t from, std::size_t to,
+                    const QStringList& record, QByteArray& out)
+    {
+        int depth = 0;
+        for (std::size_t i = from; i < to && i < ps.size(); ++i) {
+            const Piece& p = ps[i];
+            if (p.kind == Piece::Close) {
+                if (depth == 0)
+                    continue;
+                --depth;
+            } else if (p.kind == Piece::Open) {
+                ++depth;
+            }
+            if (p.kind == Piece::Field || (p.kind == Piece::Other && p.node))
+                emitNode(*p.node, record, out);
+            else
+                out += QByteArrayView(s_).sliced(p.begin, p.end - p.begin);
+        }
+        while (depth-- > 0)
+            out += '}';
+    }
+
+    void emitIf(const Node& instruction, const QStringList& record, QByteArray& out)
+    {
+        std::vector<Piece> ps;
+        flatten(instruction, ps, true);
+        std::size_t i = 0;
+        const QString keyword = operand(ps, i, record); // "IF"
+        Q_UNUSED(keyword);
+        const QString a = operand(ps, i, record);
+        QString op = operand(ps, i, record);
+        QString b;
+        // "a=b" without blanks, or "a =b"
+        for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
+            const QString os = QString::fromLatin1(o);
+            if (op.startsWith(os) && op.size() > os.size()) {
+                b = op.mid(os.size());
+                op = os;
+                break;
+            }
+        }
+        if (b.isEmpty())
+            b = operand(ps, i, record);
+        std::size_t tFrom = 0, tTo = 0, fFrom = 0, fTo = 0;
+        operand(ps, i, record, &tFrom, &tTo);
+        operand(ps, i, record, &fFrom, &fTo);
+        if (compare(a, op, b))
+            emitPieces(ps, tFrom, tTo, record, out);
+        else
+            emitPieces(ps, fFrom, fTo, record, out);
+    }
+
     bool containsField(const Node& g)
     {
         if (g.destination() == "field")
@@ -352,7 +585,7 @@ MergeResult mergeDocument(const QByteArray& source, const MergeData& data)
 
     for (qsizetype k = 0; k < data.records.size(); ++k) {
         if (k > 0 && l.info.type == MergeType::Letters)
-            out += "\r\n\\par\\page\r\n"; // every letter starts on a new page
+            out += "\r\n\\page\r\n"; // every letter starts on a new page
         m.emitNodes(ch, l.bodyStart, ch.size(), data.records.at(k), out);
     }
     out += "}\r\n";

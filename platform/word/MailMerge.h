@@ -16,6 +16,10 @@
 // letter case; a name the data file does not have gives the empty text and
 // is listed in MergeResult::unknownFields. The switches \* Upper, \* Lower,
 // \* Caps, \* FirstCap, \b "before" and \f "after" are honoured.
+// IF fields ({IF {MERGEFIELD X} = "Wahr" "then" "else"}) are evaluated:
+// operands are nested fields, words or quoted texts, the operators = <> < >
+// <= >=, numbers compare as numbers, = and <> take * and ? as wildcards;
+// the chosen text keeps its formatting, paragraphs and merge fields.
 #include "platform/word/MergeData.h"
 
 #include <QByteArray>

@@ -6,6 +6,7 @@
 #include "platform/word/DocumentOutput.h"
 #include "platform/word/MailMerge.h"
 #include "platform/word/MergeData.h"
+#include "platform/word/Rtf.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,4 +240,39 @@ TEST(DocumentOutput, FindsTheWordProcessorOnThePath)
     EXPECT_EQ(printArguments("/a b/R 1.doc"), (QStringList{"--headless", "-p", "/a b/R 1.doc"}));
     EXPECT_EQ(printArguments("/x.doc", "Büro; Drucker"),
               (QStringList{"--headless", "--pt", "Büro; Drucker", "/x.doc"}));
+}
+
+TEST(MailMerge, IfFieldsChooseTheirText)
+{
+    // As Word writes them: nested merge fields, run groups around the parts,
+    // formatting and paragraphs inside the texts.
+    const QByteArray doc =
+        "{\\rtf1\\ansi\\pard "
+        "[{\\field{\\*\\fldinst {IF }{\\field{\\*\\fldinst MERGEFIELD MitAbsender}{\\fldrslt x}}"
+        "{ = \"F*\" \"\" \"}{\\b Haus Seeblick}{\\par Uferweg 7\"}}{\\fldrslt y}}]"
+        "[{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst MERGEFIELD Betrag}{\\fldrslt x}} > 100 "
+        "\"hoch: {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\" niedrig}{\\fldrslt y}}]"
+        "[{\\field{\\*\\fldinst IF \"{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\"=\"M\\'fcller\" "
+        "ja nein}{\\fldrslt y}}]\\par}";
+    MergeData d;
+    d.fields = {"MitAbsender", "Betrag", "Name"};
+    struct Fall {
+        QStringList satz;
+        QString text;
+    };
+    const QList<Fall> faelle = {
+        {{"Wahr", "238,00", QString::fromUtf8("Müller")},
+         QString::fromUtf8("[Haus Seeblick\nUferweg 7][hoch: Müller][ja]\n")},
+        {{"Falsch", "99,5", "Meier"}, "[][niedrig][nein]\n"},
+        {{"False", "100", ""}, "[][niedrig][nein]\n"},
+    };
+    for (const Fall& f : faelle) {
+        d.records = {f.satz};
+        const MergeResult r = mergeDocument(doc, d);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(rtfToText(r.rtf), f.text) << f.satz.join(';').toStdString();
+        EXPECT_FALSE(r.rtf.contains("fldinst"));
+        std::vector<rtf::Node> nodes;
+        EXPECT_TRUE(rtf::parse(r.rtf, nodes)) << "braces balance";
+    }
 }
