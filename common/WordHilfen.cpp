@@ -1,6 +1,7 @@
 #include "common/WordHilfen.h"
 
 #include "common/Programm.h"
+#include "common/Standardwerte.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -143,8 +144,9 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
     // source when the program does not attach one.
     const WordDokumentArt a = WordArtZuordnung(art);
     QString datenpfad = ImProgrammordner(a.datenquelle);
-    const auto& benutzen = WordGlobal().WordProgrammBenutzen;
-    if (benutzen && !benutzen() && !Vorlage().datenquelle.isEmpty())
+    const auto& abfrage = WordGlobal().WordProgrammBenutzen;
+    const bool anhaengen = abfrage ? abfrage() : WordProgrammBenutzen();
+    if (!anhaengen && !Vorlage().datenquelle.isEmpty())
         datenpfad = QDir(programFolder()).absoluteFilePath(Vorlage().datenquelle);
 
     const MergeDataResult daten = readMergeData(datenpfad);

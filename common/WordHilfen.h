@@ -35,8 +35,8 @@ struct WordZustand {
     // Path of the document saved last (empty before the first).
     QString LetztesDokument;
     // Answers whether the program attaches the merge data file of the kind
-    // (True) or the main document's own data source is used. Wire it to the
-    // text row 'WordProgramm'; unset means True.
+    // (True) or the main document's own data source is used. Unset: the
+    // text row 'WordProgramm' (WordProgrammBenutzen of Standardwerte.h).
     std::function<bool()> WordProgrammBenutzen;
 };
 WordZustand& WordGlobal();

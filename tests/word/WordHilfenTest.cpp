@@ -74,6 +74,7 @@ protected:
         Prog().AnzahlKopien = 2;
         WordGlobal() = WordZustand();
         WordGlobal().DokumentKuerzel = "AB/1";
+        WordGlobal().WordProgrammBenutzen = [] { return true; }; // no database here
         for (QPushButton* b : {&cmdBestVorschau_, &cmdRechnung_})
             b->setEnabled(true);
     }
