@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace kv {
@@ -119,6 +120,28 @@ QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument)
     }
     WordGlobal().LetztesDokument = pfad;
     return pfad;
+}
+
+QString GespeichertesDokument(const QString& ordner, const QString& kuerzel)
+{
+    if (kuerzel.trimmed().isEmpty())
+        return QString();
+    const QDir dir(ImProgrammordner(ordner));
+    const QRegularExpression muster(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(safeFileName(kuerzel)) + QStringLiteral(R"((?: \((\d+)\))?\.doc)")));
+    QString bester;
+    int hoechste = 0;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = muster.match(name);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+        if (n > hoechste) {
+            hoechste = n;
+            bester = dir.filePath(name);
+        }
+    }
+    return bester;
 }
 
 bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<QWidget*>& knoepfe)

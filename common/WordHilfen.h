@@ -65,4 +65,10 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art,
 // empty text after a message.
 QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument);
 
+// The document saved last for a short text in a document folder under the
+// program folder ("Rechnungen", "Angebote", "Bestätigungen", "Anmeldungen"):
+// "AB_1 (3).doc" after "AB_1 (2).doc" and "AB_1.doc". Empty when there is
+// none. For the entries that open a saved document again.
+QString GespeichertesDokument(const QString& ordner, const QString& kuerzel);
+
 } // namespace kv

@@ -227,6 +227,11 @@ TEST_F(WordHilfenTest, ThreeRecordsGiveThreeCopiesAndNothingIsOverwritten)
     EXPECT_EQ(ausgabe.shown(), QStringList{home_.filePath("Rechnungen/AB_1 (2).doc")});
     EXPECT_EQ(ausgabe.printed().size(), 1);
     EXPECT_EQ(lesen(home_.filePath("Rechnungen/AB_1.doc")).count(u'\f'), 2);
+
+    // The entries that open a saved document find the newest one.
+    EXPECT_EQ(GespeichertesDokument("Rechnungen", "AB/1"), home_.filePath("Rechnungen/AB_1 (2).doc"));
+    EXPECT_EQ(GespeichertesDokument("Rechnungen", "AB"), QString());
+    EXPECT_EQ(GespeichertesDokument("Angebote", "AB/1"), QString());
 }
 
 TEST_F(WordHilfenTest, RegistrationFormAndConfirmationUseBestDoc)
