@@ -160,3 +160,43 @@ TEST(PlanDrucken, PrinterDialogDecides)
     }
     EXPECT_GT(QFileInfo(dir.filePath("plan.pdf")).size(), 1000);
 }
+
+TEST(PlanDrucken, TheButtonsRoad)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("Lokal.mdb");
+    auto db = db::Workspace::instance().createDatabase(pfad, databasePassword());
+    db->execute("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Kürzel TEXT, Zimmernummer INTEGER, "
+                "Von DATETIME, Bis DATETIME)");
+    db->execute("INSERT INTO tblBelegung (Kürzel, Zimmernummer, Von, Bis) VALUES ('X', 1, ?, ?)",
+                {QDate(2026, 3, 3), QDate(2026, 3, 5)});
+    Programmzustand& p = Prog();
+    const Programmzustand vorher = p;
+    p.DBBelegung = db;
+    p.PlanAnfang = kAnfang;
+    p.PlanTage = kTage;
+    p.Kastenhoehe = kKasten;
+    Fenster f;
+
+    // Window print: the printer dialog, then the page.
+    p.HardcopyDrucken = true;
+    {
+        TestAnswers answers;
+        answers.replyPrinter(true);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("plan.pdf"));
+        PlanDrucken(f.fenster, *f.raster, pfad, &printer);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("plan.pdf")));
+    }
+    // Hand-over of the database file: no printer dialog, nothing printed
+    // (the file is missing here, so nothing is opened either).
+    p.HardcopyDrucken = false;
+    {
+        TestAnswers answers;
+        PlanDrucken(f.fenster, *f.raster, dir.filePath("fehlt.mdb"));
+        EXPECT_TRUE(answers.shown().isEmpty());
+    }
+    p = vorher;
+    db::Workspace::instance().close(pfad);
+}
