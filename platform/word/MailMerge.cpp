@@ -200,9 +200,9 @@ public:
 private:
     // ---- IF fields: IF <operand> <operator> <operand> "then" "else" ----
 
-    // One piece of a field instruction: a character (with its RTF source), a
+    // One token of a field instruction: a character (with its RTF source), a
     // nested field, a brace of a run group, or any other node.
-    struct Piece {
+    struct Token {
         enum Kind { Char, Field, Open, Close, Other } kind = Char;
         QChar c;              // Char: the character (null for a \uN fallback)
         const Node* node = nullptr;
@@ -214,7 +214,7 @@ private:
         return rtf::text(s_, instruction).trimmed().startsWith(u"IF ", Qt::CaseInsensitive);
     }
 
-    void flatten(const Node& g, std::vector<Piece>& out, bool top)
+    void flatten(const Node& g, std::vector<Token>& out, bool top)
     {
         std::size_t i = 0;
         if (top) { // skip "\*\fldinst"
@@ -226,34 +226,34 @@ private:
         bool fallback = false;
         for (; i < g.children.size(); ++i) {
             const Node& c = g.children[i];
-            Piece p;
+            Token p;
             p.begin = c.begin;
             p.end = c.end;
             if (c.kind == Node::Group) {
                 if (c.destination() == "field") {
-                    p.kind = Piece::Field;
+                    p.kind = Token::Field;
                     p.node = &c;
                     out.push_back(p);
                 } else if (!c.children.empty() && c.children.front().isSymbol('*')) {
-                    p.kind = Piece::Other;
+                    p.kind = Token::Other;
                     p.node = &c;
                     out.push_back(p);
                 } else {
-                    out.push_back({Piece::Open, QChar(), nullptr, c.begin, c.begin + 1});
+                    out.push_back({Token::Open, QChar(), nullptr, c.begin, c.begin + 1});
                     flatten(c, out, false);
-                    out.push_back({Piece::Close, QChar(), nullptr, c.end - 1, c.end});
+                    out.push_back({Token::Close, QChar(), nullptr, c.end - 1, c.end});
                 }
             } else if (c.kind == Node::Text) {
                 for (qsizetype k = c.begin; k < c.end; ++k) {
                     const char ch = s_.at(k);
                     if (ch == '\r' || ch == '\n')
                         continue;
-                    out.push_back({Piece::Char, fallback ? QChar() : rtf::fromCp1252((unsigned char)ch),
+                    out.push_back({Token::Char, fallback ? QChar() : rtf::fromCp1252((unsigned char)ch),
                                    nullptr, k, k + 1});
                     fallback = false;
                 }
             } else if (c.kind == Node::Symbol) {
-                p.kind = Piece::Char;
+                p.kind = Token::Char;
                 if (c.name == "'") {
                     bool ok = false;
                     const int v = s_.mid(c.begin + 2, c.end - c.begin - 2).toInt(&ok, 16);
@@ -261,7 +261,7 @@ private:
                 } else if (c.name == "\\" || c.name == "{" || c.name == "}") {
                     p.c = fallback ? QChar() : QChar(QLatin1Char(c.name.at(0)));
                 } else {
-                    p.kind = Piece::Other;
+                    p.kind = Token::Other;
                 }
                 fallback = false;
                 out.push_back(p);
@@ -273,7 +273,7 @@ private:
                 p.c = QChar(u' ');
                 out.push_back(p);
             } else {
-                p.kind = Piece::Other;
+                p.kind = Token::Other;
                 out.push_back(p);
             }
         }
@@ -293,32 +293,32 @@ private:
         return t;
     }
 
-    static bool isBlank(const Piece& p)
+    static bool isBlank(const Token& p)
     {
-        return p.kind == Piece::Open || p.kind == Piece::Close || p.kind == Piece::Other
-            || (p.kind == Piece::Char && (p.c.isNull() || p.c.isSpace()));
+        return p.kind == Token::Open || p.kind == Token::Close || p.kind == Token::Other
+            || (p.kind == Token::Char && (p.c.isNull() || p.c.isSpace()));
     }
 
-    // Reads one operand or text from pieces[i]: a nested field, a quoted
-    // text, or a word. Returns its text and the piece range of its content.
-    QString operand(const std::vector<Piece>& ps, std::size_t& i, const QStringList& record,
+    // Reads one operand or text from tokens[i]: a nested field, a quoted
+    // text, or a word. Returns its text and the token range of its content.
+    QString operand(const std::vector<Token>& ps, std::size_t& i, const QStringList& record,
                     std::size_t* from = nullptr, std::size_t* to = nullptr)
     {
         while (i < ps.size() && isBlank(ps[i]))
             ++i;
         if (i >= ps.size())
             return QString();
-        if (ps[i].kind == Piece::Field) {
+        if (ps[i].kind == Token::Field) {
             if (from) { *from = i; *to = i + 1; }
             return fieldText(*ps[i++].node, record);
         }
         QString t;
         if (ps[i].c == u'"') {
             const std::size_t start = ++i;
-            while (i < ps.size() && !(ps[i].kind == Piece::Char && ps[i].c == u'"')) {
-                if (ps[i].kind == Piece::Field)
+            while (i < ps.size() && !(ps[i].kind == Token::Char && ps[i].c == u'"')) {
+                if (ps[i].kind == Token::Field)
                     t += fieldText(*ps[i].node, record);
-                else if (ps[i].kind == Piece::Char && !ps[i].c.isNull())
+                else if (ps[i].kind == Token::Char && !ps[i].c.isNull())
                     t += ps[i].c;
                 ++i;
             }
@@ -328,7 +328,7 @@ private:
             return t;
         }
         const std::size_t start = i;
-        while (i < ps.size() && !isBlank(ps[i]) && ps[i].kind == Piece::Char && ps[i].c != u'"') {
+        while (i < ps.size() && !isBlank(ps[i]) && ps[i].kind == Token::Char && ps[i].c != u'"') {
             t += ps[i].c;
             ++i;
         }
@@ -364,21 +364,21 @@ private:
         return false;
     }
 
-    // Writes pieces [from, to) as RTF, with unmatched braces dropped or closed.
-    void emitPieces(const std::vector<Piece>& ps, std::size_t from, std::size_t to,
+    // Writes tokens [from, to) as RTF, with unmatched braces dropped or closed.
+    void emitTokens(const std::vector<Token>& ps, std::size_t from, std::size_t to,
                     const QStringList& record, QByteArray& out)
     {
         int depth = 0;
         for (std::size_t i = from; i < to && i < ps.size(); ++i) {
-            const Piece& p = ps[i];
-            if (p.kind == Piece::Close) {
+            const Token& p = ps[i];
+            if (p.kind == Token::Close) {
                 if (depth == 0)
                     continue;
                 --depth;
-            } else if (p.kind == Piece::Open) {
+            } else if (p.kind == Token::Open) {
                 ++depth;
             }
-            if (p.kind == Piece::Field || (p.kind == Piece::Other && p.node))
+            if (p.kind == Token::Field || (p.kind == Token::Other && p.node))
                 emitNode(*p.node, record, out);
             else
                 out += QByteArrayView(s_).sliced(p.begin, p.end - p.begin);
@@ -389,7 +389,7 @@ private:
 
     void emitIf(const Node& instruction, const QStringList& record, QByteArray& out)
     {
-        std::vector<Piece> ps;
+        std::vector<Token> ps;
         flatten(instruction, ps, true);
         std::size_t i = 0;
         const QString keyword = operand(ps, i, record); // "IF"
@@ -412,9 +412,9 @@ private:
         operand(ps, i, record, &tFrom, &tTo);
         operand(ps, i, record, &fFrom, &fTo);
         if (compare(a, op, b))
-            emitPieces(ps, tFrom, tTo, record, out);
+            emitTokens(ps, tFrom, tTo, record, out);
         else
-            emitPieces(ps, fFrom, fTo, record, out);
+            emitTokens(ps, fFrom, fTo, record, out);
     }
 
     bool containsField(const Node& g)
