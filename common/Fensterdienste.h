@@ -34,6 +34,9 @@ struct Fensterdienste {
     std::function<void()> ProgrammBeenden;
     // Processes pending window messages.
     std::function<void()> EreignisseVerarbeiten;
+    // frmMain::BeispielBlockSicherung: gives tbKategorie of the sample
+    // database its field blKategorie (end of KategorieTabelleAnlegen).
+    std::function<void()> BeispielBlockSicherung;
 };
 
 // The one set of window services of the running program.

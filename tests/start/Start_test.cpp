@@ -6,12 +6,16 @@
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "plan/frmMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "tests/support/TestAnswers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -341,6 +345,10 @@ TEST_F(DatenbankDialogTest, LadenZeigtNurGepruefteGespeichertePfade)
     EXPECT_EQ(dlg.lbQuelldaten->text(), "Quelldaten (Kalvora.mdb)");
     EXPECT_EQ(dlg.lbZentral->text(), "Gemeinsame Daten (Zentral.mdb)");
     EXPECT_TRUE(dlg.txtDatenbankAktuell->isReadOnly());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(dlg.txtDatenbankAktuell, &f2);
+    EXPECT_FALSE(dlg.txtDatenbankAktuell->isReadOnly()) << "F2 unlocks the box for typing";
+    EXPECT_TRUE(dlg.txtZentrale->isReadOnly());
 }
 
 TEST_F(DatenbankDialogTest, DateiWaehlen)
@@ -452,4 +460,92 @@ TEST_F(DatenbankDialogTest, NameDerInstanz)
                   titel);
         EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter")).toInt(), 1);
     }
+}
+
+// Cancel ends the program only at start with links that do not work.
+TEST_F(DatenbankDialogTest, Abbrechen)
+{
+    const struct {
+        bool verknuepft;
+        bool hauptfenster;
+        bool ende;
+    } faelle[] = {{false, false, true}, {false, true, false}, {true, false, false}};
+    for (const auto& f : faelle) {
+        Prog().Programmende = false;
+        Prog().HauptfensterGeladen = f.hauptfenster;
+        if (f.verknuepft)
+            AlleTabellenVerknuepfen(datei("Kalvora.mdb"), datei("Zentral.mdb"));
+        frmDatenbank dlg;
+        dlg.cmdAbbrechen_Click();
+        EXPECT_EQ(Prog().Programmende, f.ende);
+        EXPECT_FALSE(Prog().DatenbankMaskeGeladen);
+    }
+    Prog().HauptfensterGeladen = false;
+}
+
+// Saved from the menu: the main window is unloaded and loaded again through
+// the wait form, in the same process.
+TEST_F(DatenbankDialogTest, SpeichernAusDemMenueLaedtDasHauptfensterNeu)
+{
+    HauptfensterAnmelden(&frmMain::Laden, &frmMain::Entladen);
+    frmMain::Laden();
+    QPointer<frmMain> alt = frmMain::Instanz();
+    ASSERT_TRUE(Prog().HauptfensterGeladen);
+    {
+        frmDatenbank dlg;
+        dlg.txtDatenbankAktuell->setText(datei("Kalvora.mdb"));
+        dlg.txtZentrale->setText(datei("Zentral.mdb"));
+        TestAnswers answers;
+        dlg.cmdSchliessen_Click();
+    }
+    EXPECT_FALSE(Prog().Programmende);
+    EXPECT_TRUE(Prog().HauptfensterGeladen);
+    EXPECT_FALSE(Prog().HauptfensterNeuLaden);
+    EXPECT_FALSE(Prog().MaskeImAufbau) << "the new main window unloads the wait form";
+    ASSERT_NE(frmMain::Instanz(), nullptr);
+    EXPECT_NE(frmMain::Instanz(), alt.data());
+    EXPECT_EQ(frmMain::Instanz()->windowTitle(), "Kalvora Version 3.62");
+    // Closing the main window ends the program.
+    frmMain::Instanz()->close();
+    EXPECT_TRUE(Prog().Programmende);
+    EXPECT_FALSE(Prog().HauptfensterGeladen);
+}
+
+TEST_F(DatenbankDialogTest, EinzelneVerknuepfungen)
+{
+    // Empty source path: nothing changes, nothing is shown.
+    TestAnswers answers;
+    TabelleVerknuepfen(QStringLiteral("tblTarife"), false, QString());
+    EXPECT_EQ(linksVon(QStringLiteral("Lokal.mdb")).value("tblTarife").path, "");
+
+    // A new link takes its role from the file it points at.
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    auto zentrale = db::Workspace::instance().openDatabase(datei("Zentral.mdb"), databasePassword());
+    zentrale->createTable({QStringLiteral("tbZahlung"), {feld("IDZahlung", db::FieldType::Long, 0, true)}, {}});
+    auto haupt = db::Workspace::instance().openDatabase(datei("Kalvora.mdb"), databasePassword());
+    haupt->createTable({QStringLiteral("tbBlockbuchung"), {feld("IDBlockbuchung", db::FieldType::Long)}, {}});
+    TabelleVerknuepfen(QStringLiteral("tbZahlung"), true, datei("Zentral.mdb"));
+    TabelleVerknuepfen(QStringLiteral("tbBlockbuchung"), true, datei("Kalvora.mdb"));
+    auto links = linksVon(QStringLiteral("Lokal.mdb"));
+    EXPECT_EQ(links.value("tbZahlung").role, LinkRole::Central);
+    EXPECT_EQ(links.value("tbBlockbuchung").role, LinkRole::Main);
+    EXPECT_EQ(links.value("tbBlockbuchung").path, datei("Kalvora.mdb"));
+
+    // The existence test compares names exactly.
+    EXPECT_TRUE(TabelleVorhanden(QStringLiteral("tbBlockbuchung")));
+    EXPECT_FALSE(TabelleVorhanden(QStringLiteral("tbblockbuchung")));
+    EXPECT_FALSE(TabelleVorhanden(QStringLiteral("tbGibtEsNicht")));
+    EXPECT_EQ(Prog().PfadLokalDB, programFolder() + QStringLiteral("/Lokal.mdb"));
+    EXPECT_TRUE(answers.shown().isEmpty());
+}
+
+TEST_F(DatenbankDialogTest, FehlendeLinkdatenbankFragtNachDenPfaden)
+{
+    db::Workspace::instance().closeAll();
+    QFile::remove(programFolder() + QStringLiteral("/Lokal.mdb"));
+    TestAnswers answers;
+    answers.replyDialog([](QDialog&) { return int(QDialog::Rejected); }, QStringLiteral("frmDatenbank"));
+    EXPECT_FALSE(TabelleVorhanden(QStringLiteral("tblTarife")));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_EQ(answers.shown()[0].text, "Bitte geben Sie zunächst die Pfade für die Datenbanken ein.");
 }

@@ -1,0 +1,135 @@
+#include "common/Adressverwendung.h"
+
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/db/Database.h"
+
+#include <array>
+
+namespace kv {
+
+namespace {
+
+db::Database& arbeit()
+{
+    if (!Prog().DBBelegung)
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."), 0, 3420);
+    return *Prog().DBBelegung;
+}
+
+// The fields are chosen from this fixed table, never from outside input.
+int feldNummer(int instanz)
+{
+    static constexpr std::array<int, 3> nummern{1, 3, 4};
+    if (instanz < 0 || instanz > 2)
+        throw db::DbError(db::ErrorKind::Other,
+                          QStringLiteral("Unzulässige Instanz %1.").arg(instanz));
+    return nummern[std::size_t(instanz)];
+}
+
+// The seven references to an address, in the order they are looked up.
+struct Verweis {
+    const char* tabelle;
+    const char* feld;
+};
+constexpr std::array<Verweis, 7> kVerweise{{
+    {"tblBelegung", "GastID"},
+    {"tblBelegung", "IDAdressRechnung"},
+    {"tbRechnungen", "IDAdresseRe"},
+    {"tbAdress_zu_Adress", "IDAdresseOber"},
+    {"tbAdress_zu_Adress", "idAdresseUnter"},
+    {"tbRePosten", "IDAdressePo"},
+    {"WeitereGäste", "ID_Adresse"},
+}};
+
+bool gibtEs(const QString& tabelle, const QString& feld, qint32 id)
+{
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(tabelle, feld);
+    return arbeit().scalar(sql, {id}).isValid();
+}
+
+} // namespace
+
+QString BenutztVonFeld(int instanz)
+{
+    return QStringLiteral("BenutztVon%1").arg(feldNummer(instanz));
+}
+
+QString HerkunftFeld(int instanz)
+{
+    return QStringLiteral("Herkunft%1").arg(feldNummer(instanz));
+}
+
+bool GastHatBelegung(qint32 adressId)
+{
+    try {
+        return gibtEs(QStringLiteral("tblBelegung"), QStringLiteral("GastID"), adressId);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void AdresseVerwendungSetzen(qint32 adressId, bool markieren)
+{
+    try {
+        if (!markieren && GastHatBelegung(adressId))
+            return;
+        const int n = Prog().Instanz;
+        const QString benutzt = BenutztVonFeld(n);
+        const QString herkunft = HerkunftFeld(n);
+        qint64 geaendert = 0;
+        if (markieren) {
+            geaendert = arbeit().execute(
+                QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ?")
+                    .arg(benutzt, herkunft),
+                {Prog().Programmtitel, Prog().Programmtitel, adressId});
+        } else {
+            geaendert = arbeit().execute(
+                QStringLiteral("UPDATE Address SET %1 = NULL WHERE ID = ?").arg(benutzt), {adressId});
+        }
+        if (geaendert == 0)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+bool AdresseInGebrauch(qint32 adressId)
+{
+    try {
+        for (const Verweis& v : kVerweise) {
+            if (gibtEs(QString::fromUtf8(v.tabelle), QString::fromUtf8(v.feld), adressId))
+                return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void UnbenutzteAdressenMarkieren()
+{
+    try {
+        db::Database& db = arbeit();
+        const QString benutzt = BenutztVonFeld(Prog().Instanz);
+        db.beginTrans();
+        try {
+            db.execute(QStringLiteral("UPDATE Address SET %1 = NULL WHERE %1 IS NOT NULL AND NOT EXISTS "
+                                      "(SELECT 1 FROM tblBelegung WHERE tblBelegung.GastID = Address.ID)")
+                           .arg(benutzt));
+            db.commitTrans();
+        } catch (...) {
+            try {
+                db.rollback();
+            } catch (...) {
+            }
+            throw;
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+} // namespace kv

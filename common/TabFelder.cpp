@@ -1,0 +1,103 @@
+#include "common/TabFelder.h"
+
+#include "common/Startumgebung.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+// A file that nobody may write counts as read-only, also for a user whom the
+// operating system would let write anyway: a schema change must not alter a
+// file that was marked read-only.
+bool schreibgeschuetzt(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists())
+        return false;  // the open reports the missing file
+    // The mode bits themselves (WriteUser would tell what this user may do).
+    const auto schreiben = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !(info.permissions() & schreiben) || !info.isWritable();
+}
+
+} // namespace
+
+clsTabFelder::~clsTabFelder()
+{
+    schliessen();
+}
+
+db::Database& clsTabFelder::oeffnen()
+{
+    if (schreibgeschuetzt(strDB))
+        throw db::DbError(db::ErrorKind::DiskOrPermission,
+                          QStringLiteral("Aktualisieren nicht möglich. Die Datenbank '%1' ist schreibgeschützt.")
+                              .arg(strDB));
+    m_db = db::Workspace::instance().openDatabase(strDB, strPasswort);
+    return *m_db;
+}
+
+void clsTabFelder::schliessen()
+{
+    // The workspace keeps the file open for the rest of the run; this object
+    // only gives up its handle.
+    m_db.reset();
+}
+
+db::FieldDef clsTabFelder::feld() const
+{
+    db::FieldDef f;
+    f.name = strNeuername;
+    f.type = static_cast<db::FieldType>(intTyp);
+    if (f.type == db::FieldType::Text) {
+        f.size = intFeldgroesse;
+        f.allowZeroLength = boolLeereZeichen;
+    }
+    f.defaultValue = varVorgabe;
+    return f;
+}
+
+bool clsTabFelder::Anfuegen()
+{
+    try {
+        db::Database& datenbank = oeffnen();
+        if (!datenbank.tableExists(strWelcheTab))
+            throw db::DbError(db::ErrorKind::TableMissing,
+                              QStringLiteral("Die Tabelle '%1' ist nicht vorhanden.").arg(strWelcheTab));
+        if (!datenbank.fieldExists(strWelcheTab, strNeuername))
+            datenbank.addField(strWelcheTab, feld());
+        schliessen();
+        return true;
+    } catch (const db::DbError& fehler) {
+        Fehlermeldung(fehler.description());
+    } catch (const std::exception& fehler) {
+        Fehlermeldung(fehler);
+    }
+    return false;
+}
+
+bool clsTabFelder::NeueTabelle()
+{
+    try {
+        db::Database& datenbank = oeffnen();
+        if (!datenbank.tableExists(strWelcheTab)) {
+            const auto typ = static_cast<db::FieldType>(intTyp);
+            if (typ == db::FieldType::Integer || typ == db::FieldType::Long)
+                strNeuername = QStringLiteral("ID") + strWelcheTab.mid(2);
+            db::TableDef tabelle;
+            tabelle.name = strWelcheTab;
+            tabelle.fields.append(feld());
+            datenbank.createTable(tabelle);
+        }
+        schliessen();
+        return true;
+    } catch (const db::DbError& fehler) {
+        Fehlermeldung(fehler.description());
+    } catch (const std::exception& fehler) {
+        Fehlermeldung(fehler);
+    }
+    return false;
+}
+
+} // namespace kv

@@ -1,0 +1,224 @@
+#include "common/TabellenAnlegen.h"
+
+#include "common/Fensterdienste.h"
+#include "common/Programm.h"
+#include "common/Startumgebung.h"
+#include "common/TabFelder.h"
+#include "common/Verknuepfung.h"
+#include "platform/Messages.h"
+#include "platform/db/schema/KalvoraSchema.h"
+
+#include <exception>
+
+namespace kv {
+
+namespace {
+
+using db::schema::DbFile;
+
+// Jet's field type codes as the routines pass them to clsTabFelder.
+constexpr qint16 JaNein = 1;
+constexpr qint16 Ganzzahl = 3;
+constexpr qint16 LangeGanzzahl = 4;
+constexpr qint16 DatumZeit = 8;
+constexpr qint16 Text = 10;
+
+// The file a routine changes: the sample database when asked for, else the
+// routine's own file (value name of this instance in the settings store).
+QString dateiWaehlen(bool beispiel, const QString& schluessel)
+{
+    PfadeGlobal.WelcherPfad = beispiel ? Prog().SchluesselBeispielPfad : schluessel;
+    return PfadeGlobal.DBPfad();
+}
+
+void vorbereiten(clsTabFelder& felder, bool beispiel, const QString& schluessel)
+{
+    felder.strDB = dateiWaehlen(beispiel, schluessel);
+    felder.strPasswort = Datenbankkennwort();
+}
+
+// The field as the schema definition gives it to a new database, so that an
+// older file brought up here holds the same types as a new one. The type
+// passed in holds only for a field the definition does not name.
+void feldWaehlen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+                 qint16 typ)
+{
+    felder.strWelcheTab = tabelle;
+    felder.strNeuername = feld;
+    felder.intTyp = typ;
+    felder.intFeldgroesse = StandardTextgroesse;
+    felder.boolLeereZeichen = true;
+    felder.varVorgabe = QVariant();
+    const db::TableDef* definition = db::schema::findTable(datei, tabelle);
+    if (!definition)
+        return;
+    for (const db::FieldDef& f : definition->fields) {
+        if (f.name.compare(feld, Qt::CaseInsensitive) != 0)
+            continue;
+        felder.intTyp = static_cast<qint16>(f.type);
+        if (f.type == db::FieldType::Text) {
+            felder.intFeldgroesse = static_cast<qint16>(f.size);
+            felder.boolLeereZeichen = f.allowZeroLength;
+        }
+        felder.varVorgabe = f.defaultValue;
+        return;
+    }
+}
+
+bool feldAnfuegen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+                  qint16 typ)
+{
+    feldWaehlen(felder, datei, tabelle, feld, typ);
+    return felder.Anfuegen();
+}
+
+bool tabelleAnlegen(clsTabFelder& felder, const QString& tabelle, const QString& erstesFeld, qint16 typ)
+{
+    feldWaehlen(felder, db::schema::DbFile::Main, tabelle, erstesFeld, typ);
+    return felder.NeueTabelle();
+}
+
+// After a failed step: True = try again, False = give up.
+bool nochmalVersuchen()
+{
+    return MsgBox(QStringLiteral("Das Anfügen von Tabellenfeldern ist fehlgeschlagen."), MsgButtons::RetryCancel,
+                  QStringLiteral("neue Tabellenfelder anlegen"))
+        == MsgResult::Retry;
+}
+
+// A new table of the main database gets its link in the link database. The
+// link goes to the main database by its role, also when the table was just
+// made in the sample database: the link database serves the real data, and
+// the run on the main database follows in the same load.
+void verknuepfen(const QString& tabelle)
+{
+    // TabelleVorhanden points PfadLokalDB at the link database; in sample
+    // mode the working database is the sample file and must stay so.
+    const QString arbeitsdatenbank = Prog().PfadLokalDB;
+    const bool vorhanden = TabelleVorhanden(tabelle);
+    Prog().PfadLokalDB = arbeitsdatenbank;
+    if (vorhanden)
+        return;
+    PfadeGlobal.WelcherPfad = Prog().SchluesselPfad;
+    TabelleVerknuepfen(tabelle, true, PfadeGlobal.DBPfad(), db::LinkRole::Main);
+}
+
+// Runs a routine body; an error outside the field operations is shown and
+// ends the routine.
+template <typename F>
+void geschuetzt(F&& rumpf)
+{
+    try {
+        rumpf();
+    } catch (const std::exception& fehler) {
+        Fehlermeldung(fehler);
+    }
+}
+
+} // namespace
+
+void BlockbuchungAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        clsTabFelder felder;
+        vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
+        feldAnfuegen(felder, DbFile::Main, QStringLiteral("tbZimmernummern"), QStringLiteral("katBlockBuchung"), Text);
+
+        const QString tabelle = QStringLiteral("tbBlockbuchung");
+        for (;;) {
+            const bool fertig = tabelleAnlegen(felder, tabelle, QStringLiteral("IDBlockbuchung"), Ganzzahl)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("IDBelegung"), Ganzzahl)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("WannAngelegt"), DatumZeit)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlVorname"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlNachname"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("Master"), JaNein);
+            if (fertig)
+                break;
+            if (!nochmalVersuchen())
+                return;
+        }
+        verknuepfen(tabelle);
+    });
+}
+
+void ZahlartFeldAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        clsTabFelder felder;
+        vorbereiten(felder, Beispiel, Prog().SchluesselZentral);
+        feldAnfuegen(felder, DbFile::Central, QStringLiteral("tblBelegung"), QStringLiteral("Zahlart"), Text);
+    });
+}
+
+void ParameterFelderAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        for (;;) {
+            clsTabFelder felder;
+            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
+            bool fertig = true;
+            for (int n = 24; n <= 28 && fertig; ++n)
+                fertig = feldAnfuegen(felder, DbFile::Main, QStringLiteral("tblParameter"), QStringLiteral("F%1").arg(n), Text);
+            if (fertig || !nochmalVersuchen())
+                return;
+        }
+    });
+}
+
+void KategorieTabelleAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("tbKategorie");
+        for (;;) {
+            clsTabFelder felder;
+            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
+            if (tabelleAnlegen(felder, tabelle, QStringLiteral("blKategorie"), Text))
+                break;
+            if (!nochmalVersuchen())
+                return;
+        }
+        verknuepfen(tabelle);
+        rufe(Fenster().BeispielBlockSicherung);
+    });
+}
+
+void ZahlartTabelleAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("tbZahlart");
+        for (;;) {
+            clsTabFelder felder;
+            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
+            if (tabelleAnlegen(felder, tabelle, QStringLiteral("Zahlarten"), Text))
+                break;
+            if (!nochmalVersuchen())
+                return;
+        }
+        verknuepfen(tabelle);
+    });
+}
+
+bool FeiertagTabelleAnlegen(bool Beispiel)
+{
+    bool ergebnis = false;
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("tbFeiertage");
+        for (;;) {
+            clsTabFelder felder;
+            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
+            if (!tabelleAnlegen(felder, tabelle, QStringLiteral("IDFeiertage"), LangeGanzzahl))
+                MsgBox(QStringLiteral("Die Tabelle 'tbFeiertage' konnte nicht angelegt werden."), MsgButtons::OK,
+                       Prog().Programmtitel);
+            if (feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTBezeichnung"), Text)
+                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTDatum"), DatumZeit))
+                break;
+            if (!nochmalVersuchen())
+                return;
+        }
+        verknuepfen(tabelle);
+        ergebnis = true;
+    });
+    return ergebnis;
+}
+
+} // namespace kv

@@ -1,0 +1,297 @@
+// The backup engine on a real database set: dated folders, copies made by the
+// database engine and checked, failures that leave no half-made folder, the
+// backup program with its argument list and exit code, Word documents, and
+// the removal of empty backup folders.
+#include "common/Datensicherung.h"
+#include "common/clsDateien.h"
+
+#include "platform/db/Backup.h"
+#include "platform/db/DbInternal.h"
+#include "tests/backup/Bestand.h"
+#include "tests/backup/Uhrtest.h"
+#include "tests/support/TestAnswers.h"
+
+#include <QTemporaryDir>
+
+using namespace kv;
+
+namespace {
+
+const QDateTime kZeit(QDate(2024, 2, 1), QTime(10, 0, 0));
+
+class Sicherung : public Bestand {
+protected:
+    void SetUp() override
+    {
+        Bestand::SetUp();
+        ASSERT_TRUE(createDocumentFolders());
+        Sicherungsdienste() = Sicherungsumgebung{};
+        Sicherungsdienste().Archivar = [] { return QString(); };
+        Sicherungsdienste().WartezeitMs = 200;
+    }
+    void TearDown() override
+    {
+        Sicherungsdienste() = Sicherungsumgebung{};
+        Bestand::TearDown();
+    }
+    QString sicherungen() const { return ordner + QStringLiteral("/Sicherungen/"); }
+    QStringList dateienIn(const QString& pfad) const
+    {
+        return QDir(pfad).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    QStringList ordnerIn(const QString& pfad) const
+    {
+        return QDir(pfad).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    const FesteUhr uhr{kZeit};
+    TestAnswers antworten;
+};
+
+} // namespace
+
+TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
+{
+    adresse(40000);
+    belegung(40000, QDate(2024, 1, 10), QDate(2024, 1, 12));
+    db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '101')"));
+
+    const QString ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
+    const QString erwartet = sicherungen() + QStringLiteral("DB2024_02_01_10_00_00/");
+    EXPECT_EQ(ergebnis, erwartet);
+    EXPECT_FALSE(Prog().DBBelegung);  // released for the caller to reopen
+    EXPECT_EQ(dateienIn(erwartet),
+              (QStringList{QStringLiteral("Beispiel.mdb"), QStringLiteral("Kalvora.mdb"),
+                           QStringLiteral("Zentral.mdb")}));
+    for (const QString& f : dateienIn(erwartet))
+        EXPECT_TRUE(db::verifyDatabase(erwartet + f, databasePassword())) << qPrintable(f);
+    EXPECT_FALSE(db::verifyDatabase(erwartet + QStringLiteral("Zentral.mdb"), QStringLiteral("falsch")));
+
+    auto& ws = db::Workspace::instance();
+    EXPECT_EQ(ws.openDatabase(erwartet + QStringLiteral("Zentral.mdb"), databasePassword())
+                  ->scalar(QStringLiteral("SELECT GastID FROM tblBelegung")).toInt(), 40000);
+    EXPECT_EQ(ws.openDatabase(erwartet + QStringLiteral("Kalvora.mdb"), databasePassword())
+                  ->scalar(QStringLiteral("SELECT NeueNummer FROM tbZimmernummern")).toString(),
+              QStringLiteral("101"));
+    EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+TEST_F(Sicherung, BackupRootFromTheSettingsValue)
+{
+    struct Fall {
+        QString wert;
+        QString stamm;
+    };
+    const Fall faelle[] = {
+        {QString(), ordner + QStringLiteral("/Sicherungen/")},
+        {ordner + QStringLiteral("/Kalvora.mdb"), ordner + QStringLiteral("/Sicherungen/")},
+        {ordner + QStringLiteral("/Sicherungen/Kalvora.mdb"), ordner + QStringLiteral("/Sicherungen/")},
+        {QStringLiteral("/srv/Sicherung/Kalvora.mdb"), QStringLiteral("/srv/Sicherung/")},
+    };
+    for (const Fall& f : faelle) {
+        einstellen(Prog().SchluesselSicherung, f.wert);
+        EXPECT_EQ(SicherungsStamm(), f.stamm) << qPrintable(f.wert);
+    }
+    einstellen(Prog().SchluesselSicherung, QStringLiteral("Kalvora.mdb"));
+    EXPECT_THROW(SicherungsStamm(), std::invalid_argument);
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Information);
+    EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+}
+
+TEST_F(Sicherung, MissingBackupFolderIsReportedAndNothingIsMade)
+{
+    const QString fehlt = ordner + QStringLiteral("/gibtsnicht/Kalvora.mdb");
+    einstellen(Prog().SchluesselSicherung, fehlt);
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).text,
+              QStringLiteral("Der Pfad für die Datensicherung ist nicht korrekt. Bitte stellen Sie den Pfad neu ein."));
+    EXPECT_EQ(antworten.shown().at(0).style, MsgStyle(MsgButtons::OK));
+    EXPECT_EQ(antworten.shown().at(0).caption, Caption());
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/gibtsnicht")));
+}
+
+TEST_F(Sicherung, AnExistingTargetFolderIsNeverReusedOrDeleted)
+{
+    // Another backup of the same second (another workstation) holds the name.
+    const QString fremd = sicherungen() + QStringLiteral("DB2024_02_01_10_00_00");
+    ASSERT_TRUE(QDir().mkpath(fremd));
+    QFile f(fremd + QStringLiteral("/Kalvora.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("andere Sicherung");
+    f.close();
+
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).caption, Caption(QStringLiteral("Pension Test")));
+    EXPECT_EQ(dateienIn(fremd), QStringList{QStringLiteral("Kalvora.mdb")});
+    EXPECT_EQ(QFileInfo(fremd + QStringLiteral("/Kalvora.mdb")).size(), 16);
+
+    // A copy onto an existing file fails and leaves that file as it was.
+    EXPECT_THROW(db::backupDatabase(pfade.main, fremd + QStringLiteral("/Kalvora.mdb"), databasePassword()),
+                 db::DbError);
+    EXPECT_EQ(QFileInfo(fremd + QStringLiteral("/Kalvora.mdb")).size(), 16);
+}
+
+// Each case disturbs the backup after the main database has been copied.
+enum class Stoerung { ZentraleExklusiv, ZentraleGesperrt, BeispielFehlt };
+
+class SicherungGestoert : public Sicherung, public ::testing::WithParamInterface<Stoerung> {};
+
+TEST_P(SicherungGestoert, FailureRemovesTheHalfMadeFolder)
+{
+    std::unique_ptr<db::FileLock> sperre;
+    switch (GetParam()) {
+    case Stoerung::ZentraleExklusiv:  // compacting on another workstation
+        Prog().DBBelegung.reset();
+        db::Workspace::instance().close(pfade.link);  // it holds the central file open
+        sperre = db::FileLock::exclusive(pfade.central);
+        ASSERT_TRUE(sperre);
+        break;
+    case Stoerung::ZentraleGesperrt: {  // another connection keeps its write lock
+        auto schreiber = db::Workspace::instance().openDatabase(pfade.central, databasePassword());
+        schreiber->scalar(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        schreiber->execute(QStringLiteral("INSERT INTO tbZahlung (Betrag) VALUES (1)"));
+        break;
+    }
+    case Stoerung::BeispielFehlt:
+        ASSERT_TRUE(QFile::remove(pfade.sample));
+        break;
+    }
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Information);
+    EXPECT_EQ(antworten.shown().at(0).caption, Caption(QStringLiteral("Pension Test")));
+    EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, SicherungGestoert,
+                         ::testing::Values(Stoerung::ZentraleExklusiv, Stoerung::ZentraleGesperrt,
+                                           Stoerung::BeispielFehlt));
+
+namespace {
+
+// A stand-in for the backup program: writes its arguments, one a line, into
+// a file beside itself and ends with the given exit code.
+QString archivarSchreiben(const QString& ordner, int rueckgabe)
+{
+    const QString pfad = ordner + QStringLiteral("/Archivar");
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1/argumente.txt\"\nexit %2\n")
+                .arg(ordner)
+                .arg(rueckgabe)
+                .toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return pfad;
+}
+
+} // namespace
+
+TEST_F(Sicherung, BackupProgramGetsItsArgumentsAndItsExitCodeCounts)
+{
+    QTemporaryDir programm;
+    const QString hauptpfad = QStringLiteral("/srv/Haus Daten; Teil 2/Kalvora.mdb");
+    einstellen(Prog().SchluesselPfad, hauptpfad);
+    const QString erwartet = sicherungen() + QStringLiteral("DB2024_02_01_10_00_00/");
+
+    const QString ok = archivarSchreiben(programm.path(), 0);
+    Sicherungsdienste().Archivar = [ok] { return ok; };
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), erwartet);
+    QFile argumente(programm.path() + QStringLiteral("/argumente.txt"));
+    ASSERT_TRUE(argumente.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(argumente.readAll()),
+              QStringLiteral("Kalvora\n") + hauptpfad + u'\n' + erwartet + u'\n');
+    argumente.close();
+    EXPECT_TRUE(dateienIn(erwartet).isEmpty());  // the engine copied nothing itself
+    EXPECT_TRUE(antworten.shown().isEmpty());
+
+    // A failing backup program: failure reported, its folder removed.
+    QDir(erwartet).removeRecursively();
+    const QString schlecht = archivarSchreiben(programm.path(), 3);
+    Sicherungsdienste().Archivar = [schlecht] { return schlecht; };
+    EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_TRUE(antworten.shown().at(0).text.contains(QStringLiteral("(Rückgabewert 3)")));
+    EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+}
+
+TEST_F(Sicherung, WordDocuments)
+{
+    const QString erwartet = sicherungen() + QStringLiteral("WO2024_02_01_10_00_00");
+    // No document: the folder with its final "/".
+    antworten.reply(MsgResult::OK);
+    EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), erwartet + u'/');
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).text,
+              QStringLiteral("Bitte schliessen Sie zum Sichern der Word-Dokumente zunächst das Programm "
+                             "'Microsoft Word'."));
+    EXPECT_EQ(antworten.shown().at(0).style, MsgStyle(MsgButtons::OKCancel, MsgIcon::Exclamation));
+    EXPECT_EQ(antworten.shown().at(0).caption, Caption());
+    QDir(erwartet).removeRecursively();
+
+    for (const char* name : {"Rechnung.doc", "Daten.doc", "Notiz.txt"}) {
+        QFile f(ordner + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(70000, 'x') + name);
+    }
+    // Cancel: no backup, the empty folder stays for the clean-up at the end.
+    antworten.reply(MsgResult::Cancel);
+    EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), QString());
+    EXPECT_EQ(ordnerIn(sicherungen()), QStringList{QStringLiteral("WO2024_02_01_10_00_00")});
+    QDir(erwartet).removeRecursively();
+
+    antworten.reply(MsgResult::OK);
+    EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), erwartet);
+    EXPECT_EQ(dateienIn(erwartet), (QStringList{QStringLiteral("Daten.doc"), QStringLiteral("Rechnung.doc")}));
+    QFile kopie(erwartet + QStringLiteral("/Rechnung.doc"));
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kopie.readAll(), QByteArray(70000, 'x') + "Rechnung.doc");
+}
+
+TEST_F(Sicherung, EmptyBackupFoldersAreRemovedAtTheEnd)
+{
+    const QString s = sicherungen();
+    for (const char* d : {"DB2024_01_01_10_00_00", "WO2024_01_02_10_00_00", "DB2024_01_03_10_00_00",
+                          "DB2024_01_04_10_00_00", "Eigenes", "DB_kurz"})
+        ASSERT_TRUE(QDir().mkpath(s + QString::fromLatin1(d)));
+    auto datei = [&](const char* pfad) {
+        QFile f(s + QString::fromLatin1(pfad));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    datei("WO2024_01_02_10_00_00/Kalvora.ldb");   // a lock file only: empty
+    datei("DB2024_01_03_10_00_00/Zentral.mdb");   // a backup
+    ASSERT_TRUE(QDir().mkpath(s + QStringLiteral("DB2024_01_04_10_00_00/Unterordner")));
+
+    EXPECT_TRUE(DateienGlobal().LeereSichOrdnerLoeschen());
+    EXPECT_EQ(ordnerIn(s), (QStringList{QStringLiteral("DB2024_01_03_10_00_00"),
+                                        QStringLiteral("DB2024_01_04_10_00_00"), QStringLiteral("DB_kurz"),
+                                        QStringLiteral("Eigenes")}));
+    EXPECT_TRUE(QFileInfo::exists(s + QStringLiteral("DB2024_01_03_10_00_00/Zentral.mdb")));
+}
+
+TEST_F(Sicherung, UnwritableTargetIsAccessDeniedAndRemovesTheFolder)
+{
+    // The copy of the central database cannot be created (its folder is not
+    // there); the main database has been copied by then.
+    Prog().DBNameZentral = QStringLiteral("fehlt/Zentral.mdb");
+    for (const bool leise : {false, true}) {
+        SCOPED_TRACE(leise);
+        TestAnswers a;
+        EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), leise), QString::fromLatin1(kZugriffVerweigert));
+        if (leise) {
+            EXPECT_TRUE(a.shown().isEmpty());
+        } else {
+            ASSERT_EQ(a.shown().size(), 1);
+            EXPECT_EQ(a.shown().at(0).text,
+                      QStringLiteral("Der Zugriff auf die Datenbanken wurde verweigert. Schließen Sie den Kalvora "
+                                     "auf allen Computern und versuchen es dann noch einmal."));
+            EXPECT_EQ(a.shown().at(0).style, MsgStyle(MsgButtons::OK));
+            EXPECT_EQ(a.shown().at(0).caption, Caption());
+        }
+        EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+    }
+}
