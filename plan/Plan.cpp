@@ -1,10 +1,14 @@
 #include "plan/Plan.h"
 
 #include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "common/Zimmer.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
 
 #include <QtMath>
+#include <cmath>
+#include <optional>
 #include <algorithm>
 
 namespace kv {
@@ -18,11 +22,57 @@ constexpr int Spaltenbreite = 270;
 
 const QString IndexFehler = QStringLiteral("Index außerhalb des gültigen Bereichs");
 
-// The colour lightened by d in each of red, green and blue (at most 255).
-qint32 FarbeAufhellen(qint32 farbe, int d)
+// "dd.MM.yy" or "dd.MM.yyyy"; the marking writes thousands of these per redraw.
+QString Datumstext(const QDate& d, bool vierstelligesJahr)
 {
-    auto teil = [&](int shift) { return std::min(255, int((quint32(farbe) >> shift) & 0xFFu) + d); };
-    return qint32(teil(0) | (teil(8) << 8) | (teil(16) << 16));
+    char puffer[10];
+    const int tag = d.day(), monat = d.month(), jahr = d.year();
+    puffer[0] = char('0' + tag / 10);
+    puffer[1] = char('0' + tag % 10);
+    puffer[2] = '.';
+    puffer[3] = char('0' + monat / 10);
+    puffer[4] = char('0' + monat % 10);
+    puffer[5] = '.';
+    if (vierstelligesJahr) {
+        puffer[6] = char('0' + jahr / 1000 % 10);
+        puffer[7] = char('0' + jahr / 100 % 10);
+        puffer[8] = char('0' + jahr / 10 % 10);
+        puffer[9] = char('0' + jahr % 10);
+        return QString::fromLatin1(puffer, 10);
+    }
+    puffer[6] = char('0' + jahr / 10 % 10);
+    puffer[7] = char('0' + jahr % 10);
+    return QString::fromLatin1(puffer, 8);
+}
+
+// A date the query delivers as its Julian day number (julianday()), or as
+// stored text "YYYY-MM-DD" with or without a time of day.
+QDate DatumAusFeld(const db::Field& feld)
+{
+    if (feld.isNull())
+        return QDate();
+    const QVariant wert = feld.value();
+    if (wert.typeId() == QMetaType::Double)
+        return QDate::fromJulianDay(qint64(std::floor(wert.toDouble() + 0.5)));
+    if (wert.typeId() == QMetaType::QString) {
+        const QString text = wert.toString();
+        if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+            auto zahl = [&](int von, int laenge) {
+                int n = 0;
+                for (int i = von; i < von + laenge; ++i) {
+                    const int ziffer = text[i].unicode() - '0';
+                    if (ziffer < 0 || ziffer > 9)
+                        return -1;
+                    n = n * 10 + ziffer;
+                }
+                return n;
+            };
+            const int jahr = zahl(0, 4), monat = zahl(5, 2), tag = zahl(8, 2);
+            if (jahr >= 0 && monat >= 0 && tag >= 0)
+                return QDate(jahr, monat, tag);
+        }
+    }
+    return feld.toDate();
 }
 
 void Meldung(const QString& text)
@@ -51,21 +101,13 @@ void SpalteFuellen(Beschriftung& box, const ZimmerEintrag& z, int spalte)
     }
 }
 
-int ModusAusTabelle()
-{
-    if (!Prog().DBBelegung)
-        return 0;
-    db::Database& db = *Prog().DBBelegung;
-    const bool eins = db.scalar(QStringLiteral(
-        "SELECT 1 FROM tbZimmernummern WHERE Zusatz1 IS NOT NULL LIMIT 1")).isValid();
-    const bool zwei = db.scalar(QStringLiteral(
-        "SELECT 1 FROM tbZimmernummern WHERE Zusatz2 IS NOT NULL LIMIT 1")).isValid();
-    return (eins ? 1 : 0) + (zwei ? 2 : 0);
-}
-
 } // namespace
 
-Plan::Plan(PlanRaster& raster) : ZusatzspaltenModus(ModusAusTabelle), m_raster(raster) {}
+Plan::Plan(PlanRaster& raster)
+    : ZusatzspaltenModus([] { return Prog().DBBelegung ? kv::ZusatzspaltenModus() : 0; }),
+      m_raster(raster)
+{
+}
 
 // ---------------------------------------------------------------------------
 // Room rows and extra columns
@@ -260,7 +302,7 @@ int Plan::subGenTage(int Zimmerzahl, int Tage, int Unterkante)
             e.Zimmernummer = zimmer.Zimmernummer;
             e.NeueNummer = zimmer.NeueNummer;
             e.DatumWert = anfang.addDays(tag - 1);
-            e.Datum = e.DatumWert.toString(QStringLiteral("dd.MM.yy"));
+            e.Datum = Datumstext(e.DatumWert, false);
         }
     }
 
@@ -292,7 +334,7 @@ void Plan::subMarkierenWochenenden()
     for (int c = 0; c < tage; ++c) {
         const QDate d = anfang.addDays(c);
         datum[std::size_t(c)] = d;
-        text[std::size_t(c)] = d.toString(QStringLiteral("dd.MM.yy"));
+        text[std::size_t(c)] = Datumstext(d, false);
         farbe[std::size_t(c)] = d.dayOfWeek() == 6 ? P.Wochenendfarbe1
                               : d.dayOfWeek() == 7 ? P.Wochenendfarbe2
                                                    : frei;
@@ -322,12 +364,12 @@ void Plan::subMarkierenWochenenden()
 // ---------------------------------------------------------------------------
 // Reservation query and marking
 
-qint64 Plan::Datenstand()
+quint64 Plan::Datenstand()
 {
     // Changes made on this connection, and commits of other connections
     // (other workstations) to each attached file.
     db::Database& db = *Prog().DBBelegung;
-    qint64 stand = db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+    quint64 stand = quint64(db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
     const db::Recordset dateien = db.openRecordset(QStringLiteral("PRAGMA database_list"));
     QStringList namen;
     for (db::Recordset rs = dateien; !rs.eof(); rs.moveNext())
@@ -337,29 +379,62 @@ qint64 Plan::Datenstand()
             continue;
         QString bezeichner = name;
         bezeichner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        const qint64 version = db.scalar(
-            QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong();
-        stand = stand * 1000003 + version;
+        const quint64 version = quint64(db.scalar(
+            QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong());
+        stand = stand * 1000003u + version;
     }
     return stand;
 }
 
 int Plan::LaengsterAufenthalt()
 {
-    qint64 stand = -1;
+    std::optional<quint64> stand;
     try {
         stand = Datenstand();
     } catch (const db::DbError&) {
-        stand = -1;  // cannot tell: read the value again
+        stand.reset();  // cannot tell: read the value again
     }
-    if (stand >= 0 && stand == m_laengsterAufenthaltStand && m_laengsterAufenthalt >= 0)
+    const db::Database* verbindung = Prog().DBBelegung.get();
+    if (stand && stand == m_laengsterAufenthaltStand && verbindung == m_laengsterAufenthaltDB
+        && m_laengsterAufenthalt >= 0)
         return m_laengsterAufenthalt;
     const QVariant laengster = Prog().DBBelegung->scalar(QStringLiteral(
         "SELECT MAX(julianday(Bis) - julianday(Von)) FROM tblBelegung"));
     const double tage = laengster.isNull() ? 0.0 : laengster.toDouble();
     m_laengsterAufenthalt = std::max(0, int(qCeil(tage)));
     m_laengsterAufenthaltStand = stand;
+    m_laengsterAufenthaltDB = verbindung;
     return m_laengsterAufenthalt;
+}
+
+const QString& Plan::ReservierungsAbfrage()
+{
+    // Every reservation that meets the window: arrival up to its end and
+    // departure from five days before its start. The third condition says
+    // the same for the index on Von: a reservation that departs on or after
+    // that day arrived at most the longest stay before it. The offer test and
+    // the dates come as numbers: the plan reads thousands of rows a redraw.
+    static const QString abfrage = QStringLiteral(
+        "SELECT tbBelegArten.BelegungsID, lower(tbBelegArten.BelegungsArt) = 'angebot' AS Angebot, "
+        "tblBelegung.ID, tblBelegung.Zimmernummer, julianday(tblBelegung.Von) AS Von, "
+        "julianday(tblBelegung.Bis) AS Bis, tblBelegung.GastID, "
+        "tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Gelöscht, tblBelegung.Checked, "
+        "tblBelegung.IDAdressRechnung, Address.Firstname, Address.Lastname, "
+        "tbZimmernummern.AnzahlGästeDefault - tblBelegung.AnzahlGäste AS Diff "
+        "FROM tblBelegung "
+        "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer "
+        "INNER JOIN Address ON tblBelegung.GastID = Address.ID "
+        "INNER JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
+        "WHERE tblBelegung.Von <= ? AND tblBelegung.Bis >= ? AND tblBelegung.Von >= ? "
+        "ORDER BY tblBelegung.Von, tblBelegung.ID");
+    return abfrage;
+}
+
+db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
+{
+    const QDate ende = Anfang.addDays(inttage);
+    const QDate start = Anfang.addDays(-5);
+    return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
 void Plan::subReservierungen(const QDate& Anfang, int inttage)
@@ -370,30 +445,10 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         Meldung(QStringLiteral("Typen unverträglich"));
         return;
     }
-    const QDate ende = Anfang.addDays(inttage);
-    const QDate start = Anfang.addDays(-5);
-
-    // Every reservation that meets the window: arrival up to its end and
-    // departure from five days before its start. The third condition says
-    // the same for the index on Von: a reservation that departs on or after
-    // `start` arrived at most the longest stay before it.
-    static const QString abfrage = QStringLiteral(
-        "SELECT tbBelegArten.BelegungsID, tbBelegArten.BelegungsArt, tblBelegung.ID, "
-        "tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, tblBelegung.GastID, "
-        "tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Gelöscht, tblBelegung.Checked, "
-        "tblBelegung.IDAdressRechnung, Address.Firstname, Address.Lastname, "
-        "tbZimmernummern.AnzahlGästeDefault - tblBelegung.AnzahlGäste AS Diff "
-        "FROM tblBelegung "
-        "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer "
-        "INNER JOIN Address ON tblBelegung.GastID = Address.ID "
-        "INNER JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
-        "WHERE tblBelegung.Von <= ? AND tblBelegung.Bis >= ? AND tblBelegung.Von >= ? "
-        "ORDER BY tblBelegung.Von, tblBelegung.ID");
-
     db::Recordset rs;
     try {
-        const QDate fruehesteAnkunft = start.addDays(-LaengsterAufenthalt());
-        rs = Prog().DBBelegung->openRecordset(abfrage, {ende, start, fruehesteAnkunft});
+        rs = Prog().DBBelegung->openRecordset(ReservierungsAbfrage(),
+                                              ReservierungsParameter(Anfang, inttage));
     } catch (const db::DbError&) {
         return;  // the cells keep the previous drawing
     }
@@ -405,11 +460,11 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         PlanReservierung r;
         try {
             r.BelegungsID = rs.field(0).toInt();
-            r.Angebot = rs.field(1).toString().toLower() == QLatin1String("angebot");
+            r.Angebot = rs.field(1).toBool();
             r.ID = qint32(rs.field(2).toLongLong());
             r.Zimmernummer = rs.field(3).toInt();
-            r.Von = rs.field(4).toDate();
-            r.Bis = rs.field(5).toDate();
+            r.Von = DatumAusFeld(rs.field(4));
+            r.Bis = DatumAusFeld(rs.field(5));
             r.GastID = qint32(rs.field(6).toLongLong());
             r.Kuerzel = rs.field(7).toString();
             r.AnzahlGaeste = qint16(rs.field(8).toInt());
@@ -456,7 +511,7 @@ void Plan::subMarkieren(const PlanReservierung& r)
     const int a = zeilenStart + int(anfang.daysTo(r.Von)) + 1;  // the arrival night
     const int b = r.Bis < anfang.addDays(tage - 1) ? zeilenStart + int(anfang.daysTo(r.Bis))
                                                    : zeilenStart + tage - 1;
-    const int von = std::max(a, zeilenStart);
+    const int erste = Maximum(a, zeilenStart);
 
     qint32 artfarbe;
     if (P.TeilbelegtVorhanden && r.Diff > 0) {
@@ -466,15 +521,17 @@ void Plan::subMarkieren(const PlanReservierung& r)
             throw PlanFehler{IndexFehler};
         artfarbe = P.Belegungsfarben[std::size_t(r.BelegungsID)];
     }
-    const qint32 ersteNacht = FarbeAufhellen(artfarbe, P.FarbabstandErsterTag);
+    const qint32 ersteNacht = FarbeVerschieben(artfarbe, P.FarbabstandErsterTag);
     const bool ankunftImFenster = r.Von >= anfang;
 
     const QString id = QString::number(r.ID);
-    for (int k = von; k <= b; ++k) {
+    const QString von = Datumstext(r.Von, true);
+    const QString bis = Datumstext(r.Bis, true);
+    for (int k = erste; k <= b; ++k) {
         if (k < 0 || k >= int(R.Tag1.size()) || k >= int(R.ZellenListe.size()))
             throw PlanFehler{IndexFehler};
         Rechteck& zelle = R.Tag1[std::size_t(k)];
-        zelle.FillColor = (k == von && ankunftImFenster) ? ersteNacht : artfarbe;
+        zelle.FillColor = (k == erste && ankunftImFenster) ? ersteNacht : artfarbe;
         zelle.BorderStyle = r.Checked ? Randstil::Gepunktet : Randstil::Durchgezogen;
 
         ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
@@ -491,8 +548,8 @@ void Plan::subMarkieren(const PlanReservierung& r)
         e.Nachname = r.Nachname;
         e.Vorname = r.Vorname;
         e.IDAdressRechnung = r.IDAdressRechnung;
-        e.Von = r.Von.toString(QStringLiteral("dd.MM.yyyy"));
-        e.Bis = r.Bis.toString(QStringLiteral("dd.MM.yyyy"));
+        e.Von = von;
+        e.Bis = bis;
         e.AnzahlGaeste = r.AnzahlGaeste;
         e.Checked = r.Checked;
         e.Kuerzel = r.Kuerzel;

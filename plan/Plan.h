@@ -6,10 +6,12 @@
 // subMarkieren). The main window owns one Plan beside its PlanRaster and calls
 // these in the order of its loading and redraw.
 #include "plan/PlanRaster.h"
+#include "platform/db/Database.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -62,9 +64,8 @@ public:
     // Remark of the room with a display number ("" when none).
     QString ZimmerBemerkungLesen(const QString& NeueNummer);
 
-    // Which extra columns the rooms use (0 none, 1 first, 2 second, 3 both).
-    // By default asked of tbZimmernummern; the main window may put in the
-    // room list's own function.
+    // Which extra columns the rooms use (0 none, 1 first, 2 second, 3 both):
+    // the room list's ZusatzspaltenModus unless replaced.
     std::function<int()> ZusatzspaltenModus;
 
     // Highest cell index of the last build.
@@ -72,18 +73,24 @@ public:
     // Number of the first room shown (the hidden field txtZimmer1: always 1).
     int txtZimmer1 = 1;
 
+    // The reservation query of a window and its bound parameters.
+    static const QString& ReservierungsAbfrage();
+    db::Params ReservierungsParameter(const QDate& Anfang, int inttage);
+
     // The longest stay in the reservation table, in days. The reservation
     // query reads only reservations that arrived at most this long before the
     // window, so the index on Von bounds it. Read again whenever the data may
-    // have changed (a write on this connection or a commit by another one).
+    // have changed (a write on this connection, a commit by another one, or
+    // another connection).
     int LaengsterAufenthalt();
 
 private:
-    qint64 Datenstand();
+    quint64 Datenstand();
 
     PlanRaster& m_raster;
     int m_laengsterAufenthalt = -1;
-    qint64 m_laengsterAufenthaltStand = -1;
+    std::optional<quint64> m_laengsterAufenthaltStand;
+    const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on
 };
 
 // An error that ends the drawing of one reservation.
