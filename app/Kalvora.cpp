@@ -4,6 +4,7 @@
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
+#include "platform/Messages.h"
 #include "plan/frmMain.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     // The program ends when the main window unloads or the start road ends
     // it, not when a dialog happens to be the last window.
     app.setQuitOnLastWindowClosed(false);
+    // A message without a caption of its own shows the program's name.
+    kv::setDefaultCaption(QStringLiteral("Kalvora"));
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
     fensterdiensteAnmelden();
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();
