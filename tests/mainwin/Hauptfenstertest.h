@@ -4,6 +4,8 @@
 // main window opens, and a scripted answerer.
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
+#include "common/Start.h"
+#include "common/frmMaskeAufbauen.h"
 #include "common/Uhr.h"
 #include "plan/Planfenster.h"
 #include "plan/frmMain.h"
@@ -43,6 +45,9 @@ public:
         kv::Fenster() = kv::Fensterdienste{};
         kv::frmMain::FensterdiensteAnmelden();
         kv::Fenster().ProgrammBeenden = [this] { ++programmBeendet; };
+        kv::Fenster().WartefensterLaden = &kv::frmMaskeAufbauen::Laden;
+        kv::Fenster().WartefensterEntladen = &kv::frmMaskeAufbauen::Entladen;
+        kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
         auto& p = kv::PlanFenster();
         gespeichert = p;
         p.AdressSuche = [this](const QString& wort) { suchwoerter << wort; };
@@ -55,6 +60,8 @@ public:
     {
         kv::Prog().HauptfensterNeuLaden = true;
         kv::frmMain::Entladen();
+        kv::frmMaskeAufbauen::Entladen();
+        kv::HauptfensterAnmelden({}, {});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         antworten.reset();
         kv::PlanFenster() = gespeichert;

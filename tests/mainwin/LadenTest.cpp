@@ -146,3 +146,53 @@ TEST_F(Hauptfenstertest, ZuGrosseEinstellungenBleibenInIhrenGrenzen)
     EXPECT_EQ(Prog().Bildlauf.Schrittweite, 6003);  // 66030 / 11 = 6002.7
     EXPECT_TRUE(antworten->shown().isEmpty());
 }
+
+TEST_F(Hauptfenstertest, ErsterLaufMitBeispieldatenErsetztDasFenster)
+{
+    // The main database has no room count yet; the sample database is ready.
+    betriebsbereit();
+    lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Räumlichkeiten'"));
+    antworten->reply(MsgResult::Yes);
+    frmMaskeAufbauen::Laden();
+    frmMain* f = frmMain::Instanz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Prog().Beispielmodus);
+    EXPECT_TRUE(f->lbWarnung->isVisibleTo(f));
+    EXPECT_FALSE(Prog().MaskeImAufbau);
+    EXPECT_TRUE(Prog().HauptfensterGeladen);
+    EXPECT_EQ(antworten->shown().size(), 1);  // the question only: the first window ends silently
+    EXPECT_EQ(programmBeendet, 0);
+}
+
+TEST_F(Hauptfenstertest, BeispieldatenSchalterLaedtDasFensterNeu)
+{
+    betriebsbereit();
+    frmMain* normal = laden();
+    ASSERT_NE(normal, nullptr);
+    normal->mnuBeispiedaten->trigger();
+    frmMain* beispielfenster = frmMain::Instanz();
+    ASSERT_NE(beispielfenster, nullptr);
+    EXPECT_NE(beispielfenster, normal);
+    EXPECT_TRUE(normal->IstEntladen());
+    EXPECT_TRUE(Prog().Beispielmodus);
+    EXPECT_TRUE(Prog().BeispieldatenAnbieten);
+    EXPECT_TRUE(beispielfenster->mnuBeispiedaten->isChecked());
+    EXPECT_TRUE(beispielfenster->lbWarnung->isVisibleTo(beispielfenster));
+    EXPECT_EQ(Prog().PfadLokalDB, pfade.sample);
+
+    beispielfenster->mnuBeispiedaten->trigger();
+    frmMain* wieder = frmMain::Instanz();
+    ASSERT_NE(wieder, nullptr);
+    EXPECT_FALSE(Prog().Beispielmodus);
+    EXPECT_FALSE(wieder->lbWarnung->isVisibleTo(wieder));
+    EXPECT_TRUE(wieder->mnuAuswert->isVisible());
+    EXPECT_EQ(programmBeendet, 0);
+    EXPECT_FALSE(Prog().Programmende);
+    EXPECT_FALSE(Prog().MaskeImAufbau);
+
+    // Closing the window (not a reload) ends the program.
+    wieder->cmdSchliessen->click();
+    EXPECT_TRUE(Prog().Programmende);
+    EXPECT_FALSE(Prog().HauptfensterGeladen);
+}
