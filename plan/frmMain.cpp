@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -66,6 +68,26 @@ const Knopfbeschreibung navigation[AnzahlNavigationsknoepfe] = {
 };
 
 const char* const HilfeEigenschaft = "Hilfetext";
+
+// The picture of the close button: an open door with an arrow leading out.
+QIcon Ausgangsbild()
+{
+    QPixmap bild(32, 32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 50, 30), 1.5));
+    p.setBrush(QColor(235, 225, 205));
+    p.drawRect(QRectF(12.5, 3.5, 15, 25));                       // door frame
+    p.setBrush(QColor(150, 95, 45));
+    p.drawPolygon(QPolygonF({QPointF(12.5, 3.5), QPointF(20, 7), QPointF(20, 31), QPointF(12.5, 28.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 30, 30));
+    p.drawPolygon(QPolygonF({QPointF(1, 13), QPointF(7, 13), QPointF(7, 9), QPointF(13, 16), QPointF(7, 23),
+                             QPointF(7, 19), QPointF(1, 19)}));      // arrow out of the door
+    p.end();
+    return QIcon(bild);
+}
 
 // The sample database as the settings store names it; the program folder's
 // sample database when no path is stored.
@@ -199,8 +221,8 @@ frmMain::frmMain()
                                      "betroffene Rechnungsadresse."));
     cmdSchliessen = new QPushButton(f);
     cmdSchliessen->setObjectName(QStringLiteral("cmdSchliessen"));
-    cmdSchliessen->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdSchliessen->setIconSize(QSize(24, 24));
+    cmdSchliessen->setIcon(Ausgangsbild());
+    cmdSchliessen->setIconSize(QSize(28, 28));
     cmdSchliessen->setToolTip(QStringLiteral("Beenden"));
     connect(cmdSchliessen, &QPushButton::clicked, this, &frmMain::cmdSchliessen_Click);
     Hilfe(cmdSchliessen, QStringLiteral("Beendet das Programm."));
@@ -389,6 +411,8 @@ void frmMain::Form_Load()
         if (ZimVonBisFehlt())
             ZimVonBisSpeichern(1, P.AnzahlZimmer);
         const int unterkante = m_plan->SUBSetLabels(P.AnzahlZimmer);
+        m_zeilenOben = {m_raster->lblZimmerNr[1].Top, m_raster->txtSpalte1[1].Top, m_raster->txtSpalte2[1].Top};
+        m_spaltenInGebrauch = {modus == 1 || modus == 3, modus == 2 || modus == 3};
         P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(0, 0));
         P.Bildlauf.PlanRechterRand = m_plan->subGenTage(P.AnzahlZimmer, P.PlanTage, unterkante);
         subZeigeDatum(Jetzt().addDays(-2), P.PlanTage);
@@ -660,8 +684,44 @@ void frmMain::TimerAktualisieren_Timer()
 
 void frmMain::VScroll1_Change()
 {
-    // Moving the room rows with the scroll bar comes with the row scrolling
-    // of the plan; until then the plan keeps its first rows.
+    // The room rows follow the scroll bar by whole rows: the labels and
+    // extra-column boxes move, the cells stay, and the redraw puts the
+    // reservations of the rooms now in view on the shown cell rows.
+    Programmzustand& P = Prog();
+    const int schritte = P.AnzahlZimmer - P.ZimmerSichtbar + 1;
+    if (schritte < 1 || P.Bildlauf.Schrittweite < 1 || m_zeilenOben.empty())
+        return;
+    const int wert = VScroll1->value();
+    int zaehler = 0;
+    if (wert >= VScroll1->maximum())
+        zaehler = schritte;
+    else if (wert > 0)
+        zaehler = std::min(schritte, (wert + P.Bildlauf.Schrittweite - 1) / P.Bildlauf.Schrittweite);
+    const int erster = zaehler + 1;
+    if (erster == m_plan->txtZimmer1)
+        return;
+    PlanRaster& R = *m_raster;
+    const int K = P.Kastenhoehe;
+    const int letzteZeile = P.AnzahlZimmer + 1;
+    for (int r = 1; r <= letzteZeile && std::size_t(r) < R.lblZimmerNr.size(); ++r) {
+        const bool gezeigt = r >= erster && r < erster + P.ZimmerSichtbar;
+        const double versatz = double(r - erster) * K;
+        plan::Beschriftung& label = R.lblZimmerNr[std::size_t(r)];
+        label.Top = m_zeilenOben[0] + versatz;
+        label.Visible = gezeigt;
+        for (auto* set : {&R.txtSpalte1, &R.txtSpalte2}) {
+            if (std::size_t(r) >= set->size() || !(*set)[std::size_t(r)].Geladen)
+                continue;
+            plan::Beschriftung& box = (*set)[std::size_t(r)];
+            box.Top = m_zeilenOben[set == &R.txtSpalte1 ? 1 : 2] + versatz;
+            const bool inGebrauch = r < letzteZeile;
+            box.Visible = gezeigt && inGebrauch && m_spaltenInGebrauch[set == &R.txtSpalte1 ? 0 : 1];
+        }
+    }
+    m_plan->txtZimmer1 = erster;
+    txtLetztesZimmer = QString::number(erster + P.ZimmerSichtbar - 1);
+    subZeigeDatum(P.PlanAnfang, P.PlanTage);
+    setBusyPointer(false);
 }
 
 void frmMain::subAnfangsdatumEingeben()

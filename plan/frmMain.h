@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace kv {
 
@@ -171,6 +172,9 @@ private:
     Fensterlayout m_layout;
     bool m_entladen = false;
     const QEvent* m_letzteTaste = nullptr;
+    // Tops of the first row's label and extra-column boxes as built.
+    std::vector<double> m_zeilenOben;
+    std::array<bool, 2> m_spaltenInGebrauch{};
 };
 
 } // namespace kv

@@ -201,3 +201,33 @@ TEST_F(Hauptfenstertest, AngebotUndWartepositionErkennen)
     subCheckedSetzen(false, 13);
     EXPECT_EQ(checked(13), 0);
 }
+
+TEST_F(Hauptfenstertest, BildlaufZeigtDieLetztenZimmerUndDieWarteposition)
+{
+    betriebsbereit();
+    zeile(*beispiel, QStringLiteral("Räumlichkeiten"), {QStringLiteral("9"), QStringLiteral("6"), QStringLiteral("300")});
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->VScroll1->isVisibleTo(f));
+    const auto& Z = f->Raster()->lblZimmerNr;
+    const double oben = Z[1].Top;
+    EXPECT_EQ(f->txtLetztesZimmer, "6");
+    f->cmdLetzter->click();
+    EXPECT_EQ(f->VScroll1->value(), f->VScroll1->maximum());
+    EXPECT_EQ(f->txtLetztesZimmer, "10");  // the waiting position is the last row shown
+    EXPECT_EQ(f->PlanOperationen().txtZimmer1, 5);
+    EXPECT_FALSE(Z[4].Visible);
+    EXPECT_TRUE(Z[5].Visible);
+    EXPECT_EQ(Z[5].Top, oben);
+    EXPECT_TRUE(Z[10].Visible);
+    EXPECT_EQ(Z[10].Caption, "Warteposition");
+    EXPECT_EQ(Z[10].Top, oben + 5 * 300);
+    f->VScroll1->setValue(Prog().Bildlauf.Schrittweite);  // one row down
+    EXPECT_EQ(f->PlanOperationen().txtZimmer1, 2);
+    EXPECT_EQ(f->txtLetztesZimmer, "7");
+    f->cmdErster->click();
+    EXPECT_EQ(f->PlanOperationen().txtZimmer1, 1);
+    EXPECT_TRUE(Z[1].Visible);
+    EXPECT_EQ(Z[1].Top, oben);
+    EXPECT_FALSE(Z[7].Visible);
+}
