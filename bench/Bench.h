@@ -35,6 +35,12 @@ struct Figure {
 QString formatFigure(const Figure& f);
 double median(QList<double> values);
 
+// Figures measured in files of their own register a function that returns
+// them (a namespace-scope `const int x = registerFigures(&f);`); run() prints
+// them after the others.
+using FigureSource = QList<Figure> (*)(const QString& dir);
+int registerFigures(FigureSource source);
+
 // The figures of the occupancy plan (plan window query through the layer and raw).
 QList<Figure> planFigures(const QString& dir);
 

@@ -6,7 +6,7 @@
 #include "bench/Bench.h"
 #include "platform/Settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -51,9 +51,23 @@ QString formatFigure(const Figure& f)
         .arg(f.ms.size());
 }
 
+static QList<FigureSource>& registered()
+{
+    static QList<FigureSource> sources;
+    return sources;
+}
+
+int registerFigures(FigureSource source)
+{
+    registered() << source;
+    return int(registered().size());
+}
+
 int run(const QString& dir)
 {
     QList<Figure> figures = planFigures(dir);
+    for (FigureSource source : registered())
+        figures += source(dir);
     for (const Figure& f : figures)
         std::printf("%s\n", qPrintable(formatFigure(f)));
     return 0;
@@ -63,7 +77,10 @@ int run(const QString& dir)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Some figures paint widgets: offscreen unless a platform is named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3 || (args[1] != "generate" && args[1] != "run")) {
         std::fputs("usage: kalvora-bench generate DIR | run DIR\n", stderr);

@@ -1,0 +1,101 @@
+#pragma once
+// The occupancy plan's operations on the plan widget (PlanRaster): building
+// the room rows and extra columns (SUBSetLabels), the day columns and cells
+// (subGenTage), resetting the cells (subMarkierenWochenenden), and the
+// reservation query and marking of the shown window (subReservierungen,
+// subMarkieren). The main window owns one Plan beside its PlanRaster and calls
+// these in the order of its loading and redraw.
+#include "plan/PlanRaster.h"
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+// One reservation as the marking draws it.
+struct PlanReservierung {
+    QDate Von;
+    QDate Bis;
+    int Zimmernummer = 0;
+    int BelegungsID = 0;
+    bool Geloescht = false;
+    bool Checked = false;
+    double Diff = 0;            // room's default guest count minus the guests
+    QString Vorname;
+    QString Nachname;
+    qint32 GastID = 0;
+    qint32 ID = 0;
+    qint32 IDAdressRechnung = 0;
+    qint16 AnzahlGaeste = 0;
+    QString Kuerzel;
+    bool Angebot = false;       // the booking kind is the offer kind
+};
+
+class Plan {
+public:
+    explicit Plan(PlanRaster& raster);
+
+    PlanRaster& Raster() { return m_raster; }
+
+    // Room rows: one label per room and the waiting-position row below them,
+    // the extra-column boxes the mode shows. Returns the Y (twips) where the
+    // day lines end when not all rooms fit, else 0.
+    int SUBSetLabels(int Zimmerzahl);
+
+    // Day columns and cells (Zimmerzahl + 1 rows of Tage cells). Returns the X
+    // (twips) of the grid's right edge.
+    int subGenTage(int Zimmerzahl, int Tage, int Unterkante);
+
+    // Resets every cell to the free or weekend colour, a solid border and a
+    // cleared record.
+    void subMarkierenWochenenden();
+
+    // Fetches the reservations that meet the window Anfang .. Anfang + inttage
+    // and marks them.
+    void subReservierungen(const QDate& Anfang, int inttage);
+
+    // Marks one reservation. Throws PlanFehler when it cannot be drawn (a
+    // booking kind without a colour).
+    void subMarkieren(const PlanReservierung& r);
+
+    // Remark of the room with a display number ("" when none).
+    QString ZimmerBemerkungLesen(const QString& NeueNummer);
+
+    // Which extra columns the rooms use (0 none, 1 first, 2 second, 3 both):
+    // the room list's ZusatzspaltenModus unless replaced.
+    std::function<int()> ZusatzspaltenModus;
+
+    // Highest cell index of the last build.
+    int LetzterZellenIndex = 0;
+    // Number of the first room shown (the hidden field txtZimmer1: always 1).
+    int txtZimmer1 = 1;
+
+    // The reservation query of a window and its bound parameters.
+    static const QString& ReservierungsAbfrage();
+    db::Params ReservierungsParameter(const QDate& Anfang, int inttage);
+
+    // The longest stay in the reservation table, in days. The reservation
+    // query reads only reservations that arrived at most this long before the
+    // window, so the index on Von bounds it. Read again whenever the data may
+    // have changed (a write on this connection, a commit by another one, or
+    // another connection).
+    int LaengsterAufenthalt();
+
+private:
+    quint64 Datenstand();
+
+    PlanRaster& m_raster;
+    int m_laengsterAufenthalt = -1;
+    std::optional<quint64> m_laengsterAufenthaltStand;
+    const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on
+};
+
+// An error that ends the drawing of one reservation.
+struct PlanFehler {
+    QString Beschreibung;
+};
+
+} // namespace kv

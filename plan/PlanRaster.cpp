@@ -1,0 +1,376 @@
+#include "plan/PlanRaster.h"
+
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace kv {
+
+using namespace plan;
+
+namespace {
+
+QColor farbe(qint32 wert, const QPalette& palette)
+{
+    if (quint32(wert) & 0x80000000u) {
+        switch (quint32(wert) & 0xFFu) {
+        case 0x04: return palette.color(QPalette::Base);         // menu
+        case 0x0F: return palette.color(QPalette::Button);       // button face
+        case 0x11: return palette.color(QPalette::Disabled, QPalette::WindowText);
+        default: return palette.color(QPalette::Window);
+        }
+    }
+    return colorFromBgr(std::uint32_t(wert) & 0xFFFFFFu);
+}
+
+// The fonts of the plan: "MS Sans Serif" 8.25 point (room labels bold) and
+// "Small Fonts" 6 point (day numbers).
+QFont schrift(Schrift s)
+{
+    switch (s) {
+    case Schrift::Normal: return windowsFont(QStringLiteral("MS Sans Serif"), 8.25);
+    case Schrift::NormalFett: return windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true);
+    case Schrift::Klein: break;
+    }
+    return windowsFont(QStringLiteral("Small Fonts"), 6);
+}
+
+Qt::MouseButtons gedrueckte(Qt::MouseButtons b) { return b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton); }
+
+int tasten(Qt::MouseButtons b)
+{
+    int t = 0;
+    if (b & Qt::LeftButton) t |= TasteLinks;
+    if (b & Qt::RightButton) t |= TasteRechts;
+    if (b & Qt::MiddleButton) t |= TasteMitte;
+    return t;
+}
+
+int umschalt(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+template <class T>
+bool enthaelt(const T& e, const QPointF& p)
+{
+    return p.x() >= e.Left && p.x() < e.Left + e.Width && p.y() >= e.Top && p.y() < e.Top + e.Height;
+}
+
+} // namespace
+
+PlanRaster::PlanRaster(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PlanRaster"));
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    Entwurfszustand();
+}
+
+void PlanRaster::Entwurfszustand()
+{
+    auto linie = [](double x1, double y1, double x2, double y2, qint32 farbe = 0) {
+        Linie l;
+        l.Geladen = true;
+        l.Visible = true;
+        l.X1 = x1; l.Y1 = y1; l.X2 = x2; l.Y2 = y2;
+        l.BorderColor = farbe;
+        return l;
+    };
+    auto beschriftung = [](double l, double t, double w, double h, Schrift s, bool sichtbar) {
+        Beschriftung b;
+        b.Geladen = true;
+        b.Visible = sichtbar;
+        b.Left = l; b.Top = t; b.Width = w; b.Height = h;
+        b.Font = s;
+        return b;
+    };
+
+    linTag.assign(1, linie(1320, 1560, 1320, 1790));
+    lblTagOben.assign(1, beschriftung(1380, 1620, 192, 132, Schrift::Klein, true));
+    lblTagUnten.assign(1, beschriftung(1380, 3780, 192, 192, Schrift::Klein, true));
+
+    Rechteck monat;
+    monat.Geladen = true;
+    monat.Visible = true;
+    monat.Left = 1380; monat.Top = 1620; monat.Width = 240; monat.Height = 195;
+    monat.Rahmen = false;
+    shMonate.assign(1, monat);
+
+    Rechteck zelle;
+    zelle.Geladen = true;
+    zelle.Visible = true;
+    zelle.Left = 1200; zelle.Top = 1800; zelle.Width = 276; zelle.Height = 372;
+    Tag1.assign(1, zelle);
+    Ueberlagerung ziel;
+    ziel.Geladen = true;
+    ziel.Visible = true;
+    ziel.Left = zelle.Left; ziel.Top = zelle.Top; ziel.Width = zelle.Width; ziel.Height = zelle.Height;
+    lbTagAnzeige.assign(1, ziel);
+    ZellenListe.assign(1, ZellenEintrag{});
+
+    lblZimmerNr.assign(2, Beschriftung{});
+    lblZimmerNr[1] = beschriftung(15, 1800, 1080, 315, Schrift::NormalFett, true);
+    Beschriftung spalte = beschriftung(1130, 1800, 430, 312, Schrift::Normal, false);
+    spalte.Textfeld = true;
+    spalte.Transparent = false;
+    spalte.Zentriert = true;
+    txtSpalte1.assign(2, Beschriftung{});
+    txtSpalte1[1] = spalte;
+    spalte.Left = 1610;
+    txtSpalte2.assign(2, Beschriftung{});
+    txtSpalte2[1] = spalte;
+
+    lbMonat.assign(1, beschriftung(1350, 1620, 720, 240, Schrift::Normal, false));
+    lbMonat[0].Caption = QStringLiteral("Januar");
+    linMonday.assign(1, linie(1320, 1260, 1350, 1845));
+    linMonday[0].Visible = false;
+    lblMonday.assign(1, beschriftung(1380, 1320, 768, 192, Schrift::Klein, false));
+    lblMonday[0].Caption = QStringLiteral("Mo, 31.12.");
+    linTeilung.assign(2, Linie{});
+    linTeilung[1] = linie(240, 4080, 11040, 4080, 0x404040);
+
+    Line1 = linie(1215, 1560, 9585, 1560);
+    Line2 = linie(1200, 1260, 9570, 1260);
+    Line3 = linie(1200, 3360, 9570, 3360);
+
+    lblKuerzel = beschriftung(0, 0, 1200, 192, Schrift::Klein, false);
+    lblKuerzel.Transparent = false;
+    lblKuerzel.BackColor = 0xE1FFFF;  // light yellow
+    update();
+}
+
+double PlanRaster::pixelProTwip() const
+{
+    // The screen's logical DPI, the rule every window's twips use.
+    return kv::logicalDpiX() / double(kTwipsPerInch);
+}
+
+QRect PlanRaster::pixel(double left, double top, double width, double height) const
+{
+    const double s = pixelProTwip();
+    const int x0 = qRound(left * s);
+    const int y0 = qRound(top * s);
+    const int x1 = qRound((left + width) * s);
+    const int y1 = qRound((top + height) * s);
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+}
+
+QPointF PlanRaster::twips(const QPointF& p) const
+{
+    const double s = pixelProTwip();
+    return QPointF(p.x() / s, p.y() / s);
+}
+
+int PlanRaster::ZelleUnter(const QPointF& t) const
+{
+    // Later targets lie above earlier ones (neighbouring cells overlap).
+    for (int k = int(lbTagAnzeige.size()) - 1; k >= 0; --k) {
+        const Ueberlagerung& z = lbTagAnzeige[std::size_t(k)];
+        if (z.Geladen && z.Visible && enthaelt(z, t))
+            return k;
+    }
+    return -1;
+}
+
+int PlanRaster::ZimmerLabelUnter(const QPointF& t) const
+{
+    for (int r = int(lblZimmerNr.size()) - 1; r >= 1; --r) {
+        const Beschriftung& b = lblZimmerNr[std::size_t(r)];
+        if (b.Geladen && b.Visible && enthaelt(b, t))
+            return r;
+    }
+    return -1;
+}
+
+void PlanRaster::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const QRect bereich = event->rect();
+    const QPalette& pal = palette();
+    const double s = pixelProTwip();
+
+    auto linieZeichnen = [&](const Linie& l) {
+        if (!l.Geladen || !l.Visible)
+            return;
+        p.setPen(QPen(farbe(l.BorderColor, pal), 1));
+        p.drawLine(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+    };
+    auto rechteckZeichnen = [&](const Rechteck& r) {
+        if (!r.Geladen || !r.Visible)
+            return;
+        const QRect px = pixel(r.Left, r.Top, r.Width, r.Height);
+        if (!px.intersects(bereich))
+            return;
+        if (!r.Rahmen || (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)) {
+            p.fillRect(px, farbe(r.FillColor, pal));
+            return;
+        }
+        if (r.BorderStyle == Randstil::Durchgezogen) {
+            // A one-pixel frame: the frame colour under the fill.
+            p.fillRect(px, farbe(r.BorderColor, pal));
+            p.fillRect(px.adjusted(1, 1, -1, -1), farbe(r.FillColor, pal));
+            return;
+        }
+        p.fillRect(px, farbe(r.FillColor, pal));
+        p.setPen(QPen(farbe(r.BorderColor, pal), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(px.adjusted(0, 0, -1, -1));
+    };
+    QFont aktuelleSchrift;
+    bool schriftGesetzt = false;
+    Schrift gesetzt = Schrift::Normal;
+    auto textZeichnen = [&](const Beschriftung& b) {
+        if (!b.Geladen || !b.Visible)
+            return;
+        const QRect px = pixel(b.Left, b.Top, b.Width, b.Height);
+        if (!px.adjusted(-20, -4, 20, 4).intersects(bereich))
+            return;
+        if (!b.Transparent)
+            p.fillRect(px, farbe(b.BackColor, pal));
+        if (b.Textfeld) {
+            p.setPen(pal.color(QPalette::Mid));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(px.adjusted(0, 0, -1, -1));
+        }
+        if (b.Caption.isEmpty())
+            return;
+        if (!schriftGesetzt || gesetzt != b.Font) {
+            aktuelleSchrift = schrift(b.Font);
+            p.setFont(aktuelleSchrift);
+            gesetzt = b.Font;
+            schriftGesetzt = true;
+        }
+        p.setPen(farbe(b.ForeColor, pal));
+        const int ausrichtung = b.Zentriert || b.Textfeld ? int(Qt::AlignCenter)
+                                                          : int(Qt::AlignLeft | Qt::AlignTop);
+        p.drawText(px.adjusted(b.Textfeld ? 0 : 1, 0, 0, 0), ausrichtung | Qt::TextDontClip, b.Caption);
+    };
+
+    // Month markers and day lines lie under the cells; the day lines show in
+    // the gaps between the rows and in the header.
+    for (const Rechteck& m : shMonate)
+        rechteckZeichnen(m);
+    for (const Linie& l : linTag)
+        linieZeichnen(l);
+    for (const Rechteck& z : Tag1)
+        rechteckZeichnen(z);
+    linieZeichnen(Line1);
+    linieZeichnen(Line2);
+    linieZeichnen(Line3);
+    for (const Linie& l : linMonday)
+        linieZeichnen(l);
+    for (const Linie& l : linTeilung)
+        linieZeichnen(l);
+    for (const Beschriftung& b : lblTagOben)
+        textZeichnen(b);
+    for (const Beschriftung& b : lblTagUnten)
+        textZeichnen(b);
+    for (const Beschriftung& b : lbMonat)
+        textZeichnen(b);
+    for (const Beschriftung& b : lblMonday)
+        textZeichnen(b);
+    for (const Beschriftung& b : lblZimmerNr)
+        textZeichnen(b);
+    for (const Beschriftung& b : txtSpalte1)
+        textZeichnen(b);
+    for (const Beschriftung& b : txtSpalte2)
+        textZeichnen(b);
+    textZeichnen(lblKuerzel);
+}
+
+void PlanRaster::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF t = twips(event->position());
+    const int taste = tasten(event->button());
+    const int shift = umschalt(event->modifiers());
+    if (m_gedrueckteZelle < 0) {
+        m_gedrueckteZelle = ZelleUnter(t);
+        m_gedrueckterZimmerLabel = m_gedrueckteZelle < 0 ? ZimmerLabelUnter(t) : -1;
+    }
+    if (m_gedrueckteZelle >= 0) {
+        const Ueberlagerung& z = lbTagAnzeige[std::size_t(m_gedrueckteZelle)];
+        emit lbTagAnzeige_MouseDown(m_gedrueckteZelle, taste, shift, t.x() - z.Left, t.y() - z.Top);
+        return;
+    }
+    if (m_gedrueckterZimmerLabel >= 0)
+        return;
+    emit Form_MouseDown(taste, shift, t.x(), t.y());
+}
+
+void PlanRaster::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF t = twips(event->position());
+    const int taste = tasten(gedrueckte(event->buttons()));
+    const int shift = umschalt(event->modifiers());
+    int k = m_gedrueckteZelle;
+    if (k < 0 && m_gedrueckterZimmerLabel < 0) {
+        k = ZelleUnter(t);
+        if (k < 0 && ZimmerLabelUnter(t) >= 0)
+            return;
+    }
+    if (k >= 0 && k < int(lbTagAnzeige.size())) {
+        const Ueberlagerung& z = lbTagAnzeige[std::size_t(k)];
+        emit lbTagAnzeige_MouseMove(k, taste, shift, t.x() - z.Left, t.y() - z.Top);
+        return;
+    }
+    if (m_gedrueckterZimmerLabel < 0)
+        emit Form_MouseMove(taste, shift, t.x(), t.y());
+}
+
+void PlanRaster::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF t = twips(event->position());
+    const int taste = tasten(event->button());
+    const int shift = umschalt(event->modifiers());
+    const bool letzteTaste = gedrueckte(event->buttons()) == Qt::NoButton;
+    const int k = m_gedrueckteZelle;
+    const int label = m_gedrueckterZimmerLabel;
+    if (letzteTaste) {
+        m_gedrueckteZelle = -1;
+        m_gedrueckterZimmerLabel = -1;
+    }
+    if (k >= 0 && k < int(lbTagAnzeige.size())) {
+        const Ueberlagerung& z = lbTagAnzeige[std::size_t(k)];
+        emit lbTagAnzeige_MouseUp(k, taste, shift, t.x() - z.Left, t.y() - z.Top);
+        return;
+    }
+    if (label >= 1 && taste == TasteLinks && ZimmerLabelUnter(t) == label)
+        emit lblZimmerNr_Click(label);
+}
+
+bool PlanRaster::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* hilfe = static_cast<QHelpEvent*>(event);
+        const QPointF t = twips(hilfe->pos());
+        QString text;
+        const int r = ZimmerLabelUnter(t);
+        if (r >= 1) {
+            text = lblZimmerNr[std::size_t(r)].ToolTipText;
+        } else {
+            for (const auto* set : {&txtSpalte1, &txtSpalte2})
+                for (const Beschriftung& b : *set)
+                    if (b.Geladen && b.Visible && enthaelt(b, t))
+                        text = b.ToolTipText;
+        }
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(hilfe->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace kv

@@ -1,0 +1,193 @@
+#pragma once
+// The occupancy plan as one custom-painted widget.
+//
+// The plan is a grid of rooms (rows) by days (columns) with day lines, day
+// numbers, month markers, room labels and extra-column boxes around it. Every
+// one of these elements is an entry of an indexed set kept here as a plain
+// array (cell k = (row - 1) * PlanTage + (day - 1), day line j, room label r,
+// ...), with the properties the plan's operations read and write: position and
+// size in twips of the window's client area, colours, border style, caption,
+// visibility. The widget paints from these arrays and turns mouse events back
+// into the element under the pointer; the operations that fill the arrays live
+// in class Plan (plan/Plan.h).
+//
+// The widget covers the client area of the main window: element positions are
+// window positions in twips, and twips become pixels in one place
+// (pixelProTwip()). The window's other controls (buttons, frames, help line)
+// are ordinary child widgets placed on top of it.
+#include <QDate>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace kv {
+
+// One reservation's data in one cell (the plan's cell record).
+struct ZellenEintrag {
+    qint32 ID = 0;               // reservation drawn last into the cell; 0 = none
+    QString Vorname;
+    QString Nachname;
+    qint32 GastID = 0;
+    qint32 Zimmernummer = 0;     // set when the grid is built, 0 after a reset
+    QString NeueNummer;          // room display name
+    QString Datum;               // the cell's date "dd.MM.yy"
+    qint32 IDAdressRechnung = 0;
+    QString Von;                 // arrival "dd.MM.yyyy"
+    QString Bis;                 // departure "dd.MM.yyyy"
+    QString Kuerzel;
+    qint16 AnzahlGaeste = 0;
+    bool Checked = false;
+    bool Angebot = false;        // offer or waiting position
+    bool Geloescht = false;      // waiting position
+    qint16 Zeile = 0;            // the cell's row, 1 = first row
+    QString IDListe;             // all reservations drawn into the cell, "17,23"
+    QDate DatumWert;             // the cell's date as a date (same day as Datum)
+};
+
+namespace plan {
+
+// Colours are 24-bit numbers with red in the low byte; values from 0x80000000
+// on name a colour of the system (0x8000000F button face, 0x80000004 menu,
+// 0x80000011 grey text).
+inline constexpr qint32 SystemfarbeMenue = qint32(0x80000004u);
+inline constexpr qint32 SystemfarbeSchaltflaeche = qint32(0x8000000Fu);
+inline constexpr qint32 SystemfarbeGrauText = qint32(0x80000011u);
+
+enum class Randstil { Durchgezogen = 1, Gepunktet = 3 };
+
+// A line (day line, frame line, marker line).
+struct Linie {
+    bool Geladen = false;
+    bool Visible = false;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    qint32 BorderColor = 0;
+};
+
+// A filled rectangle (cell, month marker).
+struct Rechteck {
+    bool Geladen = false;
+    bool Visible = false;
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    qint32 FillColor = 0;
+    qint32 BorderColor = 0;
+    Randstil BorderStyle = Randstil::Durchgezogen;
+    bool Rahmen = true;          // draws a border at all
+};
+
+enum class Schrift { Normal, NormalFett, Klein };
+
+// A label or a text box (room label, day number, extra-column box, ...).
+struct Beschriftung {
+    bool Geladen = false;
+    bool Visible = false;
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    QString Caption;
+    QString ToolTipText;
+    qint32 BackColor = SystemfarbeSchaltflaeche;
+    qint32 ForeColor = 0;
+    bool Transparent = true;     // no background of its own
+    bool Textfeld = false;       // a text box: sunken frame, centred text
+    bool Zentriert = false;
+    Schrift Font = Schrift::Normal;
+};
+
+// The mouse target laid over a cell.
+struct Ueberlagerung {
+    bool Geladen = false;
+    bool Visible = false;
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// Mouse buttons and shift keys in the program's numbering.
+enum Maustaste { TasteLinks = 1, TasteRechts = 2, TasteMitte = 4 };
+
+} // namespace plan
+
+class PlanRaster : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlanRaster(QWidget* parent = nullptr);
+
+    // --- the indexed sets; element 0 (element 1 for the row sets) is the
+    //     design template that newly loaded elements copy ---
+    std::vector<plan::Linie> linTag;             // day lines 0 .. Tage
+    std::vector<plan::Beschriftung> lblTagOben;  // day numbers above the grid
+    std::vector<plan::Beschriftung> lblTagUnten; // day numbers below the grid
+    std::vector<plan::Rechteck> shMonate;        // month markers
+    std::vector<plan::Rechteck> Tag1;            // cells
+    std::vector<plan::Ueberlagerung> lbTagAnzeige; // cell mouse targets
+    std::vector<ZellenEintrag> ZellenListe;      // cell records
+    std::vector<plan::Beschriftung> lblZimmerNr; // room labels, from 1
+    std::vector<plan::Beschriftung> txtSpalte1;  // extra column 1, from 1
+    std::vector<plan::Beschriftung> txtSpalte2;  // extra column 2, from 1
+    std::vector<plan::Beschriftung> lbMonat;     // month names
+    std::vector<plan::Linie> linMonday;          // marked-weekday lines
+    std::vector<plan::Beschriftung> lblMonday;   // marked-weekday captions
+    std::vector<plan::Linie> linTeilung;         // separator lines, from 1
+    plan::Linie Line1, Line2, Line3;             // frame lines
+    plan::Beschriftung lblKuerzel;               // floating short-text label
+
+    // Puts every set back to its design template alone (a freshly loaded
+    // window).
+    void Entwurfszustand();
+
+    // Loads element `index` of a set as a hidden copy of the template (an
+    // element that exists is left as it is). Returns the element.
+    template <class T>
+    static T& Laden(std::vector<T>& set, std::size_t index, std::size_t vorlage = 0)
+    {
+        if (set.size() <= index)
+            set.resize(index + 1);
+        if (!set[index].Geladen) {
+            set[index] = set[vorlage];
+            set[index].Geladen = true;
+            set[index].Visible = false;
+        }
+        return set[index];
+    }
+    // True when element `index` of a set exists.
+    template <class T>
+    static bool FeldGeladen(const std::vector<T>& set, std::size_t index)
+    {
+        return index < set.size() && set[index].Geladen;
+    }
+
+    // Twips to pixels of this widget, and back: the one conversion the plan uses.
+    double pixelProTwip() const;
+    QRect pixel(double left, double top, double width, double height) const;
+    QPointF twips(const QPointF& pixel) const;
+
+    // Element under a window position in twips: the topmost shown cell
+    // target, the shown room label; -1 when none.
+    int ZelleUnter(const QPointF& twips) const;
+    int ZimmerLabelUnter(const QPointF& twips) const;
+
+    // Asks for a repaint after the arrays changed.
+    void Neuzeichnen() { update(); }
+
+signals:
+    // Mouse on a cell target: Index, button, shift keys, position in twips
+    // relative to the target's top left. While a button is held the events go
+    // to the target where it went down.
+    void lbTagAnzeige_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void lbTagAnzeige_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void lbTagAnzeige_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    // A click on a room label; Index is the row from 1.
+    void lblZimmerNr_Click(int Index);
+    // Mouse on the window surface where no element takes it; X, Y in window twips.
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down
+    int m_gedrueckterZimmerLabel = -1;
+};
+
+} // namespace kv

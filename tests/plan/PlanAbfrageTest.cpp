@@ -1,0 +1,150 @@
+// The reservation query of the shown window, over a small database set
+// reached through the link database as the program reaches it.
+#include "PlanFixture.h"
+
+#include "tests/support/TestAnswers.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+QDate Maerz(int tag) { return QDate(2024, 3, tag); }
+
+struct Buchung {
+    int id, zimmer;
+    QDate von, bis;
+    int art = 1;
+    bool wartend = false;
+    bool checked = false;
+    int gaeste = 2;
+    int gast = 1;
+};
+
+class PlanAbfrage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = satz.link;
+        ProgrammFuellen(3, 35, 10, 320);
+        Prog().DBBelegung = db;
+        Prog().TeilbelegtVorhanden = true;
+        Prog().TeilbelegtFarbe = Teilbelegt;
+
+        const QStringList namen{"101", "102", "Alm'hütte", "Warteposition"};
+        for (int i = 0; i < 4; ++i)
+            db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, "
+                                       "Bemerkungen, AnzahlGästeDefault) VALUES (?, ?, ?, ?)"),
+                        {i + 1, namen[i], QStringLiteral("Bemerkung %1").arg(i + 1), 2});
+        const QStringList arten{"Frei", "Meier", "Schulze", "Tresen", "Angebot"};
+        for (int i = 0; i < arten.size(); ++i)
+            db->execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)"),
+                        {i, arten[i]});
+        // A kind beyond the eight the plan has colours for.
+        db->execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (9, 'Sonder')"));
+        db->execute(QStringLiteral("INSERT INTO Address (ID, FirstName, LastName) VALUES (1, 'Anna', 'Berg')"));
+        db->execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (2, 'Huber')"));
+        a.Bauen();
+    }
+
+    static void Eintragen(db::Database& ziel, const Buchung& b)
+    {
+        ziel.execute(QStringLiteral(
+                         "INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, AnzahlGäste, "
+                         "Belegungsart, Gelöscht, Checked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {b.id, b.zimmer, b.von, b.bis, b.gast, QStringLiteral("K%1").arg(b.id), b.gaeste,
+                      b.art, b.wartend, b.checked});
+    }
+
+    void Neuzeichnen() { a.plan.subReservierungen(Prog().PlanAnfang.date(), Prog().PlanTage); }
+    const ZellenEintrag& E(int zeile, int spalte) const
+    {
+        return a.raster->ZellenListe[std::size_t(a.Zelle(zeile, spalte))];
+    }
+    const plan::Rechteck& Z(int zeile, int spalte) const { return a.raster->Tag1[std::size_t(a.Zelle(zeile, spalte))]; }
+
+    Datenbanksatz satz;
+    db::DatabasePtr db;
+    PlanAufbau a;
+};
+
+} // namespace
+
+TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
+{
+    const QDate anfang = Maerz(4);
+    const Buchung buchungen[] = {
+        {17, 1, Maerz(5), Maerz(8), 1, true},
+        {23, 2, Maerz(6), Maerz(10), 4, true},
+        {40, 1, Maerz(11), Maerz(14), 1, false, true},
+        {41, 2, Maerz(15), Maerz(18), 1, false, false, 1},   // one guest in a room for two
+        {42, 3, Maerz(11), Maerz(14), 7},                    // kind without a row
+        {43, 3, Maerz(20), Maerz(22), 9},                    // kind without a colour
+        {44, 3, Maerz(24), Maerz(26), 9},
+        {45, 3, Maerz(4), Maerz(8), 2},
+        {46, 1, Maerz(20), Maerz(22), 1, false, false, 2, 99},  // guest missing
+        {47, 2, anfang.addDays(-100), Maerz(7), 2},          // a long stay
+        {50, 1, QDate(2024, 6, 1), QDate(2024, 6, 5)},      // outside the window
+    };
+    for (const Buchung& b : buchungen)
+        Eintragen(*db, b);
+
+    TestAnswers antworten;
+    Neuzeichnen();
+
+    // One message for the two reservations whose kind has no colour.
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown()[0].text, "Index außerhalb des gültigen Bereichs");
+    EXPECT_EQ(antworten.shown()[0].style.icon, MsgIcon::Information);
+    EXPECT_EQ(antworten.shown()[0].caption, QStringLiteral("Gasthof Test"));
+
+    EXPECT_EQ(E(4, 3).IDListe, "17,23");   // the waiting row
+    EXPECT_TRUE(E(4, 2).Angebot);
+    EXPECT_EQ(Z(1, 8).BorderStyle, plan::Randstil::Gepunktet);
+    EXPECT_EQ(Z(2, 13).FillColor, Teilbelegt);
+    EXPECT_EQ(E(3, 8).ID, 0);               // kind 7: no row, not drawn
+    EXPECT_EQ(E(3, 17).ID, 0);              // kind 9: not drawn
+    EXPECT_EQ(E(3, 1).ID, 45);              // ... and the others are
+    EXPECT_EQ(Z(3, 1).FillColor, 0xFFFF3C);
+    EXPECT_EQ(E(3, 1).Vorname, "Anna");
+    EXPECT_EQ(E(3, 1).Nachname, "Berg");
+    EXPECT_EQ(E(1, 17).ID, 0);              // guest 99 does not exist
+    EXPECT_EQ(E(2, 0).ID, 47);              // began 100 days before the window
+    EXPECT_EQ(E(2, 3).ID, 47);
+    EXPECT_EQ(Z(2, 0).FillColor, Art2);
+
+    // The next redraw reports again, once.
+    Neuzeichnen();
+    EXPECT_EQ(antworten.shown().size(), 2);
+}
+
+TEST_F(PlanAbfrage, NeueLangeAufenthalteErscheinenBeimNaechstenNeuzeichnen)
+{
+    const QDate anfang = Maerz(4);
+    Eintragen(*db, {1, 1, anfang.addDays(-20), anfang.addDays(2)});
+    Neuzeichnen();
+    EXPECT_EQ(E(1, 2).ID, 1);
+
+    // A longer stay saved on this connection ...
+    Eintragen(*db, {2, 2, anfang.addDays(-400), anfang.addDays(3)});
+    Neuzeichnen();
+    EXPECT_EQ(E(2, 0).ID, 2);
+    EXPECT_EQ(E(2, 3).ID, 2);
+
+    // ... and one saved by another workstation on the central file.
+    db::DatabasePtr andere = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
+    Eintragen(*andere, {3, 3, anfang.addDays(-900), anfang.addDays(1), 1, false, false, 2, 2});
+    Neuzeichnen();
+    EXPECT_EQ(E(3, 1).ID, 3);
+    EXPECT_EQ(E(3, 1).Nachname, "Huber");
+    EXPECT_EQ(E(3, 1).Vorname, "");
+}
+
+TEST_F(PlanAbfrage, WartezeileUndZimmerbemerkung)
+{
+    // The waiting row's tool tip is the remark stored for its display number.
+    EXPECT_EQ(a.raster->lblZimmerNr[4].ToolTipText, "Bemerkung 4");
+    // Display numbers are bound, never put into the SQL text.
+    EXPECT_EQ(a.plan.ZimmerBemerkungLesen(QStringLiteral("Alm'hütte")), "Bemerkung 3");
+    EXPECT_EQ(a.plan.ZimmerBemerkungLesen(QStringLiteral("999")), "");
+}

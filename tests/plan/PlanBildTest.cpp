@@ -1,0 +1,181 @@
+// The plan painted offscreen over a small sample guest house: what the user
+// sees of the cells, and a picture for looking at (set KV_PLAN_BILD to a PNG
+// path to keep it).
+#include "PlanFixture.h"
+
+#include "platform/Colour.h"
+
+#include <QImage>
+#include <QPixmap>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+// Month marker colours and day-line colours of the plan's header.
+constexpr qint32 Monatsfarbe[12] = {0xC0C0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF,
+                                    0xD2D200, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF8080, 0xFF00FF};
+constexpr qint32 LinieHeute = 0xFFFFFF;
+constexpr qint32 LinieSonntag = 0x80FFFF;
+
+// Day numbers, month markers and the coloured day lines of the window, as
+// the plan's redraw writes them; enough to look at the grid in its frame.
+void KopfZeichnen(PlanRaster& r, const QDate& anfang, int tage, const QDate& heute)
+{
+    for (int j = 0; j < tage; ++j) {
+        const QDate d = anfang.addDays(j);
+        for (auto* set : {&r.lblTagOben, &r.lblTagUnten}) {
+            (*set)[std::size_t(j)].Caption = d.toString(QStringLiteral("dd"));
+            (*set)[std::size_t(j)].Visible = true;
+        }
+        r.shMonate[std::size_t(j)].FillColor = Monatsfarbe[d.month() - 1];
+        r.shMonate[std::size_t(j)].Visible = true;
+        if (d.dayOfWeek() == 7) {
+            r.linTag[std::size_t(j)].BorderColor = LinieSonntag;
+            r.linTag[std::size_t(j + 1)].BorderColor = LinieSonntag;
+        }
+    }
+    // The day at offset `tage` has a line but no column.
+    r.shMonate[std::size_t(tage)].Visible = false;
+    // Separator lines below every fifth row.
+    for (int i = 1; i <= Prog().ZimmerSichtbar / 5; ++i) {
+        plan::Linie& l = PlanRaster::Laden(r.linTeilung, std::size_t(i), 1);
+        l.X1 = r.lblZimmerNr[1].Left;
+        l.X2 = r.Line1.X2;
+        l.Y1 = l.Y2 = r.lblZimmerNr[std::size_t(5 * i)].Top + Prog().Kastenhoehe - 60;
+        l.Visible = true;
+    }
+    const qint64 t = anfang.daysTo(heute);
+    for (qint64 j : {t, t + 1})
+        if (j >= 0 && j <= tage)
+            r.linTag[std::size_t(j)].BorderColor = LinieHeute;
+    static const char* const monate[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
+                                         "August", "September", "Oktober", "November", "Dezember"};
+    plan::Beschriftung& monat = r.lbMonat[0];
+    monat.Caption = QString::fromUtf8(monate[anfang.month() - 1]);
+    r.shMonate[0].Left = r.lblTagOben[0].Left;
+    monat.Top = r.shMonate[0].Top - 40;
+    monat.Left = r.shMonate[0].Left;
+    monat.Visible = true;
+}
+
+struct Gasthaus {
+    Datenbanksatz satz;
+    db::DatabasePtr db = satz.link;
+    QDate heute;
+
+    explicit Gasthaus(const QDate& heute_) : heute(heute_)
+    {
+        const char* const zimmer[] = {"EZ 1", "EZ 2", "DZ 3", "DZ 4", "DZ 5", "DZ 6",
+                                      "DZ 7", "Suite 8", "Fewo 9", "Fewo 10", "Warteposition"};
+        for (int i = 0; i < 11; ++i)
+            db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, "
+                                       "AnzahlGästeDefault, Zusatz1) VALUES (?, ?, ?, ?)"),
+                        {i + 1, QString::fromUtf8(zimmer[i]), i < 2 ? 1 : 2,
+                         i % 3 == 2 ? QVariant(1) : QVariant()});
+        const char* const arten[] = {"frei", "Privat", "Firma", "Reisebüro", "Angebot", "teilbelegt"};
+        for (int i = 0; i < 6; ++i)
+            db->execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)"),
+                        {i, QString::fromUtf8(arten[i])});
+        const char* const gaeste[][2] = {{"Anna", "Berg"}, {"Jonas", "Keller"}, {"Maria", "Vogt"},
+                                         {"Peter", "Wolf"}, {"", "Hansen GmbH"}, {"Lea", "Brandt"}};
+        for (int i = 0; i < 6; ++i)
+            db->execute(QStringLiteral("INSERT INTO Address (ID, FirstName, LastName) VALUES (?, ?, ?)"),
+                        {i + 1, QString::fromUtf8(gaeste[i][0]), QString::fromUtf8(gaeste[i][1])});
+
+        // Stays of one to nine nights with short gaps, in every room; the
+        // stays around today are checked in.
+        quint32 zufall = 20241214;
+        auto naechste = [&](int bis) {
+            zufall = zufall * 1664525u + 1013904223u;
+            return int((zufall >> 8) % quint32(bis));
+        };
+        int id = 1;
+        for (int raum = 1; raum <= 10; ++raum) {
+            QDate von = heute.addDays(-6 - naechste(5));
+            while (von < heute.addDays(40)) {
+                const QDate bis = von.addDays(1 + naechste(raum >= 9 ? 9 : 5));
+                const int art = naechste(10) < 6 ? 1 : naechste(3) == 0 ? 3 : 2;
+                const int personen = raum <= 2 ? 1 : (naechste(6) == 0 ? 1 : 2);
+                Buchen(id++, raum, von, bis, von <= heute && bis > heute ? art : (naechste(8) == 0 ? 4 : art),
+                       false, von <= heute && bis > heute, personen, 1 + naechste(6));
+                von = bis.addDays(naechste(3) == 0 ? 0 : 1 + naechste(4));
+            }
+        }
+        Buchen(900, 3, heute.addDays(4), heute.addDays(9), 4, true, false, 2, 3);
+        Buchen(901, 7, heute.addDays(6), heute.addDays(8), 1, true, false, 2, 4);
+    }
+
+    void Buchen(int id, int raum, QDate von, QDate bis, int art, bool wartend, bool checked,
+                int personen, int gast)
+    {
+        db->execute(QStringLiteral(
+                        "INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, AnzahlGäste, "
+                        "Belegungsart, Gelöscht, Checked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {id, raum, von, bis, gast, QStringLiteral("R%1").arg(id), personen, art, wartend, checked});
+    }
+};
+
+} // namespace
+
+TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
+{
+    const QDate heute(2024, 7, 10);
+    Gasthaus haus(heute);
+    ProgrammFuellen(10, 35, 10, 320);
+    Programmzustand& P = Prog();
+    P.DBBelegung = haus.db;
+    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
+    P.Belegungsfarben[5] = 0x7FD3FF;
+    P.TeilbelegtVorhanden = true;
+    P.TeilbelegtFarbe = 0x7FD3FF;
+    const char* const zimmer[] = {"EZ 1", "EZ 2", "DZ 3", "DZ 4", "DZ 5", "DZ 6",
+                                  "DZ 7", "Suite 8", "Fewo 9", "Fewo 10", "Warteposition"};
+    for (std::size_t i = 0; i < 11; ++i) {
+        P.ZimmerListe[i].NeueNummer = QString::fromUtf8(zimmer[i]);
+        P.ZimmerListe[i].Zusatz1Beschriftung = i % 3 == 2 ? QStringLiteral("B") : QString();
+        P.ZimmerListe[i].Zusatz1Farbe = i % 3 == 2 ? 0x80FF80 : plan::SystemfarbeMenue;
+        P.ZimmerListe[i].Zusatz1Bedeutung = i % 3 == 2 ? QStringLiteral("Balkon") : QString();
+    }
+
+    PlanAufbau a;
+    a.Bauen(1);
+    a.plan.subReservierungen(P.PlanAnfang.date(), P.PlanTage);
+    PlanRaster& r = *a.raster;
+    KopfZeichnen(r, P.PlanAnfang.date(), P.PlanTage, heute);
+
+    const QRect flaeche = r.pixel(0, 0, r.Line1.X2 + 400, r.lblTagUnten[0].Top + 400);
+    r.resize(flaeche.size());
+    const QImage bild = r.grab().toImage();
+
+    // A night in the middle of a stay shows its kind's colour (or the partly
+    // occupied colour) with the border of its state.
+    int geprueft = 0;
+    for (int k = 0; k < P.PlanTage * 10; ++k) {
+        const ZellenEintrag& e = r.ZellenListe[std::size_t(k)];
+        const plan::Rechteck& z = r.Tag1[std::size_t(k)];
+        if (e.ID == 0 || k % P.PlanTage == 0 || r.ZellenListe[std::size_t(k - 1)].ID != e.ID)
+            continue;
+        const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
+        EXPECT_EQ(bild.pixelColor(px.center()), colorFromBgr(std::uint32_t(z.FillColor))) << k;
+        const QColor rand = bild.pixelColor(px.left() + 4, px.top());
+        if (e.Checked) {
+            EXPECT_TRUE(rand == colorFromBgr(Frei) || rand == colorFromBgr(std::uint32_t(z.FillColor))) << k;
+        } else {
+            EXPECT_EQ(rand, colorFromBgr(Frei)) << k;
+        }
+        ++geprueft;
+    }
+    EXPECT_GT(geprueft, 100);
+    // A free Saturday cell and the room label are painted too.
+    const QRect frei = r.pixel(r.Tag1[0].Left, r.Tag1[0].Top, 1, 1);
+    EXPECT_NE(bild.pixelColor(frei.topLeft() + QPoint(2, 2)), r.palette().color(QPalette::Window));
+
+    const QByteArray ziel = qgetenv("KV_PLAN_BILD");
+    if (!ziel.isEmpty()) {
+        EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel), "PNG"));
+    }
+
+    haus.db.reset();
+}
