@@ -184,9 +184,11 @@ void PlanMaus::Schweben(int Index, double X)
 void PlanMaus::Ziehen(int Index, double X)
 {
     // The day column under the pointer, counted from the pressed cell; the
-    // cells of a row have consecutive indices.
+    // cells of a row have consecutive indices. Left of the pressed cell the
+    // offset rounds down too, so that the cell taken is the one under the
+    // pointer in both directions.
     const double spalten = std::nearbyint(X / Spaltenbreite * 100) / 100;
-    const qint64 k = qint64(Index) + qint64(std::trunc(spalten));
+    const qint64 k = qint64(Index) + qint64(std::floor(spalten));
     if (k < 0 || k > 32767 || std::size_t(k) >= m_raster.ZellenListe.size()
         || std::size_t(k) >= m_raster.Tag1.size())
         return;
