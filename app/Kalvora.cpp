@@ -1,17 +1,50 @@
 // Kalvora: the main program. Its instance comes from its own file name.
+#include "common/Fensterdienste.h"
 #include "common/Start.h"
+#include "common/frmDatenbank.h"
+#include "common/frmMaskeAufbauen.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
 #include "plan/frmMain.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// The windows the shared routines reach through the window services.
+void fensterdiensteAnmelden()
+{
+    using namespace kv;
+    Fensterdienste& f = Fenster();
+    f.DatenbankDialogZeigen = &frmDatenbank::Zeigen;
+    f.DatenbankPfadAnzeigen = [](const QString& pfad) { frmDatenbank::Laden()->txtDatenbankAktuell->setText(pfad); };
+    f.HauptfensterEntladen = &frmMain::Entladen;
+    f.HauptfensterTitelSetzen = &frmMain::TitelSetzen;
+    f.WartefensterLaden = &frmMaskeAufbauen::Laden;
+    f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
+    f.ProgrammBeenden = &ProgrammBeenden;
+    f.EreignisseVerarbeiten = &DoEvents;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the file dialogs) speak German like the program.
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtDeutsch);
     // The program ends when the main window unloads or the start road ends
     // it, not when a dialog happens to be the last window.
     app.setQuitOnLastWindowClosed(false);
+    // A message without a caption of its own shows the program's name.
+    kv::setDefaultCaption(QStringLiteral("Kalvora"));
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
+    fensterdiensteAnmelden();
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();
     if (!kv::Main(name))
         return 0;

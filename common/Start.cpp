@@ -234,8 +234,10 @@ bool Main(const QString& Programmname)
     }
 
     try {
-        if (p.DatenbankMaskeGeladen)
+        if (p.DatenbankMaskeGeladen) {
             frmDatenbank::Entladen();
+            setBusyPointer(false);
+        }
         frmDatenbank::ModalZeigen();
         if (p.Programmende)
             return false;

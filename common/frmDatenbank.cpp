@@ -35,11 +35,11 @@ const QString kPfadFalsch =
 // for the file name, the name preset.
 FileDialogSpec dateidialog(const QString& name, const QString& ordner)
 {
-    FileDialogSpec spec;
-    spec.filter = frmDatenbank::Dateifilter(name);
-    spec.fileName = name;
-    spec.folder = ordner;
-    return spec;
+    FileDialogSpec vorgabe;
+    vorgabe.filter = frmDatenbank::Dateifilter(name);
+    vorgabe.fileName = name;
+    vorgabe.folder = ordner;
+    return vorgabe;
 }
 
 QToolButton* bildknopf(QWidget* parent, const char* name, QStyle::StandardPixmap bild, const QString& tip)
@@ -171,13 +171,19 @@ void frmDatenbank::ModalZeigen()
     ShowModal(dlg);
 }
 
-void frmDatenbank::Zeigen()
+frmDatenbank* frmDatenbank::Laden()
 {
     frmDatenbank* dlg = instanz();
     if (!dlg) {
         dlg = new frmDatenbank();
         dlg->setAttribute(Qt::WA_DeleteOnClose);
     }
+    return dlg;
+}
+
+void frmDatenbank::Zeigen()
+{
+    frmDatenbank* dlg = Laden();
     dlg->show();
     dlg->raise();
 }

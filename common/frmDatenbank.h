@@ -21,6 +21,9 @@ public:
 
     // The one loaded instance, or nullptr.
     static frmDatenbank* Instanz();
+    // Loads the dialog without showing it (its Form_Load runs), or returns
+    // the loaded one. A dialog loaded this way is deleted when it closes.
+    static frmDatenbank* Laden();
     // Loads the dialog and shows it modally (the start road).
     static void ModalZeigen();
     // Loads the dialog and shows it without being modal (the main menu).

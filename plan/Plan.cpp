@@ -103,7 +103,11 @@ void SpalteFuellen(Beschriftung& box, const ZimmerEintrag& z, int spalte)
 
 } // namespace
 
-Plan::Plan(PlanRaster& raster) : ZusatzspaltenModus(kv::ZusatzspaltenModus), m_raster(raster) {}
+Plan::Plan(PlanRaster& raster)
+    : ZusatzspaltenModus([] { return Prog().DBBelegung ? kv::ZusatzspaltenModus() : 0; }),
+      m_raster(raster)
+{
+}
 
 // ---------------------------------------------------------------------------
 // Room rows and extra columns

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 #include <QToolTip>
 
 namespace kv {
@@ -252,9 +253,23 @@ void PlanRaster::paintEvent(QPaintEvent* event)
             schriftGesetzt = true;
         }
         p.setPen(farbe(b.ForeColor, pal));
-        const int ausrichtung = b.Zentriert || b.Textfeld ? int(Qt::AlignCenter)
-                                                          : int(Qt::AlignLeft | Qt::AlignTop);
-        p.drawText(px.adjusted(b.Textfeld ? 0 : 1, 0, 0, 0), ausrichtung | Qt::TextDontClip, b.Caption);
+        // Laid-out texts are kept: the plan shows the same day numbers and
+        // room names at every paint.
+        if (m_texte.size() > 4000)
+            m_texte.clear();  // captions that come and go (the floating label)
+        QStaticText& text = m_texte[qMakePair(int(b.Font), b.Caption)];
+        if (text.text().isEmpty()) {
+            text.setText(b.Caption);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), aktuelleSchrift);
+        }
+        QPointF ort(px.left() + 1, px.top());
+        if (b.Zentriert || b.Textfeld) {
+            const QSizeF groesse = text.size();
+            ort = QPointF(px.left() + (px.width() - groesse.width()) / 2,
+                          px.top() + (px.height() - groesse.height()) / 2);
+        }
+        p.drawStaticText(ort, text);
     };
 
     // Month markers and day lines lie under the cells; the day lines show in
@@ -263,8 +278,7 @@ void PlanRaster::paintEvent(QPaintEvent* event)
         rechteckZeichnen(m);
     for (const Linie& l : linTag)
         linieZeichnen(l);
-    for (const Rechteck& z : Tag1)
-        rechteckZeichnen(z);
+    zellenZeichnen(p, bereich);
     linieZeichnen(Line1);
     linieZeichnen(Line2);
     linieZeichnen(Line3);
@@ -287,6 +301,49 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     for (const Beschriftung& b : txtSpalte2)
         textZeichnen(b);
     textZeichnen(lblKuerzel);
+}
+
+void PlanRaster::zellenZeichnen(QPainter& p, const QRect& bereich)
+{
+    // A row of cells is drawn as one band in the frame colour with each
+    // cell's inside on it: the same picture as framing every cell on its
+    // own, with half the fills. A cell in the frame colour needs none.
+    const QPalette& pal = palette();
+    const std::size_t n = Tag1.size();
+    auto gehoertZumBand = [](const Rechteck& a, const Rechteck& b) {
+        return b.Geladen && b.Visible && b.Rahmen && b.Top == a.Top && b.Height == a.Height
+            && b.BorderColor == a.BorderColor && b.Left > a.Left && b.Left <= a.Left + a.Width;
+    };
+    std::size_t k = 0;
+    while (k < n) {
+        const Rechteck& erste = Tag1[k];
+        if (!erste.Geladen || !erste.Visible || !erste.Rahmen) {
+            ++k;
+            continue;
+        }
+        std::size_t ende = k + 1;
+        while (ende < n && gehoertZumBand(Tag1[ende - 1], Tag1[ende]))
+            ++ende;
+        const Rechteck& letzte = Tag1[ende - 1];
+        const QRect band = pixel(erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height);
+        if (band.intersects(bereich)) {
+            const QColor rahmen = farbe(erste.BorderColor, pal);
+            p.fillRect(band, rahmen);
+            for (std::size_t i = k; i < ende; ++i) {
+                const Rechteck& z = Tag1[i];
+                const QRect px = pixel(z.Left, z.Top, z.Width, z.Height);
+                if (z.BorderStyle == Randstil::Gepunktet) {
+                    p.fillRect(px, farbe(z.FillColor, pal));
+                    p.setPen(QPen(rahmen, 1, Qt::DotLine));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(px.adjusted(0, 0, -1, -1));
+                } else if (z.FillColor != z.BorderColor) {
+                    p.fillRect(px.adjusted(1, 1, -1, -1), farbe(z.FillColor, pal));
+                }
+            }
+        }
+        k = ende;
+    }
 }
 
 void PlanRaster::mousePressEvent(QMouseEvent* event)

@@ -16,9 +16,14 @@
 // (pixelProTwip()). The window's other controls (buttons, frames, help line)
 // are ordinary child widgets placed on top of it.
 #include <QDate>
+#include <QHash>
+#include <QPair>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+class QPainter;
 
 namespace kv {
 
@@ -186,6 +191,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void zellenZeichnen(QPainter& p, const QRect& bereich);
+
+    QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
     int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down
     int m_gedrueckterZimmerLabel = -1;
 };

@@ -50,13 +50,18 @@ void frmMain::Entladen()
     }
 }
 
+void frmMain::TitelSetzen(const QString& Titel)
+{
+    if (frmMain* f = instanz())
+        f->setWindowTitle((Titel.isEmpty() ? QStringLiteral("Kalvora") : Titel) + QStringLiteral(" Version 3.62"));
+}
+
 void frmMain::Form_Load()
 {
     auto& p = Prog();
     p.HauptfensterNeuLaden = false;
     p.HauptfensterGeladen = true;
-    const QString titel = p.Programmtitel.isEmpty() ? QStringLiteral("Kalvora") : p.Programmtitel;
-    setWindowTitle(titel + QStringLiteral(" Version 3.62"));
+    TitelSetzen(p.Programmtitel);
     show();
     if (p.MaskeImAufbau)
         frmMaskeAufbauen::Entladen();

@@ -14,6 +14,8 @@ public:
     // Unloads the loaded window (Form_Unload runs).
     static void Entladen();
     static frmMain* Instanz();
+    // Caption of the loaded window: the title followed by the version.
+    static void TitelSetzen(const QString& Titel);
 
     ~frmMain() override;
 
