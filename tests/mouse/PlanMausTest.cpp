@@ -267,3 +267,23 @@ TEST_F(MausPlan, LoslassenOhneZielMeldetFehler)
     EXPECT_TRUE(editor.empty());
     EXPECT_TRUE(ablauf.isEmpty());
 }
+
+// With the scroll bar shown the cell rows show other rooms: the room comes
+// from the last room row shown; a row outside the room list ends the
+// movement before anything is written.
+TEST_F(MausPlan, RollbalkenVerschiebtDasZimmer)
+{
+    Prog().ZimmerSichtbar = 2;
+    QString letztes = QStringLiteral("3");
+    maus->VScroll1Sichtbar = [] { return true; };
+    maus->txtLetztesZimmer = [&] { return letztes; };
+    Bewegen(Punkt(Zelle(1, 8), 200));
+    EXPECT_EQ(maus->txtIDZimmer, "2");
+    EXPECT_EQ(maus->txtZimmerKontrolle, "102");
+    EXPECT_EQ(maus->txtAktIndex, QString::number(Zelle(1, 8)));
+
+    letztes = QStringLiteral("0");   // row -1
+    Bewegen(Punkt(Zelle(1, 9), 200));
+    EXPECT_EQ(maus->txtIDZimmer, "2");
+    EXPECT_EQ(maus->txtAktIndex, QString::number(Zelle(1, 8)));
+}
