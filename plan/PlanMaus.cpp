@@ -99,6 +99,7 @@ bool PlanMaus::ZeileFinden(int Index)
 void PlanMaus::DatumZeigen(const QDate& d, const QString& text)
 {
     fldDatum = text;
+    m_fldDatumText = text;
     m_fldDatumWert = d;
     fldWochentag = WochentagKurz(d);
     txtFeiertag = FeiertagName ? FeiertagName(d) : QString();
@@ -243,7 +244,9 @@ void PlanMaus::lbTagAnzeige_MouseDown(int Index, int /*Button*/, int /*Shift*/, 
             ZeigerZuruecksetzen();
         }
     }
-    Prog().VorgabeVon = m_fldDatumWert.isValid() ? m_fldDatumWert : parseGermanDate(fldDatum);
+    // fldDatum may have been written by the window's own pointer handling.
+    Prog().VorgabeVon = fldDatum == m_fldDatumText && m_fldDatumWert.isValid() ? m_fldDatumWert
+                                                                              : parseGermanDate(fldDatum);
     emit Anzeige();
 }
 

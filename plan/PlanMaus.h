@@ -64,7 +64,7 @@ public:
     QString fldDatum;             // date under the pointer
     QString fldWochentag;         // its weekday, "Mo" .. "So"
     QString txtFeiertag;          // its holiday, "" when none
-    QString fldZimmer;            // Zimmernummer of the row under the pointer
+    QString fldZimmer = QStringLiteral("0"); // Zimmernummer of the row under the pointer; "0" before any
     QString txtIDZimmer;          // the same, read by the context menu
     QString txtZimmerKontrolle;   // NeueNummer of that row
     QString txtIDBelegung;        // reservation ID of the cell, "0" when free
@@ -124,8 +124,10 @@ private:
 
     PlanRaster& m_raster;
     QHash<qint32, bool> m_zahlstatus;
-    // The date shown in fldDatum as a date: the text has a two-digit year.
+    // The date last written into fldDatum as a date (the text has a
+    // two-digit year), valid while fldDatum still holds m_fldDatumText.
     QDate m_fldDatumWert;
+    QString m_fldDatumText;
 };
 
 // Weekday abbreviation of a date: "Mo", "Di", "Mi", "Do", "Fr", "Sa", "So".

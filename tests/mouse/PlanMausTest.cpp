@@ -287,3 +287,19 @@ TEST_F(MausPlan, RollbalkenVerschiebtDasZimmer)
     EXPECT_EQ(maus->txtIDZimmer, "2");
     EXPECT_EQ(maus->txtAktIndex, QString::number(Zelle(1, 8)));
 }
+
+// The date shown has a two-digit year; the preset dates keep the century.
+TEST_F(MausPlan, VorgabedatenNach2029)
+{
+    const int k = Zelle(1, 8);
+    ZellenEintrag& z = R().ZellenListe[std::size_t(k)];
+    z.DatumWert = QDate(2031, 3, 12);
+    z.Datum = QStringLiteral("12.03.31");
+    Bewegen(Punkt(k, 200));
+    Druecken(Punkt(k, 200));
+    Loslassen(Punkt(k, 200));
+    EXPECT_EQ(maus->fldDatum, "12.03.31");
+    EXPECT_EQ(Prog().VorgabeVon, QDate(2031, 3, 12));
+    EXPECT_EQ(Prog().VorgabeBis, QDate(2031, 3, 12));
+    EXPECT_EQ(editor.size(), 1u);
+}
