@@ -1,0 +1,210 @@
+#include "common/WordHilfen.h"
+
+#include "common/Programm.h"
+#include "common/Standardwerte.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/word/DocumentOutput.h"
+#include "platform/word/MailMerge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace kv {
+
+namespace {
+
+// The main document read by WordVorlageOeffnen, for the merge that follows.
+struct GeoeffneteVorlage {
+    QString art;
+    QString pfad;
+    QByteArray inhalt;
+    QString datenquelle; // the main document's own data source, if it names one
+};
+GeoeffneteVorlage& Vorlage()
+{
+    static GeoeffneteVorlage v;
+    return v;
+}
+
+void KnoepfeSchalten(const QList<QPointer<QWidget>>& knoepfe, bool an)
+{
+    for (const QPointer<QWidget>& k : knoepfe)
+        if (k)
+            k->setEnabled(an);
+}
+
+QString ImProgrammordner(const QString& name)
+{
+    return QDir(programFolder()).filePath(name);
+}
+
+} // namespace
+
+WordZustand& WordGlobal()
+{
+    static WordZustand z;
+    return z;
+}
+
+WordDokumentArt WordArtZuordnung(const QString& art)
+{
+    if (art == u"\\Rechnung.doc")
+        return {QStringLiteral("rechnung.doc"), QStringLiteral("Rechn.doc"),
+                QStringLiteral("Rechnungen")};
+    if (art == u"\\Angebot.doc")
+        return {QStringLiteral("angebot.doc"), QStringLiteral("angeb.doc"),
+                QStringLiteral("Angebote")};
+    if (art == u"\\Anmeldung.doc")
+        return {QStringLiteral("Anmeldung.doc"), QStringLiteral("Best.doc"),
+                QStringLiteral("Anmeldungen")};
+    return {QStringLiteral("resbestätigung.doc"), QStringLiteral("Best.doc"),
+            QStringLiteral("Bestätigungen")};
+}
+
+bool WordVorhanden()
+{
+    return documentOutput().available();
+}
+
+bool WordVorlageOeffnen(bool aufBildschirm, const QString& art)
+{
+    Q_UNUSED(aufBildschirm);
+    BusyCursor busy;
+    GeoeffneteVorlage& v = Vorlage();
+    v = GeoeffneteVorlage();
+    QString fehler;
+    const QString pfad = ImProgrammordner(WordArtZuordnung(art).vorlage);
+    if (!WordVorhanden()) {
+        fehler = QStringLiteral("Es ist kein Textverarbeitungsprogramm installiert, das "
+                                "RTF-Dokumente öffnet (LibreOffice Writer).");
+    } else {
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) {
+            fehler = QStringLiteral("Die Vorlage %1 wurde nicht gefunden.").arg(pfad);
+        } else {
+            v.inhalt = f.readAll();
+            const MainDocumentInfo info = inspectMainDocument(v.inhalt);
+            if (!info.ok)
+                fehler = info.error;
+            v.datenquelle = info.dataSource;
+        }
+    }
+    if (!fehler.isEmpty()) {
+        v = GeoeffneteVorlage();
+        MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+        return false;
+    }
+    v.art = art;
+    v.pfad = pfad;
+    return true;
+}
+
+QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument)
+{
+    const WordDokumentArt a = WordArtZuordnung(art);
+    QString name = WordGlobal().DokumentKuerzel;
+    if (name.trimmed().isEmpty())
+        name = QFileInfo(a.vorlage).completeBaseName();
+    QString fehler;
+    const QString pfad =
+        saveNewDocument(ImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
+    if (pfad.isEmpty()) {
+        MsgBox(fehler + QStringLiteral("(75/6)"), MsgButtons::OK, Prog().Programmtitel);
+        return QString();
+    }
+    WordGlobal().LetztesDokument = pfad;
+    return pfad;
+}
+
+QString GespeichertesDokument(const QString& ordner, const QString& kuerzel)
+{
+    if (kuerzel.trimmed().isEmpty())
+        return QString();
+    const QDir dir(ImProgrammordner(ordner));
+    const QRegularExpression muster(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(safeFileName(kuerzel)) + QStringLiteral(R"((?: \((\d+)\))?\.doc)")));
+    QString bester;
+    int hoechste = 0;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = muster.match(name);
+        if (!m.hasMatch())
+            continue;
+        const int n = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+        if (n > hoechste) {
+            hoechste = n;
+            bester = dir.filePath(name);
+        }
+    }
+    return bester;
+}
+
+bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<QWidget*>& knoepfe)
+{
+    QList<QPointer<QWidget>> buttons;
+    for (QWidget* k : knoepfe)
+        buttons.append(k);
+    BusyCursor busy;
+
+    if (!WordVorlageOeffnen(aufBildschirm, art)) {
+        MsgBox(QStringLiteral("Das Programm 'Word' konnte nicht geöffnet werden."),
+               MsgIcon::Exclamation, Prog().Programmtitel);
+        KnoepfeSchalten(buttons, true);
+        return false;
+    }
+    KnoepfeSchalten(buttons, false);
+    struct Freigabe {
+        const QList<QPointer<QWidget>>& b;
+        ~Freigabe() { KnoepfeSchalten(b, true); }
+    } freigabe{buttons};
+
+    // The data: the kind's merge data file, or the main document's own data
+    // source when the program does not attach one.
+    const WordDokumentArt a = WordArtZuordnung(art);
+    QString datenpfad = ImProgrammordner(a.datenquelle);
+    const auto& abfrage = WordGlobal().WordProgrammBenutzen;
+    const bool anhaengen = abfrage ? abfrage() : WordProgrammBenutzen();
+    if (!anhaengen && !Vorlage().datenquelle.isEmpty())
+        datenpfad = QDir(programFolder()).absoluteFilePath(Vorlage().datenquelle);
+
+    const MergeDataResult daten = readMergeData(datenpfad);
+    if (!daten.ok) {
+        const bool fehlt = !QFileInfo::exists(datenpfad);
+        MsgBox(daten.error + (fehlt ? QStringLiteral("(53/4)") : QStringLiteral("(62/4)")),
+               MsgButtons::OK);
+        return false;
+    }
+    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data);
+    if (!ergebnis.ok) {
+        MsgBox(ergebnis.error + QStringLiteral("(62/4)"), MsgButtons::OK);
+        return false;
+    }
+
+    const QString pfad = WordDokumentSpeichern(art, ergebnis.rtf);
+    if (pfad.isEmpty())
+        return false;
+
+    DoEvents();
+    DocumentOutput& ausgabe = documentOutput();
+    if (aufBildschirm) {
+        if (!ausgabe.show(pfad)) {
+            MsgBox(QStringLiteral("Das Dokument %1 konnte nicht angezeigt werden.")
+                       .arg(QDir::toNativeSeparators(pfad)),
+                   MsgIcon::Information, Prog().Programmtitel);
+            return false;
+        }
+    } else if (!ausgabe.print(pfad, std::max(1, Prog().AnzahlKopien))) {
+        MsgBox(QStringLiteral("Das Dokument %1 konnte nicht gedruckt werden.")
+                   .arg(QDir::toNativeSeparators(pfad)),
+               MsgIcon::Information, Prog().Programmtitel);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kv

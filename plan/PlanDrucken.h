@@ -1,0 +1,81 @@
+#pragma once
+// Printing the plan (cmdDrucken, "Kalvora dr&ucken"): the main window goes to
+// the printer as it is shown, with the short text (Kürzel) of every
+// reservation that arrives or departs in the shown period written into the
+// grid, so that the printout tells the coloured bars apart. The user chooses
+// the printer in the printer dialog (a PDF file is one of its choices);
+// Cancel prints nothing.
+//
+// The short texts are drawn on the printout only; the window itself does not
+// change.
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+class QImage;
+class QPrinter;
+class QWidget;
+
+namespace kv {
+
+class PlanRaster;
+namespace db {
+class Database;
+}
+
+// One reservation of the print query.
+struct PlanDruckZeile {
+    QString Kuerzel;
+    int Zimmernummer = 0;
+    QDateTime Von;
+};
+
+// The reservations whose arrival or departure lies between PlanAnfang and
+// PlanAnfang + PlanTage days (both ends included, the time of day of
+// PlanAnfang counting), waiting positions included; stays that span the
+// whole period are not among them. In the order of the table.
+std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& PlanAnfang,
+                                             int PlanTage);
+
+// A short text at its place in the grid (window twips).
+struct PlanBeschriftung {
+    QString Caption;
+    double Left = 0;
+    double Top = 0;
+    int Zelle = 0; // the cell whose Left it takes
+};
+
+// Label height in twips.
+inline constexpr int kPlanBeschriftungHoehe = 225;
+
+// Places the short texts: the column of the first night of the stay (the
+// cell after the arrival day; the first column when the arrival lies before
+// the window), the row of the room (first cell of row Zimmernummer), raised
+// to the middle of the box. Stays whose first night lies after the window
+// and rooms without a row get no label.
+std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
+                                                 const std::vector<PlanDruckZeile>& zeilen,
+                                                 const QDateTime& PlanAnfang, int PlanTage,
+                                                 int Kastenhoehe);
+
+// The window (with its children) as a picture with the short texts written
+// into it, at `schaerfe` times the screen's pixels.
+QImage PlanBild(QWidget& fenster, const PlanRaster& raster,
+                const std::vector<PlanBeschriftung>& beschriftungen, qreal schaerfe = 1);
+
+// Shows the printer dialog and prints the window with the short texts onto
+// the printer's page. False when the dialog was cancelled or printing failed;
+// nothing is printed then.
+bool PlanFensterDrucken(QWidget& fenster, const PlanRaster& raster,
+                        const std::vector<PlanBeschriftung>& beschriftungen, QPrinter& printer);
+
+// The whole command: with Prog().HardcopyDrucken the query on
+// Prog().DBBelegung, the labels and the window print (on `printer`, or the
+// system's default printer when none is given); otherwise the database file
+// (the data paths dialog's current database) is handed to the desktop's
+// default program. Cancel in the printer dialog and a failed print end it
+// silently; a failed query is reported.
+void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& datenbankAktuell,
+                 QPrinter* printer = nullptr);
+
+} // namespace kv
