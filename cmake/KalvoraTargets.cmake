@@ -9,6 +9,12 @@ function(kv_library name folder)
   if(_srcs)
     file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
     add_library(${name} STATIC ${_srcs} ${_hdrs})
+    # Let moc look again whenever the folder's file list changes (a new
+    # header with Q_OBJECT would otherwise go unnoticed in an existing build).
+    set(_list ${CMAKE_BINARY_DIR}/filelists/${name}.txt)
+    string(REPLACE ";" "\n" _content "${_srcs};${_hdrs}")
+    file(CONFIGURE OUTPUT ${_list} CONTENT "${_content}\n")
+    set_property(TARGET ${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_list})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()

@@ -3,6 +3,7 @@
 // numbering and payment-term settings the settings loader fills and the
 // numbering dialog writes. Plain public fields: setting one has no side effect.
 #include <QString>
+#include <QtGlobal>
 
 namespace kv {
 
@@ -21,6 +22,13 @@ public:
     int AnzahlungnR = 0;               // deposit days after the invoice date
     double AnzProzentvR = 0;           // deposit percent before arrival
     double AnzProzentnR = 0;           // deposit percent after the invoice date
+
+    // True while the reservation's guest or billing address still has
+    // something open: items billed to it that are not settled, reservations
+    // (not offers) not settled, or invoices to it without full payment; also
+    // for reservation 0. False when all of it is settled and paid, and after
+    // a failure (which is shown). Runs on Prog().DBBelegung.
+    bool NochNichtBezahlt(qint32 IDBel);
 };
 
 } // namespace kv

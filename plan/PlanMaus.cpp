@@ -1,0 +1,389 @@
+#include "plan/PlanMaus.h"
+
+#include "common/Programm.h"
+#include "common/Uhr.h"
+#include "invoices/clsRechnung.h"
+#include "platform/Busy.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace kv {
+
+using namespace plan;
+
+namespace {
+
+const QString kBereitsReserviert = QStringLiteral("Hier besteht bereits eine Reservierung.");
+const QString kWartepositionZeile = QStringLiteral(
+    "Diese Zeile ist für vorläufige Reservierungen vorgesehen. Wählen Sie ein anderes Zimmer und "
+    "speichern die Reservierung dann in der Warteposition.");
+const QString kAusserhalb = QStringLiteral("Index außerhalb des gültigen Bereichs");
+
+// A failure inside a handler; its text is what the user sees where the
+// handler reports failures.
+struct MausFehler : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The date a cell stands for.
+QDate Zellendatum(const ZellenEintrag& z)
+{
+    const QDate d = z.DatumWert.isValid() ? z.DatumWert : parseGermanDate(z.Datum);
+    if (!d.isValid())
+        throw MausFehler("Typen unverträglich");
+    return d;
+}
+
+QString Beschreibung(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e))
+        return d->description();
+    return QString::fromUtf8(e.what());
+}
+
+// The current reservations of a room: arrival or departure within two days
+// of today, or the stay spans the present moment. Ordered by arrival.
+const QString kAktuelleReservierungen = QStringLiteral(
+    "SELECT ID, Von, Bis FROM tblBelegung WHERE Zimmernummer = ? "
+    "AND ((datediff_d(?, Von) BETWEEN -2 AND 2) OR (datediff_d(?, Bis) BETWEEN -2 AND 2) "
+    "OR (Von <= ? AND Bis >= ?)) ORDER BY Von, ID");
+
+} // namespace
+
+QString WochentagKurz(const QDate& d)
+{
+    static const char* const namen[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    if (!d.isValid())
+        throw MausFehler("Typen unverträglich");
+    return QString::fromLatin1(namen[d.dayOfWeek() - 1]);
+}
+
+PlanMaus::PlanMaus(PlanRaster& raster, QObject* parent)
+    : QObject(parent), m_raster(raster)
+{
+    connect(&raster, &PlanRaster::lbTagAnzeige_MouseDown, this, &PlanMaus::lbTagAnzeige_MouseDown);
+    connect(&raster, &PlanRaster::lbTagAnzeige_MouseMove, this, &PlanMaus::lbTagAnzeige_MouseMove);
+    connect(&raster, &PlanRaster::lbTagAnzeige_MouseUp, this, &PlanMaus::lbTagAnzeige_MouseUp);
+    connect(&raster, &PlanRaster::lblZimmerNr_Click, this, &PlanMaus::lblZimmerNr_Click);
+}
+
+// ---------------------------------------------------------------------------
+// Pointer movement
+
+// The row under the pointer and its room. False ends the movement: a row of
+// -1, or one that names no room.
+bool PlanMaus::ZeileFinden(int Index)
+{
+    const Programmzustand& P = Prog();
+    if (Index < 0 || std::size_t(Index) >= m_raster.ZellenListe.size())
+        return false;
+    const ZellenEintrag& c = m_raster.ZellenListe[std::size_t(Index)];
+    int zeile = c.Zeile;
+    if (VScroll1Sichtbar && VScroll1Sichtbar()) {
+        const QString letztes = txtLetztesZimmer ? txtLetztesZimmer() : QString();
+        zeile = int(std::nearbyint(Val(letztes) - P.ZimmerSichtbar + c.Zeile));
+    }
+    if (zeile < 1 || zeile > int(P.ZimmerListe.size()))
+        return false;
+    const ZimmerEintrag& z = P.ZimmerListe[std::size_t(zeile - 1)];
+    txtZimmerKontrolle = z.NeueNummer;
+    txtIDZimmer = QString::number(z.Zimmernummer);
+    fldZimmer = txtIDZimmer;
+    return true;
+}
+
+void PlanMaus::DatumZeigen(const QDate& d, const QString& text)
+{
+    fldDatum = text;
+    m_fldDatumText = text;
+    m_fldDatumWert = d;
+    fldWochentag = WochentagKurz(d);
+    txtFeiertag = FeiertagName ? FeiertagName(d) : QString();
+}
+
+bool PlanMaus::Offen(qint32 id)
+{
+    const auto gemerkt = m_zahlstatus.constFind(id);
+    if (gemerkt != m_zahlstatus.constEnd())
+        return *gemerkt;
+    bool offen;
+    if (NochNichtBezahlt) {
+        offen = NochNichtBezahlt(id);
+    } else {
+        Programmzustand& P = Prog();
+        if (!P.RechnungGlobal)
+            P.RechnungGlobal = std::make_shared<clsRechnung>();
+        offen = P.RechnungGlobal->NochNichtBezahlt(id);
+    }
+    m_zahlstatus.insert(id, offen);
+    return offen;
+}
+
+void PlanMaus::Zahlstatus(qint32 id)
+{
+    if (!Prog().Waesche.ZahlstatusAnzeigen) {
+        cmdBezahltBackColor = SystemfarbeGrauText;
+        cmdBezahltCaption = QStringLiteral("inaktiv");
+    } else if (id == 0 || Offen(id)) {
+        cmdBezahltBackColor = FarbeOffen;
+        cmdBezahltCaption = QStringLiteral("Offen");
+    } else {
+        cmdBezahltBackColor = FarbeBezahlt;
+        cmdBezahltCaption = QStringLiteral("Bezahlt");
+    }
+}
+
+void PlanMaus::Schweben(int Index, double X)
+{
+    const Programmzustand& P = Prog();
+    const ZellenEintrag& c = m_raster.ZellenListe[std::size_t(Index)];
+
+    // The left part of a cell belongs to the day before.
+    const QDate tag = Zellendatum(c);
+    if (X >= LinkerZellenteil) {
+        DatumZeigen(tag, c.Datum);
+    } else {
+        const QDate vorher = tag.addDays(-1);
+        DatumZeigen(vorher, germanDate(vorher));
+    }
+
+    txtIDAdrReservierung = QString::number(c.GastID);
+    txtIdAdrRechnung = QString::number(c.IDAdressRechnung);
+    txtIDBelegung = QString::number(c.ID);
+    txtAktIndex = QString::number(Index);
+
+    Beschriftung& kuerzel = m_raster.lblKuerzel;
+    if (c.ID != 0) {
+        lblHilfe = QStringLiteral("Reservierung vom: ") + c.Von + QStringLiteral(" bis: ") + c.Bis
+                   + QStringLiteral("  von ") + c.Vorname + QLatin1Char(' ') + c.Nachname
+                   + QStringLiteral("\r\nSie können die Reservierung mit der rechten Maustaste öffnen.");
+        if (std::size_t(Index) >= m_raster.Tag1.size())
+            throw MausFehler(kAusserhalb.toStdString());
+        const Rechteck& zelle = m_raster.Tag1[std::size_t(Index)];
+        kuerzel.Left = zelle.Left;
+        kuerzel.Top = zelle.Top + zelle.Height / 2;
+        txtPosition = QString::number(kuerzel.Top);
+        kuerzel.Caption = QString::number(c.AnzahlGaeste)
+                          + (c.Checked ? QStringLiteral("/CH/") : QStringLiteral("/")) + c.Kuerzel;
+        kuerzel.Height = P.Kastenhoehe;
+        kuerzel.Geladen = true;
+        kuerzel.Visible = true;
+        Zahlstatus(c.ID);
+        ZeigerZuruecksetzen();
+    } else {
+        lblHilfe.clear();
+        kuerzel.Visible = false;
+        Zahlstatus(0);
+    }
+    m_raster.Neuzeichnen();
+}
+
+void PlanMaus::Ziehen(int Index, double X)
+{
+    // The day column under the pointer, counted from the pressed cell; the
+    // cells of a row have consecutive indices. Left of the pressed cell the
+    // offset rounds down too, so that the cell taken is the one under the
+    // pointer in both directions.
+    const double spalten = std::nearbyint(X / Spaltenbreite * 100) / 100;
+    const qint64 k = qint64(Index) + qint64(std::floor(spalten));
+    if (k < 0 || k > 32767 || std::size_t(k) >= m_raster.ZellenListe.size()
+        || std::size_t(k) >= m_raster.Tag1.size())
+        return;
+    const ZellenEintrag& z = m_raster.ZellenListe[std::size_t(k)];
+
+    DatumZeigen(Zellendatum(z), z.Datum);
+    txtIDAdrReservierung = QString::number(z.GastID);
+    txtIdAdrRechnung = QString::number(z.IDAdressRechnung);
+    txtIDBelegung = QString::number(z.ID);
+    txtAktIndex = QString::number(k);
+
+    cmdBezahltBackColor = FarbeOffen;
+    cmdBezahltCaption = QStringLiteral("Offen");
+    // Painted drag cells stay until the next redraw.
+    m_raster.Tag1[std::size_t(k)].FillColor = Prog().AktuelleBelegungsfarbe;
+    lblHilfe.clear();
+    m_raster.Neuzeichnen();
+}
+
+void PlanMaus::lbTagAnzeige_MouseMove(int Index, int Button, int /*Shift*/, double X, double /*Y*/)
+{
+    try {
+        if (!ZeileFinden(Index)) {
+            ZeigerZuruecksetzen();
+            return;
+        }
+        if (Button == 0)
+            Schweben(Index, X);
+        else if (Button == TasteLinks)
+            Ziehen(Index, X);
+    } catch (const UnexpectedPrompt&) {
+        // an unanswered prompt in a test run: already recorded as a failure
+    } catch (const std::exception&) {
+        ZeigerZuruecksetzen();
+    }
+    emit Anzeige();
+}
+
+// ---------------------------------------------------------------------------
+// Press and release
+
+void PlanMaus::lbTagAnzeige_MouseDown(int Index, int /*Button*/, int /*Shift*/, double X, double /*Y*/)
+{
+    // The press takes the date of the last hover. A press that comes without
+    // a movement over its cell first (a window that gained the pointer by
+    // the press) reads the cell under it as a hover would.
+    if (txtAktIndex != QString::number(Index)) {
+        try {
+            if (ZeileFinden(Index))
+                Schweben(Index, X);
+        } catch (const std::exception&) {
+            ZeigerZuruecksetzen();
+        }
+    }
+    // fldDatum may have been written by the window's own pointer handling.
+    Prog().VorgabeVon = fldDatum == m_fldDatumText && m_fldDatumWert.isValid() ? m_fldDatumWert
+                                                                              : parseGermanDate(fldDatum);
+    emit Anzeige();
+}
+
+bool PlanMaus::Warteposition() const
+{
+    bool ok = false;
+    const int zimmer = txtIDZimmer.toInt(&ok);
+    if (!ok || zimmer < 1 || zimmer > int(Prog().ZimmerListe.size()))
+        throw MausFehler(kAusserhalb.toStdString());
+    return Prog().ZimmerListe[std::size_t(zimmer - 1)].IstLetzter;
+}
+
+void PlanMaus::lbTagAnzeige_MouseUp(int Index, int Button, int /*Shift*/, double X, double Y)
+{
+    Programmzustand& P = Prog();
+    try {
+        if (Button == TasteLinks) {
+            bool ok = false;
+            const int k = txtAktIndex.toInt(&ok);
+            if (!ok || k < 0 || std::size_t(k) >= m_raster.ZellenListe.size())
+                throw MausFehler(kAusserhalb.toStdString());
+            const ZellenEintrag& zelle = m_raster.ZellenListe[std::size_t(k)];
+            if (zelle.ID != 0) {
+                MsgBox(kBereitsReserviert, MsgIcon::Information, QStringLiteral("Reservierung"));
+                Neuzeichnen();
+                ZeigerZuruecksetzen();
+            } else if (Warteposition()) {
+                MsgBox(kWartepositionZeile);
+                Neuzeichnen();
+            } else {
+                P.VorgabeBis = Zellendatum(zelle);
+                P.NeueReservierung = true;
+                ReservierungsAufruf aufruf;
+                aufruf.IDAdresseVorgabe = 0;
+                aufruf.lnIdBelegung = 0;
+                aufruf.lnIDzimmer = txtIDZimmer.toInt();
+                DoEvents();
+                if (frmReservierungZeigen)
+                    frmReservierungZeigen(aufruf);
+                Neuzeichnen();
+            }
+        } else {
+            // Only an occupied pressed cell answers the other buttons.
+            if (Index < 0 || std::size_t(Index) >= m_raster.ZellenListe.size()
+                || m_raster.ZellenListe[std::size_t(Index)].ID == 0) {
+                emit Anzeige();
+                return;
+            }
+            if (Warteposition())
+                MsgBox(kWartepositionZeile);
+            else if (subZellenMenue)
+                subZellenMenue(X, Y, Index);
+        }
+    } catch (const UnexpectedPrompt&) {
+        // an unanswered prompt in a test run: already recorded as a failure
+    } catch (const std::exception& e) {
+        MsgBox(Beschreibung(e), MsgButtons::OK, P.Programmtitel);
+        ZeigerZuruecksetzen();
+    }
+    emit Anzeige();
+}
+
+// ---------------------------------------------------------------------------
+// Room label
+
+void PlanMaus::lblZimmerNr_Click(int Index)
+{
+    Programmzustand& P = Prog();
+    try {
+        if (Index < 1 || Index > int(P.ZimmerListe.size()))
+            throw MausFehler(kAusserhalb.toStdString());
+        if (!P.DBBelegung)
+            throw MausFehler("Die Datenbank ist nicht geöffnet.");
+        const ZimmerEintrag& zimmer = P.ZimmerListe[std::size_t(Index - 1)];
+        const QDateTime jetzt = Jetzt();
+        const QDate heute = jetzt.date();
+
+        db::Recordset rs = P.DBBelegung->openRecordset(
+            kAktuelleReservierungen, {zimmer.Zimmernummer, jetzt, jetzt, jetzt, jetzt});
+        if (rs.eof()) {
+            MsgBox(QStringLiteral("Es gibt keine aktuelle Reservierung zwischen dem ")
+                   + germanDate(heute.addDays(-2)) + QStringLiteral(" und dem ")
+                   + germanDate(heute.addDays(2)) + QStringLiteral(" für das Zimmer ")
+                   + zimmer.NeueNummer);
+            emit Anzeige();
+            return;
+        }
+
+        if (rs.recordCount() > 1) {
+            // Before noon the guest leaving today is still the current one;
+            // from noon on the one arriving.
+            const bool vormittag = jetzt.time().hour() < 12;
+            while (!rs.eof()) {
+                const QDate bis = rs.field(2).toDate();
+                if (vormittag ? bis < heute : bis <= heute)
+                    rs.moveNext();
+                else
+                    break;
+            }
+            if (rs.eof()) {
+                rs.moveFirst();
+                for (int i = 1; i < rs.recordCount(); ++i)
+                    rs.moveNext();
+            }
+        }
+
+        const qint32 id = qint32(rs.field(0).toLongLong());
+        txtIDBelegung = QString::number(id);
+        ReservierungsAufruf aufruf;
+        aufruf.IDAdresseVorgabe = 0;
+        aufruf.lnIdBelegung = id;
+        P.NeueReservierung = false;
+        if (frmReservierungZeigen)
+            frmReservierungZeigen(aufruf);
+        // The editor may have changed the reservation: show the plan as it is now.
+        Neuzeichnen();
+    } catch (const UnexpectedPrompt&) {
+        // an unanswered prompt in a test run: already recorded as a failure
+    } catch (const std::exception& e) {
+        MsgBox(Beschreibung(e), MsgIcon::Information, P.Programmtitel);
+    }
+    emit Anzeige();
+}
+
+// ---------------------------------------------------------------------------
+
+void PlanMaus::Neuzeichnen()
+{
+    ZahlstatusVergessen();
+    if (subZeigeDatum)
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+}
+
+void PlanMaus::ZeigerZuruecksetzen()
+{
+    setBusyPointer(false);
+    m_raster.unsetCursor();
+}
+
+} // namespace kv
