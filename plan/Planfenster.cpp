@@ -33,10 +33,12 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmAdrSuchen"), QStringLiteral("Schnellsuche Adressen"),
                                QStringLiteral("Suche nach: ") + wort);
         };
-        s.Reservierung = [](qint32 id, qint32, qint32) {
-            Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"),
-                               id == 0 ? QStringLiteral("Neue Reservierung")
-                                       : QStringLiteral("Reservierung %1").arg(id));
+        s.Reservierung = [](const ReservierungsAufruf& a) {
+            QString text = a.lnIdBelegung == 0 ? QStringLiteral("Neue Reservierung")
+                                               : QStringLiteral("Reservierung %1").arg(a.lnIdBelegung);
+            if (!a.sUeberhang.isEmpty())
+                text = QStringLiteral("Reservierungen %1").arg(a.sUeberhang);
+            Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"), text);
         };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         return s;

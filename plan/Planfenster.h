@@ -4,6 +4,8 @@
 // the test whether a companion program lies beside the program. Each is one
 // replaceable function: until the window exists a small stand-in shows what
 // would open; tests put in recorders.
+#include "plan/PlanMaus.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,10 +15,10 @@ struct Planfenster {
     // The quick address search frmAdrSuchen, modal, starting with the search
     // word (its strSuchwort).
     std::function<void(const QString& strSuchwort)> AdressSuche;
-    // The reservation editor frmReservierung, modal, for a new reservation
-    // (lnIdBelegung 0) or the reservation lnIdBelegung; the presets
-    // VorgabeVon, VorgabeBis, NeueReservierung of Prog() are set by the caller.
-    std::function<void(qint32 lnIdBelegung, qint32 lnIDzimmer, qint32 IDAdresseVorgabe)> Reservierung;
+    // The reservation editor frmReservierung, modal, with its public
+    // variables; the presets VorgabeVon, VorgabeBis, NeueReservierung of
+    // Prog() are set by the caller.
+    std::function<void(const ReservierungsAufruf&)> Reservierung;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
 };

@@ -13,6 +13,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "plan/Planfenster.h"
 #include "plan/Reorganisation.h"
+#include "plan/Reservierungsstatus.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
@@ -128,6 +129,14 @@ frmMain::frmMain()
     m_darstellung = std::make_unique<PlanDarstellung>(*m_plan);
     // Month names stand on their own background above the month markers.
     m_raster->lbMonat[0].Transparent = false;
+    m_maus = new PlanMaus(*m_raster, this);
+    m_maus->frmReservierungZeigen = [](const ReservierungsAufruf& a) { rufe(PlanFenster().Reservierung, a); };
+    m_maus->subZeigeDatum = [this](const QDateTime& a, int t) { subZeigeDatum(a, t); };
+    m_maus->subZellenMenue = [this](double x, double y, int i) { subZellenMenue(x, y, i); };
+    m_maus->FeiertagName = [this](const QDate& d) { return FeiertagName(d); };
+    m_maus->VScroll1Sichtbar = [this] { return VScroll1->isVisibleTo(this); };
+    m_maus->txtLetztesZimmer = [this] { return txtLetztesZimmer; };
+    connect(m_maus, &PlanMaus::Anzeige, this, &frmMain::MausanzeigeZeigen);
     QWidget* f = m_raster;
 
     sspAktDatum = new QGroupBox(QStringLiteral("Reservierungsdatum"), f);
@@ -158,7 +167,6 @@ frmMain::frmMain()
         b->setAutoFillBackground(true);
         b->hide();
         connect(b, &QRadioButton::clicked, this, [this, k] { optBelArt_Click(k); });
-        Hilfe(b, QStringLiteral("Belegungsart für neue Reservierungen"));
         optBelArt[std::size_t(k)] = b;
     }
 
@@ -302,6 +310,18 @@ frmMain::frmMain()
     connect(mnuKalvora, &QAction::triggered, this, [] {
         Platzhalterfenster(QStringLiteral("frmAdresse"), Prog().Programmtitel, Prog().Programmtitel + Version);
     });
+
+    mnuKontRes = new QMenu(QStringLiteral("KontReservierung"), this);
+    mnuKontRes->setObjectName(QStringLiteral("mnuKontRes"));
+    mnKontuRes_Oeffnen = eintrag(mnuKontRes, "mnKontuRes_Oeffnen", QStringLiteral("&Reservierung öffnen"));
+    mnuKontRes->addSeparator();
+    mnuKontCheckIn = eintrag(mnuKontRes, "mnuKontCheckIn", QStringLiteral("Check &in"));
+    mnuKontCheck_aus = eintrag(mnuKontRes, "mnuKontCheck_aus", QStringLiteral("Check &out"));
+    mnuKontRes->addSeparator();
+    mnuAbbrechenKont = eintrag(mnuKontRes, "mnuAbbrechenKont", QStringLiteral("A&bbrechen"));
+    connect(mnKontuRes_Oeffnen, &QAction::triggered, this, &frmMain::subZellenReservierungenOeffnen);
+    connect(mnuKontCheckIn, &QAction::triggered, this, &frmMain::mnuKontCheckIn_Click);
+    connect(mnuKontCheck_aus, &QAction::triggered, this, &frmMain::mnuKontCheck_aus_Click);
 
     TimerAktualisieren = new QTimer(this);
     TimerAktualisieren->setInterval(60000);
@@ -569,6 +589,100 @@ void frmMain::Anordnen()
 void frmMain::subZeigeDatum(const QDateTime& Anfang, int inttage)
 {
     m_darstellung->subZeigeDatum(Anfang, inttage);
+    m_maus->ZahlstatusVergessen();
+}
+
+void frmMain::MausanzeigeZeigen()
+{
+    const PlanMaus& m = *m_maus;
+    fldDatum->setText(m.fldDatum);
+    fldWochentag->setText(m.fldWochentag);
+    txtFeiertag->setText(m.txtFeiertag);
+    if (!m.txtFeiertag.isEmpty())
+        txtFeiertag->show();
+    if (lblHilfe->toPlainText() != m.lblHilfe)
+        lblHilfe->setPlainText(m.lblHilfe);
+    cmdBezahlt->setText(m.cmdBezahltCaption);
+    QPalette pal = cmdBezahlt->palette();
+    const qint32 farbe = m.cmdBezahltBackColor;
+    pal.setColor(QPalette::Window, (quint32(farbe) & 0x80000000u) ? palette().color(QPalette::Disabled, QPalette::WindowText)
+                                                                 : colorFromBgr(std::uint32_t(farbe) & 0xFFFFFFu));
+    cmdBezahlt->setPalette(pal);
+    cmdBezahlt->setAlignment(Qt::AlignCenter);
+}
+
+// ---------------------------------------------------------------------------
+// Reservation context menu
+
+void frmMain::subZellenMenue(double, double, int Index)
+{
+    const Programmzustand& P = Prog();
+    const QString taste = P.Waesche.RechteMaustaste.toLower();
+    if (taste == QLatin1String("true") || taste == QLatin1String("wahr")) {
+        subZellenReservierungenOeffnen();
+        return;
+    }
+    const bool angebot = Index >= 0 && std::size_t(Index) < m_raster->ZellenListe.size()
+                         && m_raster->ZellenListe[std::size_t(Index)].Angebot;
+    mnuKontCheckIn->setEnabled(!angebot);
+    mnuKontCheck_aus->setEnabled(!angebot);
+    const plan::Beschriftung& k = m_raster->lblKuerzel;
+    const QRect ort = m_raster->pixel(k.Left, k.Top + 300, 1, 1);
+    mnuKontRes->exec(m_raster->mapToGlobal(ort.topLeft()));
+}
+
+void frmMain::subZellenReservierungenOeffnen()
+{
+    try {
+        Programmzustand& P = Prog();
+        P.NeueReservierung = false;
+        ReservierungsAufruf a;
+        a.lnIdBelegung = m_maus->txtIDBelegung.toInt();
+        const int index = m_maus->txtAktIndex.toInt();
+        if (index >= 0 && std::size_t(index) < m_raster->ZellenListe.size())
+            a.sUeberhang = m_raster->ZellenListe[std::size_t(index)].IDListe;
+        rufe(PlanFenster().Reservierung, a);
+        if (m_entladen)
+            return;
+        subZeigeDatum(P.PlanAnfang, P.PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::mnuKontCheckIn_Click()
+{
+    try {
+        const qint32 id = m_maus->txtIDBelegung.toInt();
+        if (fktIstAngebot(id)) {
+            MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check in' nicht möglich."),
+                   MsgIcon::Information, Prog().Programmtitel);
+            return;
+        }
+        subCheckedSetzen(true, id);
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::mnuKontCheck_aus_Click()
+{
+    try {
+        const qint32 id = m_maus->txtIDBelegung.toInt();
+        if (fktIstAngebot(id)) {
+            MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check out' nicht möglich."),
+                   MsgIcon::Information, Prog().Programmtitel);
+            return;
+        }
+        subCheckedSetzen(false, id);
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 QString frmMain::FeiertagName(const QDate& Datum) const
@@ -647,7 +761,7 @@ void frmMain::cmdReservierung_Click()
         P.VorgabeBis = Heute().addDays(1);
         P.NeueReservierung = true;
         DoEvents();
-        rufe(PlanFenster().Reservierung, 0, 0, 0);
+        rufe(PlanFenster().Reservierung, ReservierungsAufruf{});
         if (m_entladen)
             return;
         subZeigeDatum(P.PlanAnfang, P.PlanTage);

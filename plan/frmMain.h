@@ -12,6 +12,7 @@
 #include "plan/Hauptfensterlayout.h"
 #include "plan/Plan.h"
 #include "plan/PlanDarstellung.h"
+#include "plan/PlanMaus.h"
 #include "plan/PlanRaster.h"
 
 #include <QAction>
@@ -54,6 +55,7 @@ public:
     Plan& PlanOperationen() { return *m_plan; }
     PlanDarstellung& Darstellung() { return *m_darstellung; }
     const Fensterlayout& Layout() const { return m_layout; }
+    PlanMaus& Maus() { return *m_maus; }
     // Redraws the plan from Anfang for inttage days (sets PlanAnfang).
     void subZeigeDatum(const QDateTime& Anfang, int inttage);
     // Name of the holiday on a date of the shown window, "" otherwise.
@@ -77,6 +79,12 @@ public:
     void subAnfangsdatumEingeben();
     void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);
     void BelegArtKnopfWaehlen(int k);
+    // The right-button action on an occupied cell: the reservation context
+    // menu, or opening the cell's reservations (setting RechteMaustaste).
+    void subZellenMenue(double X, double Y, int Index);
+    void subZellenReservierungenOeffnen();
+    void mnuKontCheckIn_Click();
+    void mnuKontCheck_aus_Click();
 
     // --- controls ---
     QGroupBox* sspAktDatum = nullptr;
@@ -120,6 +128,11 @@ public:
     QAction* mnuSchnellsuche = nullptr;
     QAction* mnuAbreiseSuche = nullptr;
     QAction* mnuKalvora = nullptr;
+    QMenu* mnuKontRes = nullptr;
+    QAction* mnKontuRes_Oeffnen = nullptr;
+    QAction* mnuKontCheckIn = nullptr;
+    QAction* mnuKontCheck_aus = nullptr;
+    QAction* mnuAbbrechenKont = nullptr;
 
 public slots:
     void cmdPrev3Months_Click();
@@ -147,6 +160,8 @@ public slots:
     void mnuDatenbank_Click();
     void mnuDateiDrucken_Click();
     void mnuSchnellsuche_Click();
+    // Shows the pointer state of the plan (date fields, help line, payment label).
+    void MausanzeigeZeigen();
 
 protected:
     void closeEvent(QCloseEvent* ev) override;
@@ -169,6 +184,7 @@ private:
     PlanRaster* m_raster = nullptr;
     std::unique_ptr<Plan> m_plan;
     std::unique_ptr<PlanDarstellung> m_darstellung;
+    PlanMaus* m_maus = nullptr;
     Fensterlayout m_layout;
     bool m_entladen = false;
     const QEvent* m_letzteTaste = nullptr;

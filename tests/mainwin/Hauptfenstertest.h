@@ -51,7 +51,7 @@ public:
         auto& p = kv::PlanFenster();
         gespeichert = p;
         p.AdressSuche = [this](const QString& wort) { suchwoerter << wort; };
-        p.Reservierung = [this](qint32, qint32, qint32) { ++reservierungen; };
+        p.Reservierung = [this](const kv::ReservierungsAufruf& a) { aufrufe << a; };
         p.ProgrammVorhanden = [this](const QString& name) { return !fehlendeProgramme.contains(name); };
         antworten = std::make_unique<TestAnswers>();
     }
@@ -149,6 +149,6 @@ public:
     kv::Planfenster gespeichert;
     QStringList suchwoerter;
     QStringList fehlendeProgramme;
-    int reservierungen = 0;
+    QList<kv::ReservierungsAufruf> aufrufe;
     int programmBeendet = 0;
 };

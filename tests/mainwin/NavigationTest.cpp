@@ -156,7 +156,10 @@ TEST_F(Hauptfenstertest, NeuOeffnetDieReservierungMitHeutigenVorgaben)
     frmMain* f = laden();
     ASSERT_NE(f, nullptr);
     f->cmdReservierung->click();
-    EXPECT_EQ(reservierungen, 1);
+    ASSERT_EQ(aufrufe.size(), 1);
+    EXPECT_EQ(aufrufe[0].lnIdBelegung, 0);
+    EXPECT_EQ(aufrufe[0].lnIDzimmer, 0);
+    EXPECT_EQ(aufrufe[0].IDAdresseVorgabe, 0);
     EXPECT_EQ(Prog().VorgabeVon, QDate(2024, 3, 6));
     EXPECT_EQ(Prog().VorgabeBis, QDate(2024, 3, 7));
     EXPECT_TRUE(Prog().NeueReservierung);
@@ -230,4 +233,42 @@ TEST_F(Hauptfenstertest, BildlaufZeigtDieLetztenZimmerUndDieWarteposition)
     EXPECT_TRUE(Z[1].Visible);
     EXPECT_EQ(Z[1].Top, oben);
     EXPECT_FALSE(Z[7].Visible);
+}
+
+TEST_F(Hauptfenstertest, CheckInUndOutAusDemKontextmenue)
+{
+    betriebsbereit();
+    lokal->execute(QStringLiteral("DELETE FROM tbBelegArten"));
+    for (const auto& [id, name] : {std::pair{1, "Übernachtung"}, std::pair{3, "Angebot"}})
+        lokal->execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)"),
+                       {id, QString::fromUtf8(name)});
+    for (const auto& [id, art] : {std::pair{21, 1}, std::pair{22, 3}})
+        lokal->execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Belegungsart, "
+                                      "Gelöscht, Checked) VALUES (?, 1, ?, ?, 0, ?, 0, 0)"),
+                       {id, QDate(2024, 3, 5), QDate(2024, 3, 8), art});
+    // The offer began before today: the loading offers it for clean-up.
+    antworten->reply(MsgResult::No);
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(antworten->shown().at(0).caption, Caption(QStringLiteral("Angebotskonflikte")));
+    auto checked = [&](int id) {
+        return lokal->scalar(QStringLiteral("SELECT Checked FROM tblBelegung WHERE ID = ?"), {id}).toInt();
+    };
+    f->Maus().txtIDBelegung = QStringLiteral("21");
+    f->mnuKontCheckIn->trigger();
+    EXPECT_EQ(checked(21), 1);
+    f->mnuKontCheck_aus->trigger();
+    EXPECT_EQ(checked(21), 0);
+
+    f->Maus().txtIDBelegung = QStringLiteral("22");
+    f->mnuKontCheckIn->trigger();
+    f->mnuKontCheck_aus->trigger();
+    EXPECT_EQ(checked(22), 0);
+    ASSERT_EQ(antworten->shown().size(), 3);
+    EXPECT_EQ(antworten->shown().at(1).text,
+              "Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check in' nicht möglich.");
+    EXPECT_EQ(antworten->shown().at(2).text,
+              "Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check out' nicht möglich.");
+    EXPECT_EQ(antworten->shown().at(2).style, MsgStyle(MsgIcon::Information));
 }
