@@ -196,3 +196,24 @@ TEST_F(Hauptfenstertest, BeispieldatenSchalterLaedtDasFensterNeu)
     EXPECT_TRUE(Prog().Programmende);
     EXPECT_FALSE(Prog().HauptfensterGeladen);
 }
+
+TEST_F(Hauptfenstertest, FeiertagVonHeuteImDatumsrahmen)
+{
+    betriebsbereit();
+    lokal->execute(QStringLiteral("INSERT INTO tbFeiertage (FTBezeichnung, FTDatum) VALUES (?, ?)"),
+                   {QStringLiteral("Gründungstag"), QDate(2024, 3, 6)});
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtFeiertag->text(), "Gründungstag");
+    EXPECT_TRUE(f->txtFeiertag->isVisibleTo(f));
+    EXPECT_EQ(f->Raster()->linTag[2].BorderColor, 0xFFFFFF);  // today's edges stay white
+    EXPECT_EQ(f->FeiertagName(QDate(2024, 3, 6)), "Gründungstag");
+
+    lokal->execute(QStringLiteral("DELETE FROM tbFeiertage"));
+    Prog().HauptfensterNeuLaden = true;
+    frmMain::Entladen();
+    f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->txtFeiertag->text().isEmpty());
+    EXPECT_FALSE(f->txtFeiertag->isVisibleTo(f));
+}
