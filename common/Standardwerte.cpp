@@ -70,12 +70,9 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
                    z.gaeste});
 
     d.execute(QStringLiteral("DELETE FROM tblTexte"));
-    for (const auto& t : kTexte) {
-        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
-                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
-        if (qstrcmp(t[0], "DruckAnzahl") == 0)
-            Prog().AnzahlAusdrucke = 2;
-    }
+    StandardTexteSchreiben(d);
+    // The default text blocks hold 'DruckAnzahl' with 2 copies.
+    Prog().AnzahlAusdrucke = 2;
 
     d.execute(QStringLiteral("DELETE FROM tbBelegArten"));
     const char* const arten[] = {"Frei", "Meier", "Schulze", "Tresen", "Angebot"};
@@ -131,6 +128,13 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
 }
 
 } // namespace
+
+void StandardTexteSchreiben(db::Database& d)
+{
+    for (const auto& t : kTexte)
+        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+}
 
 void StandardwerteEinrichten(bool zimmerzahlBehalten)
 {
