@@ -141,9 +141,7 @@ void StandardwerteEinrichten(bool zimmerzahlBehalten)
     const int ausdruckeVorher = Prog().AnzahlAusdrucke;
     const int zimmerVorher = Prog().AnzahlZimmer;
     try {
-        if (!Prog().DBBelegung)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        db::Database& d = *Prog().DBBelegung;
+        db::Database& d = Arbeitsdatenbank();
         d.beginTrans();
         try {
             schreiben(d, zimmerzahlBehalten);
@@ -162,9 +160,7 @@ void StandardwerteEinrichten(bool zimmerzahlBehalten)
 bool WordProgrammBenutzen()
 {
     try {
-        if (!Prog().DBBelegung)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        const auto zeile = TextbausteinZeile(*Prog().DBBelegung, QStringLiteral("WordProgramm"));
+        const auto zeile = TextbausteinZeile(Arbeitsdatenbank(), QStringLiteral("WordProgramm"));
         if (!zeile)
             return true;
         const db::Field inhalt = zeile->field(QStringLiteral("Inhalt"));
