@@ -10,13 +10,6 @@ namespace kv {
 
 namespace {
 
-db::Database& arbeit()
-{
-    if (!Prog().DBBelegung)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."), 0, 3420);
-    return *Prog().DBBelegung;
-}
-
 // The fields are chosen from this fixed table, never from outside input.
 int feldNummer(int instanz)
 {
@@ -45,7 +38,7 @@ constexpr std::array<Verweis, 7> kVerweise{{
 bool gibtEs(const QString& tabelle, const QString& feld, qint32 id)
 {
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(tabelle, feld);
-    return arbeit().scalar(sql, {id}).isValid();
+    return Arbeitsdatenbank().scalar(sql, {id}).isValid();
 }
 
 } // namespace
@@ -80,12 +73,12 @@ void AdresseVerwendungSetzen(qint32 adressId, bool markieren)
         const QString herkunft = HerkunftFeld(n);
         qint64 geaendert = 0;
         if (markieren) {
-            geaendert = arbeit().execute(
+            geaendert = Arbeitsdatenbank().execute(
                 QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ?")
                     .arg(benutzt, herkunft),
                 {Prog().Programmtitel, Prog().Programmtitel, adressId});
         } else {
-            geaendert = arbeit().execute(
+            geaendert = Arbeitsdatenbank().execute(
                 QStringLiteral("UPDATE Address SET %1 = NULL WHERE ID = ?").arg(benutzt), {adressId});
         }
         if (geaendert == 0)
@@ -112,7 +105,7 @@ bool AdresseInGebrauch(qint32 adressId)
 void UnbenutzteAdressenMarkieren()
 {
     try {
-        db::Database& db = arbeit();
+        db::Database& db = Arbeitsdatenbank();
         const QString benutzt = BenutztVonFeld(Prog().Instanz);
         db.beginTrans();
         try {

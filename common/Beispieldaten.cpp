@@ -10,13 +10,6 @@ namespace kv {
 
 namespace {
 
-db::Database& arbeitsdatenbank()
-{
-    if (!Prog().DBBelegung)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *Prog().DBBelegung;
-}
-
 // Adds the shift to a stored date, keeping a time of day where there is one.
 void datumsfeldVerschieben(db::Database& d, const QString& tabelle, const QString& feld,
                            const QString& modifikator)
@@ -90,7 +83,7 @@ void FreieZimmerSuchen(const QDate& anreise, const QDate& abreise)
                                                                   : QString();
         // A reservation meets the period unless it leaves on the arrival day
         // or arrives on the departure day (or lies wholly outside).
-        db::Recordset rs = arbeitsdatenbank().openRecordset(
+        db::Recordset rs = Arbeitsdatenbank().openRecordset(
             QStringLiteral(
                 "SELECT Zimmernummer, NeueNummer FROM tbZimmernummern WHERE Zimmernummer NOT IN "
                 "(SELECT Zimmernummer FROM tblBelegung WHERE Gelöscht = 0 AND Zimmernummer IS NOT NULL "
@@ -118,7 +111,7 @@ bool AngeboteBereinigen(const QDate& stichtag)
 {
     bool ergebnis = false;
     try {
-        db::Database& d = arbeitsdatenbank();
+        db::Database& d = Arbeitsdatenbank();
         const QString s = stichtag.addDays(1).toString(QStringLiteral("dd.MM.yyyy"));
         const QString titel = QStringLiteral("Angebotskonflikte");
 

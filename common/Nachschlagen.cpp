@@ -11,13 +11,6 @@ namespace kv {
 
 namespace {
 
-db::Database& arbeitsdatenbank()
-{
-    if (!Prog().DBBelegung)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *Prog().DBBelegung;
-}
-
 qint32 ganzzahl(const QVariant& wert)
 {
     return wert.isValid() && !wert.isNull() ? wert.toInt() : 0;
@@ -112,7 +105,7 @@ void OrteZurPLZ(const QString& PLZAnfang)
 
 bool BelegNummerEigenVorhanden(const QString& BelegNummerEigen, qint32 IDBelegung)
 {
-    return arbeitsdatenbank()
+    return Arbeitsdatenbank()
         .scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE BelegNummer_eigen = ? AND ID <> ?"),
                 {BelegNummerEigen, IDBelegung})
         .isValid();
@@ -120,7 +113,7 @@ bool BelegNummerEigenVorhanden(const QString& BelegNummerEigen, qint32 IDBelegun
 
 bool BelegNummerVorhanden(qint32 BelegNummer, qint32 IDBelegung)
 {
-    return arbeitsdatenbank()
+    return Arbeitsdatenbank()
         .scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE BelegNummer = ? AND ID <> ?"),
                 {BelegNummer, IDBelegung})
         .isValid();
@@ -128,13 +121,13 @@ bool BelegNummerVorhanden(qint32 BelegNummer, qint32 IDBelegung)
 
 qint32 GastIDVonBelegung(qint32 IDBelegung)
 {
-    return ganzzahl(arbeitsdatenbank().scalar(
+    return ganzzahl(Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT GastID FROM tblBelegung WHERE ID = ?"), {IDBelegung}));
 }
 
 qint32 BlockbuchungVonBelegung(qint32 IDBelegung)
 {
-    return ganzzahl(arbeitsdatenbank().scalar(
+    return ganzzahl(Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT IDBlockbuchung, IDBelegung FROM tbBlockbuchung WHERE IDBelegung = ?"),
         {IDBelegung}));
 }
@@ -143,7 +136,7 @@ QString BelegungsartenLesen(int Position)
 {
     if (Position < 0 || Position > 11)
         return QString();
-    const db::Recordset rs = arbeitsdatenbank().openRecordset(
+    const db::Recordset rs = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Satz"
                        " FROM tblParameter WHERE Satz = ?"),
         {QStringLiteral("Belegungsarten")});
@@ -152,14 +145,14 @@ QString BelegungsartenLesen(int Position)
 
 qint32 LandIDVonName(const QString& Land)
 {
-    return ganzzahl(arbeitsdatenbank().scalar(
+    return ganzzahl(Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT ID FROM tbLänder WHERE Länder = ?"), {Land}));
 }
 
 QString FeldWertSuchen(const QString& Tabelle, const QString& Namensfeld, const QString& Schluesselfeld,
                        QString& Namenswert, QString& Schluesselwert, bool Numerisch)
 {
-    db::Database& datenbank = arbeitsdatenbank();
+    db::Database& datenbank = Arbeitsdatenbank();
     const QString auswahl = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ")
                                 .arg(bezeichner(Namensfeld), bezeichner(Schluesselfeld), bezeichner(Tabelle));
 
@@ -188,7 +181,7 @@ QString FeldWertSuchen(const QString& Tabelle, const QString& Namensfeld, const 
 
 qint32 LetzteRechnungsadresse(qint32 GastID)
 {
-    return ganzzahl(arbeitsdatenbank().scalar(
+    return ganzzahl(Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT IDAdressRechnung, Bis, GastID FROM tblBelegung"
                        " WHERE Bis < ? AND GastID = ? AND IDAdressRechnung IS NOT NULL"
                        " AND IDAdressRechnung <> GastID ORDER BY Bis DESC"),

@@ -8,4 +8,12 @@ Programmzustand& Prog()
     return zustand;
 }
 
+db::Database& Arbeitsdatenbank()
+{
+    if (!Prog().DBBelegung)
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."), 0,
+                          3420);
+    return *Prog().DBBelegung;
+}
+
 } // namespace kv

@@ -180,4 +180,8 @@ struct Programmzustand {
 // The one instance of the running program.
 Programmzustand& Prog();
 
+// The working database DBBelegung; DbError (3420, "object no longer set")
+// when the settings loader has not opened it.
+db::Database& Arbeitsdatenbank();
+
 } // namespace kv

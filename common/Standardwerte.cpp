@@ -70,12 +70,9 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
                    z.gaeste});
 
     d.execute(QStringLiteral("DELETE FROM tblTexte"));
-    for (const auto& t : kTexte) {
-        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
-                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
-        if (qstrcmp(t[0], "DruckAnzahl") == 0)
-            Prog().AnzahlAusdrucke = 2;
-    }
+    StandardTexteSchreiben(d);
+    // The default text blocks hold 'DruckAnzahl' with 2 copies.
+    Prog().AnzahlAusdrucke = 2;
 
     d.execute(QStringLiteral("DELETE FROM tbBelegArten"));
     const char* const arten[] = {"Frei", "Meier", "Schulze", "Tresen", "Angebot"};
@@ -132,14 +129,19 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
 
 } // namespace
 
+void StandardTexteSchreiben(db::Database& d)
+{
+    for (const auto& t : kTexte)
+        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+}
+
 void StandardwerteEinrichten(bool zimmerzahlBehalten)
 {
     const int ausdruckeVorher = Prog().AnzahlAusdrucke;
     const int zimmerVorher = Prog().AnzahlZimmer;
     try {
-        if (!Prog().DBBelegung)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        db::Database& d = *Prog().DBBelegung;
+        db::Database& d = Arbeitsdatenbank();
         d.beginTrans();
         try {
             schreiben(d, zimmerzahlBehalten);
@@ -158,9 +160,7 @@ void StandardwerteEinrichten(bool zimmerzahlBehalten)
 bool WordProgrammBenutzen()
 {
     try {
-        if (!Prog().DBBelegung)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        const auto zeile = TextbausteinZeile(*Prog().DBBelegung, QStringLiteral("WordProgramm"));
+        const auto zeile = TextbausteinZeile(Arbeitsdatenbank(), QStringLiteral("WordProgramm"));
         if (!zeile)
             return true;
         const db::Field inhalt = zeile->field(QStringLiteral("Inhalt"));

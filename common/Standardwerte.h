@@ -1,7 +1,13 @@
 #pragma once
 // The starter set of a new database: rooms, booking kinds, text blocks and
 // settings rows, written into the working database Prog().DBBelegung.
+#include "platform/db/Database.h"
+
 namespace kv {
+
+// Appends the default text blocks (sender lines, letter texts, print count,
+// Word switch) in their order, so that readers taking them by ID see that order.
+void StandardTexteSchreiben(db::Database& d);
 
 // Empties the extra columns, rooms, text blocks, booking kinds and every
 // settings row and writes the default rows. With zimmerzahlBehalten the room

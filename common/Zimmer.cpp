@@ -8,14 +8,6 @@ namespace kv {
 
 namespace {
 
-db::Database& arbeitsdatenbank()
-{
-    if (!Prog().DBBelegung)
-        throw db::DbError(db::ErrorKind::Other,
-                          QStringLiteral("Die Datenbank ist nicht geöffnet."));
-    return *Prog().DBBelegung;
-}
-
 qint32 farbeOderMenue(const db::Field& f)
 {
     return f.isNull() ? kSystemfarbeMenue : qint32(f.toLongLong());
@@ -26,7 +18,7 @@ qint32 farbeOderMenue(const db::Field& f)
 void ZimmerLaden()
 {
     try {
-        db::Recordset rs = arbeitsdatenbank().openRecordset(QStringLiteral(
+        db::Recordset rs = Arbeitsdatenbank().openRecordset(QStringLiteral(
             "SELECT tbZimmernummern.Zimmernummer, tbZimmernummern.Raucher, "
             "tbZimmernummern.NeueNummer, tbZimmernummern.Bemerkungen, "
             "tbZusätze.Farbe AS Z1Farbe, tbZusätze.Beschriftung AS Z1Beschriftung, "
@@ -77,7 +69,7 @@ void ZimmerLaden()
 
 qint32 ZimmernummerVonNeueNummer(const QString& neueNummer)
 {
-    const QVariant v = arbeitsdatenbank().scalar(
+    const QVariant v = Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT Zimmernummer FROM tbZimmernummern WHERE NeueNummer = ?"),
         {neueNummer});
     if (!v.isValid())
@@ -89,7 +81,7 @@ qint32 ZimmernummerVonNeueNummer(const QString& neueNummer)
 
 int GaesteVorgabeVonNeueNummer(const QString& neueNummer)
 {
-    db::Recordset rs = arbeitsdatenbank().openRecordset(
+    db::Recordset rs = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT AnzahlGästeDefault FROM tbZimmernummern WHERE NeueNummer = ?"),
         {neueNummer});
     if (rs.eof())
@@ -100,7 +92,7 @@ int GaesteVorgabeVonNeueNummer(const QString& neueNummer)
 
 qint32 ZusatzFarbe(qint32 zusatzFeld)
 {
-    db::Recordset rs = arbeitsdatenbank().openRecordset(
+    db::Recordset rs = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT Farbe FROM tbZusätze WHERE ZusatzFeld = ?"), {zusatzFeld});
     if (rs.eof())
         return kWeiss;
@@ -111,7 +103,7 @@ qint32 ZusatzFarbe(qint32 zusatzFeld)
 
 QString ZusatzBeschriftung(qint32 zusatzFeld)
 {
-    db::Recordset rs = arbeitsdatenbank().openRecordset(
+    db::Recordset rs = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT Beschriftung FROM tbZusätze WHERE ZusatzFeld = ?"), {zusatzFeld});
     if (rs.eof())
         return QString();
@@ -120,7 +112,7 @@ QString ZusatzBeschriftung(qint32 zusatzFeld)
 
 int ZusatzspaltenModus()
 {
-    db::Database& d = arbeitsdatenbank();
+    db::Database& d = Arbeitsdatenbank();
     const bool erste = d.scalar(QStringLiteral(
                                     "SELECT 1 FROM tbZimmernummern WHERE Zusatz1 IS NOT NULL LIMIT 1"))
                            .isValid();
@@ -135,7 +127,7 @@ QString BeschriftungLesen(const QString& feld)
     QString ergebnis;
     try {
         // The field name is looked up in the row, never put into the SQL.
-        db::Recordset rs = arbeitsdatenbank().openRecordset(
+        db::Recordset rs = Arbeitsdatenbank().openRecordset(
             QStringLiteral("SELECT Satz, F1, F2, F3, F4, F5 FROM tblParameter WHERE Satz = ?"),
             {QStringLiteral("Beschriftungen")});
         if (rs.eof())

@@ -15,10 +15,7 @@ namespace kv {
 QString clsMWST::AktuelleMwStErmitteln(bool heutigesDatum, const QString& sDatum)
 {
     try {
-        if (!Prog().DBBelegung)
-            throw db::DbError(db::ErrorKind::Other,
-                              QStringLiteral("Die Datenbank ist nicht geöffnet."));
-        db::Database& d = *Prog().DBBelegung;
+        db::Database& d = Arbeitsdatenbank();
         const QDate tag = heutigesDatum ? QDate::currentDate()
                                         : parseGermanDate(sDatum);
         QList<double> saetze;

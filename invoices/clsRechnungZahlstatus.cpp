@@ -31,9 +31,7 @@ bool clsRechnung::NochNichtBezahlt(qint32 IDBel)
     if (IDBel == 0)
         return true;
     try {
-        if (!Prog().DBBelegung)
-            throw std::runtime_error("Die Datenbank ist nicht geöffnet.");
-        db::Database& d = *Prog().DBBelegung;
+        db::Database& d = Arbeitsdatenbank();
 
         qint64 g = 0, b = 0;
         const db::Recordset res = d.openRecordset(

@@ -66,13 +66,6 @@ void loeschen(db::Database& db, int monate)
     }
 }
 
-db::Database& arbeit()
-{
-    if (!Prog().DBBelegung)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist nicht geöffnet."), 0, 3420);
-    return *Prog().DBBelegung;
-}
-
 } // namespace
 
 Reorganisationsdienste& ReorganisationsDienste()
@@ -155,7 +148,7 @@ void Reorganisation()
                           .arg(monate),
                       MsgStyle(MsgButtons::YesNo, MsgIcon::Question, MsgDefault::Button2), Prog().Programmtitel)
                    == MsgResult::Yes) {
-            db::Database& db = arbeit();
+            db::Database& db = Arbeitsdatenbank();
             // Counted and asked before the delete begins: no question is
             // ever open while a transaction holds the shared files.
             const qint64 anzahl =

@@ -13,6 +13,7 @@
 // rule so that the file is the same at every build. The first stored
 // reservation arrives in the middle of the sample period: moving the sample
 // so that it arrives today puts the sample around today.
+#include "common/Standardwerte.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
@@ -82,26 +83,6 @@ const char* const kFarben[] = {"9399613", "16742405", "16762112", "8454016",
                                "16056285", "12632319"};
 enum Art { Uebernachtung = 1, Halbpension = 2, Vollpension = 3, Angebot = 4, Gruppe = 5 };
 
-const char* const kTexte[][2] = {
-    {"Absender1", "Hotel und Restaurant"},
-    {"Absender2", "Pension Lindenhof"},
-    {"Absender3", "Lindenweg 12"},
-    {"Absender4", "07661 904512"},
-    {"Absender5", "Kirchzarten"},
-    {"Grußformel", "Mit freundlichen Grüßen"},
-    {"Brieftext", "Wir wünschen Ihnen eine angenehme Heimreise."},
-    {"Betreff", "Zimmerreservierung"},
-    {"Adresse", "An"},
-    {"Anrede", "Sehr geehrte(r) Frau/Herr"},
-    {"PLZ", "791990"},
-    {"EMAIL", "info@pension-lindenhof.example"},
-    {"FAX", "07661 904513"},
-    {"Internet", "www.pension-lindenhof.example"},
-    {"Telefon", "07661 904512"},
-    {"Bank", "Sparkasse Hochschwarzwald (680 510 04) 4 012 345"},
-    {"DruckAnzahl", "2"},
-    {"WordProgramm", "Ja"},
-};
 
 struct Gast {
     const char* vorname;
@@ -231,9 +212,7 @@ void stammdaten(Database& d)
     for (int id = 0; id <= 8; ++id)
         d.execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)"),
                   {id, kBelegArten[id] ? QVariant(QString::fromUtf8(kBelegArten[id])) : QVariant()});
-    for (const auto& t : kTexte)
-        d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
-                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+    kv::StandardTexteSchreiben(d);
     d.execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) "
                              "VALUES (?, ?)"),
               {false, QStringLiteral("Nein")});
