@@ -1,4 +1,5 @@
 #include "common/Start.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
@@ -103,7 +104,7 @@ bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentral
         StartupSpeichern(p.SchluesselZentral, Zentralpfad);
         return true;
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
         return false;
     }
 }
@@ -175,7 +176,7 @@ bool Main(const QString& Programmname)
     try {
         const InstanceChoice wahl = instanceFromProgramName(Programmname);
         if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
-            Fehlermeldung(wahl.message);
+            FehlerMelden(wahl.message);
             ProgrammBeenden();
             return false;
         }
@@ -228,7 +229,7 @@ bool Main(const QString& Programmname)
             StartupLoeschen(name);
         StartupSpeichern(p.SchluesselBeispielPfad, ImProgrammordner(p.DBNameBeispiel));
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
         ProgrammBeenden();
         return false;
     }

@@ -38,17 +38,4 @@ QString ImProgrammordner(const QString& Dateiname)
     return programFolder() + QLatin1Char('/') + Dateiname;
 }
 
-void Fehlermeldung(const QString& Beschreibung)
-{
-    MsgBox(Beschreibung, MsgIcon::Information, Prog().Programmtitel);
-}
-
-void Fehlermeldung(const std::exception& Fehler)
-{
-    if (auto* e = dynamic_cast<const db::DbError*>(&Fehler))
-        Fehlermeldung(e->description());
-    else
-        Fehlermeldung(QString::fromUtf8(Fehler.what()));
-}
-
 } // namespace kv

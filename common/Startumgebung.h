@@ -1,8 +1,7 @@
 #pragma once
 // Short forms of what the start road, the link handling and the data paths
 // dialog ask of the platform: the "Startup" values of the settings store
-// (application Quovis), the database password, the program folder and the
-// error message of the general error handling.
+// (application Quovis), the database password and the program folder.
 #include <QString>
 #include <exception>
 
@@ -18,10 +17,5 @@ QString Datenbankkennwort();
 
 // A file or folder name in the program folder.
 QString ImProgrammordner(const QString& Dateiname);
-
-// The general error handling: the error's description, information icon,
-// caption Programmtitel.
-void Fehlermeldung(const QString& Beschreibung);
-void Fehlermeldung(const std::exception& Fehler);
 
 } // namespace kv

@@ -1,4 +1,5 @@
 #include "common/TabFelder.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Startumgebung.h"
 
@@ -70,9 +71,9 @@ bool clsTabFelder::Anfuegen()
         schliessen();
         return true;
     } catch (const db::DbError& fehler) {
-        Fehlermeldung(fehler.description());
+        FehlerMelden(fehler.description());
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        FehlerMelden(fehler);
     }
     return false;
 }
@@ -93,9 +94,9 @@ bool clsTabFelder::NeueTabelle()
         schliessen();
         return true;
     } catch (const db::DbError& fehler) {
-        Fehlermeldung(fehler.description());
+        FehlerMelden(fehler.description());
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        FehlerMelden(fehler);
     }
     return false;
 }

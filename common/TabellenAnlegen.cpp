@@ -1,4 +1,5 @@
 #include "common/TabellenAnlegen.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
@@ -111,7 +112,7 @@ void geschuetzt(F&& rumpf)
     try {
         rumpf();
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        FehlerMelden(fehler);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/Verknuepfung.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Programm.h"
 #include "common/Start.h"
@@ -67,7 +68,7 @@ void AlleTabellenVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfa
                 TabelleVerknuepfen(link.name, false, Zentralpfad, LinkRole::Central);
         }
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -102,7 +103,7 @@ void TabelleVerknuepfen(const QString& Tabelle, bool NeueVerknuepfung, const QSt
         else
             VerknuepfungErneuern(*db, Tabelle, pfad, rolle);
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -112,7 +113,7 @@ void VerknuepfungAnlegen(db::Database& Datenbank, const QString& Tabelle, const 
     try {
         Datenbank.addLink(db::LinkInfo{Tabelle, Rolle, Quellpfad});
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -125,7 +126,7 @@ void VerknuepfungErneuern(db::Database& Datenbank, const QString& Quelltabelle, 
                 Datenbank.relinkTable(link.name, Rolle, Quellpfad);
         }
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -139,9 +140,9 @@ bool TabelleVorhanden(const QString& Tabelle)
         if (e.kind() == db::ErrorKind::FileMissing)
             DatenbankpfadeAbfragen();
         else
-            Fehlermeldung(e);
+            FehlerMelden(e);
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
     return false;
 }

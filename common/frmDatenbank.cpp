@@ -1,4 +1,5 @@
 #include "common/frmDatenbank.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Programm.h"
 #include "common/Start.h"
@@ -213,7 +214,7 @@ void frmDatenbank::Form_Load()
         lbQuelldaten->setText(QStringLiteral("Quelldaten (") + p.DBNameBelegung + QLatin1Char(')'));
         lbZentral->setText(QStringLiteral("Gemeinsame Daten (") + p.DBNameZentral + QLatin1Char(')'));
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -266,7 +267,7 @@ void frmDatenbank::cmdAendern_Click()
         dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtDatenbankAktuell,
                          &PfadDatenbankGueltig);
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -277,7 +278,7 @@ void frmDatenbank::cmdAendernZentral_Click()
         dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtZentrale,
                          &ZentralDatenbankGueltig);
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -292,7 +293,7 @@ void frmDatenbank::cmdAendernExcel_Click()
         if (!datei.isEmpty())
             txtExcelSicherung->setText(datei);
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -316,7 +317,7 @@ void frmDatenbank::cmdName_Click()
             db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES (?, ?)"),
                         {QStringLiteral("titel"), name});
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
@@ -352,7 +353,7 @@ void frmDatenbank::cmdSchliessen_Click()
         frmMaskeAufbauen::Laden();
         p.HauptfensterNeuLaden = false;
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/frmMaskeAufbauen.h"
+#include "common/Werkzeuge.h"
 
 #include "common/Programm.h"
 #include "common/Start.h"
@@ -73,7 +74,7 @@ void frmMaskeAufbauen::Form_Load()
         }
         HauptfensterLaden();
     } catch (const std::exception& e) {
-        Fehlermeldung(e);
+        FehlerMelden(e);
     }
 }
 
