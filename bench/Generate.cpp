@@ -89,14 +89,9 @@ private:
     template <typename F>
     static void inTransaction(const DatabasePtr& db, F work)
     {
-        db->beginTrans();
-        try {
-            work();
-            db->commitTrans();
-        } catch (...) {
-            db->rollback();
-            throw;
-        }
+        db::Transaction t(*db);
+        work();
+        t.commit();
     }
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }

@@ -107,19 +107,11 @@ void UnbenutzteAdressenMarkieren()
     try {
         db::Database& db = Arbeitsdatenbank();
         const QString benutzt = BenutztVonFeld(Prog().Instanz);
-        db.beginTrans();
-        try {
-            db.execute(QStringLiteral("UPDATE Address SET %1 = NULL WHERE %1 IS NOT NULL AND NOT EXISTS "
-                                      "(SELECT 1 FROM tblBelegung WHERE tblBelegung.GastID = Address.ID)")
-                           .arg(benutzt));
-            db.commitTrans();
-        } catch (...) {
-            try {
-                db.rollback();
-            } catch (...) {
-            }
-            throw;
-        }
+        db::Transaction t(db);
+        db.execute(QStringLiteral("UPDATE Address SET %1 = NULL WHERE %1 IS NOT NULL AND NOT EXISTS "
+                                  "(SELECT 1 FROM tblBelegung WHERE tblBelegung.GastID = Address.ID)")
+                       .arg(benutzt));
+        t.commit();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

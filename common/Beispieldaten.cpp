@@ -125,16 +125,11 @@ bool AngeboteBereinigen(const QDate& stichtag)
                     .arg(s),
                 MsgButtons::YesNo, titel);
             if (a == MsgResult::Yes) {
-                d.beginTrans();
-                try {
-                    for (qint64 id : einzeln)
-                        d.execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = ? WHERE ID = ?"),
-                                  {true, id});
-                    d.commitTrans();
-                } catch (...) {
-                    d.rollback();
-                    throw;
-                }
+                db::Transaction t(d);
+                for (qint64 id : einzeln)
+                    d.execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = ? WHERE ID = ?"),
+                              {true, id});
+                t.commit();
                 rufe(Fenster().PlanAktualisieren);
             } else {
                 ergebnis = true;
@@ -158,18 +153,13 @@ bool AngeboteBereinigen(const QDate& stichtag)
                     MsgButtons::OKCancel | MsgIcon::Critical, titel);
                 if (ok == MsgResult::OK) {
                     // Each offer goes with its block-booking row, by key.
-                    d.beginTrans();
-                    try {
-                        for (qint64 id : block) {
-                            d.execute(QStringLiteral("DELETE FROM tbBlockbuchung WHERE IDBelegung = ?"),
-                                      {id});
-                            d.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {id});
-                        }
-                        d.commitTrans();
-                    } catch (...) {
-                        d.rollback();
-                        throw;
+                    db::Transaction t(d);
+                    for (qint64 id : block) {
+                        d.execute(QStringLiteral("DELETE FROM tbBlockbuchung WHERE IDBelegung = ?"),
+                                  {id});
+                        d.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {id});
                     }
+                    t.commit();
                     rufe(Fenster().PlanAktualisieren);
                 }
             } else {

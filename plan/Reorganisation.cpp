@@ -49,21 +49,13 @@ int monateAus(const QString& antwort)
 void loeschen(db::Database& db, int monate)
 {
     const db::Params alt{Jetzt(), monate};
-    db.beginTrans();
-    try {
-        db.execute(QStringLiteral("DELETE FROM WeitereGäste WHERE ID_Belegung IN "
-                                  "(SELECT ID FROM tblBelegung WHERE ") + kAlt + u')', alt);
-        db.execute(QStringLiteral("DELETE FROM tbBlockbuchung WHERE IDBelegung IN "
-                                  "(SELECT ID FROM tblBelegung WHERE ") + kAlt + u')', alt);
-        db.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ") + kAlt, alt);
-        db.commitTrans();
-    } catch (...) {
-        try {
-            db.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    db::Transaction t(db);
+    db.execute(QStringLiteral("DELETE FROM WeitereGäste WHERE ID_Belegung IN "
+                              "(SELECT ID FROM tblBelegung WHERE ") + kAlt + u')', alt);
+    db.execute(QStringLiteral("DELETE FROM tbBlockbuchung WHERE IDBelegung IN "
+                              "(SELECT ID FROM tblBelegung WHERE ") + kAlt + u')', alt);
+    db.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ") + kAlt, alt);
+    t.commit();
 }
 
 } // namespace

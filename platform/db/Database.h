@@ -214,6 +214,34 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A write transaction for one block: begun on construction, rolled back when
+// the guard ends without commit() (an exception on the way), so no caller
+// leaves a transaction open on the shared files.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.beginTrans(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit()
+    {
+        m_db.commitTrans();
+        m_done = true;
+    }
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
 // Result of a quiet probe: never a message, never an exception.
 enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing };
 
