@@ -58,19 +58,19 @@ TEST(Messages, CancelOfEachDialogIsItsOwnResult)
         .replyColour(0xC0C0FF).replyPrinter(false);
 
     EXPECT_EQ(InputBox(QStringLiteral("Name?")), QString()); // like an empty answer
-    FileDialogSpec spec;
-    spec.filter = QStringLiteral("Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|");
-    spec.fileName = QStringLiteral("Kalvora.mdb");
-    spec.folder = QStringLiteral("/d");
-    EXPECT_EQ(FileOpenDialog(spec), std::nullopt);
-    EXPECT_EQ(FileSaveDialog(spec), QStringLiteral("/d/Kalvora.mdb"));
+    FileDialogSpec angaben;
+    angaben.filter = QStringLiteral("Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|");
+    angaben.fileName = QStringLiteral("Kalvora.mdb");
+    angaben.folder = QStringLiteral("/d");
+    EXPECT_EQ(FileOpenDialog(angaben), std::nullopt);
+    EXPECT_EQ(FileSaveDialog(angaben), QStringLiteral("/d/Kalvora.mdb"));
     EXPECT_EQ(ColourDialog(0xFF), std::nullopt);
     EXPECT_EQ(ColourDialog(0xFF), 0xC0C0FFu);
     QPrinter printer;
     EXPECT_FALSE(PrinterDialog(printer));
 
     EXPECT_EQ(answers.shown()[1].kind, PromptKind::FileOpen);
-    EXPECT_EQ(answers.shown()[1].filter, spec.filter);
+    EXPECT_EQ(answers.shown()[1].filter, angaben.filter);
     EXPECT_EQ(answers.shown()[2].kind, PromptKind::FileSave);
     EXPECT_EQ(answers.shown()[3].colour, 0xFFu);
 }
