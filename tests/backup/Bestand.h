@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
+#include "tests/support/Datenbankvorlage.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,24 +44,9 @@ protected:
         QDir(ordner + QStringLiteral("/Sicherungen")).removeRecursively();
     }
 
-    // Making a set costs more than a second (key derivation per file), so it
-    // is made once per run, kept aside and copied for every test. The links
-    // point at the files in the program folder, where the copies go.
     static kv::db::schema::DatabaseSetPaths vorlageKopieren(const QString& ordner)
     {
-        static kv::db::schema::DatabaseSetPaths pfade;
-        const QString vorlage = ordner + QStringLiteral("/.vorlage");
-        if (pfade.central.isEmpty()) {
-            pfade = kv::db::schema::createDatabaseSet(ordner, kv::databasePassword());
-            kv::db::Workspace::instance().closeAll();
-            QDir().mkpath(vorlage);
-            for (const QString& f : {pfade.central, pfade.main, pfade.link, pfade.sample, pfade.holiday})
-                EXPECT_TRUE(QFile::rename(f, vorlage + u'/' + QFileInfo(f).fileName()));
-        }
-        QDir v(vorlage);
-        for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            EXPECT_TRUE(QFile::copy(v.filePath(f), ordner + u'/' + f));
-        return pfade;
+        return kvtest::leererDatenbanksatz(ordner, kv::databasePassword());
     }
 
     static void einstellen(const QString& wert, const QString& text)

@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
+#include "tests/support/Datenbankvorlage.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QCoreApplication>
@@ -73,42 +74,11 @@ public:
         kv::db::Workspace::instance().closeAll();
     }
 
-    void neuerDatenbanksatz()
-    {
-        kv::db::Workspace::instance().closeAll();
-        QDir d(ordner);
-        for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            d.remove(f);
-        static QTemporaryDir vorlage;
-        static bool vorhanden = false;
-        static kv::db::schema::DatabaseSetPaths vorlagePfade;
-        if (!vorhanden) {
-            vorlagePfade = kv::db::schema::createDatabaseSet(ordner, kv::databasePassword());
-            kv::db::Workspace::instance().closeAll();
-            for (const QString& f : d.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-                ASSERT_TRUE(QFile::copy(d.filePath(f), QDir(vorlage.path()).filePath(f)));
-            vorhanden = true;
-        } else {
-            QDir v(vorlage.path());
-            for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-                ASSERT_TRUE(QFile::copy(v.filePath(f), d.filePath(f)));
-                QFile::setPermissions(d.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
-        pfade = vorlagePfade;
-    }
+    void neuerDatenbanksatz() { pfade = kvtest::leererDatenbanksatz(ordner, kv::databasePassword()); }
 
     static void zeile(kv::db::Database& d, const QString& satz, const QList<QVariant>& felder)
     {
-        d.execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = ?"), {satz});
-        QString spalten = QStringLiteral("Satz"), platz = QStringLiteral("?");
-        kv::db::Params werte{satz};
-        for (int i = 0; i < felder.size(); ++i) {
-            spalten += QStringLiteral(", F%1").arg(i + 1);
-            platz += QStringLiteral(", ?");
-            werte << felder.at(i);
-        }
-        d.execute(QStringLiteral("INSERT INTO tblParameter (%1) VALUES (%2)").arg(spalten, platz), werte);
+        kvtest::parameterZeile(d, satz, felder);
     }
 
     // Nine rooms, 35 days, ten rows of 300 twips; in the working database

@@ -8,6 +8,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/schema/KalvoraSchema.h"
+#include "tests/support/Datenbankvorlage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,10 +100,7 @@ struct PlanAufbau {
     int Zelle(int zeile, int spalte) const { return (zeile - 1) * Prog().PlanTage + spalte; }
 };
 
-// A new, empty database set, opened through its link database. Creating one
-// costs seconds (key derivation per file), so the first is kept and copied
-// over the files for every further test (in the same folder: the link list
-// holds the paths).
+// A new, empty database set, opened through its link database.
 struct Datenbanksatz {
     static inline const QString Kennwort = QStringLiteral("test-kennwort");
     db::schema::DatabaseSetPaths pfade;
@@ -110,25 +108,8 @@ struct Datenbanksatz {
 
     Datenbanksatz()
     {
-        static QTemporaryDir ordner, vorlage;
-        static bool vorhanden = false;
-        static db::schema::DatabaseSetPaths vorlagePfade;
-        db::Workspace::instance().closeAll();
-        const QDir o(ordner.path()), v(vorlage.path());
-        if (!vorhanden) {
-            vorlagePfade = db::schema::createDatabaseSet(ordner.path(), Kennwort);
-            db::Workspace::instance().closeAll();
-            for (const QString& f : o.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-                QFile::copy(o.filePath(f), v.filePath(f));
-            vorhanden = true;
-        } else {
-            for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-                QFile::remove(o.filePath(f));
-                QFile::copy(v.filePath(f), o.filePath(f));
-                QFile::setPermissions(o.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
-        pfade = vorlagePfade;
+        static QTemporaryDir ordner;
+        pfade = kvtest::leererDatenbanksatz(ordner.path(), Kennwort);
         link = db::Workspace::instance().openLinkDatabase(pfade.link, Kennwort);
     }
     ~Datenbanksatz()
