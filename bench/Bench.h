@@ -4,7 +4,14 @@
 #include <QList>
 #include <QString>
 
+struct sqlite3_stmt;
+
 namespace kv::bench {
+
+// Steps through every row of a raw statement and reads every column, as a
+// caller of the bare engine would, adding what it read to checksum. Returns
+// the row count, or -1 when the statement failed.
+int readAllRows(sqlite3_stmt* st, qint64& checksum);
 
 // The generated set: 60 rooms over 10 years.
 inline constexpr int kRooms = 60;

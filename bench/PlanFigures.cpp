@@ -13,6 +13,32 @@
 
 namespace kv::bench {
 
+int readAllRows(sqlite3_stmt* st, qint64& checksum)
+{
+    int rows = 0;
+    int rc;
+    const int columns = sqlite3_column_count(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: checksum += sqlite3_column_int64(st, c); break;
+            case SQLITE_FLOAT: checksum += qint64(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                sqlite3_column_text(st, c);
+                checksum += sqlite3_column_bytes(st, c);
+                break;
+            default: break;
+            }
+        }
+    }
+    return rc == SQLITE_DONE ? rows : -1;
+}
+
+} // namespace kv::bench
+
+namespace kv::bench {
+
 using namespace kv::db;
 
 namespace {
@@ -92,24 +118,8 @@ public:
         sqlite3_reset(m_stmt);
         sqlite3_bind_text(m_stmt, 1, e.constData(), int(e.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(m_stmt, 2, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        int rc;
-        const int columns = sqlite3_column_count(m_stmt);
-        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(m_stmt, c)) {
-                case SQLITE_INTEGER: checksum += sqlite3_column_int64(m_stmt, c); break;
-                case SQLITE_FLOAT: checksum += qint64(sqlite3_column_double(m_stmt, c)); break;
-                case SQLITE_TEXT:
-                    sqlite3_column_text(m_stmt, c);
-                    checksum += sqlite3_column_bytes(m_stmt, c);
-                    break;
-                default: break;
-                }
-            }
-        }
-        if (rc != SQLITE_DONE)
+        const int rows = readAllRows(m_stmt, checksum);
+        if (rows < 0)
             fail("step");
         return rows;
     }

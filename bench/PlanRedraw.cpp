@@ -38,25 +38,9 @@ int rawQuery(sqlite3* db, sqlite3_stmt* st, const Params& params)
         const QByteArray v = toDbText(params[i].toDate()).toUtf8();
         sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     }
-    int rows = 0;
-    int rc;
     qint64 summe = 0;
-    const int columns = sqlite3_column_count(st);
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: summe += sqlite3_column_int64(st, c); break;
-            case SQLITE_FLOAT: summe += qint64(sqlite3_column_double(st, c)); break;
-            case SQLITE_TEXT:
-                sqlite3_column_text(st, c);
-                summe += sqlite3_column_bytes(st, c);
-                break;
-            default: break;
-            }
-        }
-    }
-    if (rc != SQLITE_DONE)
+    const int rows = readAllRows(st, summe);
+    if (rows < 0)
         throw std::runtime_error(std::string("plan query: ") + sqlite3_errmsg(db));
     static volatile qint64 senke;  // keeps the reads from being optimised away
     senke = summe;
