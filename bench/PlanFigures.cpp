@@ -35,9 +35,6 @@ int readAllRows(sqlite3_stmt* st, qint64& checksum)
     return rc == SQLITE_DONE ? rows : -1;
 }
 
-} // namespace kv::bench
-
-namespace kv::bench {
 
 using namespace kv::db;
 

@@ -70,10 +70,8 @@ bool clsTabFelder::Anfuegen()
             datenbank.addField(strWelcheTab, feld());
         schliessen();
         return true;
-    } catch (const db::DbError& fehler) {
-        FehlerMelden(fehler.description());
     } catch (const std::exception& fehler) {
-        FehlerMelden(fehler);
+        FehlerMelden(fehler);  // a database error shows its own description
     }
     return false;
 }
@@ -93,10 +91,8 @@ bool clsTabFelder::NeueTabelle()
         }
         schliessen();
         return true;
-    } catch (const db::DbError& fehler) {
-        FehlerMelden(fehler.description());
     } catch (const std::exception& fehler) {
-        FehlerMelden(fehler);
+        FehlerMelden(fehler);  // a database error shows its own description
     }
     return false;
 }
