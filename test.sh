@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${KV_JOBS:-$(nproc)}" "$@"
