@@ -15,9 +15,9 @@ struct Planfenster {
     // The quick address search frmAdrSuchen, modal, starting with the search
     // word (its strSuchwort).
     std::function<void(const QString& strSuchwort)> AdressSuche;
-    // The reservation editor frmReservierung, modal, with its public
-    // variables; the presets VorgabeVon, VorgabeBis, NeueReservierung of
-    // Prog() are set by the caller.
+    // The reservation editor frmReservierung (reservation/), modal, with its
+    // public variables; the presets VorgabeVon, VorgabeBis, NeueReservierung
+    // of Prog() are set by the caller. Returns when the editor has closed.
     std::function<void(const ReservierungsAufruf&)> Reservierung;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
