@@ -203,7 +203,7 @@ void AdressIndizesAnlegen(bool Beispiel)
 {
     geschuetzt([&] {
         const QString tabelle = QStringLiteral("Address");
-        const db::TableDef* definition = db::schema::findTable(DbFile::Central, tabelle);
+        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
         if (!definition)
             return;
         const db::DatabasePtr datei

@@ -86,7 +86,7 @@ protected:
 
     static inline QTemporaryDir* ordner = nullptr;
     static inline QString kennwort;
-    static inline kv::db::schema::DatabaseSetPaths pfade;
+    static inline kv::schema::DatabaseSetPaths pfade;
     kv::Planfenster gesichert;
     QList<kv::ReservierungsAufruf> editor;
     QList<kv::ZahlungAdrAufruf> uebersicht;
