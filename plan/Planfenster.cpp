@@ -35,6 +35,10 @@ Planfenster& PlanFenster()
                                QStringLiteral("Suche nach: ") + wort);
         };
         s.Reservierung = &frmReservierung::Zeigen;
+        s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
+            Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
+                               QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
+        };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         return s;
     }();
