@@ -80,12 +80,13 @@ void FarbeSetzen(QWidget* w, qint32 bgr)
 QString Datumstext(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 QString Betrag(double v) { return germanNumber(v, 2, true); }
 
-clsRechnung& Rechnung()
+// The invoice object over the program-wide invoice settings.
+clsRechnung Rechnung()
 {
     Programmzustand& P = Prog();
     if (!P.RechnungGlobal)
-        P.RechnungGlobal = std::make_shared<clsRechnung>();
-    return *P.RechnungGlobal;
+        P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    return clsRechnung(*P.RechnungGlobal);
 }
 
 } // namespace
@@ -1049,7 +1050,7 @@ void frmReservierung::Speicheraktiv(bool JaOderNein)
 void frmReservierung::AbgerechnetAnzeigen()
 {
     const qint32 id = fldID->text().toInt();
-    clsRechnung& r = Rechnung();
+    clsRechnung r = Rechnung();
     if (!r.offenePosten(id, 0, true)) {
         if (id != 0) {
             cmdAbgerechnet->setText(QStringLiteral("Abgerechnet"));

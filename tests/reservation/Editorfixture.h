@@ -34,7 +34,7 @@ public:
         kv::Programmzustand& P = kv::Prog();
         P.DBBelegung = db;
         P.Programmtitel = QStringLiteral("Kalvora");
-        P.RechnungGlobal = std::make_shared<kv::clsRechnung>();
+        P.RechnungGlobal = std::make_shared<kv::RechnungsEinstellungen>();
         P.RechnungGlobal->AngebotsID = 3;
         P.AnzahlZimmer = 9;
         P.ResGroesse = QStringLiteral("klein");
@@ -120,7 +120,7 @@ public:
         return form.get();
     }
 
-    kv::db::schema::DatabaseSetPaths pfade;
+    kv::schema::DatabaseSetPaths pfade;
     kv::db::DatabasePtr db;
     std::unique_ptr<TestAnswers> antworten;
     std::unique_ptr<kv::frmReservierung> form;

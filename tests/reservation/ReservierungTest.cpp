@@ -64,7 +64,7 @@ TEST_F(Satz, AdressenFuerBeideListenInEinemZug)
 // Settled and paid answers over small fixtures of items, invoices and payments.
 TEST_F(Satz, AbgerechnetUndBezahlt)
 {
-    clsRechnung& r = *Prog().RechnungGlobal;
+    clsRechnung r(*Prog().RechnungGlobal);
     const qint32 id = speichern(QStringLiteral("Berg01_09-21_09"));
     auto posten = [&](const char* abgerechnet, const char* belegung = "N") {
         db->execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, AbgerechnetPo, IST_Belegung) VALUES (?, ?, ?)"),
