@@ -28,6 +28,10 @@ void ZahlartTabelleAnlegen(bool Beispiel);
 void BeispielBlockSicherung();
 // Address.BemerkAdr in the sample database (as above). Failures are shown.
 void AdressBemerkungAnlegen();
+// The indexes of Address that the address lists and the quick address search
+// read ranges of (LastName, FirstName, Address, City; central file), each
+// made when missing.
+void AdressIndizesAnlegen(bool Beispiel);
 // The table tbFeiertage (main file), run by the holiday editor before an
 // import. True when it ran to the end, False when the user gave up.
 bool FeiertagTabelleAnlegen(bool Beispiel);

@@ -447,6 +447,7 @@ void frmMain::Form_Load()
             ZahlartTabelleAnlegen(true);
             ParameterFelderAnlegen(true);
             ZahlartFeldAnlegen(true);
+            AdressIndizesAnlegen(true);
         } else {
             ParameterFelderAnlegen(false);
         }
@@ -482,6 +483,7 @@ void frmMain::Form_Load()
         KategorieTabelleAnlegen(false);
         ZahlartTabelleAnlegen(false);
         ZahlartFeldAnlegen(false);
+        AdressIndizesAnlegen(false);
         AngeboteBereinigen(heute);
         if (m_entladen)
             return;
