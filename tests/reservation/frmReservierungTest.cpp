@@ -295,6 +295,14 @@ TEST_F(Editor, AbgelehnterWertLeertDenRestUndSperrt)
     f->cmdErster_Click();
     EXPECT_TRUE(f->cmdReservieren->isEnabled());
     EXPECT_EQ(f->cboArt->currentText(), QStringLiteral("Geschäft"));
+
+    // Opened on it: the loader reports it, the editor opens locked.
+    f = oeffnen(b);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(antworten->shown().size(), 2);
+    EXPECT_EQ(antworten->shown().at(1).text, QStringLiteral("Ungültiger Eigenschaftswert"));
+    EXPECT_TRUE(f->fldKuerzel->text().isEmpty());
+    EXPECT_FALSE(f->cmdReservieren->isEnabled());
 }
 
 TEST_F(Editor, AbgerechnetSperrtOffenMitRechnungAuch)
