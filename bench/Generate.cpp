@@ -4,7 +4,7 @@
 #include "bench/Bench.h"
 #include "common/Aufenthaltsdauer.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QElapsedTimer>
