@@ -2,7 +2,6 @@
 // 60,000) with their guests, invoices, invoice lines, items and payments,
 // and the settings rows a working installation needs to show the plan.
 #include "bench/Bench.h"
-#include "common/Aufenthaltsdauer.h"
 #include "platform/db/Database.h"
 #include "schema/KalvoraSchema.h"
 
@@ -71,10 +70,6 @@ public:
         m_central = ws.openDatabase(m_paths.central, m_pw);
         m_main = ws.openDatabase(m_paths.main, m_pw);
         m_sample = ws.openDatabase(m_paths.sample, m_pw);
-        // The stay length beside each reservation, as the program's start
-        // gives it to every file: the rows below come through its triggers.
-        AufenthaltsdauerEinrichten(*m_central);
-        AufenthaltsdauerEinrichten(*m_sample);
 
         inTransaction(m_main, [&] { writeMasterData(*m_main, false); });
         inTransaction(m_sample, [&] { writeMasterData(*m_sample, true); });

@@ -2,14 +2,39 @@
 
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
+#include "schema/KalvoraSchema.h"
 
 namespace kv {
 
 namespace {
 
 const QString Tabelle = QStringLiteral("tblBelegung");
-const QString NachEinfuegen = QStringLiteral("tblBelegung_Aufenthaltstage_neu");
-const QString NachAendern = QStringLiteral("tblBelegung_Aufenthaltstage_geaendert");
+
+} // namespace
+
+namespace {
+
+// The triggers of the reservation table as a new file gets them.
+QList<schema::TriggerDef> Ausloeser()
+{
+    QList<schema::TriggerDef> liste;
+    for (const schema::TriggerDef& t : schema::triggers(schema::DbFile::Central))
+        if (t.table.compare(Tabelle, Qt::CaseInsensitive) == 0)
+            liste << t;
+    return liste;
+}
+
+// Column, triggers and index in place, asked through any connection that
+// reaches the table (a link database answers for the linked file).
+bool Vollstaendig(db::Database& d)
+{
+    if (!d.fieldExists(Tabelle, AufenthaltstageFeld) || !d.indexExists(Tabelle, AufenthaltstageFeld))
+        return false;
+    for (const schema::TriggerDef& t : Ausloeser())
+        if (d.triggerSql(Tabelle, t.name) != t.sql)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -21,22 +46,17 @@ void AufenthaltsdauerEinrichten(db::Database& datei)
         feld.type = db::FieldType::Double;
         datei.addField(Tabelle, feld);
     }
-    const qint64 vorhanden = datei.scalar(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)"),
-        {NachEinfuegen, NachAendern}).toLongLong();
-    if (vorhanden != 2) {
+    bool ausloeserVollstaendig = true;
+    for (const schema::TriggerDef& t : Ausloeser())
+        ausloeserVollstaendig = ausloeserVollstaendig && datei.triggerSql(Tabelle, t.name) == t.sql;
+    if (!ausloeserVollstaendig) {
+        // Rows written while the triggers were missing get their value.
         db::Transaction t(datei);
-        datei.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NachEinfuegen));
-        datei.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(NachAendern));
-        datei.execute(QStringLiteral(
-            "CREATE TRIGGER %1 AFTER INSERT ON tblBelegung FOR EACH ROW BEGIN "
-            "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
-            "WHERE ID = NEW.ID; END").arg(NachEinfuegen));
-        datei.execute(QStringLiteral(
-            "CREATE TRIGGER %1 AFTER UPDATE OF Von, Bis, Aufenthaltstage ON tblBelegung FOR EACH ROW "
-            "WHEN NEW.Aufenthaltstage IS NOT julianday(NEW.Bis) - julianday(NEW.Von) BEGIN "
-            "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
-            "WHERE ID = NEW.ID; END").arg(NachAendern));
+        for (const schema::TriggerDef& a : Ausloeser()) {
+            QString name = a.name;
+            datei.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+            datei.execute(a.sql);
+        }
         datei.execute(QStringLiteral(
             "UPDATE tblBelegung SET Aufenthaltstage = julianday(Bis) - julianday(Von) "
             "WHERE Aufenthaltstage IS NOT julianday(Bis) - julianday(Von)"));
@@ -52,16 +72,27 @@ void AufenthaltsdauerEinrichten(db::Database& datei)
 
 void AufenthaltsdauerAnlegen()
 {
-    const Programmzustand& P = Prog();
-    for (const QString& schluessel : {P.SchluesselZentral, P.SchluesselBeispielPfad}) {
-        const QString pfad = StartupWert(schluessel);
-        if (pfad.isEmpty())
-            continue;
-        try {
-            AufenthaltsdauerEinrichten(*db::Workspace::instance().openDatabase(pfad, Datenbankkennwort()));
-        } catch (const db::DbError&) {
-            // left as it is: the plan reads the longest stay from the rows
+    const db::DatabasePtr arbeit = Prog().DBBelegung;
+    if (!arbeit)
+        return;
+    try {
+        if (Vollstaendig(*arbeit))
+            return;
+        // The file that holds the reservations: the linked central file,
+        // or the working file itself (sample mode).
+        QString pfad = arbeit->path();
+        if (arbeit->isLinkDatabase()) {
+            pfad.clear();
+            for (const db::LinkInfo& l : arbeit->links())
+                if (l.name.compare(Tabelle, Qt::CaseInsensitive) == 0)
+                    pfad = l.path;
         }
+        if (pfad.isEmpty())
+            return;
+        AufenthaltsdauerEinrichten(*db::Workspace::instance().openDatabase(pfad, Datenbankkennwort()));
+    } catch (const db::DbError&) {
+        // left as it is (a read-only file): the plan reads the longest stay
+        // from the rows
     }
 }
 

@@ -3,9 +3,10 @@
 // finds the longest stay and the long stays through an index instead of
 // reading every reservation. The column tblBelegung.Aufenthaltstage holds
 // julianday(Bis) - julianday(Von) (NULL when a date is missing); triggers of
-// the file write it on every insert and every change of Von or Bis, so it
-// stays true whichever program or workstation writes, and a crash takes the
-// value back with the row it belongs to.
+// the file (schema::triggers) write it on every insert and every change of
+// Von or Bis, so it stays true whichever program or workstation writes, and
+// a crash takes the value back with the row it belongs to. New files get
+// column, index and triggers from the schema; older files here.
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -21,10 +22,11 @@ inline const QString AufenthaltstageFeld = QStringLiteral("Aufenthaltstage");
 // file that has everything costs one schema read. Throws db::DbError.
 void AufenthaltsdauerEinrichten(db::Database& datei);
 
-// The same for the files of this instance the plan reads: the central
-// database and the sample database. A file that cannot be brought up
-// (read-only, missing) is left as it is: the plan then finds the longest
-// stay by reading the table.
+// The same for the file behind the working database (Prog().DBBelegung):
+// the linked central file, or the sample file in sample mode. Asked through
+// the open connection first, so a file that has everything is not opened
+// again. A file that cannot be brought up (read-only) is left as it is: the
+// plan then finds the longest stay by reading the table.
 void AufenthaltsdauerAnlegen();
 
 } // namespace kv

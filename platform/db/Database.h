@@ -210,6 +210,9 @@ public:
     bool fieldExists(const QString& table, const QString& field);
     bool indexExists(const QString& table, const QString& logicalIndexName);
     QStringList tableNames();
+    // The statement of a trigger of the table, from the file that holds the
+    // table (a linked table's source file); "" when there is none.
+    QString triggerSql(const QString& table, const QString& trigger);
     QList<FieldInfo> fields(const QString& table);
     FieldInfo fieldInfo(const QString& table, const QString& field); // throws FieldMissing
     void createTable(const TableDef& def);                 // throws ObjectExists

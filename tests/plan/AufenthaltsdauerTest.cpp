@@ -4,6 +4,7 @@
 #include "PlanFixture.h"
 
 #include "common/Aufenthaltsdauer.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,10 +34,12 @@ protected:
     void SetUp() override
     {
         ProgrammFuellen(3, 35, 10, 320);
+        // The start opens files with the password of the settings store.
+        SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                    QStringLiteral("Datenbankkennwort"), Datenbanksatz::Kennwort);
         db = satz.link;
         Prog().DBBelegung = db;
         zentral = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
-        AufenthaltsdauerEinrichten(*zentral);
         for (int i = 1; i <= 4; ++i)
             db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, AnzahlGästeDefault) "
                                        "VALUES (?, ?, 2)"),
@@ -44,6 +47,12 @@ protected:
         db->execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (1, 'Einzel')"));
         db->execute(QStringLiteral("INSERT INTO Address (ID, FirstName, LastName) VALUES (1, 'Anna', 'Berg')"));
         a.Bauen();
+    }
+
+    void TearDown() override
+    {
+        DeleteSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                      QStringLiteral("Datenbankkennwort"));
     }
 
     int Gezeichnet(int zeile, int spalte)
@@ -92,11 +101,12 @@ TEST_F(Aufenthaltsdauer, BleibtBeiJedemSchreibwegWahr)
     EXPECT_DOUBLE_EQ(Tage(2).toDouble(), 6.75);
 
     // A table rebuilt without the triggers (a field change) and rows written
-    // meanwhile: the next start computes every row again.
+    // meanwhile: the next start, asking through the link database, finds
+    // the central file short of a trigger and computes every row again.
     zentral->execute(QStringLiteral("DROP TRIGGER tblBelegung_Aufenthaltstage_neu"));
     StayEintragen(*zentral, 3, 3, Maerz(1), Maerz(2));
     EXPECT_TRUE(Tage(3).isNull());
-    AufenthaltsdauerEinrichten(*zentral);
+    AufenthaltsdauerAnlegen();
     EXPECT_DOUBLE_EQ(Tage(3).toDouble(), 1.0);
     StayEintragen(*zentral, 4, 3, Maerz(10), Maerz(12));
     EXPECT_DOUBLE_EQ(Tage(4).toDouble(), 2.0);
