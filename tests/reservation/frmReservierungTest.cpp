@@ -183,8 +183,9 @@ TEST_F(Editor, GespeicherteReservierungJedesFeld)
     f = oeffnen(leer);
     ASSERT_TRUE(f);
     for (const Fall& c : faelle) {
-        if (std::string(c.feld) != "fldResTage")
-            EXPECT_EQ(c.lesen(*f), QString::fromUtf8(c.leerBeimOeffnen)) << c.feld << " leer beim Öffnen";
+        if (std::string(c.feld) == "fldResTage")
+            continue;
+        EXPECT_EQ(c.lesen(*f), QString::fromUtf8(c.leerBeimOeffnen)) << c.feld << " leer beim Öffnen";
     }
     EXPECT_EQ(frmReservierung::Farbe(f->lbChecked), FarbeHellrot);
 
