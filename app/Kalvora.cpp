@@ -5,6 +5,8 @@
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "masterdata/frmSaison.h"
+#include "plan/Planfenster.h"
 #include "plan/frmMain.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ void fensterdiensteAnmelden()
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
     frmMain::FensterdiensteAnmelden();
+    // The windows of the plan's menu that live in other subsystems.
+    PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
 }
 
 } // namespace

@@ -40,6 +40,10 @@ Planfenster& PlanFenster()
                 text = QStringLiteral("Reservierungen %1").arg(a.sUeberhang);
             Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"), text);
         };
+        s.Saisonzeiten = [] {
+            Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
+                               QStringLiteral("Festlegung der Saisonzeiten"));
+        };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         return s;
     }();
