@@ -49,7 +49,7 @@ public:
     // The last prompt shown.
     const kv::ScriptedAnswerer::Shown& letzte() const { return antworten->shown().constLast(); }
 
-    kv::db::schema::DatabaseSetPaths pfade;
+    kv::schema::DatabaseSetPaths pfade;
     kv::db::DatabasePtr lokal;
     std::unique_ptr<TestAnswers> antworten;
 };
