@@ -1,4 +1,5 @@
 // Kalvora: the main program. Its instance comes from its own file name.
+#include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
@@ -30,7 +31,8 @@ void fensterdiensteAnmelden()
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
     frmMain::FensterdiensteAnmelden();
-    // The windows of the plan's menu that live in other subsystems.
+    // The windows the plan opens that live in other subsystems.
+    PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
 }
 

@@ -199,6 +199,29 @@ void ZahlartTabelleAnlegen(bool Beispiel)
     });
 }
 
+void AdressIndizesAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("Address");
+        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
+        if (!definition)
+            return;
+        const db::DatabasePtr datei
+            = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
+        if (!datei->tableExists(tabelle))
+            return;
+        for (const QString& feld : {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Address"),
+                                   QStringLiteral("City")}) {
+            for (const db::IndexDef& index : definition->indexes) {
+                if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
+                    continue;
+                if (datei->fieldExists(tabelle, feld))
+                    datei->addIndex(tabelle, index);
+            }
+        }
+    });
+}
+
 bool FeiertagTabelleAnlegen(bool Beispiel)
 {
     bool ergebnis = false;

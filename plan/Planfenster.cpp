@@ -44,6 +44,10 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
                                QStringLiteral("Festlegung der Saisonzeiten"));
         };
+        s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
+            Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
+                               QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
+        };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         return s;
     }();
