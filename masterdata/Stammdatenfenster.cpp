@@ -172,8 +172,20 @@ bool Stammdatenfenster::eventFilter(QObject* obj, QEvent* ev)
             if (f.feld != obj)
                 continue;
             const QString text = taste->text();
-            // Keys without a character (Tab, arrows, Delete) are no typing.
-            if (text.isEmpty() || taste->key() == Qt::Key_Backspace)
+            // Keys without a character (arrows, Delete) and the keys that
+            // move between controls or answer the window are no typing.
+            switch (taste->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return false;
+            default:
+                break;
+            }
+            if (text.isEmpty())
                 return false;
             for (QChar c : text)
                 if (!f.erlaubt.contains(c))

@@ -77,6 +77,13 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
         QApplication::sendEvent(f->txtZwischen, &k);
     }
     EXPECT_EQ(f->txtZwischen->text(), "8,5");
+    // Tab still moves on to the next field.
+    f->activateWindow();
+    QApplication::processEvents();
+    f->txtZwischen->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(f->txtZwischen, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtNeben);
 
     // Pasted letters: refused when the field is left.
     f->txtSonder->insert(QStringLiteral("12a"));
