@@ -291,7 +291,8 @@ Stammdateneditor::Stammdateneditor(QWidget* parent) : Stammdatenfenster(parent)
     lbHilfe->setObjectName(QStringLiteral("lbHilfe"));
     lbHilfe->setWordWrap(true);
     lbHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbHilfe->setMinimumHeight(lbHilfe->fontMetrics().lineSpacing() * 3);
+    // Room for the longest help text, so the window keeps its size.
+    lbHilfe->setFixedHeight(lbHilfe->fontMetrics().lineSpacing() * 4 + 4);
     auto* hilfeLayout = new QVBoxLayout(FramHilfe);
     hilfeLayout->addWidget(lbHilfe);
 
@@ -357,7 +358,26 @@ void Stammdateneditor::Aufbauen(QLayout* felder)
     Raster->setMinimumWidth(breite + Raster->verticalScrollBar()->sizeHint().width() + 2 * Raster->frameWidth() + 4);
     Raster->setMinimumHeight(Raster->verticalHeader()->defaultSectionSize() * 13);
 
+    // Fields first, then the grid and the buttons.
+    QWidget* vorher = nullptr;
+    for (QWidget* w : FramDaten->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (vorher)
+            setTabOrder(vorher, w);
+        vorher = w;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Raster), static_cast<QWidget*>(CmdNeueDaten),
+                       static_cast<QWidget*>(cmdSpeichern), static_cast<QWidget*>(cmdLoeschen),
+                       static_cast<QWidget*>(cmdSchliessen)}) {
+        if (vorher)
+            setTabOrder(vorher, w);
+        vorher = w;
+    }
+
     Laden();
+    if (QWidget* erstes = ErstesFeld())
+        erstes->setFocus(Qt::OtherFocusReason);
 }
 
 void Stammdateneditor::Laden()

@@ -71,6 +71,14 @@ frmSaisonpreise::frmSaisonpreise(QWidget* parent) : Stammdatenfenster(parent)
     haupt->addSpacing(6);
     haupt->addLayout(knoepfe);
 
+    setTabOrder(txtHaupt, txtZwischen);
+    setTabOrder(txtZwischen, txtNeben);
+    setTabOrder(txtNeben, txtSonder);
+    setTabOrder(txtSonder, cmdSpeichern);
+    setTabOrder(cmdSpeichern, cmdSchliessen);
+    txtHaupt->setFocus(Qt::OtherFocusReason);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);
+
     // Opening: the room of the opener.
     txtID->setText(QString::number(Prog().PreisZimmerNummer));
     Ausfuehren([this] { DatenuebergabeZustand(Prog().PreisZimmerNummer); });
