@@ -35,6 +35,10 @@ Planfenster& PlanFenster()
                                QStringLiteral("Suche nach: ") + wort);
         };
         s.Reservierung = &frmReservierung::Zeigen;
+        s.Saisonzeiten = [] {
+            Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
+                               QStringLiteral("Festlegung der Saisonzeiten"));
+        };
         s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
