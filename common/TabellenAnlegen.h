@@ -22,6 +22,10 @@ void ParameterFelderAnlegen(bool Beispiel);
 void KategorieTabelleAnlegen(bool Beispiel);
 // The table tbZahlart (main file).
 void ZahlartTabelleAnlegen(bool Beispiel);
+// The indexes of Address that the address lists and the quick address search
+// read ranges of (LastName, FirstName, Address, City; central file), each
+// made when missing.
+void AdressIndizesAnlegen(bool Beispiel);
 // The table tbFeiertage (main file), run by the holiday editor before an
 // import. True when it ran to the end, False when the user gave up.
 bool FeiertagTabelleAnlegen(bool Beispiel);

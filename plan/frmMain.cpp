@@ -469,6 +469,7 @@ void frmMain::Form_Load()
             ZahlartTabelleAnlegen(true);
             ParameterFelderAnlegen(true);
             ZahlartFeldAnlegen(true);
+            AdressIndizesAnlegen(true);
         } else {
             ParameterFelderAnlegen(false);
         }
@@ -504,6 +505,7 @@ void frmMain::Form_Load()
         KategorieTabelleAnlegen(false);
         ZahlartTabelleAnlegen(false);
         ZahlartFeldAnlegen(false);
+        AdressIndizesAnlegen(false);
         AngeboteBereinigen(heute);
         if (m_entladen)
             return;

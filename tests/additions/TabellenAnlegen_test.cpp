@@ -5,7 +5,7 @@
 
 #include "common/Fensterdienste.h"
 #include "common/TabellenAnlegen.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 #include "../support/TestAnswers.h"
 
 #include <QFile>
@@ -43,8 +43,8 @@ const Erwartet Zusaetze[] = {
 // The field as a new database gets it from the schema definition.
 kv::db::FieldDef definition(Datei datei, const QString& tabelle, const QString& feld)
 {
-    const auto* t = kv::db::schema::findTable(
-        datei == Datei::Zentral ? kv::db::schema::DbFile::Central : kv::db::schema::DbFile::Main, tabelle);
+    const auto* t = kv::schema::findTable(
+        datei == Datei::Zentral ? kv::schema::DbFile::Central : kv::schema::DbFile::Main, tabelle);
     if (t)
         for (const auto& f : t->fields)
             if (f.name == feld)
@@ -84,6 +84,7 @@ void hauptfensterLaden()
     kv::KategorieTabelleAnlegen(false);
     kv::ZahlartTabelleAnlegen(false);
     kv::ZahlartFeldAnlegen(false);
+    kv::AdressIndizesAnlegen(false);
 }
 
 // The main window's load in sample mode.
@@ -94,6 +95,7 @@ void hauptfensterLadenBeispielmodus()
     kv::ZahlartTabelleAnlegen(true);
     kv::ParameterFelderAnlegen(true);
     kv::ZahlartFeldAnlegen(true);
+    kv::AdressIndizesAnlegen(true);
     kv::BlockbuchungAnlegen(false);
     kv::KategorieTabelleAnlegen(false);
     kv::ZahlartTabelleAnlegen(false);
@@ -143,6 +145,25 @@ TEST(TabellenAnlegen, OlderFilesGetTheListedTablesFieldsAndLinksOnce)
     EXPECT_EQ(pruefsumme(b.lokal), lokal);
     EXPECT_EQ(b.verknuepfungen().size(), links);
     EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+TEST(TabellenAnlegen, AddressGetsTheIndexesOfItsSearchedFieldsOnce)
+{
+    Bestand b;
+    TestAnswers antworten;
+    const QStringList felder{"LastName", "FirstName", "Address", "City"};
+    TableDef adressen{QStringLiteral("Address"), {schluessel(QStringLiteral("ID"))}, {}};
+    for (const QString& f : felder)
+        adressen.fields << textfeld(f, 255);
+    b.datei(b.zentral).createTable(adressen);
+    b.datei(b.zentral).execute(QStringLiteral("INSERT INTO Address (LastName, City) VALUES ('Meier', 'Bonn')"));
+
+    kv::AdressIndizesAnlegen(false);
+    for (const QString& f : felder)
+        EXPECT_TRUE(b.datei(b.zentral).indexExists(QStringLiteral("Address"), f)) << f.toStdString();
+    kv::AdressIndizesAnlegen(false);
+    EXPECT_TRUE(antworten.shown().isEmpty());
+    EXPECT_EQ(b.datei(b.zentral).scalar(QStringLiteral("SELECT COUNT(*) FROM Address")).toInt(), 1);
 }
 
 TEST(TabellenAnlegen, SampleModeLinksNewTablesToTheMainFileNotTheSample)

@@ -1,8 +1,10 @@
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 
-namespace kv::db::schema {
+namespace kv::schema {
+
+using namespace db;
 
 namespace {
 
@@ -227,7 +229,11 @@ QList<TableDef> buildCentral()
                 index("IDÜberAdresse", {"IDÜberAdresse"}),
                 index("Country", {"Country"}),
                 // address lists and the guest combo are ordered by last name
-                index("LastName", {"LastName"})});
+                index("LastName", {"LastName"}),
+                // the quick address search reads a range of each searched field
+                index("FirstName", {"FirstName"}),
+                index("Address", {"Address"}),
+                index("City", {"City"})});
 
     t << table("tbAnreden",
                {autoKey("IDAnrede"), text("Anrede", 50), text("Anredetext", 255)},
@@ -695,4 +701,4 @@ DatabaseSetPaths createDatabaseSet(const QString& dir, const QString& password,
     return p;
 }
 
-} // namespace kv::db::schema
+} // namespace kv::schema
