@@ -31,9 +31,15 @@ inline QString textAfterRtf(const QString& in)
     return out;
 }
 
+// Control characters other than line feed shown as \xNN.
 [[noreturn]] inline void failed(const char* what, const QString& detail)
 {
-    std::fprintf(stderr, "PROPERTY FAILED: %s\n%s\n", what, detail.toUtf8().constData());
+    QString shown;
+    for (QChar c : detail)
+        shown += c.unicode() < 0x20 && c != u'\n'
+            ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+            : QString(c);
+    std::fprintf(stderr, "PROPERTY FAILED: %s\n%s\n", what, shown.toUtf8().constData());
     std::abort();
 }
 
