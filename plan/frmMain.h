@@ -64,17 +64,12 @@ public:
     bool IstEntladen() const { return m_entladen; }
 
     // --- services of the window for the rest of the program ---
-    void BeispielBlockSicherung();
-    bool ZimVonBisFehlt();
-    void ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile);
-    void AdressBemerkungAnlegen();
     void RechnungsordnerAnlegen();
     void AnmeldungsordnerAnlegen();
     void BestaetigungsordnerAnlegen();
     void AngebotsordnerAnlegen();
     void SicherungsordnerAnlegen();
     void ZusatzprogrammeMenues();
-    void VorgabeZimmerEinlesen();
     void SchnellsucheOeffnen(const QString& strSuchwort = QString());
     void subAnfangsdatumEingeben();
     void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);
