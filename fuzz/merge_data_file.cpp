@@ -1,7 +1,8 @@
 // The mail merge with a fixed main document and a fuzzed merge data file:
-// never a crash; data the reader accepts with at least one record merge into
-// a document whose braces balance and whose text holds every record's value
-// of the plain field.
+// never a crash; data the reader accepts with at least one record merge when
+// they hold every field the document names (else nothing is made), into a
+// document whose braces balance and whose text holds every record's value of
+// the plain field.
 #include "fuzz/FuzzCheck.h"
 #include "platform/word/MailMerge.h"
 #include "platform/word/MergeData.h"
@@ -38,7 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!d.ok || d.data.records.isEmpty())
         return 0;
     const kv::MergeResult r = kv::mergeDocument(kMainDocument, d.data);
-    KV_FUZZ_CHECK(r.ok, QString::fromLatin1(file.toHex()) + u'\n' + r.error);
+    bool complete = true;
+    for (const char* name : {"Anrede", "Nachname", "Name", "Vorname", "Betrag", "MitAbsender"})
+        complete = complete && d.data.fieldIndex(QLatin1String(name)) >= 0;
+    KV_FUZZ_CHECK(r.ok == complete, QString::fromLatin1(file.toHex()) + u'\n' + r.error);
+    if (!r.ok) {
+        KV_FUZZ_CHECK(!r.unknownFields.isEmpty() && r.rtf.isEmpty(), QString::fromLatin1(file.toHex()));
+        return 0;
+    }
     KV_FUZZ_CHECK(r.records == d.data.records.size(), QString::fromLatin1(file.toHex()));
     std::vector<kv::rtf::Node> nodes;
     KV_FUZZ_CHECK(kv::rtf::parse(r.rtf, nodes) && !nodes.empty()
