@@ -1,5 +1,6 @@
 #include "plan/frmMain.h"
 
+#include "common/Aufenthaltsdauer.h"
 #include "common/Beispieldaten.h"
 #include "common/DatumPruefen.h"
 #include "common/EinstellungenLaden.h"
@@ -373,6 +374,15 @@ double frmMain::Bildschirmhoehe() const
     return pixelsToTwipsY(pixel);
 }
 
+double frmMain::Bildschirmbreite() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixel = s ? s->availableGeometry().width() : 1024;
+    // The window manager's frame on both sides.
+    constexpr int rahmen = 16;
+    return pixelsToTwipsX(pixel - rahmen);
+}
+
 void frmMain::Form_Load()
 {
     Programmzustand& P = Prog();
@@ -396,6 +406,9 @@ void frmMain::Form_Load()
             return;
         }
         PlanGroessenBegrenzen(P);
+        // The stay length beside each reservation, before the plan's first
+        // query reads it.
+        AufenthaltsdauerAnlegen();
 
         // 6 to 8
         VorlagenHoehen(*m_raster, P.Kastenhoehe);
@@ -433,6 +446,7 @@ void frmMain::Form_Load()
         for (int k = 1; k <= 8; ++k)
             gezeigt[std::size_t(k)] = !optBelArt[std::size_t(k)]->isHidden();
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         show();
         if (P.MaskeImAufbau)
@@ -490,6 +504,7 @@ void frmMain::Form_Load()
 
         // 20 and 21
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         setBusyPointer(false);
         SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), P.SchluesselLokalDB,

@@ -1,0 +1,104 @@
+#include "common/Aufenthaltsdauer.h"
+
+#include "common/Programm.h"
+#include "common/Startumgebung.h"
+#include "schema/KalvoraSchema.h"
+
+namespace kv {
+
+namespace {
+
+const QString Tabelle = QStringLiteral("tblBelegung");
+
+} // namespace
+
+namespace {
+
+// The triggers and partial indexes of the central file as a new file gets
+// them (the triggers keep the stay length, a partial index serves the
+// start's payment fix-up).
+const QList<schema::SchemaObjectDef>& Objekte()
+{
+    return schema::schemaObjects(schema::DbFile::Central);
+}
+
+bool Vorhanden(db::Database& d, const schema::SchemaObjectDef& o)
+{
+    return d.schemaObjectSql(o.table, o.kind, o.name) == o.sql;
+}
+
+// Column, triggers and index in place, asked through any connection that
+// reaches the table (a link database answers for the linked file).
+bool Vollstaendig(db::Database& d)
+{
+    if (!d.fieldExists(Tabelle, AufenthaltstageFeld) || !d.indexExists(Tabelle, AufenthaltstageFeld))
+        return false;
+    for (const schema::SchemaObjectDef& o : Objekte())
+        if (!Vorhanden(d, o))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void AufenthaltsdauerEinrichten(db::Database& datei)
+{
+    if (!datei.fieldExists(Tabelle, AufenthaltstageFeld)) {
+        db::FieldDef feld;
+        feld.name = AufenthaltstageFeld;
+        feld.type = db::FieldType::Double;
+        datei.addField(Tabelle, feld);
+    }
+    bool triggerFehlten = false;
+    db::Transaction t(datei);
+    for (const schema::SchemaObjectDef& o : Objekte()) {
+        if (!datei.tableExists(o.table) || Vorhanden(datei, o))
+            continue;
+        QString name = o.name;
+        datei.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                          .arg(o.kind == QLatin1String("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                               name.replace(u'"', QStringLiteral("\"\""))));
+        datei.execute(o.sql);
+        triggerFehlten = triggerFehlten || o.kind == QLatin1String("trigger");
+    }
+    // Rows written while the triggers were missing get their value.
+    if (triggerFehlten)
+        datei.execute(QStringLiteral(
+            "UPDATE tblBelegung SET Aufenthaltstage = julianday(Bis) - julianday(Von) "
+            "WHERE Aufenthaltstage IS NOT julianday(Bis) - julianday(Von)"));
+    t.commit();
+    if (!datei.indexExists(Tabelle, AufenthaltstageFeld)) {
+        db::IndexDef index;
+        index.name = AufenthaltstageFeld;
+        index.fields = {AufenthaltstageFeld};
+        datei.addIndex(Tabelle, index);
+    }
+}
+
+void AufenthaltsdauerAnlegen()
+{
+    const db::DatabasePtr arbeit = Prog().DBBelegung;
+    if (!arbeit)
+        return;
+    try {
+        if (Vollstaendig(*arbeit))
+            return;
+        // The file that holds the reservations: the linked central file,
+        // or the working file itself (sample mode).
+        QString pfad = arbeit->path();
+        if (arbeit->isLinkDatabase()) {
+            pfad.clear();
+            for (const db::LinkInfo& l : arbeit->links())
+                if (l.name.compare(Tabelle, Qt::CaseInsensitive) == 0)
+                    pfad = l.path;
+        }
+        if (pfad.isEmpty())
+            return;
+        AufenthaltsdauerEinrichten(*db::Workspace::instance().openDatabase(pfad, Datenbankkennwort()));
+    } catch (const db::DbError&) {
+        // left as it is (a read-only file): the plan reads the longest stay
+        // from the rows
+    }
+}
+
+} // namespace kv
