@@ -165,6 +165,9 @@ protected:
 private:
     frmMain();
     void Form_Load();
+    // A load that did not finish: the window unloads without ending the
+    // program (unless it is unloaded already).
+    void LadenAbgebrochen();
     void Form_Unload();
     // Key preview: a key with a character opens the quick search.
     void Form_KeyPress(const QString& Zeichen);
