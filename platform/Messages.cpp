@@ -137,27 +137,27 @@ QString InputBox(const QString& prompt, const Caption& title, const QString& def
     return currentAnswerer().input(p).value_or(QString());
 }
 
-static Prompt filePrompt(PromptKind kind, const FileDialogSpec& angaben)
+static Prompt filePrompt(PromptKind kind, const FileDialogSpec& spec)
 {
     Prompt p;
     p.kind = kind;
-    p.caption = angaben.title;
-    p.filter = angaben.filter;
-    p.filterIndex = angaben.filterIndex;
-    p.folder = angaben.folder;
-    p.defaultText = angaben.fileName;
-    p.overwritePrompt = angaben.overwritePrompt;
+    p.caption = spec.title;
+    p.filter = spec.filter;
+    p.filterIndex = spec.filterIndex;
+    p.folder = spec.folder;
+    p.defaultText = spec.fileName;
+    p.overwritePrompt = spec.overwritePrompt;
     return p;
 }
 
-std::optional<QString> FileOpenDialog(const FileDialogSpec& angaben)
+std::optional<QString> FileOpenDialog(const FileDialogSpec& spec)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, angaben));
+    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, spec));
 }
 
-std::optional<QString> FileSaveDialog(const FileDialogSpec& angaben)
+std::optional<QString> FileSaveDialog(const FileDialogSpec& spec)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileSave, angaben));
+    return currentAnswerer().file(filePrompt(PromptKind::FileSave, spec));
 }
 
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr, const Caption& title)
