@@ -141,7 +141,8 @@ void ProgrammStarten()
 {
     try {
         frmMaskeAufbauen::Laden();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
     }
 }
 
@@ -245,7 +246,8 @@ bool Main(const QString& Programmname)
         if (p.MaskeImAufbau)
             frmMaskeAufbauen::Entladen();
         ProgrammStarten();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
     }
     return !p.Programmende;
 }
