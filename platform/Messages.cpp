@@ -137,27 +137,27 @@ QString InputBox(const QString& prompt, const Caption& title, const QString& def
     return currentAnswerer().input(p).value_or(QString());
 }
 
-static Prompt filePrompt(PromptKind kind, const FileDialogSpec& spec)
+static Prompt filePrompt(PromptKind kind, const FileDialogSpec& request)
 {
     Prompt p;
     p.kind = kind;
-    p.caption = spec.title;
-    p.filter = spec.filter;
-    p.filterIndex = spec.filterIndex;
-    p.folder = spec.folder;
-    p.defaultText = spec.fileName;
-    p.overwritePrompt = spec.overwritePrompt;
+    p.caption = request.title;
+    p.filter = request.filter;
+    p.filterIndex = request.filterIndex;
+    p.folder = request.folder;
+    p.defaultText = request.fileName;
+    p.overwritePrompt = request.overwritePrompt;
     return p;
 }
 
-std::optional<QString> FileOpenDialog(const FileDialogSpec& spec)
+std::optional<QString> FileOpenDialog(const FileDialogSpec& request)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, spec));
+    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, request));
 }
 
-std::optional<QString> FileSaveDialog(const FileDialogSpec& spec)
+std::optional<QString> FileSaveDialog(const FileDialogSpec& request)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileSave, spec));
+    return currentAnswerer().file(filePrompt(PromptKind::FileSave, request));
 }
 
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr, const Caption& title)

@@ -130,8 +130,8 @@ struct FileDialogSpec {
     bool overwritePrompt = false;
 };
 // The chosen path, or nullopt on Cancel.
-std::optional<QString> FileOpenDialog(const FileDialogSpec& spec);
-std::optional<QString> FileSaveDialog(const FileDialogSpec& spec);
+std::optional<QString> FileOpenDialog(const FileDialogSpec& request);
+std::optional<QString> FileSaveDialog(const FileDialogSpec& request);
 // The chosen colour (red in the low byte), or nullopt on Cancel.
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr,
                                           const Caption& title = std::nullopt);
