@@ -1,5 +1,6 @@
 #include "plan/frmMain.h"
 
+#include "common/Aufenthaltsdauer.h"
 #include "common/Beispieldaten.h"
 #include "common/DatumPruefen.h"
 #include "common/EinstellungenLaden.h"
@@ -396,6 +397,9 @@ void frmMain::Form_Load()
             return;
         }
         PlanGroessenBegrenzen(P);
+        // The stay length beside each reservation, before the plan's first
+        // query reads it.
+        AufenthaltsdauerAnlegen();
 
         // Row templates, the room list and the extra columns.
         VorlagenHoehen(*m_raster, P.Kastenhoehe);
