@@ -374,6 +374,15 @@ double frmMain::Bildschirmhoehe() const
     return pixelsToTwipsY(pixel);
 }
 
+double frmMain::Bildschirmbreite() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixel = s ? s->availableGeometry().width() : 1024;
+    // The window manager's frame on both sides.
+    constexpr int rahmen = 16;
+    return pixelsToTwipsX(pixel - rahmen);
+}
+
 void frmMain::Form_Load()
 {
     Programmzustand& P = Prog();
@@ -437,6 +446,7 @@ void frmMain::Form_Load()
         for (int k = 1; k <= 8; ++k)
             gezeigt[std::size_t(k)] = !optBelArt[std::size_t(k)]->isHidden();
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         show();
         if (P.MaskeImAufbau)
@@ -495,6 +505,7 @@ void frmMain::Form_Load()
 
         // Final arrangement; the link database's path for the companions.
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         setBusyPointer(false);
         SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), P.SchluesselLokalDB,

@@ -178,6 +178,7 @@ private:
     // for offers.
     void CheckInOderAus(bool einchecken);
     double Bildschirmhoehe() const;
+    double Bildschirmbreite() const;
 
     PlanRaster* m_raster = nullptr;
     std::unique_ptr<Plan> m_plan;
