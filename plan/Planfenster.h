@@ -32,6 +32,13 @@ struct Planfenster {
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
+    // "Daten aufbereiten": the text clean-up of the working database with
+    // its hourglass and closing message.
+    std::function<void()> DatenAufbereiten;
+    // The address clean-up of every exit of the program (category links from
+    // the usage marks, orphaned side-table rows deleted); it ignores its own
+    // failures. Unset: nothing to clean up.
+    std::function<void()> AdressdatenPflegen;
 };
 
 // The one set of the running program; its members start with the stand-ins.

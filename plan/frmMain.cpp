@@ -11,6 +11,7 @@
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
+#include "common/clsDateien.h"
 #include "common/frmMaskeAufbauen.h"
 #include "plan/Planfenster.h"
 #include "plan/Reorganisation.h"
@@ -254,6 +255,7 @@ frmMain::frmMain()
     mnuDatenAB = eintrag(mnuBearbeiten, "mnuDatenAB", QStringLiteral("&Daten anzeigen ab:"));
     mnuBearbeiten->addSeparator();
     mnuDateiReorganisation = eintrag(mnuBearbeiten, "mnuDateiReorganisation", QStringLiteral("Re&organisation"));
+    mnuAufbereiten = eintrag(mnuBearbeiten, "mnuAufbereiten", QStringLiteral("Daten &aufbereiten"));
     mnuExtras = leiste->addMenu(QStringLiteral("E&xtras"));
     mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
     mnuAuswert = eintrag(mnuExtras, "mnuAuswert", QStringLiteral("&Statistik"));
@@ -277,6 +279,7 @@ frmMain::frmMain()
     connect(mnuBearbeitenReservierung, &QAction::triggered, this, &frmMain::cmdReservierung_Click);
     connect(mnuDatenAB, &QAction::triggered, this, &frmMain::subAnfangsdatumEingeben);
     connect(mnuDateiReorganisation, &QAction::triggered, this, [] { Reorganisation(); });
+    connect(mnuAufbereiten, &QAction::triggered, this, &frmMain::mnuAufbereiten_Click);
     connect(mnuSchnellsuche, &QAction::triggered, this, &frmMain::mnuSchnellsuche_Click);
     connect(mnuAbreiseSuche, &QAction::triggered, this, [] { AbreiseSuche(); });
     auto programm = [](const char* name) {
@@ -531,7 +534,20 @@ void frmMain::Form_Unload()
     auto& p = Prog();
     p.HauptfensterGeladen = false;
     if (!p.HauptfensterNeuLaden)
-        ProgrammBeenden();
+        subAnwendungBeenden();
+}
+
+void frmMain::subAnwendungBeenden()
+{
+    try {
+        DateienGlobal().LeereSichOrdnerLoeschen();
+    } catch (...) {
+    }
+    try {
+        rufe(PlanFenster().AdressdatenPflegen);
+    } catch (...) {
+    }
+    ProgrammBeenden();
 }
 
 void frmMain::closeEvent(QCloseEvent* ev)
@@ -869,6 +885,15 @@ void frmMain::SchnellsucheOeffnen(const QString& strSuchwort)
 void frmMain::mnuSchnellsuche_Click()
 {
     SchnellsucheOeffnen();
+}
+
+void frmMain::mnuAufbereiten_Click()
+{
+    try {
+        rufe(PlanFenster().DatenAufbereiten);
+    } catch (...) {
+        // the clean-up reports its own failures
+    }
 }
 
 bool frmMain::eventFilter(QObject* obj, QEvent* ev)
