@@ -50,27 +50,22 @@ void BeispieldatenVerschieben(const QDate& ziel)
     try {
         db::DatabasePtr d =
             db::Workspace::instance().openDatabase(Prog().PfadBeispielDB, databasePassword());
-        d->beginTrans();
-        try {
-            const QVariant erster = d->scalar(
-                QStringLiteral("SELECT Von FROM tblBelegung ORDER BY ID LIMIT 1"));
-            qint64 tage = 0;
-            if (erster.isValid() && !erster.isNull())
-                tage = db::Field(erster).toDate().daysTo(ziel);
-            if (tage != 0) {
-                const QString mod = QStringLiteral("%1%2 days").arg(tage > 0 ? "+" : "").arg(tage);
-                datumsfeldVerschieben(*d, QStringLiteral("tblBelegung"), QStringLiteral("Von"), mod);
-                datumsfeldVerschieben(*d, QStringLiteral("tblBelegung"), QStringLiteral("Bis"), mod);
-                datumsfeldVerschieben(*d, QStringLiteral("tbZahlung"), QStringLiteral("ZahlDatum"), mod);
-                datumsfeldVerschieben(*d, QStringLiteral("tbRePosten"), QStringLiteral("DatumPo"), mod);
-                datumsfeldVerschieben(*d, QStringLiteral("tbRePosten"), QStringLiteral("DatumPoBis"), mod);
-                datumsfeldVerschieben(*d, QStringLiteral("tbRechnungen"), QStringLiteral("DatumRe"), mod);
-            }
-            d->commitTrans();
-        } catch (...) {
-            d->rollback();
-            throw;
+        db::Transaction t(*d);
+        const QVariant erster = d->scalar(
+            QStringLiteral("SELECT Von FROM tblBelegung ORDER BY ID LIMIT 1"));
+        qint64 tage = 0;
+        if (erster.isValid() && !erster.isNull())
+            tage = db::Field(erster).toDate().daysTo(ziel);
+        if (tage != 0) {
+            const QString mod = QStringLiteral("%1%2 days").arg(tage > 0 ? "+" : "").arg(tage);
+            datumsfeldVerschieben(*d, QStringLiteral("tblBelegung"), QStringLiteral("Von"), mod);
+            datumsfeldVerschieben(*d, QStringLiteral("tblBelegung"), QStringLiteral("Bis"), mod);
+            datumsfeldVerschieben(*d, QStringLiteral("tbZahlung"), QStringLiteral("ZahlDatum"), mod);
+            datumsfeldVerschieben(*d, QStringLiteral("tbRePosten"), QStringLiteral("DatumPo"), mod);
+            datumsfeldVerschieben(*d, QStringLiteral("tbRePosten"), QStringLiteral("DatumPoBis"), mod);
+            datumsfeldVerschieben(*d, QStringLiteral("tbRechnungen"), QStringLiteral("DatumRe"), mod);
         }
+        t.commit();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

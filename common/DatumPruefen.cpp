@@ -22,18 +22,12 @@ QString blankGetrimmt(const QString& text)
     return text.mid(a, e - a);
 }
 
-// The number formed by the leading digits of a part; 0 without digits.
+// The number formed by the leading digits of a part (Val); 0 without digits.
 int fuehrendeZahl(const QString& teil)
 {
-    int zahl = 0;
-    for (QChar c : teil) {
-        if (c < u'0' || c > u'9')
-            break;
-        zahl = zahl * 10 + (c.unicode() - u'0');
-        if (zahl > 100000)
-            break;  // far beyond every limit; the part fails anyway
-    }
-    return zahl;
+    // A part holds digits only up to the first character Val stops at, so
+    // the value is a whole number; beyond every limit the part fails anyway.
+    return int(std::min(Val(teil), 100001.0));
 }
 
 bool schaltjahr(int jahr)

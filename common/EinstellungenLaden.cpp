@@ -144,31 +144,34 @@ void belegungsartenLesen()
     p.Waehrungstext = w ? TextWert(feld(*w, 1)) : QStringLiteral("€");
 }
 
+// A numbering row (ReNummer, BeNummer), created when missing with no prefix,
+// no date format, the counter -1 and every gap filled.
+db::Recordset nummernZeile(const QString& satz)
+{
+    if (!ParameterZeile(arbeit(), satz))
+        ParameterZeileAnlegen(arbeit(), satz,
+                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
+    return *ParameterZeile(arbeit(), satz);
+}
+
 void nummernLesen()
 {
     auto& p = Prog();
     RechnungsEinstellungen& r = *p.RechnungGlobal;
-    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ReNummer"))) {
-        if (feld(*z, 5).isNull())
-            arbeit().execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ?"),
-                             {QStringLiteral("Alle"), QStringLiteral("ReNummer")});
-    } else {
-        ParameterZeileAnlegen(arbeit(), QStringLiteral("ReNummer"),
-                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
-    }
-    const auto re = ParameterZeile(arbeit(), QStringLiteral("ReNummer"));
-    r.VorNummer = TextWert(feld(*re, 1));
-    r.NachNummer = TextWert(feld(*re, 2));
-    r.FreieFuellen = TextWert(feld(*re, 4));
-    r.FreieFuellenAngebot = leer(feld(*re, 5)) ? QStringLiteral("Alle") : feld(*re, 5).toString();
+    // An invoice numbering row older than the offer gap policy gets it.
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ReNummer")); z && feld(*z, 5).isNull())
+        arbeit().execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ?"),
+                         {QStringLiteral("Alle"), QStringLiteral("ReNummer")});
+    const db::Recordset re = nummernZeile(QStringLiteral("ReNummer"));
+    r.VorNummer = TextWert(feld(re, 1));
+    r.NachNummer = TextWert(feld(re, 2));
+    r.FreieFuellen = TextWert(feld(re, 4));
+    r.FreieFuellenAngebot = leer(feld(re, 5)) ? QStringLiteral("Alle") : feld(re, 5).toString();
 
-    if (!ParameterZeile(arbeit(), QStringLiteral("BeNummer")))
-        ParameterZeileAnlegen(arbeit(), QStringLiteral("BeNummer"),
-                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
-    const auto be = ParameterZeile(arbeit(), QStringLiteral("BeNummer"));
-    p.BeNummerVorsatz = TextWert(feld(*be, 1));
-    p.BeNummerDatumsformat = TextWert(feld(*be, 2));
-    p.BeNummerLuecken = TextWert(feld(*be, 4));
+    const db::Recordset be = nummernZeile(QStringLiteral("BeNummer"));
+    p.BeNummerVorsatz = TextWert(feld(be, 1));
+    p.BeNummerDatumsformat = TextWert(feld(be, 2));
+    p.BeNummerLuecken = TextWert(feld(be, 4));
 }
 
 enum class Erstlauf { Weiter, Beispiel, Abbruch };
@@ -220,35 +223,30 @@ int BezahltdatenUebernehmen()
 
     int angelegt = 0;
     for (qint64 nummer : nummern) {
-        d.beginTrans();
-        try {
-            // Read again inside the transaction: another workstation may have
-            // converted the invoice meanwhile.
-            db::Recordset re = d.openRecordset(
-                QStringLiteral("SELECT BezahltDatumRe, BetragBrutto, Zahlart FROM tbRechnungen "
+        db::Transaction t(d);
+        // Read again inside the transaction: another workstation may have
+        // converted the invoice meanwhile.
+        db::Recordset re = d.openRecordset(
+            QStringLiteral("SELECT BezahltDatumRe, BetragBrutto, Zahlart FROM tbRechnungen "
+                           "WHERE ReNummer = ? AND BezahltDatumRe IS NOT NULL"),
+            {nummer});
+        if (!re.eof()) {
+            const QVariant datum = re.field(0).value();
+            const QVariant betrag = re.field(1).value();
+            const QVariant zahlart = re.field(2).value();
+            const qint64 geaendert = d.execute(
+                QStringLiteral("UPDATE tbRechnungen SET BezahltDatumRe = NULL "
                                "WHERE ReNummer = ? AND BezahltDatumRe IS NOT NULL"),
                 {nummer});
-            if (!re.eof()) {
-                const QVariant datum = re.field(0).value();
-                const QVariant betrag = re.field(1).value();
-                const QVariant zahlart = re.field(2).value();
-                const qint64 geaendert = d.execute(
-                    QStringLiteral("UPDATE tbRechnungen SET BezahltDatumRe = NULL "
-                                   "WHERE ReNummer = ? AND BezahltDatumRe IS NOT NULL"),
-                    {nummer});
-                if (geaendert == 1) {
-                    d.execute(QStringLiteral("INSERT INTO tbZahlung "
-                                             "(IdRechnung, ZahlDatum, Betrag, Zahlart, WasBezahlt) "
-                                             "VALUES (?, ?, ?, ?, ?)"),
-                              {nummer, datum, betrag, zahlart, QStringLiteral("Gesamtzahlung")});
-                    ++angelegt;
-                }
+            if (geaendert == 1) {
+                d.execute(QStringLiteral("INSERT INTO tbZahlung "
+                                         "(IdRechnung, ZahlDatum, Betrag, Zahlart, WasBezahlt) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {nummer, datum, betrag, zahlart, QStringLiteral("Gesamtzahlung")});
+                ++angelegt;
             }
-            d.commitTrans();
-        } catch (...) {
-            d.rollback();
-            throw;
         }
+        t.commit();
     }
     return angelegt;
 }
@@ -262,7 +260,8 @@ bool EinstellungenLaden()
     if (!p.MWSTGlobal)
         p.MWSTGlobal = std::make_shared<clsMWST>();
 
-    // Steps 1 to 3: the paths and the links; a failure is shown here.
+    // The main database path (the stored one, or the program folder's main
+    // database) and the link probe; a failure is shown here.
     try {
         p.PfadBeispielDB = imProgrammordner(p.DBNameBeispiel);
         QString pfad = p.Beispielmodus
@@ -295,8 +294,8 @@ bool EinstellungenLaden()
         return false;
     }
 
-    // Step 4: the connection of an earlier load is given up (a failure of
-    // closing it does not matter).
+    // The connection of an earlier load is given up (a failure of closing it
+    // does not matter).
     p.DBBelegung.reset();
 
     // From here on a failure ends the loader and reaches the caller.
@@ -317,7 +316,7 @@ bool EinstellungenLaden()
     if (p.Beispielmodus)
         p.DBBelegung = ws.openDatabase(p.PfadLokalDB, kennwort);
 
-    // Step 8.
+    // Hardcopy switch, help table, print count, default date, payment terms.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("DruckenHardcopy")))
         p.HardcopyDrucken = feld(*z, 1).toString() == QLatin1String("Wahr");
     else
@@ -338,7 +337,7 @@ bool EinstellungenLaden()
     }
     zahlungszieleLesen();
 
-    // Steps 9 and 10.
+    // Print and search options, the search view and the first day's colour gap.
     DokumentEinstellungenLaden();
     SuchEinstellungenLaden();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AnzeigeSuchen")))
@@ -350,10 +349,11 @@ bool EinstellungenLaden()
     else
         p.FarbabstandErsterTag = 60;
 
-    // Step 11.
+    // Paid dates recorded in invoices become payments.
     BezahltdatenUebernehmen();
 
-    // Steps 12 and 13.
+    // Currency row, tariffs, regular customers, today's VAT rates, the room
+    // choice and the reservation window size.
     if (!ParameterZeile(arbeit(), QStringLiteral("Währung")))
         ParameterZeileAnlegen(arbeit(), QStringLiteral("Währung"), {QStringLiteral("€")});
     TarifeLaden();
@@ -366,7 +366,7 @@ bool EinstellungenLaden()
         p.ZimmerAusAllen = JaWort(feld(*z, 1));
     ResGroesseLesen();
 
-    // Step 14: no room count yet is the first run of this database.
+    // No room count yet is the first run of this database.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
         p.AnzahlZimmer = FuehrendeZahl(feld(*z, 1));
     } else {
@@ -380,7 +380,8 @@ bool EinstellungenLaden()
         }
     }
 
-    // Steps 15 to 17: the workstation store.
+    // The workstation store: days shown, marked weekday, rooms in view and
+    // row height.
     p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
         p.PlanTage = FuehrendeZahl(feld(*z, 1));
@@ -399,14 +400,15 @@ bool EinstellungenLaden()
     if (p.ZimmerSichtbar > p.AnzahlZimmer)
         p.ZimmerSichtbar = 10;
 
-    // Steps 18 to 21.
+    // Laundry settings, data paths, colours, booking kinds and numbering.
     WaescheEinstellungenLaden();
     PfadeGlobal.Pfadfinden();
     farbenLesen();
     belegungsartenLesen();
     nummernLesen();
 
-    // Steps 22 to 25.
+    // The booking-kind buttons (trailing blanks cut), the block-booking
+    // program, the article cache; the first booking kind is chosen.
     for (int k = 1; k <= 8; ++k) {
         const QString name = p.Belegungsarten[k];
         QString ohneEnde = name;

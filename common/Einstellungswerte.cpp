@@ -1,5 +1,7 @@
 #include "common/Einstellungswerte.h"
 
+#include "platform/GermanFormat.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -17,15 +19,9 @@ void NullUnzulaessig()
 
 int FuehrendeZahl(const QString& text)
 {
-    qint64 wert = 0;
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
-        wert = wert * 10 + (text.at(i).unicode() - '0');
-        if (wert > std::numeric_limits<int>::max())
-            TypenUnvertraeglich();  // overflow, as a whole-number conversion would report
-    }
+    const double wert = std::trunc(Val(text));  // the whole part, as the digits before a point
+    if (wert > std::numeric_limits<int>::max() || wert < std::numeric_limits<int>::min())
+        TypenUnvertraeglich();  // overflow, as a whole-number conversion would report
     return int(wert);
 }
 

@@ -10,8 +10,9 @@
 
 namespace kv {
 
-// The digits at the start of the text (after leading blanks) as a number;
-// 0 when there are none. A Null field is a failure.
+// The whole part of the leading number of the text (Val); 0 when there is
+// none. A Null field and a number beyond the whole-number range are
+// failures.
 int FuehrendeZahl(const db::Field& f);
 int FuehrendeZahl(const QString& text);
 // The whole value as a whole number (German number form, rounded); other

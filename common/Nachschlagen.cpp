@@ -2,6 +2,7 @@
 
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
+#include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -40,28 +41,6 @@ const QString& bezeichner(const QString& name)
     if (!gueltig)
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Ungültiger Name '%1'.").arg(name));
     return name;
-}
-
-// The number at the start of a text (blanks before it skipped; 0 when there
-// is none), as the key shortcut of FeldWertSuchen reads a key text.
-double fuehrendeZahl(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    const int anfang = i;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
-        ++i;
-    while (i < text.size() && text.at(i).isDigit())
-        ++i;
-    if (i < text.size() && text.at(i) == u'.') {
-        ++i;
-        while (i < text.size() && text.at(i).isDigit())
-            ++i;
-    }
-    bool ok = false;
-    const double zahl = text.mid(anfang, i - anfang).toDouble(&ok);
-    return ok ? zahl : 0.0;
 }
 
 QVariant zahlParameter(double zahl)
@@ -157,7 +136,7 @@ QString FeldWertSuchen(const QString& Tabelle, const QString& Namensfeld, const 
                                 .arg(bezeichner(Namensfeld), bezeichner(Schluesselfeld), bezeichner(Tabelle));
 
     if (!Numerisch && !Schluesselwert.isEmpty()) {
-        const double schluessel = fuehrendeZahl(Schluesselwert);
+        const double schluessel = Val(Schluesselwert);
         Schluesselwert = QString::number(schluessel, 'g', 15);
         const QString gefunden =
             ersterWert(datenbank, auswahl + Schluesselfeld + QStringLiteral(" = ?"), zahlParameter(schluessel),

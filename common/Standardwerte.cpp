@@ -142,17 +142,12 @@ void StandardwerteEinrichten(bool zimmerzahlBehalten)
     const int zimmerVorher = Prog().AnzahlZimmer;
     try {
         db::Database& d = Arbeitsdatenbank();
-        d.beginTrans();
-        try {
-            schreiben(d, zimmerzahlBehalten);
-            d.commitTrans();
-        } catch (...) {
-            d.rollback();
-            Prog().AnzahlAusdrucke = ausdruckeVorher;
-            Prog().AnzahlZimmer = zimmerVorher;
-            throw;
-        }
+        db::Transaction t(d);
+        schreiben(d, zimmerzahlBehalten);
+        t.commit();
     } catch (const std::exception& e) {
+        Prog().AnzahlAusdrucke = ausdruckeVorher;
+        Prog().AnzahlZimmer = zimmerVorher;
         FehlerMelden(e);
     }
 }

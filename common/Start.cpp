@@ -217,7 +217,8 @@ void ProgrammStarten()
 {
     try {
         frmMaskeAufbauen::Laden();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
     }
 }
 

@@ -4,6 +4,7 @@
 // the default country, the colour lightening, the larger of two values, the
 // comma test of amount fields and the tab order switch of tabbed forms.
 #include <QString>
+#include <algorithm>
 #include <Qt>
 #include <QVariant>
 #include <exception>
@@ -72,7 +73,7 @@ qint32 FarbeVerschieben(qint32 farbe, int differenz);
 template <class T>
 T Maximum(const T& a, const T& b)
 {
-    return a > b ? a : b;
+    return std::max(b, a);
 }
 // The same for variants: numbers compare as numbers, texts as texts.
 QVariant Maximum(const QVariant& a, const QVariant& b);

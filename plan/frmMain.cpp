@@ -392,7 +392,7 @@ void frmMain::Form_Load()
 {
     Programmzustand& P = Prog();
     try {
-        // 1 to 3
+        // Today's date in the date fields.
         P.HauptfensterNeuLaden = false;
         const QDate heute = Heute();
         fldDatum->setText(heute.toString(QStringLiteral("dd.MM.yy")));
@@ -401,7 +401,7 @@ void frmMain::Form_Load()
         QCoreApplication::processEvents();
         P.HauptfensterGeladen = true;
 
-        // 4 and 5
+        // Window position, then the settings.
         Fensterplatzierung(m_layout, Bildschirmhoehe());
         move(0, 0);
         if (!EinstellungenLaden() || m_entladen) {
@@ -417,7 +417,7 @@ void frmMain::Form_Load()
         // query reads it.
         AufenthaltsdauerAnlegen();
 
-        // 6 to 8
+        // Row templates, the room list and the extra columns.
         VorlagenHoehen(*m_raster, P.Kastenhoehe);
         ZimmerLaden();
         const int modus = ZusatzspaltenModus();
@@ -425,7 +425,7 @@ void frmMain::Form_Load()
         if (!P.RasterAufgebaut)
             VorlagenPlatzieren(*m_raster, m_layout, P.Kastenhoehe, modus);
 
-        // 9
+        // The plan's room range, room labels, day columns and the first drawing.
         if (ZimVonBisFehlt())
             ZimVonBisSpeichern(1, P.AnzahlZimmer);
         const int unterkante = m_plan->SUBSetLabels(P.AnzahlZimmer);
@@ -435,7 +435,7 @@ void frmMain::Form_Load()
         P.Bildlauf.PlanRechterRand = m_plan->subGenTage(P.AnzahlZimmer, P.PlanTage, unterkante);
         subZeigeDatum(Jetzt().addDays(-2), P.PlanTage);
 
-        // 10 to 12
+        // Rows and scroll bar, separator lines, captions.
         ZeilenUndBildlauf(*m_raster, m_layout, P);
         txtLetztesZimmer = m_layout.txtLetztesZimmer;
         if (m_layout.VScroll1.Visible) {
@@ -448,7 +448,7 @@ void frmMain::Form_Load()
         fraBelegungsart->setTitle(BeschriftungLesen(QStringLiteral("F1")));
         lbZimmerUeberschrift->setText(BeschriftungLesen(QStringLiteral("F2")));
 
-        // 13: on screen with the arrangement so far.
+        // On screen with the arrangement so far.
         std::array<bool, 9> gezeigt{};
         for (int k = 1; k <= 8; ++k)
             gezeigt[std::size_t(k)] = !optBelArt[std::size_t(k)]->isHidden();
@@ -459,7 +459,7 @@ void frmMain::Form_Load()
         if (P.MaskeImAufbau)
             frmMaskeAufbauen::Entladen();
 
-        // 14
+        // Schema additions on the sample database in sample mode.
         mnuBeispiedaten->setChecked(P.Beispielmodus);
         if (P.Beispielmodus) {
             AdressBemerkungAnlegen();
@@ -475,14 +475,15 @@ void frmMain::Form_Load()
         if (m_entladen)
             return;
 
-        // 15 and 16
+        // Today's holiday and the program title in the menu.
         const QString feiertag = FeiertagName(heute);
         txtFeiertag->setText(feiertag);
         if (!feiertag.isEmpty())
             txtFeiertag->show();
         mnuKalvora->setText(P.Programmtitel);
 
-        // 17
+        // Housekeeping: default country, document folders, companion menus,
+        // room defaults.
         P.RasterAufgebaut = false;
         LandVorgabeAnlegen();
         RechnungsordnerAnlegen();
@@ -493,13 +494,13 @@ void frmMain::Form_Load()
         ZusatzprogrammeMenues();
         VorgabeZimmerEinlesen();
 
-        // 18
+        // The sample-data warning.
         if (mnuBeispiedaten->isChecked()) {
             lbWarnung->show();
             mnuAuswert->setVisible(false);
         }
 
-        // 19
+        // Schema additions on the main database, expired offers.
         BlockbuchungAnlegen(false);
         KategorieTabelleAnlegen(false);
         ZahlartTabelleAnlegen(false);
@@ -509,7 +510,7 @@ void frmMain::Form_Load()
         if (m_entladen)
             return;
 
-        // 20 and 21
+        // Final arrangement; the link database's path for the companions.
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
         AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
@@ -689,31 +690,25 @@ void frmMain::subZellenReservierungenOeffnen()
 
 void frmMain::mnuKontCheckIn_Click()
 {
-    try {
-        const qint32 id = m_maus->txtIDBelegung.toInt();
-        if (fktIstAngebot(id)) {
-            MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check in' nicht möglich."),
-                   MsgIcon::Information, Prog().Programmtitel);
-            return;
-        }
-        subCheckedSetzen(true, id);
-        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    CheckInOderAus(true);
 }
 
 void frmMain::mnuKontCheck_aus_Click()
 {
+    CheckInOderAus(false);
+}
+
+void frmMain::CheckInOderAus(bool einchecken)
+{
     try {
         const qint32 id = m_maus->txtIDBelegung.toInt();
         if (fktIstAngebot(id)) {
-            MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check out' nicht möglich."),
+            MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein '%1' nicht möglich.")
+                       .arg(einchecken ? QStringLiteral("Check in") : QStringLiteral("Check out")),
                    MsgIcon::Information, Prog().Programmtitel);
             return;
         }
-        subCheckedSetzen(false, id);
+        subCheckedSetzen(einchecken, id);
         subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
         setBusyPointer(false);
     } catch (const std::exception& e) {
@@ -1043,7 +1038,8 @@ void frmMain::ZusatzprogrammeMenues()
             mnuDatenexport->setVisible(false);
         if (!vorhanden(QString::fromLatin1(programs::Zaehlwerk)))
             mnuAuswert->setVisible(false);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
     }
 }
 

@@ -183,6 +183,9 @@ private:
     void Platzieren(QWidget* w, const Mass& m);
     void Ordner(const QString& name);
     void Neuladen();
+    // Check in (true) or out of the reservation under the pointer; refused
+    // for offers.
+    void CheckInOderAus(bool einchecken);
     double Bildschirmhoehe() const;
     double Bildschirmbreite() const;
 

@@ -137,27 +137,27 @@ QString InputBox(const QString& prompt, const Caption& title, const QString& def
     return currentAnswerer().input(p).value_or(QString());
 }
 
-static Prompt filePrompt(PromptKind kind, const FileDialogSpec& angaben)
+static Prompt filePrompt(PromptKind kind, const FileDialogSpec& request)
 {
     Prompt p;
     p.kind = kind;
-    p.caption = angaben.title;
-    p.filter = angaben.filter;
-    p.filterIndex = angaben.filterIndex;
-    p.folder = angaben.folder;
-    p.defaultText = angaben.fileName;
-    p.overwritePrompt = angaben.overwritePrompt;
+    p.caption = request.title;
+    p.filter = request.filter;
+    p.filterIndex = request.filterIndex;
+    p.folder = request.folder;
+    p.defaultText = request.fileName;
+    p.overwritePrompt = request.overwritePrompt;
     return p;
 }
 
-std::optional<QString> FileOpenDialog(const FileDialogSpec& angaben)
+std::optional<QString> FileOpenDialog(const FileDialogSpec& request)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, angaben));
+    return currentAnswerer().file(filePrompt(PromptKind::FileOpen, request));
 }
 
-std::optional<QString> FileSaveDialog(const FileDialogSpec& angaben)
+std::optional<QString> FileSaveDialog(const FileDialogSpec& request)
 {
-    return currentAnswerer().file(filePrompt(PromptKind::FileSave, angaben));
+    return currentAnswerer().file(filePrompt(PromptKind::FileSave, request));
 }
 
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr, const Caption& title)

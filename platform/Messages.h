@@ -6,8 +6,8 @@
 // answers and records what was shown.
 //
 //   if (MsgBox(QStringLiteral("Änderungen speichern?"),
-//              MsgButtons::YesNo | MsgIcon::Question, Programmtitel) == MsgResult::Yes) ...
-//   QString tage = InputBox(QStringLiteral("Wie viele Tage?"), QStringLiteral("Korrektur"),
+//              MsgButtons::YesNo | MsgIcon::Question, title) == MsgResult::Yes) ...
+//   QString days = InputBox(QStringLiteral("Wie viele Tage?"), QStringLiteral("Korrektur"),
 //                           QStringLiteral("30"));
 #include <QPoint>
 #include <QString>
@@ -77,7 +77,7 @@ struct Prompt {
 };
 
 // Answers prompts. Install one with setAnswerer (or construct a
-// ScriptedAnswerer, which installs itself).
+// ScriptedAnswerer of the tests, which installs itself).
 class Answerer {
 public:
     virtual ~Answerer() = default;
@@ -130,8 +130,8 @@ struct FileDialogSpec {
     bool overwritePrompt = false;
 };
 // The chosen path, or nullopt on Cancel.
-std::optional<QString> FileOpenDialog(const FileDialogSpec& angaben);
-std::optional<QString> FileSaveDialog(const FileDialogSpec& angaben);
+std::optional<QString> FileOpenDialog(const FileDialogSpec& request);
+std::optional<QString> FileSaveDialog(const FileDialogSpec& request);
 // The chosen colour (red in the low byte), or nullopt on Cancel.
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr,
                                           const Caption& title = std::nullopt);

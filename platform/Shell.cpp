@@ -206,18 +206,11 @@ bool FileExists(const QString& path)
     if (name.isEmpty())
         return false;
 
-    QString rx;
-    for (QChar c : name) {
-        if (c == u'*')
-            rx += QLatin1String(".*");
-        else if (c == u'?')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString(c));
-    }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                QRegularExpression::CaseInsensitiveOption
-                                    | QRegularExpression::DotMatchesEverythingOption);
+    // Only * and ? are wildcards here: a bracket is a plain character, so it
+    // goes into the pattern as a set holding just itself.
+    QString pattern = name;
+    pattern.replace(u'[', QStringLiteral("[[]"));
+    const QRegularExpression re = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)

@@ -698,16 +698,13 @@ DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& 
     const QString pw = usesPassword(file) ? password : QString();
     DatabasePtr db = file == DbFile::Link ? ws.createLinkDatabase(path, pw)
                                           : ws.createDatabase(path, pw);
-    db->beginTrans();
-    try {
+    {
+        Transaction t(*db);
         for (const TableDef& def : tables(file))
             db->createTable(def);
         for (const SchemaObjectDef& def : schemaObjects(file))
             db->execute(def.sql);
-        db->commitTrans();
-    } catch (...) {
-        db->rollback();
-        throw;
+        t.commit();
     }
     if (file == DbFile::Link) {
         for (const LinkInfo& link : linksFor(centralPath, mainPath))

@@ -425,11 +425,11 @@ int main(int argc, char** argv)
     try {
         {
             db::DatabasePtr d = schema::createDatabaseFile(schema::DbFile::Sample, neu, kennwort);
-            d->beginTrans();
+            db::Transaction t(*d);
             stammdaten(*d);
             einstellungen(*d);
             belegungen(*d, adressen(*d));
-            d->commitTrans();
+            t.commit();
         }
         db::Workspace::instance().closeAll();
     } catch (const std::exception& e) {

@@ -21,9 +21,9 @@ namespace kv::db {
 namespace {
 
 // Closes a raw connection when it goes.
-struct Verbindung {
+struct Connection {
     sqlite3* h = nullptr;
-    ~Verbindung()
+    ~Connection()
     {
         if (h)
             sqlite3_close_v2(h);
@@ -64,7 +64,7 @@ bool verifyDatabase(const QString& path, const QString& password, const QStringL
     try {
         if (!QFileInfo(path).isFile())
             return false;
-        Verbindung c;
+        Connection c;
         c.h = openConnection(path, password.toUtf8(), false);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
@@ -106,22 +106,22 @@ void backupDatabase(const QString& source, const QString& target, const QString&
     const int waitMs = options.waitMs;
     const auto lock = FileLock::shared(canonicalKey(source), waitMs);
     const QByteArray pw = password.toUtf8();
-    Verbindung quelle;
-    quelle.h = openSource(source, pw, waitMs);
+    Connection from;
+    from.h = openSource(source, pw, waitMs);
 
     bool targetMade = false;
     try {
         // One read transaction over all steps: one consistent state of the
         // file, however many steps the copy takes.
-        execRaw(quelle.h, QStringLiteral("BEGIN"));
-        execRaw(quelle.h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        Verbindung ziel;
-        ziel.h = openConnection(target, pw, true);
+        execRaw(from.h, QStringLiteral("BEGIN"));
+        execRaw(from.h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        Connection to;
+        to.h = openConnection(target, pw, true);
         targetMade = true;
-        sqlite3_busy_timeout(ziel.h, waitMs);
-        sqlite3_backup* b = sqlite3_backup_init(ziel.h, "main", quelle.h, "main");
+        sqlite3_busy_timeout(to.h, waitMs);
+        sqlite3_backup* b = sqlite3_backup_init(to.h, "main", from.h, "main");
         if (!b)
-            throw sqliteError(ziel.h, sqlite3_errcode(ziel.h));
+            throw sqliteError(to.h, sqlite3_errcode(to.h));
         int rc = SQLITE_OK;
         while ((rc = sqlite3_backup_step(b, std::max(1, options.pagesPerStep))) == SQLITE_OK) {
             if (options.progress)
@@ -130,12 +130,12 @@ void backupDatabase(const QString& source, const QString& target, const QString&
         sqlite3_backup_finish(b);
         if (rc != SQLITE_DONE) {
             // An error of the source (busy, locked) or of the target (full, I/O).
-            const int ziel_rc = sqlite3_errcode(ziel.h);
-            throw sqliteError(ziel_rc != SQLITE_OK ? ziel.h : nullptr, ziel_rc != SQLITE_OK ? ziel_rc : rc);
+            const int targetRc = sqlite3_errcode(to.h);
+            throw sqliteError(targetRc != SQLITE_OK ? to.h : nullptr, targetRc != SQLITE_OK ? targetRc : rc);
         }
-        sqlite3_close_v2(ziel.h);
-        ziel.h = nullptr;
-        execRaw(quelle.h, QStringLiteral("COMMIT"));
+        sqlite3_close_v2(to.h);
+        to.h = nullptr;
+        execRaw(from.h, QStringLiteral("COMMIT"));
         if (!verifyDatabase(target, password, options.expectedTables))
             throw DbError(ErrorKind::Other,
                           QStringLiteral("Die Sicherungskopie '%1' ist nicht lesbar, beschädigt oder "

@@ -267,7 +267,10 @@ public:
         if (!m_done) {
             try {
                 m_db.rollback();
-            } catch (...) {
+            } catch (const DbError&) {
+                // The connection was closed meanwhile or refused the
+                // rollback: the open transaction ends with the connection,
+                // nothing of it is kept. A destructor must not throw.
             }
         }
     }

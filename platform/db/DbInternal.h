@@ -113,26 +113,7 @@ struct Database::Impl {
     void rebuild(const TableRef& t, const QList<FieldDef>& newFields, const QStringList& sourceColumns,
                  const QHash<QString, QString>& renamed);
     void createIndex(const TableRef& t, const IndexDef& def);
-
-    // Runs f inside a transaction (a savepoint when one is open already).
-    template <typename F> void inTransaction(F f);
 };
-
-template <typename F>
-void Database::Impl::inTransaction(F f)
-{
-    q->beginTrans();
-    try {
-        f();
-    } catch (...) {
-        try {
-            q->rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-    q->commitTrans();
-}
 
 // Column definition of a field in the layer's canonical form.
 QString columnSql(const FieldDef& f);

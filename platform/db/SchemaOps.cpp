@@ -339,7 +339,8 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
     }
 
     clearStatements();
-    inTransaction([&] {
+    {
+        Transaction guard(*q);
         execRaw(q->m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(tmpRef.qualified(), defs.join(QStringLiteral(", "))));
         if (!targets.isEmpty())
             execRaw(q->m_db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
@@ -368,7 +369,8 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
                          {t.name, seq});
             }
         }
-    });
+        guard.commit();
+    }
     clearStatements();
 }
 
@@ -442,10 +444,12 @@ void Database::createTable(const TableDef& def)
     QStringList cols;
     for (const FieldDef& f : def.fields) cols << columnSql(f);
     const TableRef t{QStringLiteral("main"), def.name};
-    d->inTransaction([&] {
+    {
+        Transaction guard(*this);
         execRaw(m_db, QStringLiteral("CREATE TABLE %1 (%2)").arg(t.qualified(), cols.join(QStringLiteral(", "))));
         for (const IndexDef& ix : def.indexes) d->createIndex(t, ix);
-    });
+        guard.commit();
+    }
 }
 
 void Database::addField(const QString& table, const FieldDef& def)

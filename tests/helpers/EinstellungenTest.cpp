@@ -2,6 +2,7 @@
 // schema: yes/no rows, search options, article cache, default country,
 // tariffs, reservation window size, laundry settings and print options.
 #include "common/Druckoptionen.h"
+#include "common/Einstellungswerte.h"
 #include "common/Ladefunktionen.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -314,4 +315,18 @@ TEST_F(Einstellungen, DruckoptionenStoredTextsAsTheyAre)
     EXPECT_THROW(DokumentEinstellungenLaden(), db::DbError);
     EXPECT_EQ(Prog().Druckoptionen.value("A").value(QStringLiteral("MitGästezahl")),
               QStringLiteral("Ja"));
+}
+
+TEST(Einstellungswerte, FuehrendeZahlTakesTheWholePartOfTheLeadingNumber)
+{
+    const struct {
+        const char* text;
+        int wert;
+    } faelle[] = {
+        {"35", 35}, {"  9 Zimmer", 9}, {"12.7", 12}, {"abc", 0}, {"", 0}, {"2147483647", 2147483647},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(FuehrendeZahl(QString::fromUtf8(f.text)), f.wert) << f.text;
+    // Beyond the whole-number range the value cannot be converted.
+    EXPECT_THROW(FuehrendeZahl(QStringLiteral("2147483648")), db::DbError);
 }

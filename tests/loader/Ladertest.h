@@ -5,12 +5,8 @@
 #include "common/EinstellungenLaden.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
-#include "platform/ProgramFolder.h"
-#include "tests/support/Datenbankvorlage.h"
+#include "tests/support/Programmordnertest.h"
 #include "tests/support/TestAnswers.h"
-#include "platform/Settings.h"
-#include "platform/db/Database.h"
-#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,21 +26,12 @@ struct Fensterprotokoll {
     QList<int> knoepfeSichtbar;    // kinds whose button is visible
 };
 
-class Ladertest : public ::testing::Test {
+class Ladertest : public kvtest::Programmordnertest {
 public:
     void SetUp() override
     {
         kv::Prog() = kv::Programmzustand{};
-        ordner = kv::programFolder();
-        neuerDatenbanksatz();
-        const QString app = QString::fromLatin1(kv::kSettingsApp);
-        const QString sektion = QString::fromLatin1(kv::kStartupSection);
-        kv::DeleteSetting(app, sektion);
-        kv::SaveSetting(app, sektion, QStringLiteral("Pfad"), pfade.main);
-        kv::SaveSetting(app, sektion, QStringLiteral("Zentral"), pfade.central);
-        auto& ws = kv::db::Workspace::instance();
-        lokal = ws.openLinkDatabase(pfade.link, kv::databasePassword());
-        beispiel = ws.openDatabase(pfade.sample, kv::databasePassword());
+        datenbanksatzAnlegen(false);
 
         auto& f = kv::Fenster();
         f = kv::Fensterdienste{};
@@ -68,19 +55,7 @@ public:
         antworten.reset();
         kv::Prog() = kv::Programmzustand{};
         kv::Fenster() = kv::Fensterdienste{};
-        lokal.reset();
-        beispiel.reset();
-        kv::db::Workspace::instance().closeAll();
-    }
-
-    // A new, empty database set in the program folder. Creating one costs
-    // seconds (key derivation per file), so the first is kept as a template
-    // and copied for every further test.
-    void neuerDatenbanksatz() { pfade = kvtest::leererDatenbanksatz(ordner, kv::databasePassword()); }
-
-    static void zeile(kv::db::Database& d, const QString& satz, const QList<QVariant>& felder)
-    {
-        kvtest::parameterZeile(d, satz, felder);
+        datenbanksatzSchliessen();
     }
 
     // The rows without which a load asks questions or opens the settings dialog.
@@ -99,10 +74,6 @@ public:
         return d.scalar(QStringLiteral("SELECT F%1 FROM tblParameter WHERE Satz = ?").arg(feld), {satz});
     }
 
-    QString ordner;
-    kv::schema::DatabaseSetPaths pfade;
-    kv::db::DatabasePtr lokal;
-    kv::db::DatabasePtr beispiel;
     Fensterprotokoll protokoll;
     std::unique_ptr<TestAnswers> antworten;
 };

@@ -11,9 +11,7 @@
 #include "plan/frmMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
-#include "platform/db/Database.h"
-#include "schema/KalvoraSchema.h"
-#include "tests/support/Datenbankvorlage.h"
+#include "tests/support/Programmordnertest.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QCoreApplication>
@@ -23,25 +21,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class Hauptfenstertest : public ::testing::Test {
+class Hauptfenstertest : public kvtest::Programmordnertest {
 public:
     void SetUp() override
     {
         kv::Prog() = kv::Programmzustand{};
         kv::UhrStellen(QDateTime(QDate(2024, 3, 6), QTime(10, 15)));
-        ordner = kv::programFolder();
         for (const QString& name : kv::documentFolderNames())
-            QDir(ordner + QLatin1Char('/') + name).removeRecursively();
-        neuerDatenbanksatz();
-        const QString app = QString::fromLatin1(kv::kSettingsApp);
-        const QString sektion = QString::fromLatin1(kv::kStartupSection);
-        kv::DeleteSetting(app, sektion);
-        kv::SaveSetting(app, sektion, QStringLiteral("Pfad"), pfade.main);
-        kv::SaveSetting(app, sektion, QStringLiteral("Zentral"), pfade.central);
-        kv::SaveSetting(app, sektion, QStringLiteral("BeispielPfad"), pfade.sample);
-        auto& ws = kv::db::Workspace::instance();
-        lokal = ws.openLinkDatabase(pfade.link, kv::databasePassword());
-        beispiel = ws.openDatabase(pfade.sample, kv::databasePassword());
+            QDir(kv::programFolder() + QLatin1Char('/') + name).removeRecursively();
+        datenbanksatzAnlegen(true);
 
         kv::Fenster() = kv::Fensterdienste{};
         kv::frmMain::FensterdiensteAnmelden();
@@ -69,16 +57,7 @@ public:
         kv::Fenster() = kv::Fensterdienste{};
         kv::UhrStellen(QDateTime());
         kv::Prog() = kv::Programmzustand{};
-        lokal.reset();
-        beispiel.reset();
-        kv::db::Workspace::instance().closeAll();
-    }
-
-    void neuerDatenbanksatz() { pfade = kvtest::leererDatenbanksatz(ordner, kv::databasePassword()); }
-
-    static void zeile(kv::db::Database& d, const QString& satz, const QList<QVariant>& felder)
-    {
-        kvtest::parameterZeile(d, satz, felder);
+        datenbanksatzSchliessen();
     }
 
     // Nine rooms, 35 days, ten rows of 300 twips; in the working database
@@ -111,10 +90,6 @@ public:
         return kv::GetSetting(QString::fromLatin1(kv::kSettingsApp), QString::fromLatin1(kv::kStartupSection), name);
     }
 
-    QString ordner;
-    kv::schema::DatabaseSetPaths pfade;
-    kv::db::DatabasePtr lokal;
-    kv::db::DatabasePtr beispiel;
     std::unique_ptr<TestAnswers> antworten;
     kv::Planfenster gespeichert;
     QStringList suchwoerter;

@@ -1,5 +1,5 @@
 #include "platform/Messages.h"
-#include "platform/ScriptedAnswerer.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A ScriptedAnswerer whose failures (an unscripted prompt, an answer of the
 // wrong kind, answers left unused) fail the running test, also when the code
 // under test catches the exception.
-#include "platform/ScriptedAnswerer.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedAnswerer.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QDialog>
 
