@@ -188,6 +188,10 @@ struct Programmzustand {
     QDate VorgabeVon;
     QDate VorgabeBis;
     bool NeueReservierung = false;
+    // True while the reservation editor is loaded (other windows read it).
+    bool ReservierungGeoeffnet = false;
+    // The reservation the editor showed last (written when it closes).
+    qint32 LetzteBelegungID = 0;
     int VorgabeZimmerZeile = 0;
     int AnzahlKopien = 0;
 

@@ -78,7 +78,7 @@ void VorgabeZimmerEinlesen()
         v.assign(std::size_t(rs.recordCount()) + 1, ZimmerVorgabe{});
         for (std::size_t i = 1; !rs.eof(); rs.moveNext(), ++i) {
             v[i].PreisDefault = rs.field(0).isNull() ? 0.0 : rs.field(0).toDouble();
-            v[i].AnzahlGaesteDefault = rs.field(1).isNull() ? 0 : rs.field(1).toInt();
+            v[i].AnzahlGaesteDefault = rs.field(1).isNull() ? 1 : rs.field(1).toInt();
         }
     } catch (const std::exception& e) {
         FehlerMelden(e);

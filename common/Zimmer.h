@@ -14,9 +14,9 @@ inline constexpr qint32 kWeiss = 16777215;
 // order; only the last room read is marked IstLetzter. An empty room table
 // leaves the list as it was. Failures are shown; entries filled so far stay.
 void ZimmerLaden();
-// Reads each room's default price and guest count, in room order, into
-// Prog().ZimmerVorgaben from index 1 on; an empty room table leaves them as
-// they were. Failures are shown.
+// Reads each room's default price (0 when none) and guest count (1 when
+// none), in room order, into Prog().ZimmerVorgaben from index 1 on; an empty
+// room table leaves them as they were. Failures are shown.
 void VorgabeZimmerEinlesen();
 // True when the working database has no settings row 'ZimVonBis' (the rooms
 // the plan shows). A failure is shown and gives False.

@@ -24,6 +24,7 @@
 //   // and in subZeigeDatum, after the reservations are drawn:
 //   maus->ZahlstatusVergessen();
 #include "plan/PlanRaster.h"
+#include "reservation/ReservierungsAufruf.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -33,16 +34,6 @@
 #include <functional>
 
 namespace kv {
-
-// The public variables of the reservation editor frmReservierung that a
-// caller sets before showing it (the program-wide presets VorgabeVon,
-// VorgabeBis and NeueReservierung are in Prog()).
-struct ReservierungsAufruf {
-    qint32 IDAdresseVorgabe = 0;   // preset guest address, 0 none
-    qint32 lnIdBelegung = 0;       // reservation to load, 0 a new one
-    qint32 lnIDzimmer = 0;         // preset room number, 0 none
-    QString sUeberhang;            // further reservations to browse, "17,23"
-};
 
 namespace plan {
 // Back colours of the paid/open label cmdBezahlt (red in the low byte).

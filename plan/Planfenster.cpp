@@ -1,6 +1,7 @@
 #include "plan/Planfenster.h"
 
 #include "platform/Messages.h"
+#include "reservation/frmReservierung.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDialog>
@@ -33,13 +34,7 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmAdrSuchen"), QStringLiteral("Schnellsuche Adressen"),
                                QStringLiteral("Suche nach: ") + wort);
         };
-        s.Reservierung = [](const ReservierungsAufruf& a) {
-            QString text = a.lnIdBelegung == 0 ? QStringLiteral("Neue Reservierung")
-                                               : QStringLiteral("Reservierung %1").arg(a.lnIdBelegung);
-            if (!a.sUeberhang.isEmpty())
-                text = QStringLiteral("Reservierungen %1").arg(a.sUeberhang);
-            Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"), text);
-        };
+        s.Reservierung = &frmReservierung::Zeigen;
         s.Saisonzeiten = [] {
             Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
                                QStringLiteral("Festlegung der Saisonzeiten"));

@@ -21,9 +21,9 @@ struct Planfenster {
     // The quick address search frmAdrSuchen, modal, starting with the search
     // word (its strSuchwort).
     std::function<void(const QString& strSuchwort)> AdressSuche;
-    // The reservation editor frmReservierung, modal, with its public
-    // variables; the presets VorgabeVon, VorgabeBis, NeueReservierung of
-    // Prog() are set by the caller.
+    // The reservation editor frmReservierung (reservation/), modal, with its
+    // public variables; the presets VorgabeVon, VorgabeBis, NeueReservierung
+    // of Prog() are set by the caller. Returns when the editor has closed.
     std::function<void(const ReservierungsAufruf&)> Reservierung;
     // The season editor frmSaison, modal (the menu item "Saison&zeiten
     // festlegen"); hands nothing over, reloads nothing.

@@ -19,6 +19,9 @@ int zimVonBisZeilen(db::Database& d)
 TEST_F(Hauptfenstertest, VollstaendigesLadenZeigtDenPlanUndRaeumtAuf)
 {
     betriebsbereit();
+    // A room without defaults: no price (0) and one guest.
+    lokal->execute(QStringLiteral("UPDATE tbZimmernummern SET PreisDefault = NULL, AnzahlGästeDefault = NULL "
+                                  "WHERE Zimmernummer = 10"));
     frmMain* f = laden();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
@@ -42,6 +45,8 @@ TEST_F(Hauptfenstertest, VollstaendigesLadenZeigtDenPlanUndRaeumtAuf)
     ASSERT_EQ(Prog().ZimmerVorgaben.size(), 11u);
     EXPECT_EQ(Prog().ZimmerVorgaben[1].PreisDefault, 41);
     EXPECT_EQ(Prog().ZimmerVorgaben[9].AnzahlGaesteDefault, 2);
+    EXPECT_EQ(Prog().ZimmerVorgaben[10].PreisDefault, 0);
+    EXPECT_EQ(Prog().ZimmerVorgaben[10].AnzahlGaesteDefault, 1);
     EXPECT_TRUE(f->optBelArt[1]->isChecked());
     EXPECT_FALSE(f->lbWarnung->isVisibleTo(f));
     EXPECT_TRUE(f->mnuAuswert->isVisible());

@@ -1,0 +1,17 @@
+#pragma once
+// The public variables of the reservation editor frmReservierung that a
+// caller sets before showing it (the program-wide presets VorgabeVon,
+// VorgabeBis and NeueReservierung are in Prog()).
+#include <QString>
+#include <QtGlobal>
+
+namespace kv {
+
+struct ReservierungsAufruf {
+    qint32 IDAdresseVorgabe = 0;   // preset guest address, 0 none
+    qint32 lnIdBelegung = 0;       // reservation to load, 0 a new one
+    qint32 lnIDzimmer = 0;         // preset room number, 0 none
+    QString sUeberhang;            // further reservations to browse, "17,23"
+};
+
+} // namespace kv

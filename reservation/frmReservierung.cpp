@@ -1,0 +1,1227 @@
+#include "reservation/frmReservierung.h"
+
+#include "common/Programm.h"
+#include "common/Uhr.h"
+#include "common/Werkzeuge.h"
+#include "common/Zimmer.h"
+#include "invoices/clsRechnung.h"
+#include "platform/Busy.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/Twips.h"
+#include "reservation/Schluesselmodell.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+#include <stdexcept>
+
+namespace kv {
+
+using namespace reservierung;
+
+ReservierungsAufruf frmReservierung::Aufruf;
+bool frmReservierung::ResVerwerfen = false;
+
+namespace {
+
+constexpr qint32 kWeissBgr = 0xFFFFFF;
+constexpr qint32 kHellgelbBgr = 0xC0FFFF;   // red 255, green 255, blue 192: address block locked
+const char* const kTag = "Tag";
+const char* const kHilfe = "Hilfetext";
+const char* const kEntwurf = "Entwurf";     // design rectangle in twips
+
+// A value a control refuses, or an empty value that cannot be shown: the
+// display stops there (the number tells the browse buttons which errors
+// pass without a message).
+class Anzeigefehler : public std::runtime_error {
+public:
+    Anzeigefehler(int nummer, const QString& text) : std::runtime_error(text.toStdString()), Nummer(nummer) {}
+    int Nummer;
+};
+constexpr int kUngueltigerWert = 380;
+constexpr int kKeinDatensatz = 3021;
+
+[[noreturn]] void ungueltig() { throw Anzeigefehler(kUngueltigerWert, QStringLiteral("Ungültiger Eigenschaftswert")); }
+
+void Platz(QWidget* w, int l, int t, int b, int h)
+{
+    w->setProperty(kEntwurf, QRect(l, t, b, h));
+    w->setGeometry(twipsToPixelsX(l), twipsToPixelsY(t), twipsToPixelsX(b), twipsToPixelsY(h));
+}
+
+void FarbeSetzen(QWidget* w, qint32 bgr)
+{
+    w->setProperty("BackColor", bgr);
+    QPalette p = w->palette();
+    QColor c;
+    if (bgr == Schaltflaechenfarbe)
+        c = QPalette().color(QPalette::Button);
+    else
+        c = colorFromBgr(std::uint32_t(bgr));
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+QString Datumstext(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+QString Betrag(double v) { return germanNumber(v, 2, true); }
+
+// The invoice object over the program-wide invoice settings.
+clsRechnung Rechnung()
+{
+    Programmzustand& P = Prog();
+    if (!P.RechnungGlobal)
+        P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    return clsRechnung(*P.RechnungGlobal);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void frmReservierung::Zeigen(const ReservierungsAufruf& aufruf)
+{
+    Aufruf = aufruf;
+    std::unique_ptr<frmReservierung> f(Laden());
+    if (!f)
+        return;
+    ShowModal(*f);
+    if (!f->m_entladen) {
+        // The dialog ended without a close of its own (a test script, the
+        // end of the program): the unload still resets the variables.
+        f->Form_Unload();
+        f->m_entladen = true;
+    }
+}
+
+frmReservierung* frmReservierung::Laden()
+{
+    auto* f = new frmReservierung;
+    f->Form_Load();
+    if (f->m_entladen) {
+        delete f;
+        return nullptr;
+    }
+    return f;
+}
+
+frmReservierung::frmReservierung(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReservierung"));
+    setWindowTitle(QStringLiteral("Reservierung"));
+    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    Aufbauen();
+}
+
+frmReservierung::~frmReservierung() = default;
+
+// ---------------------------------------------------------------------------
+// Building the window. Positions are twips of the design; the size switch
+// moves frZusatz and the warning frame.
+
+void frmReservierung::Aufbauen()
+{
+    auto* aussen = this;
+    menue = new QMenuBar(aussen);
+    menue->setObjectName(QStringLiteral("menue"));
+    flaeche = new QWidget(aussen);
+    flaeche->setObjectName(QStringLiteral("flaeche"));
+    flaeche->setMouseTracking(true);
+    flaeche->installEventFilter(this);
+    QWidget* F = flaeche;
+
+    auto name = [](QObject* o, const char* n) { o->setObjectName(QString::fromUtf8(n)); };
+    auto label = [&](QWidget* eltern, const char* n, const QString& text, int l, int t, int b, int h = 255) {
+        auto* x = new QLabel(text, eltern);
+        name(x, n);
+        x->setWordWrap(h > 255);
+        Platz(x, l, t, b, h);
+        return x;
+    };
+    auto feld = [&](QWidget* eltern, const char* n, int l, int t, int b, int h = 315) {
+        auto* x = new QLineEdit(eltern);
+        name(x, n);
+        Platz(x, l, t, b, h);
+        connect(x, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+        return x;
+    };
+    auto combo = [&](QWidget* eltern, const char* n, bool editierbar, int l, int t, int b) {
+        auto* x = new QComboBox(eltern);
+        name(x, n);
+        x->setEditable(editierbar);
+        x->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        x->setMinimumContentsLength(4);
+        Platz(x, l, t, b, 315);
+        return x;
+    };
+    auto knopf = [&](QWidget* eltern, const char* n, const QString& text, int l, int t, int b, int h = 375) {
+        auto* x = new QPushButton(text, eltern);
+        name(x, n);
+        x->setAutoDefault(false);
+        Platz(x, l, t, b, h);
+        return x;
+    };
+    auto kasten = [&](QWidget* eltern, const char* n, const QString& text, int l, int t, int b) {
+        auto* x = new QCheckBox(text, eltern);
+        name(x, n);
+        Platz(x, l, t, b, 255);
+        connect(x, &QCheckBox::clicked, this, &frmReservierung::Geaendert);
+        return x;
+    };
+    auto rahmen = [&](QWidget* eltern, const char* n, const QString& text, int l, int t, int b, int h) {
+        auto* x = new QGroupBox(text, eltern);
+        name(x, n);
+        Platz(x, l, t, b, h);
+        return x;
+    };
+    auto versteckt = [&](const char* n) {
+        auto* x = new QLineEdit(F);
+        name(x, n);
+        x->hide();
+        return x;
+    };
+
+    // --- guest address ---
+    label(F, "lbGast", QStringLiteral("Name"), 120, 165, 1380);
+    cboGastNeu = combo(F, "cboGastNeu", true, 1500, 120, 2460);
+    label(F, "lbVorname", QStringLiteral("Vorname, Anrede"), 120, 525, 1380);
+    txtVorname = feld(F, "txtVorname", 1500, 480, 1380);
+    txtAnrede = combo(F, "txtAnrede", true, 2940, 480, 1020);
+    txtAnrede->addItems({QStringLiteral("Familie"), QStringLiteral("Firma"), QStringLiteral("Frau"), QStringLiteral("Herr")});
+    txtAnrede->setCurrentIndex(-1);
+    label(F, "lbFirma", QStringLiteral("2. Namenszeile"), 120, 885, 1380);
+    fldFirma = feld(F, "fldFirma", 1500, 840, 2460);
+    label(F, "lbStrasse", QStringLiteral("Straße"), 120, 1245, 1380);
+    fldStrasse = feld(F, "fldStraße", 1500, 1200, 2460);
+    label(F, "lbPLZ", QStringLiteral("PLZ / Ort"), 120, 1605, 1380);
+    fldPLZ = feld(F, "fldPLZ", 1500, 1560, 640);
+    fldStadt = combo(F, "fldStadt", true, 2200, 1560, 1760);
+    label(F, "lbLand", QStringLiteral("Land*"), 120, 1965, 1380);
+    cboLand = combo(F, "cboLand", true, 1500, 1920, 2460);
+    label(F, "lbBemerkAdr", QStringLiteral("Adress- bemerkung"), 120, 2325, 1380);
+    txtBemerkAdr = feld(F, "txtBemerkAdr", 1500, 2280, 3960);
+    for (QLineEdit* e : {txtVorname, fldFirma, fldStrasse, fldPLZ, txtBemerkAdr}) {
+        disconnect(e, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+        connect(e, &QLineEdit::textEdited, this, [this] { AdressAenderung->setText(QStringLiteral("Ja")); });
+    }
+    cmdAuswahl = knopf(F, "cmdAuswahl", QStringLiteral("Adresse wä&hlen"), 4020, 105, 1440);
+    cmdNeuAdress = knopf(F, "cmdNeuAdress", QStringLiteral("&Neue Adresse"), 4020, 510, 1440);
+    cmdEditAdress = knopf(F, "cmdEditAdress", QStringLiteral("Adresse &ändern"), 4020, 915, 1440);
+    cmdAdresseSpeichern = knopf(F, "cmdAdresseSpeichern", QStringLiteral("Adresse s&peichern"), 4020, 1320, 1440);
+
+    // --- stay ---
+    Label4 = label(F, "Label4", QStringLiteral("Zimmer"), 120, 2805, 1380);
+    fldZimmer = combo(F, "fldZimmer", true, 1500, 2760, 900);
+    connect(fldZimmer, &QComboBox::currentTextChanged, this, &frmReservierung::Geaendert);
+    Frame3 = rahmen(F, "Frame3", QStringLiteral("Zimmerauswahl"), 2400, 2640, 2400, 540);
+    OptZiAuswahl1[0] = new QRadioButton(QStringLiteral("aus allen"), Frame3);
+    OptZiAuswahl1[1] = new QRadioButton(QStringLiteral("aus freien"), Frame3);
+    for (int i = 0; i < 2; ++i) {
+        OptZiAuswahl1[std::size_t(i)]->setObjectName(QStringLiteral("OptZiAuswahl1_%1").arg(i));
+        OptZiAuswahl1[std::size_t(i)]->setProperty(kTag, QStringLiteral("gross"));
+        Platz(OptZiAuswahl1[std::size_t(i)], 60 + i * 1140, 250, 1140, 240);
+    }
+    OptZiAuswahl1[0]->setChecked(true);
+    label(F, "lblVon", QStringLiteral("Anreise"), 120, 3285, 1380);
+    fldVon = feld(F, "fldVon", 1500, 3240, 1100);
+    label(F, "lblBis", QStringLiteral("Abreise"), 2600, 3285, 700);
+    fldBis = feld(F, "fldBis", 3300, 3240, 1100);
+    lbArt = label(F, "lbArt", QStringLiteral("Belegungsart"), 120, 3705, 1380);
+    cboArt = combo(F, "cboArt", false, 1500, 3660, 3020);
+    connect(cboArt, &QComboBox::activated, this, &frmReservierung::Geaendert);
+
+    // --- guests, meals ---
+    auto* gaeste = rahmen(F, "frGaeste", QStringLiteral("Gäste"), 120, 4080, 3600, 660);
+    label(gaeste, "lbGaeste", QStringLiteral("Gästezahl "), 60, 300, 900);
+    fldAnzahlGaeste = feld(gaeste, "fldAnzahlGäste", 960, 255, 300);
+    label(gaeste, "lbKinder", QStringLiteral("davon Kinder "), 1320, 300, 960);
+    txtAnz_Kinder = feld(gaeste, "txtAnz_Kinder", 2280, 255, 300);
+    label(gaeste, "lbAlter", QStringLiteral("Alter "), 2640, 300, 360);
+    txtAlter = feld(gaeste, "txtAlter", 3000, 255, 540);
+    auto* verpflegung = rahmen(F, "frVerpflegung", QStringLiteral("Verpflegung"), 3840, 4080, 2895, 660);
+    chFruehstueck = kasten(verpflegung, "chFrühstück", QStringLiteral("Frühstück "), 60, 300, 1080);
+    chMittag = kasten(verpflegung, "chMittag", QStringLiteral("Mittag "), 1140, 300, 840);
+    chAbend = kasten(verpflegung, "chAbend", QStringLiteral("Abend "), 1980, 300, 855);
+
+    // --- prices ---
+    frPreise = rahmen(F, "frPreise", QStringLiteral("Preise in "), 120, 4800, 6615, 660);
+    label(frPreise, "lbNaechte", QStringLiteral("Nächte"), 60, 300, 600);
+    fldResTage = new QLineEdit(frPreise);
+    fldResTage->setObjectName(QStringLiteral("fldResTage"));
+    fldResTage->setReadOnly(true);
+    Platz(fldResTage, 660, 255, 330, 315);
+    label(frPreise, "lbEinzelpreis", QStringLiteral("Einzelpreis"), 1080, 300, 840);
+    cboTarif = combo(frPreise, "cboTarif", true, 1920, 255, 1020);
+    connect(cboTarif, &QComboBox::editTextChanged, this, &frmReservierung::Geaendert);
+    label(frPreise, "lbGesamtpreis", QStringLiteral("Gesamt"), 3000, 300, 600);
+    fldPreis = feld(frPreise, "fldPreis", 3600, 255, 960);
+    chFix = kasten(frPreise, "chFix", QStringLiteral("Fix"), 4680, 300, 600);
+    cmdSaisonpreis = knopf(frPreise, "cmdSaisonpreis", QStringLiteral("Sa&isonpreis"), 5340, 225, 1215, 375);
+
+    // --- numbers and remark ---
+    auto* nummern = rahmen(F, "frKurzinfo", QStringLiteral("Res.Nr. / Kurzinfo"), 120, 5520, 6615, 660);
+    label(nummern, "lbResNr", QStringLiteral("Res.Nr."), 60, 300, 600);
+    txtBeNummer_eigen = feld(nummern, "txtBeNummer_eigen", 660, 255, 1740);
+    label(nummern, "lbKurzinfo", QStringLiteral("Kurzinfo"), 2520, 300, 660);
+    fldKuerzel = feld(nummern, "fldKürzel", 3180, 255, 3375);
+    label(F, "lbInfo", QStringLiteral("Reservierungs- bemerkung "), 120, 6270, 1380, 480);
+    fldInfo = new QPlainTextEdit(F);
+    fldInfo->setObjectName(QStringLiteral("fldInfo"));
+    Platz(fldInfo, 1500, 6240, 5235, 540);
+    connect(fldInfo, &QPlainTextEdit::textChanged, this, &frmReservierung::Geaendert);
+
+    // --- states, documents ---
+    lbChecked = knopf(F, "lbChecked", QStringLiteral("&Checked out"), 120, 6870, 1620);
+    cmdAbgerechnet = knopf(F, "cmdAbgerechnet", QStringLiteral("&Offen"), 1785, 6870, 1620);
+    cmdBezahlt = knopf(F, "cmdBezahlt", QStringLiteral("Nicht bezahlt"), 3450, 6870, 1620);
+    cmdBlockbuchung = knopf(F, "cmdBlockbuchung", QStringLiteral("&Blockbuchung"), 5115, 6870, 1620);
+    cmdBestVorschau = knopf(F, "cmdBestVorschau", QStringLiteral("Bestätigung (ein&f.)"), 120, 7290, 1560);
+    cmdRechnung = knopf(F, "cmdRechnung", QStringLiteral("Bestätigung/ &Rechnung"), 1725, 7290, 1860);
+    cmdAnmeldung = knopf(F, "cmdAnmeldung", QStringLiteral("An&meldung"), 3630, 7290, 1530);
+    cmdZahlDetails = knopf(F, "cmdZahlDetails", QStringLiteral("&Zahlungen"), 5205, 7290, 1530);
+    FarbeSetzen(lbChecked, FarbeHellrot);
+    FarbeSetzen(cmdAbgerechnet, FarbeHellrot);
+    FarbeSetzen(cmdBezahlt, FarbeHellrot);
+    FarbeSetzen(cmdBlockbuchung, Schaltflaechenfarbe);
+    FarbeSetzen(cmdSaisonpreis, Schaltflaechenfarbe);
+    cmdBestVorschau->setProperty(kTag, QStringLiteral("gross"));
+
+    // --- commands of the main area ---
+    cmdReservieren = knopf(F, "cmdReservieren", QStringLiteral("Spei&chern"), 5520, 105, 1215);
+    cmdZu = knopf(F, "cmdZu", QStringLiteral("&OK"), 5520, 510, 1215);
+    cmdLoeschen = knopf(F, "cmdLöschen", QStringLiteral("&Löschen"), 5520, 915, 1215);
+    cmdGroesser[1] = knopf(F, "cmdGroesser_1", QStringLiteral("&gross"), 5520, 1320, 600);
+    cmdKleiner[1] = knopf(F, "cmdKleiner_1", QStringLiteral("&klein"), 6135, 1320, 600);
+    cmdAbbrechen[0] = knopf(F, "cmdAbbrechen_0", QStringLiteral("Abbrechen"), 6840, 105, 1215);
+    cmdGroesser[0] = knopf(F, "cmdGroesser_0", QStringLiteral(">>"), 6840, 510, 1215);
+    cmdKleiner[1]->setProperty(kTag, QStringLiteral("gross"));
+
+    // --- the extra frame of the large form ---
+    frZusatz = rahmen(F, "frZusatz", QString(), 6840, 0, 4455, 7710);
+    frZusatz->setAutoFillBackground(true);
+    QWidget* Z = frZusatz;
+    cmdAbbrechen[1] = knopf(Z, "cmdAbbrechen_1", QStringLiteral("Abbrechen"), 3120, 105, 1215);
+    cmdKleiner[0] = knopf(Z, "cmdKleiner_0", QStringLiteral("<<"), 3120, 510, 1215);
+    cmdAbbrechen[1]->setProperty(kTag, QStringLiteral("gross"));
+    cmdKleiner[0]->setProperty(kTag, QStringLiteral("gross"));
+    label(Z, "lbTelefon", QStringLiteral("Telefon"), 120, 165, 720);
+    fldTelefon = feld(Z, "fldTelefon", 840, 120, 2160);
+    label(Z, "lbFax", QStringLiteral("FAX"), 120, 525, 720);
+    fldFax = feld(Z, "fldFax", 840, 480, 2160);
+    label(Z, "lbEmail", QStringLiteral("eMail"), 120, 885, 720);
+    fldEmail = feld(Z, "fldEmail", 840, 840, 2160);
+    for (QLineEdit* e : {fldTelefon, fldFax, fldEmail}) {
+        disconnect(e, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+        connect(e, &QLineEdit::textEdited, this, [this] { AdressAenderung->setText(QStringLiteral("Ja")); });
+    }
+    chStammkunde = new QCheckBox(QStringLiteral("Stammkunde"), Z);
+    chStammkunde->setObjectName(QStringLiteral("chStammkunde"));
+    Platz(chStammkunde, 840, 1230, 2160, 255);
+    chStammkunde->setToolTip(QStringLiteral("Dieser Kunde wird beim Löschen alter Daten nicht gelöscht, wenn das Kästchen aktiviert ist."));
+    label(Z, "lbRechnungsadresse", QStringLiteral("Rechnungsadresse"), 120, 1560, 2880);
+    cboAdrRechnung = combo(Z, "cboAdrRechnung", false, 120, 1800, 2880);
+    connect(cboAdrRechnung, &QComboBox::activated, this, &frmReservierung::Geaendert);
+    auto* reservierung = rahmen(Z, "frReservierung", QStringLiteral("Reservierung"), 120, 2220, 2880, 1260);
+    label(reservierung, "lbResDatum", QStringLiteral("Datum "), 60, 285, 1140);
+    txtResDatum = feld(reservierung, "txtResDatum", 1200, 240, 1620);
+    label(reservierung, "lbWE", QStringLiteral("Erstellt von "), 60, 615, 1140);
+    txtWE = feld(reservierung, "txtWE", 1200, 570, 1620);
+    txtWE->setToolTip(QStringLiteral("Wer hat die Reservierung erstellt?"));
+    label(reservierung, "lbWG", QStringLiteral("Geändert von "), 60, 945, 1140);
+    txtWG = feld(reservierung, "txtWG", 1200, 900, 1620);
+    txtWG->setToolTip(QStringLiteral("Wer hat die Reservierung geändert?"));
+    auto* waesche = rahmen(Z, "frWaesche", QStringLiteral("Wäschewechsel"), 120, 3570, 2880, 930);
+    lbWaesche1 = label(waesche, "lbWäsche1", QStringLiteral("Wäsche 1"), 60, 285, 1800);
+    fldWaesche1 = feld(waesche, "fldWäsche1", 1980, 240, 840);
+    lbWaesche2 = label(waesche, "lbWäsche2", QStringLiteral("Wäsche 2"), 60, 615, 1800);
+    fldWaesche2 = feld(waesche, "fldWäsche2", 1980, 570, 840);
+    cmdWarten = knopf(Z, "cmdWarten", QStringLiteral("In  War&teposition"), 120, 4620, 2880);
+    cmdHeute = knopf(Z, "cmdHeute", QStringLiteral("&Heute Check in/out"), 120, 5040, 2880);
+    FarbeSetzen(cmdHeute, FarbeHellrot);
+    cmdErster = knopf(Z, "cmdErster", QString(), 120, 5580, 690);
+    cmdVoriger = knopf(Z, "cmdVoriger", QString(), 850, 5580, 690);
+    cmdNaechster = knopf(Z, "cmdNächster", QString(), 1580, 5580, 690);
+    cmdLetzter = knopf(Z, "cmdLetzter", QString(), 2310, 5580, 690);
+    cmdErster->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    cmdVoriger->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    cmdNaechster->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    cmdLetzter->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    for (QPushButton* b : {cmdErster, cmdVoriger, cmdNaechster, cmdLetzter})
+        b->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtResDatum, txtWE, txtWG, cmdWarten, cmdHeute, fldTelefon,
+                                                      fldFax, fldEmail, chStammkunde, cboAdrRechnung,
+                                                      fldWaesche1, fldWaesche2})
+        w->setProperty(kTag, QStringLiteral("gross"));
+
+    // --- overlap warning (shown by the date checks) and help line ---
+    lbWarnung = new QFrame(F);
+    lbWarnung->setObjectName(QStringLiteral("lbWarnung"));
+    lbWarnung->setFrameShape(QFrame::Box);
+    lbWarnung->setAutoFillBackground(true);
+    lbWarnungSchrift = new QLabel(lbWarnung);
+    lbWarnungSchrift->setObjectName(QStringLiteral("lbWarnungSchrift"));
+    lbWarnungSchrift->setWordWrap(true);
+    lbWarnungSchrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont fest(QStringLiteral("Courier New"));
+    fest.setStyleHint(QFont::TypeWriter);
+    fest.setBold(true);
+    lbWarnungSchrift->setFont(fest);
+    lbWarnungSchrift->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lbWarnung->hide();
+    frZusatz->raise();
+    lbWarnung->raise();
+    sspHilfe = new QLabel(F);
+    sspHilfe->setObjectName(QStringLiteral("sspHilfe"));
+    sspHilfe->setFrameShape(QFrame::Panel);
+    sspHilfe->setFrameShadow(QFrame::Sunken);
+    sspHilfe->setWordWrap(true);
+    sspHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Platz(sspHilfe, 60, 7770, 7995, 600);
+
+    // --- hidden state boxes ---
+    fldID = versteckt("fldID");
+    Aenderung = versteckt("Änderung");
+    AdressAenderung = versteckt("AdressÄnderung");
+    fldCheckDatum = versteckt("fldCheckDatum");
+    fldCheckDatum->setToolTip(QStringLiteral("Ändert das Reservierungsdatum beim Aus- bzw. Einchecken."));
+    txtBeNummer = versteckt("txtBeNummer");
+    txtIDadresse = versteckt("txtIDadresse");
+
+    // The address block opens locked (light yellow, read-only).
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVorname, fldFirma, fldStrasse, fldPLZ, txtBemerkAdr,
+                                                      fldTelefon, fldFax, fldEmail, txtAnrede, fldStadt, cboLand}) {
+        FarbeSetzen(w, kHellgelbBgr);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(true);
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+    FarbeSetzen(fldKuerzel, FarbeHellrot);
+    FarbeSetzen(txtBeNummer_eigen, kWeissBgr);
+
+    // Shared models: the 25,000 addresses are one model behind both combos.
+    m_adressen = new Schluesselmodell(this);
+    m_laender = new Schluesselmodell(this);
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung}) {
+        auto* v = new QListView(c);
+        v->setUniformItemSizes(true);
+        c->setView(v);
+        c->setModel(m_adressen);
+        c->setMaxVisibleItems(20);
+    }
+    cboGastNeu->setModelColumn(0);
+    cboAdrRechnung->setModelColumn(1);
+    cboLand->setModel(m_laender);
+
+    // --- handlers of this window ---
+    connect(cmdErster, &QPushButton::clicked, this, &frmReservierung::cmdErster_Click);
+    connect(cmdVoriger, &QPushButton::clicked, this, &frmReservierung::cmdVoriger_Click);
+    connect(cmdNaechster, &QPushButton::clicked, this, &frmReservierung::cmdNaechster_Click);
+    connect(cmdLetzter, &QPushButton::clicked, this, &frmReservierung::cmdLetzter_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(cmdGroesser[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdGroesser_Click(i); });
+        connect(cmdKleiner[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdKleiner_Click(i); });
+        connect(cmdAbbrechen[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdAbbrechen_Click(i); });
+    }
+    connect(cmdReservieren, &QPushButton::clicked, this, &frmReservierung::cmdReservieren_Click);
+    connect(cmdZu, &QPushButton::clicked, this, &frmReservierung::cmdZu_Click);
+
+    // --- help line texts ---
+    Hilfe(Frame3, QStringLiteral("Drücken Sie die Taste 'F2', um einzustellen, ob das Reservierungsformular beim "
+                                 "Öffnen alle Zimmer oder nur alle freien Zimmer anzeigen soll."));
+    Hilfe(lbWaesche1, QStringLiteral("Diese Bezeichnung können Sie unter 'Datei - Einstellungen' ändern."));
+    Hilfe(lbWaesche2, QStringLiteral("Diese Bezeichnung können Sie unter 'Datei - Einstellungen' ändern."));
+    Hilfe(cmdReservieren, QStringLiteral("Speichert die aktuelle Reservierung und gegebenenfalls Änderungen der Adresse."));
+    Hilfe(cmdZu, QStringLiteral("Speichert die Daten und schließt das Fenster."));
+    for (QPushButton* b : cmdAbbrechen)
+        Hilfe(b, QStringLiteral("Schließt das Formular."));
+    Hilfe(cboGastNeu, QStringLiteral("Adresse löschen mit 'F2'\rZum Aktualisieren der Adresseinträge in dieses Feld "
+                                     "klicken.\rWeitersuchen  mit den 'Pfeil nach oben (unten)' - Tasten."));
+    Hilfe(cboAdrRechnung,
+          QStringLiteral("Wenn die Rechnungsadresse leer bleibt, wird die Reservierungsadresse auch als "
+                         "Rechnungsadresse benutzt. Öffnen und Schließen des Feldes mit den 'Pfeil nach rechts' und"
+                         " 'Pfeil nach links' Tasten. Übernehmen der Adresse auch als Reservierungsadresse mit der "
+                         "rechten Maustaste."));
+    Hilfe(cmdNeuAdress, QStringLiteral("Bietet die Möglichkeit, eine neue Adresse anzulegen."));
+    Hilfe(cmdEditAdress, QStringLiteral("Bietet die Möglichkeit, die gewählte Adresse zu ändern."));
+    Hilfe(cmdAuswahl, QStringLiteral("Klicken Sie hier, wenn Sie eine vorhandene Adresse auswählen möchten."));
+    Hilfe(fldVon, QStringLiteral("Das Datum kann mit Hilfe der Tasten '+' und '-' verändert werden."));
+    Hilfe(fldBis, QStringLiteral("Das Datum kann mit Hilfe der Tasten '+' und '-' verändert werden."));
+    for (QRadioButton* o : OptZiAuswahl1)
+        Hilfe(o, QStringLiteral("Klicken Sie hier und drücken danach die Taste 'F2', um einzustellen, ob das "
+                                "Reservierungsformular beim Öffnen alle Zimmer oder nur alle freien Zimmer "
+                                "anzeigen soll."));
+    Hilfe(lbChecked, QStringLiteral("Verändert den Status, ohne das Anfangsdatum oder Enddatum zu ändern."));
+    Hilfe(cmdWarten, QStringLiteral("Verschiebt die Reservierung in eine Warteposition."));
+    Hilfe(cmdLoeschen, QStringLiteral("Löscht die Reservierung endgültig."));
+    Hilfe(cmdZahlDetails, QStringLiteral("Öffnet die Übersicht über Rechnungen und Zahlungen und ermöglicht die "
+                                         "Eingabe von z.B. Anzahlungen."));
+    Hilfe(fldAnzahlGaeste, QStringLiteral("Die Anzahl der Gäste wird in den Statistiken ausgewertet."));
+    Hilfe(txtAlter, QStringLiteral("Dieses Feld dient Ihrer Information. Es wird nicht ausgewertet."));
+    Hilfe(chFruehstueck, QStringLiteral("Wenn hier ein Häkchen gesetzt ist, wird diese Reservierung in der "
+                                        "Frühstücksliste berücksichtigt. Unter 'Datei - Einstellungen' können Sie "
+                                        "die Vorgabe für neue Reservierungen ändern."));
+    Hilfe(chMittag, QStringLiteral("Wenn hier ein Häkchen gesetzt ist, wird diese Reservierung in der "
+                                   "Mittagsliste berücksichtigt."));
+    Hilfe(chAbend, QStringLiteral("Wenn hier ein Häkchen gesetzt ist, wird diese Reservierung in der "
+                                  "Abendessenliste berücksichtigt."));
+    Hilfe(fldPreis, QStringLiteral("Wenn Sie hier einen Preis eingeben, wird er als Pauschalpreis gespeichert. "
+                                   "Wenn im Feld Einzelpreis ein Eintrag gemacht wird, wird der Gesamtpreis "
+                                   "berechnet."));
+    Hilfe(chFix, QStringLiteral("Setzen Sie hier ein Häkchen, damit bei einer Änderung des Zimmers oder einer "
+                                "Änderung des Zimmerpreises in den Stammdaten die Daten in dieser Rubrik erhalten "
+                                "bleiben. Die Fixierung des Preises bezieht sich auch immer auf eventuell "
+                                "vorhandene Blockbuchungen"));
+    Hilfe(cmdSaisonpreis,
+          QStringLiteral("Berechnet den Preis mit Hilfe der hinterlegten Saisonzeiten (Reservierungsübersicht - "
+                         "Saisonzeiten) und Saisonpreise (Reservierungsübersicht - Einstellungen - Zimmer).\r"
+                         "Die Berechnung wird nur durchgeführt, wenn alle nötigen Angaben vorhanden sind.\r"
+                         "Wenn die Schaltfläche grün ist, wird die Saisonpreisberechnung gelöscht und der "
+                         "Vorgabewert für das Zimmer wird gesetzt."));
+
+    MenuesAufbauen();
+
+    m_entwurf.Abbrechen0Left = 6840;
+    m_entwurf.Abbrechen0Width = 1215;
+    m_entwurf.ZusatzWidth = 4455;
+    m_entwurf.Abbrechen1Left = 3120;
+    m_entwurf.Abbrechen1Width = 1215;
+}
+
+void frmReservierung::MenuesAufbauen()
+{
+    auto menu = [this](const char* n, const QString& text) {
+        QMenu* m = menue->addMenu(text);
+        m->setObjectName(QString::fromUtf8(n));
+        return m;
+    };
+    auto eintrag = [this](QMenu* m, const char* n, const QString& text) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromUtf8(n));
+        return a;
+    };
+    mnuDatei = menu("mnuDatei", QStringLiteral("&Datei"));
+    mnuEinstellungenZimmer = eintrag(mnuDatei, "mnuEinstellungenZimmer", QStringLiteral("&Zimmerauswahl einstellen"));
+    mnuNummerEinstellen = eintrag(mnuDatei, "mnuNummerEinstellen", QStringLiteral("&Nummernvergabe"));
+    mnuGroesse = eintrag(mnuDatei, "mnuGroesse", QStringLiteral("&Formulargröße als Vorgabe speichern"));
+    mnuDatei->addSeparator();
+    mnuEnde = eintrag(mnuDatei, "mnuEnde", QStringLiteral("&Schließen"));
+    mnuDrucken = menu("mnuDrucken", QStringLiteral("Dr&ucken"));
+    mnuResDrucken = eintrag(mnuDrucken, "mnuResDrucken", QStringLiteral("&Reservierung drucken"));
+    mnuRechnung = menu("mnuRechnung", QStringLiteral("&Rechnung"));
+    mnuPosten = eintrag(mnuRechnung, "mnuPosten", QStringLiteral("&Rechnungsposten"));
+    mnuPosten->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuRechnung->menuAction()->setVisible(false);
+    mnuWeitere = menu("mnuWeitere", QStringLiteral("&Weitere Dokumente"));
+    for (int i = 0; i < 5; ++i) {
+        mnuDok[std::size_t(i)] = mnuWeitere->addAction(QStringLiteral("Dokument %1").arg(i + 1));
+        mnuDok[std::size_t(i)]->setObjectName(QStringLiteral("mnuDok_%1").arg(i + 6));
+    }
+    mnuWeitere->addSeparator();
+    mnuPfade = eintrag(mnuWeitere, "mnuPfade", QStringLiteral("&Pfade einrichten"));
+    mnuVorhDatei = menu("mnuVorhDatei", QStringLiteral("Vorhandene Date&ien"));
+    mnuVorhRechnung = eintrag(mnuVorhDatei, "mnuVorhRechnung", QStringLiteral("vorhandene Rechnung öffnen"));
+    mnuVorhBest = eintrag(mnuVorhDatei, "mnuVorhBest", QStringLiteral("vorhandene Bestätigung öffnen"));
+    mnuvorhAngebot = eintrag(mnuVorhDatei, "mnuvorhAngebot", QStringLiteral("vorhandener Angebot öffnen"));
+    mnuVorhRechnung->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuVorhBest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuvorhAngebot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuVorhDatei->menuAction()->setVisible(false);
+    // The hidden menus' shortcut keys work while the editor has the focus.
+    addActions({mnuPosten, mnuVorhRechnung, mnuVorhBest, mnuvorhAngebot});
+    mnuAdressenUeberschrift = menu("mnuAdressenÜberschrift", QStringLiteral("&Adressen"));
+    mnuAdressen = eintrag(mnuAdressenUeberschrift, "mnuAdressen", QStringLiteral("&Adressverwaltung"));
+    mnuWeiterePersonen = eintrag(mnuAdressenUeberschrift, "mnuWeiterePersonen", QStringLiteral("&Weitere Personen"));
+    mnuAdressenUeberschrift->addSeparator();
+    mnuRechnungAdr = eintrag(mnuAdressenUeberschrift, "mnuRechnungAdr", QStringLiteral("Übersicht für die &Reservierungsadresse"));
+    mnuRechnungsadresse = eintrag(mnuAdressenUeberschrift, "mnuRechnungsadresse", QStringLiteral("Übersicht für die R&echnungsadresse"));
+    mnuAdressenUeberschrift->addSeparator();
+    mnuAehnlich = eintrag(mnuAdressenUeberschrift, "mnuÄhnlich", QStringLiteral("&Ähnliche Adresse erstellen"));
+    mnuStatus = eintrag(mnuAdressenUeberschrift, "mnuStatus", QStringLiteral("&Status Abgerechnet für alte Reservierungen ändern"));
+    connect(mnuEnde, &QAction::triggered, this, &frmReservierung::mnuEnde_Click);
+}
+
+void frmReservierung::Hilfe(QWidget* w, const QString& text)
+{
+    w->setProperty(kHilfe, text);
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+bool frmReservierung::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == flaeche) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            m_ziehStart = m->globalPosition().toPoint() - pos();
+        } else if (e->type() == QEvent::MouseMove) {
+            // Form_MouseMove: the bare form empties the help line; with the
+            // left button alone held the window follows the pointer, so it
+            // can be dragged by any free spot.
+            auto* m = static_cast<QMouseEvent*>(e);
+            sspHilfe->clear();
+            if (m->buttons() == Qt::LeftButton) {
+                if (!(windowHandle() && windowHandle()->startSystemMove()))
+                    move(m->globalPosition().toPoint() - m_ziehStart);
+            }
+        }
+        return false;
+    }
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->property(kHilfe).isValid())
+            sspHilfe->setText(w->property(kHilfe).toString());
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+qint32 frmReservierung::Farbe(const QWidget* w)
+{
+    const QVariant v = w->property("BackColor");
+    return v.isValid() ? v.toInt() : Schaltflaechenfarbe;
+}
+
+bool frmReservierung::IstGross() const
+{
+    return !cmdGroesser[0]->isEnabled();
+}
+
+void frmReservierung::Geaendert()
+{
+    Aenderung->setText(QStringLiteral("Ja"));
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+void frmReservierung::Form_Load()
+{
+    if (!Prog().NeueReservierung)
+        m_BestehendeWirdGeladen = true;
+    FormularLaden();
+    m_BestehendeWirdGeladen = false;
+}
+
+void frmReservierung::FormularLaden()
+{
+    Programmzustand& P = Prog();
+    try {
+        setBusyPointer(true);
+        P.ReservierungGeoeffnet = true;
+        frPreise->setTitle(QStringLiteral("Preise in ") + P.Waehrungstext);
+
+        // Booking kinds: list position k - 1 is booking kind k.
+        cboArt->clear();
+        for (const BelegArtEintrag& a : P.BelegArtenListe)
+            if (!a.Belegungsart.isEmpty())
+                cboArt->addItem(a.Belegungsart, a.BelegungsID);
+
+        m_adressen->setzen(AdressenLesen());
+        cboGastNeu->setCurrentIndex(-1);
+        cboGastNeu->setEditText(QString());
+        cboAdrRechnung->setCurrentIndex(-1);
+        m_laender->setzen(LaenderLesen());
+        cboLand->setCurrentIndex(-1);
+
+        cboTarif->addItems(P.TarifListe);
+        cboTarif->setEditText(QString());
+
+        // Rooms: the counted rooms only, never the waiting position or
+        // entries left over from a larger room list.
+        fldZimmer->clear();
+        for (int k = 0; k < P.AnzahlZimmer && k < int(P.ZimmerListe.size()); ++k) {
+            const ZimmerEintrag& z = P.ZimmerListe[std::size_t(k)];
+            if (z.NeueNummer.isEmpty())
+                break;
+            fldZimmer->addItem(z.NeueNummer, z.Zimmernummer);
+        }
+        fldZimmer->setCurrentIndex(-1);
+        fldZimmer->setEditText(QString());
+
+        const QStringList anreden = AnredenLesen();
+        if (!anreden.isEmpty()) {
+            txtAnrede->clear();
+            txtAnrede->addItems(anreden);
+            txtAnrede->setCurrentIndex(-1);
+        }
+
+        FormGroesseSetzen(P.ResGroesse == QLatin1String("gross"));
+        chStammkunde->setChecked(P.StammkundenAktiv);
+
+        if (!P.NeueReservierung) {
+            QList<qint32> ids;
+            if (Aufruf.sUeberhang.isEmpty())
+                ids << Aufruf.lnIdBelegung;
+            else
+                ids = ReservierungslisteLesen(Aufruf.sUeberhang);
+            m_belegungen = ReservierungenLesen(ids);
+            if (m_belegungen.empty()) {
+                // Deleted meanwhile: closes before it is shown.
+                setBusyPointer(false);
+                Form_Unload();
+                m_entladen = true;
+                return;
+            }
+            m_position = 0;
+            OptZiAuswahl1[1]->setChecked(P.ZimmerAusAllen);
+            BelegungAnzeigen(m_belegungen.front(), true);
+            if (!Aufruf.sUeberhang.isEmpty()) {
+                setWindowTitle(QStringLiteral("Warteposition für den ") + germanDate(P.VorgabeBis)
+                               + QStringLiteral(" (") + QString::number(m_belegungen.size())
+                               + QStringLiteral(" vorläufige Reservierungen)"));
+                cmdGroesser_Click(0);
+                for (QPushButton* b : {cmdErster, cmdVoriger, cmdNaechster, cmdLetzter})
+                    b->show();
+            }
+            AngebotsBeschriftung();
+            if (fldID->text().toInt() != 0 && IstBlockmitglied(fldID->text().toInt())) {
+                FarbeSetzen(cmdBlockbuchung, FarbeGruen);
+                cmdWarten->setEnabled(false);
+            }
+            AbgerechnetAnzeigen();
+            BezahltAnzeigen();
+        } else {
+            if (Aufruf.lnIDzimmer != 0) {
+                if (Aufruf.lnIDzimmer < 1 || Aufruf.lnIDzimmer > int(P.ZimmerListe.size()))
+                    throw std::out_of_range("Index außerhalb des gültigen Bereichs");
+                fldZimmer->setEditText(P.ZimmerListe[std::size_t(Aufruf.lnIDzimmer - 1)].NeueNummer);
+            } else {
+                fldZimmer->setEditText(QString());
+            }
+            m_DatumsvorgabeLaeuft = true;
+            const QDate keins(1900, 1, 1);
+            if (P.VorgabeVon.isValid() && P.VorgabeVon != keins) {
+                fldVon->setText(Datumstext(P.VorgabeVon));
+                fldCheckDatum->setText(fldVon->text());
+            } else {
+                fldVon->clear();
+            }
+            if (P.VorgabeBis == P.VorgabeVon)
+                P.VorgabeBis = P.VorgabeVon.addDays(1);
+            if (P.VorgabeBis.isValid() && P.VorgabeBis != keins)
+                fldBis->setText(Datumstext(P.VorgabeBis));
+            else
+                fldBis->clear();
+            OptZiAuswahl1[1]->setChecked(P.ZimmerAusAllen);
+            if (Aufruf.IDAdresseVorgabe != 0)
+                BoundTextSetzen(*cboGastNeu, QString::number(Aufruf.IDAdresseVorgabe));
+            cmdLoeschen->setEnabled(false);
+            FarbeSetzen(fldKuerzel, FarbeHellrot);
+            chFruehstueck->setChecked(P.Waesche.FruehstueckVorgabe != 0);
+            chMittag->setChecked(P.Waesche.MittagVorgabe != 0);
+            chAbend->setChecked(P.Waesche.AbendessenVorgabe != 0);
+            fldWaesche1->setText(QString::number(P.Waesche.Waesche1Intervall));
+            fldWaesche2->setText(QString::number(P.Waesche.Waesche2Intervall));
+            if (!fldZimmer->currentText().isEmpty()) {
+                const qint32 z = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+                if (z > 0 && std::size_t(z) < P.ZimmerVorgaben.size()) {
+                    const ZimmerVorgabe& v = P.ZimmerVorgaben[std::size_t(z)];
+                    fldAnzahlGaeste->setText(QString::number(v.AnzahlGaesteDefault));
+                    cboTarif->setEditText(Betrag(v.PreisDefault));
+                    subSetPreis();
+                }
+            }
+            cboArt->setCurrentIndex(P.AktuelleBelegungsart - 1 < cboArt->count() ? P.AktuelleBelegungsart - 1 : -1);
+            if (cboArt->currentText() == QLatin1String("Angebot"))
+                AngebotsBeschriftung();
+            txtResDatum->setText(Heute().toString(QStringLiteral("dd.MM.yy")));
+            txtResDatum->setProperty("Datum", Heute());
+            m_DatumsvorgabeLaeuft = false;
+        }
+
+        move(0, 0);
+        Label4->setText(BeschriftungLesen(QStringLiteral("F2")));
+        lbArt->setText(BeschriftungLesen(QStringLiteral("F1")));
+        lbWaesche1->setText(P.Waesche.Waesche1Name);
+        lbWaesche2->setText(P.Waesche.Waesche2Name);
+        if (!P.BlockProgrammVorhanden)
+            cmdBlockbuchung->setEnabled(false);
+        DoEvents();
+        if (P.Beispielmodus)
+            cmdBlockbuchung->setEnabled(false);
+        if (fldID->text().isEmpty())
+            fldID->setText(QStringLiteral("0"));
+        if (Val(fldPreis->text()) != 0)
+            FarbeSetzen(cmdSaisonpreis, Schaltflaechenfarbe);  // no season price yet
+        fldAnzahlGaeste->setText(QString::number(qint64(Val(fldAnzahlGaeste->text()))));
+        if (!fldZimmer->currentText().isEmpty() && !fldVon->text().isEmpty() && !fldBis->text().isEmpty())
+            cboGastNeu->setFocus();
+        setBusyPointer(false);
+        Aenderung->setText(QStringLiteral("Nein"));
+        AdressAenderung->setText(QStringLiteral("Nein"));
+    } catch (const std::exception& e) {
+        setBusyPointer(false);
+        FehlerMelden(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Showing a reservation
+
+void frmReservierung::BelegungAnzeigen(const Reservierung& b, bool BeimOeffnen, bool mitSchluss)
+{
+    const Programmzustand& P = Prog();
+    int schritt = 1;
+    m_anzeigeLaeuft = true;
+    try {
+        fldID->setText(QString::number(b.ID));
+        schritt = 2;
+        if (b.Geloescht) {
+            fldZimmer->setCurrentIndex(-1);
+            fldZimmer->setEditText(QString());
+        } else {
+            if (!b.Zimmernummer || *b.Zimmernummer < 1 || *b.Zimmernummer > int(P.ZimmerListe.size()))
+                throw Anzeigefehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
+            fldZimmer->setEditText(P.ZimmerListe[std::size_t(*b.Zimmernummer - 1)].NeueNummer);
+        }
+        schritt = 3;
+        fldVon->setText(Datumstext(b.Von));
+        schritt = 4;
+        fldBis->setText(Datumstext(b.Bis));
+        schritt = 5;
+        if (!b.Belegungsart)
+            throw Anzeigefehler(94, QStringLiteral("Unzulässige Verwendung von Null"));
+        if (*b.Belegungsart < 1 || *b.Belegungsart > cboArt->count())
+            ungueltig();
+        cboArt->setCurrentIndex(*b.Belegungsart - 1);
+        AngebotsBeschriftung();
+        schritt = 6;
+        BoundTextSetzen(*cboGastNeu, b.GastID ? QString::number(*b.GastID) : QString());
+        schritt = 7;
+        BoundTextSetzen(*cboAdrRechnung, b.IDAdressRechnung ? QString::number(*b.IDAdressRechnung) : QString());
+        schritt = 8;
+        cboTarif->setEditText(Betrag(b.PreisProNacht.value_or(0)));
+        schritt = 9;
+        if (b.AnzahlUebernachtungen)
+            fldResTage->setText(QString::number(*b.AnzahlUebernachtungen));
+        schritt = 10;
+        fldPreis->setText(Betrag(b.Preis.value_or(0)));
+        schritt = 11;
+        txtWE->setText(b.WerErstellt);
+        txtWG->setText(b.WerGeaendert);
+        fldInfo->setPlainText(b.Info);
+        schritt = 14;
+        fldWaesche1->setText(b.Waesche1 ? QString::number(*b.Waesche1) : QString());
+        fldWaesche2->setText(b.Waesche2 ? QString::number(*b.Waesche2) : QString());
+        chFruehstueck->setChecked(b.Fruehstueck);
+        chMittag->setChecked(b.Mittag);
+        chAbend->setChecked(b.Abendessen);
+        txtAlter->setText(b.Alter_Kinder);
+        txtBeNummer->setText(b.BelegNummer ? QString::number(*b.BelegNummer) : QString());
+        txtBeNummer_eigen->setText(b.BelegNummer_eigen);
+        schritt = 22;
+        if (b.AnzahlGaeste)
+            fldAnzahlGaeste->setText(QString::number(*b.AnzahlGaeste));
+        else
+            fldAnzahlGaeste->setText(BeimOeffnen ? QStringLiteral("1") : QString());
+        // The text is two-digit-year; the date itself stays with the box.
+        txtResDatum->setText(b.WannErstellt.isValid() ? b.WannErstellt.toString(QStringLiteral("dd.MM.yy")) : QString());
+        txtResDatum->setProperty("Datum", b.WannErstellt);
+        txtAnz_Kinder->setText(QString::number(b.Anz_Kinder.value_or(0)));
+        chFix->setChecked(b.FIX);
+        fldKuerzel->setText(b.Kuerzel);
+        schritt = 27;
+        if (b.Checked) {
+            lbChecked->setText(QStringLiteral("&Checked in"));
+            FarbeSetzen(lbChecked, FarbeGruen);
+            FarbeSetzen(cmdHeute, FarbeGruen);
+            fldCheckDatum->setText(fldBis->text());
+        } else {
+            lbChecked->setText(QStringLiteral("&Checked out"));
+            FarbeSetzen(lbChecked, FarbeHellrot);
+            FarbeSetzen(cmdHeute, FarbeHellrot);
+            fldCheckDatum->setText(fldVon->text());
+        }
+    } catch (...) {
+        // Never leave the fields of two reservations on the screen: what
+        // this reservation could not fill is emptied, and it cannot be saved.
+        m_anzeigeLaeuft = false;
+        AnzeigeLeeren(schritt);
+        Speicheraktiv(false);
+        throw;
+    }
+    m_anzeigeLaeuft = false;
+    if (mitSchluss)
+        AnzeigeSchliessen();
+}
+
+void frmReservierung::AnzeigeSchliessen()
+{
+    FarbeSetzen(fldKuerzel, FarbeGruen);
+    Aenderung->setText(QStringLiteral("Nein"));
+    AdressAenderung->setText(QStringLiteral("Nein"));
+}
+
+void frmReservierung::AnzeigeLeeren(int ab)
+{
+    if (ab <= 2) {
+        fldZimmer->setCurrentIndex(-1);
+        fldZimmer->setEditText(QString());
+    }
+    if (ab <= 3)
+        fldVon->clear();
+    if (ab <= 4)
+        fldBis->clear();
+    if (ab <= 5)
+        cboArt->setCurrentIndex(-1);
+    if (ab <= 6)
+        BoundTextSetzen(*cboGastNeu, QString());
+    if (ab <= 7)
+        BoundTextSetzen(*cboAdrRechnung, QString());
+    if (ab <= 8)
+        cboTarif->setEditText(QString());
+    if (ab <= 9)
+        fldResTage->clear();
+    if (ab <= 10)
+        fldPreis->clear();
+    if (ab <= 11) {
+        txtWE->clear();
+        txtWG->clear();
+        fldInfo->clear();
+    }
+    if (ab <= 14) {
+        fldWaesche1->clear();
+        fldWaesche2->clear();
+        chFruehstueck->setChecked(false);
+        chMittag->setChecked(false);
+        chAbend->setChecked(false);
+        txtAlter->clear();
+        txtBeNummer->clear();
+        txtBeNummer_eigen->clear();
+    }
+    if (ab <= 22) {
+        fldAnzahlGaeste->clear();
+        txtResDatum->clear();
+        txtResDatum->setProperty("Datum", QDate());
+        txtAnz_Kinder->clear();
+        chFix->setChecked(false);
+        fldKuerzel->clear();
+    }
+    if (ab <= 27) {
+        lbChecked->setText(QStringLiteral("&Checked out"));
+        FarbeSetzen(lbChecked, FarbeHellrot);
+        FarbeSetzen(cmdHeute, FarbeHellrot);
+        fldCheckDatum->clear();
+    }
+}
+
+void frmReservierung::AngebotsBeschriftung()
+{
+    if (cboArt->currentText() == QLatin1String("Angebot") || fldZimmer->currentText().isEmpty()) {
+        cmdBestVorschau->setText(QStringLiteral("Angebot (ein&f.)"));
+        cmdRechnung->setText(QStringLiteral("&Angebot"));
+        if (fldZimmer->currentText().isEmpty())
+            cmdAnmeldung->setEnabled(false);
+    } else {
+        cmdBestVorschau->setText(QStringLiteral("Bestätigung (ein&f.)"));
+        cmdRechnung->setText(QStringLiteral("Bestätigung/ &Rechnung"));
+        cmdAnmeldung->setEnabled(true);
+    }
+}
+
+// After a move: the block colour, the waiting button, the settled state
+// with its lock and the paid state belong to the reservation now shown.
+void frmReservierung::ZustaendeAnzeigen()
+{
+    const qint32 id = fldID->text().toInt();
+    if (id != 0 && IstBlockmitglied(id)) {
+        FarbeSetzen(cmdBlockbuchung, FarbeGruen);
+        cmdWarten->setEnabled(false);
+    } else {
+        FarbeSetzen(cmdBlockbuchung, Schaltflaechenfarbe);
+        cmdWarten->setEnabled(IstGross());
+    }
+    AbgerechnetAnzeigen();
+    BezahltAnzeigen();
+}
+
+// Shows the row 'ziel'. Errors of Next and Previous that only mean "this
+// row cannot be shown" pass without a message (stillAmEnde).
+void frmReservierung::Bewegen(int ziel, bool stillAmEnde)
+{
+    try {
+        if (m_belegungen.empty())
+            throw Anzeigefehler(kKeinDatensatz, QStringLiteral("Kein aktueller Datensatz."));
+        m_position = ziel;
+        BelegungAnzeigen(m_belegungen[std::size_t(ziel)], false, true);
+        ZustaendeAnzeigen();
+    } catch (const Anzeigefehler& e) {
+        if (!(stillAmEnde && e.Nummer == kUngueltigerWert))
+            FehlerMelden(e);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdErster_Click()
+{
+    Bewegen(0, false);
+}
+
+void frmReservierung::cmdLetzter_Click()
+{
+    Bewegen(int(m_belegungen.size()) - 1, false);
+}
+
+void frmReservierung::cmdNaechster_Click()
+{
+    const int n = int(m_belegungen.size());
+    if (m_position >= n) {
+        AnzeigeSchliessen();
+        return;
+    }
+    ++m_position;
+    if (m_position >= n)
+        return;  // past the last row: nothing to show
+    Bewegen(m_position, true);
+}
+
+void frmReservierung::cmdVoriger_Click()
+{
+    if (m_position < 0) {
+        AnzeigeSchliessen();
+        return;
+    }
+    --m_position;
+    if (m_position < 0)
+        return;  // before the first row: nothing to show
+    Bewegen(m_position, true);
+}
+
+// ---------------------------------------------------------------------------
+// Size and lock
+
+void frmReservierung::FormGroesseSetzen(bool gross)
+{
+    const FormGeometrie g = FormGroesseBerechnen(gross, m_entwurf);
+    const QRect z = frZusatz->property(kEntwurf).toRect();
+    Platz(frZusatz, g.ZusatzLeft, z.top(), z.width(), z.height());
+    frZusatz->setEnabled(g.ZusatzEnabled);
+    const int breite = lbWarnung->property(kEntwurf).isValid() ? lbWarnung->property(kEntwurf).toRect().width() : 420;
+    Platz(lbWarnung, g.WarnungLeft, g.WarnungTop, breite, g.WarnungHeight);
+    lbWarnungSchrift->setGeometry(0, 0, lbWarnung->width(), lbWarnung->height());
+    lbWarnungSchrift->setText(g.WarnungText);
+    const QRect h = sspHilfe->property(kEntwurf).toRect();
+    Platz(sspHilfe, h.left(), h.top(), g.HilfeBreite, h.height());
+    setProperty("Breite", g.Breite);
+    const int menuehoehe = menue->sizeHint().height();
+    const int hoehe = twipsToPixelsY(Fensterhoehe);
+    menue->setGeometry(0, 0, twipsToPixelsX(g.Breite), menuehoehe);
+    flaeche->setGeometry(0, menuehoehe, twipsToPixelsX(g.Breite), hoehe - menuehoehe);
+    setFixedSize(twipsToPixelsX(g.Breite), hoehe);
+
+    cmdAbbrechen[0]->setVisible(!gross);
+    cmdAbbrechen[gross ? 0 : 1]->setDefault(false);
+    for (QPushButton* b : cmdGroesser)
+        b->setEnabled(!gross);
+    for (QWidget* w : flaeche->findChildren<QWidget*>())
+        if (w->property(kTag).toString() == QLatin1String("gross"))
+            w->setEnabled(gross);
+    if (Farbe(cmdBlockbuchung) == FarbeGruen)
+        cmdWarten->setEnabled(false);
+    else if (gross)
+        cmdWarten->setEnabled(true);
+}
+
+void frmReservierung::Speicheraktiv(bool JaOderNein)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cboGastNeu, cboAdrRechnung, fldZimmer, cboArt, fldVon, fldBis, txtWE, txtWG, fldAnzahlGaeste,
+             txtResDatum, txtAnz_Kinder, chFix, chFruehstueck, chMittag, chAbend, txtBeNummer_eigen, fldWaesche1,
+             fldWaesche2, fldInfo, fldKuerzel, cboTarif, fldPreis, cmdAuswahl, cmdReservieren, cmdZu,
+             cmdBestVorschau, cmdLoeschen, cmdSaisonpreis})
+        w->setEnabled(JaOderNein);
+    cmdWarten->setEnabled(JaOderNein && Farbe(cmdBlockbuchung) != FarbeGruen);
+}
+
+void frmReservierung::AbgerechnetAnzeigen()
+{
+    const qint32 id = fldID->text().toInt();
+    clsRechnung r = Rechnung();
+    if (!r.offenePosten(id, 0, true)) {
+        if (id != 0) {
+            cmdAbgerechnet->setText(QStringLiteral("Abgerechnet"));
+            FarbeSetzen(cmdAbgerechnet, FarbeGruen);
+            Speicheraktiv(false);
+        } else {
+            cmdAbgerechnet->setText(QStringLiteral("&Offen"));
+            FarbeSetzen(cmdAbgerechnet, FarbeHellrot);
+            Speicheraktiv(true);
+        }
+        return;
+    }
+    cmdAbgerechnet->setText(QStringLiteral("&Offen"));
+    FarbeSetzen(cmdAbgerechnet, FarbeHellrot);
+    Speicheraktiv(!r.BelegungAbgerechnet(fldID->text()));
+}
+
+void frmReservierung::BezahltAnzeigen()
+{
+    try {
+        bool ok = false;
+        const qint32 id = fldID->text().trimmed().toInt(&ok);
+        if (!ok)
+            throw std::invalid_argument("Typen unverträglich");
+        if (Rechnung().NochNichtBezEinzReservierung(id)) {
+            cmdBezahlt->setText(QStringLiteral("Nicht Bezahlt"));
+            FarbeSetzen(cmdBezahlt, FarbeHellrot);
+        } else {
+            cmdBezahlt->setText(QStringLiteral("Bezahlt"));
+            FarbeSetzen(cmdBezahlt, FarbeGruen);
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdGroesser_Click(int)
+{
+    try {
+        FormGroesseSetzen(true);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdKleiner_Click(int)
+{
+    try {
+        FormGroesseSetzen(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Saving (the save itself comes with its own window logic) and closing
+
+bool frmReservierung::fktTesteUeberschneidungen() { return true; }
+void frmReservierung::subSetPreis() {}
+bool frmReservierung::AdressSpeichern() { return true; }
+bool frmReservierung::Reserv() { return false; }
+
+bool frmReservierung::ReservierungSpeichern()
+{
+    MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+           QStringLiteral("Speicherkontrolle"));
+    return false;
+}
+
+void frmReservierung::cmdReservieren_Click()
+{
+    ReservierungSpeichern();
+}
+
+void frmReservierung::cmdZu_Click()
+{
+    if (ReservierungSpeichern()) {
+        ResVerwerfen = true;
+        Entladen();
+    }
+}
+
+void frmReservierung::cmdAbbrechen_Click(int)
+{
+    Entladen();
+}
+
+void frmReservierung::mnuEnde_Click()
+{
+    Entladen();
+}
+
+void frmReservierung::reject()
+{
+    Entladen();
+}
+
+void frmReservierung::closeEvent(QCloseEvent* e)
+{
+    if (m_entladen || Entladen())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool frmReservierung::Entladen()
+{
+    if (m_entladen)
+        return true;
+    if (!Form_QueryUnload())
+        return false;
+    Form_Unload();
+    m_entladen = true;
+    QDialog::done(QDialog::Rejected);
+    return true;
+}
+
+bool frmReservierung::Form_QueryUnload()
+{
+    try {
+        if (ResVerwerfen)
+            return true;
+        const QString titel = Prog().Programmtitel;
+        if (Aenderung->text() == QLatin1String("Ja")) {
+            switch (MsgBox(QStringLiteral("Änderungen der Reservierung speichern?"), MsgButtons::YesNoCancel, titel)) {
+            case MsgResult::Yes:
+                if (!ReservierungSpeichern())
+                    return false;
+                break;
+            case MsgResult::Cancel:
+                return false;
+            default:
+                break;
+            }
+        }
+        if (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr) {
+            switch (MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNoCancel, titel)) {
+            case MsgResult::Yes:
+                return ReservierungSpeichern();
+            case MsgResult::Cancel:
+                return false;
+            default:
+                break;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void frmReservierung::Form_Unload()
+{
+    Programmzustand& P = Prog();
+    try {
+        m_belegungen.clear();
+        P.LetzteBelegungID = qint32(qRound64(Val(fldID->text())));
+        m_AdresseNeu = false;
+        m_AdresseAendern = false;
+        P.NeueReservierung = false;
+        ResVerwerfen = false;
+        Aufruf.sUeberhang.clear();
+        DoEvents();
+        Aufruf.lnIdBelegung = 0;
+        Aufruf.lnIDzimmer = 0;
+        Aufruf.IDAdresseVorgabe = 0;
+        P.ReservierungGeoeffnet = false;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+} // namespace kv

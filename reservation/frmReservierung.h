@@ -1,0 +1,247 @@
+#pragma once
+// The reservation editor: one modal window for one reservation, a new one
+// with the caller's presets, a stored one, or the reservations of one day of
+// the waiting position to browse. Callers use Zeigen():
+//
+//   Prog().NeueReservierung = true;  Prog().VorgabeVon = von;  Prog().VorgabeBis = bis;
+//   ReservierungsAufruf a;  a.lnIDzimmer = zimmer;
+//   frmReservierung::Zeigen(a);      // returns when the editor has closed
+//
+// Widgets and handlers only: every read lives in reservation/Reservierung.h,
+// the size rule in reservation/Formgroesse.h.
+#include "reservation/Formgroesse.h"
+#include "reservation/Reservierung.h"
+#include "reservation/ReservierungsAufruf.h"
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QAction;
+
+namespace kv {
+
+class Schluesselmodell;
+
+class frmReservierung : public QDialog {
+    Q_OBJECT
+public:
+    // --- public variables; they keep their values from one opening to the
+    // next, the unload resets them ---
+    static ReservierungsAufruf Aufruf;   // IDAdresseVorgabe, lnIdBelegung, lnIDzimmer, sUeberhang
+    static bool ResVerwerfen;            // close without the save questions
+
+    // Sets the public variables from the caller, loads the editor and shows
+    // it modally. A reservation deleted meanwhile returns at once.
+    static void Zeigen(const ReservierungsAufruf& aufruf);
+
+    // Loads the editor (Form_Load); nullptr when it closed while loading
+    // (the reservation no longer exists). For tests and the benchmark.
+    static frmReservierung* Laden();
+
+    explicit frmReservierung(QWidget* parent = nullptr);
+    ~frmReservierung() override;
+
+    // Public methods of the form.
+    bool fktTesteUeberschneidungen();
+    void subSetPreis();
+    bool AdressSpeichern();
+    bool Reserv();
+    void Speicheraktiv(bool JaOderNein);
+
+    // Closes the window the way every close does (the questions first);
+    // false when the window stays open.
+    bool Entladen();
+    bool IstEntladen() const { return m_entladen; }
+
+    // Back colour (red in the low byte) of a control, as the handlers read it.
+    static qint32 Farbe(const QWidget* w);
+    // True in the large form (both enlarge buttons disabled).
+    bool IstGross() const;
+
+    // --- controls (object names as the handlers name them) ---
+    QMenuBar* menue = nullptr;
+    QWidget* flaeche = nullptr;   // the form's surface
+    // guest address
+    QComboBox* cboGastNeu = nullptr;
+    QComboBox* cboAdrRechnung = nullptr;
+    QComboBox* txtAnrede = nullptr;
+    QLineEdit* txtVorname = nullptr;
+    QLineEdit* fldFirma = nullptr;
+    QLineEdit* fldStrasse = nullptr;   // fldStraße
+    QLineEdit* fldPLZ = nullptr;
+    QComboBox* fldStadt = nullptr;
+    QComboBox* cboLand = nullptr;
+    QLineEdit* fldTelefon = nullptr;
+    QLineEdit* fldFax = nullptr;
+    QLineEdit* fldEmail = nullptr;
+    QLineEdit* txtBemerkAdr = nullptr;
+    QCheckBox* chStammkunde = nullptr;
+    QPushButton* cmdAuswahl = nullptr;
+    QPushButton* cmdNeuAdress = nullptr;
+    QPushButton* cmdEditAdress = nullptr;
+    QPushButton* cmdAdresseSpeichern = nullptr;
+    // stay
+    QLabel* Label4 = nullptr;
+    QComboBox* fldZimmer = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    std::array<QRadioButton*, 2> OptZiAuswahl1{};
+    QLineEdit* fldVon = nullptr;
+    QLineEdit* fldBis = nullptr;
+    QLabel* lbArt = nullptr;
+    QComboBox* cboArt = nullptr;
+    // guests, meals, linen
+    QLineEdit* fldAnzahlGaeste = nullptr;   // fldAnzahlGäste
+    QLineEdit* txtAnz_Kinder = nullptr;
+    QLineEdit* txtAlter = nullptr;
+    QCheckBox* chFruehstueck = nullptr;     // chFrühstück
+    QCheckBox* chMittag = nullptr;
+    QCheckBox* chAbend = nullptr;
+    QLabel* lbWaesche1 = nullptr;           // lbWäsche1
+    QLabel* lbWaesche2 = nullptr;
+    QLineEdit* fldWaesche1 = nullptr;       // fldWäsche1
+    QLineEdit* fldWaesche2 = nullptr;
+    // prices
+    QGroupBox* frPreise = nullptr;
+    QLineEdit* fldResTage = nullptr;
+    QComboBox* cboTarif = nullptr;
+    QLineEdit* fldPreis = nullptr;
+    QCheckBox* chFix = nullptr;
+    QPushButton* cmdSaisonpreis = nullptr;
+    // numbers, remarks, audit
+    QLineEdit* txtBeNummer_eigen = nullptr;
+    QLineEdit* fldKuerzel = nullptr;        // fldKürzel
+    QPlainTextEdit* fldInfo = nullptr;
+    QLineEdit* txtResDatum = nullptr;
+    QLineEdit* txtWE = nullptr;
+    QLineEdit* txtWG = nullptr;
+    // states and commands
+    QPushButton* lbChecked = nullptr;
+    QPushButton* cmdHeute = nullptr;
+    QPushButton* cmdAbgerechnet = nullptr;
+    QPushButton* cmdBezahlt = nullptr;
+    QPushButton* cmdBlockbuchung = nullptr;
+    QPushButton* cmdWarten = nullptr;
+    QPushButton* cmdLoeschen = nullptr;     // cmdLöschen
+    QPushButton* cmdReservieren = nullptr;
+    QPushButton* cmdZu = nullptr;
+    std::array<QPushButton*, 2> cmdAbbrechen{};
+    std::array<QPushButton*, 2> cmdGroesser{};
+    std::array<QPushButton*, 2> cmdKleiner{};
+    QPushButton* cmdBestVorschau = nullptr;
+    QPushButton* cmdRechnung = nullptr;
+    QPushButton* cmdAnmeldung = nullptr;
+    QPushButton* cmdZahlDetails = nullptr;
+    QPushButton* cmdErster = nullptr;
+    QPushButton* cmdVoriger = nullptr;
+    QPushButton* cmdNaechster = nullptr;    // cmdNächster
+    QPushButton* cmdLetzter = nullptr;
+    // frames
+    QGroupBox* frZusatz = nullptr;
+    QFrame* lbWarnung = nullptr;
+    QLabel* lbWarnungSchrift = nullptr;
+    QLabel* sspHilfe = nullptr;
+    // hidden state boxes
+    QLineEdit* fldID = nullptr;
+    QLineEdit* Aenderung = nullptr;         // Änderung
+    QLineEdit* AdressAenderung = nullptr;   // AdressÄnderung
+    QLineEdit* fldCheckDatum = nullptr;
+    QLineEdit* txtBeNummer = nullptr;
+    QLineEdit* txtIDadresse = nullptr;
+    // menus
+    QMenu* mnuDatei = nullptr;
+    QMenu* mnuDrucken = nullptr;
+    QMenu* mnuRechnung = nullptr;
+    QMenu* mnuWeitere = nullptr;
+    QMenu* mnuVorhDatei = nullptr;
+    QMenu* mnuAdressenUeberschrift = nullptr;
+    QAction* mnuEinstellungenZimmer = nullptr;
+    QAction* mnuNummerEinstellen = nullptr;
+    QAction* mnuGroesse = nullptr;
+    QAction* mnuEnde = nullptr;
+    QAction* mnuResDrucken = nullptr;
+    QAction* mnuPosten = nullptr;
+    std::array<QAction*, 5> mnuDok{};       // indexes 6 to 10
+    QAction* mnuPfade = nullptr;
+    QAction* mnuVorhRechnung = nullptr;
+    QAction* mnuVorhBest = nullptr;
+    QAction* mnuvorhAngebot = nullptr;
+    QAction* mnuAdressen = nullptr;
+    QAction* mnuWeiterePersonen = nullptr;
+    QAction* mnuRechnungAdr = nullptr;
+    QAction* mnuRechnungsadresse = nullptr;
+    QAction* mnuAehnlich = nullptr;
+    QAction* mnuStatus = nullptr;
+
+    // The reservations of the query and where the browse stands: a row
+    // index, -1 before the first row, size() past the last.
+    const std::vector<Reservierung>& Belegungen() const { return m_belegungen; }
+    int Position() const { return m_position; }
+
+public slots:
+    void cmdErster_Click();
+    void cmdVoriger_Click();
+    void cmdNaechster_Click();
+    void cmdLetzter_Click();
+    void cmdGroesser_Click(int Index);
+    void cmdKleiner_Click(int Index);
+    void cmdAbbrechen_Click(int Index);
+    void cmdReservieren_Click();
+    void cmdZu_Click();
+    void mnuEnde_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+public:
+    void reject() override;
+
+private:
+    void Aufbauen();
+    void MenuesAufbauen();
+    void Form_Load();
+    void FormularLaden();
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void FormGroesseSetzen(bool gross);
+    void AbgerechnetAnzeigen();
+    void BezahltAnzeigen();
+    void ZustaendeAnzeigen();
+    // Writes the reservation into the controls; throws when a control
+    // refuses a value (the rest is cleared and saving locked first).
+    void BelegungAnzeigen(const Reservierung& b, bool BeimOeffnen, bool mitSchluss = true);
+    void AnzeigeSchliessen();
+    void AnzeigeLeeren(int abSchritt);
+    void Bewegen(int ziel, bool stillAmEnde);
+    bool ReservierungSpeichern();
+    void AngebotsBeschriftung();
+    void Geaendert();
+    void Hilfe(QWidget* w, const QString& text);
+
+    FormEntwurf m_entwurf;
+    Schluesselmodell* m_adressen = nullptr;
+    Schluesselmodell* m_laender = nullptr;
+    std::vector<Reservierung> m_belegungen;
+    int m_position = -1;
+    bool m_entladen = false;
+    bool m_BestehendeWirdGeladen = false;
+    bool m_DatumsvorgabeLaeuft = false;
+    bool m_anzeigeLaeuft = false;
+    bool m_AdresseNeu = false;
+    bool m_AdresseAendern = false;
+    QPoint m_ziehStart;
+};
+
+} // namespace kv
