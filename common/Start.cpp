@@ -188,7 +188,7 @@ bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentral
 void DatenbankenReparieren()
 {
     auto& p = Prog();
-    const QString beispiel = StartupWert(p.SchluesselBeispielPfad);
+    const QString beispiel = BeispielDBPfad();
     // The sample file name has 12 characters in every instance.
     const QString lokal = beispiel.size() < 12 ? QString() : beispiel.left(beispiel.size() - 12) + p.DBNameLokal;
     const QString haupt = StartupWert(p.SchluesselPfad);

@@ -7,7 +7,6 @@
 #include "common/TabFelder.h"
 #include "common/Verknuepfung.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "schema/KalvoraSchema.h"
 
@@ -66,17 +65,6 @@ void feldWaehlen(clsTabFelder& felder, schema::DbFile datei, const QString& tabe
         felder.varVorgabe = f.defaultValue;
         return;
     }
-}
-
-// The sample database as the settings store names it; the program folder's
-// sample database when no path is stored.
-QString Beispielpfad()
-{
-    const QString pfad = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
-                                    Prog().SchluesselBeispielPfad);
-    if (!pfad.isEmpty())
-        return pfad;
-    return programFolder() + QLatin1Char('/') + Prog().DBNameBeispiel;
 }
 
 // A text field that accepts the empty text.
@@ -226,7 +214,7 @@ void ZahlartTabelleAnlegen(bool Beispiel)
 void BeispielBlockSicherung()
 {
     try {
-        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(BeispielDBPfad(), databasePassword());
         if (!d->tableExists(QStringLiteral("tbKategorie")))
             return;
         if (!d->fieldExists(QStringLiteral("tbKategorie"), QStringLiteral("blKategorie")))
@@ -239,7 +227,7 @@ void BeispielBlockSicherung()
 void AdressBemerkungAnlegen()
 {
     try {
-        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(BeispielDBPfad(), databasePassword());
         if (!d->fieldExists(QStringLiteral("Address"), QStringLiteral("BemerkAdr")))
             d->addField(QStringLiteral("Address"), textfeld(QStringLiteral("BemerkAdr"), 255));
     } catch (const std::exception& e) {

@@ -37,6 +37,12 @@ QString LokalDBPfad()
     return ImProgrammordner(Prog().DBNameLokal);
 }
 
+QString BeispielDBPfad()
+{
+    const QString pfad = StartupWert(Prog().SchluesselBeispielPfad);
+    return pfad.isEmpty() ? ImProgrammordner(Prog().DBNameBeispiel) : pfad;
+}
+
 bool VerknuepfungenPruefen()
 {
     try {
@@ -149,6 +155,8 @@ bool TabelleVorhanden(const QString& Tabelle)
 
 QString clsPfade::DBPfad() const
 {
+    if (WelcherPfad.compare(Prog().SchluesselBeispielPfad, Qt::CaseInsensitive) == 0)
+        return BeispielDBPfad();
     return StartupWert(WelcherPfad);
 }
 

@@ -47,8 +47,14 @@ bool TabelleVorhanden(const QString& Tabelle);
 // Path of the link database of this instance in the program folder.
 QString LokalDBPfad();
 
+// Path of the sample database: the one stored for this instance in the
+// settings store, else the sample database of the program folder (a fresh
+// install stores none). Every reader of the sample path goes through here.
+QString BeispielDBPfad();
+
 // Paths stored in the settings store ("Startup" of application Quovis).
-// Callers set WelcherPfad to a value name of this instance first.
+// Callers set WelcherPfad to a value name of this instance first; the sample
+// path's name gives BeispielDBPfad().
 class clsPfade {
 public:
     QString DBPfad() const;

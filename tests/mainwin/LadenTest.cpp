@@ -191,6 +191,28 @@ TEST_F(Hauptfenstertest, ErsterLaufMitBeispieldatenErsetztDasFenster)
     EXPECT_EQ(programmBeendet, 0);
 }
 
+TEST_F(Hauptfenstertest, ErsterLaufOhneGespeichertenBeispielpfadNimmtDieBeispieldatenbankDesProgrammordners)
+{
+    // A fresh install stores no sample path: the schema steps on the sample
+    // database reach the one of the program folder, without a message.
+    betriebsbereit();
+    lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Räumlichkeiten'"));
+    DeleteSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                  QStringLiteral("BeispielPfad"));
+    ASSERT_EQ(pfade.sample, ordner + QStringLiteral("/Beispiel.mdb"));
+    beispiel->execute(QStringLiteral("DROP TABLE tbZahlart"));
+    antworten->reply(MsgResult::Yes);
+    frmMaskeAufbauen::Laden();
+    frmMain* f = frmMain::Instanz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Prog().Beispielmodus);
+    // The first-run question only: no failed step, no Retry/Cancel question.
+    EXPECT_EQ(antworten->shownTexts().size(), 1) << antworten->shownTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(beispiel->tableExists(QStringLiteral("tbZahlart")));
+    EXPECT_EQ(programmBeendet, 0);
+}
+
 TEST_F(Hauptfenstertest, BeispieldatenSchalterLaedtDasFensterNeu)
 {
     betriebsbereit();
