@@ -145,11 +145,18 @@ void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bo
     L.cmdAktualisieren.Top = L.lblHilfe.Top;
     L.cmdReservierung.Top = L.lblHilfe.Top + 350;
     L.cmdBezahlt.Top = L.lblHilfe.Top + 700;
-    L.cmdAktualisieren.Left = L.cmdReservierung.Left = L.cmdBezahlt.Left = L.lblHilfe.Rechts() + 200;
+    // The print button closes the column, as far below the payment label as
+    // the others stand apart.
+    L.cmdDrucken.Top = L.lblHilfe.Top + 1050;
+    L.cmdAktualisieren.Left = L.cmdReservierung.Left = L.cmdBezahlt.Left = L.cmdDrucken.Left =
+        L.lblHilfe.Rechts() + 200;
     L.cmdSchliessen.Left = L.cmdAktualisieren.Rechts() + 200;
     L.cmdSchliessen.Top = L.cmdBezahlt.Unten() - L.cmdSchliessen.Height;
 
     L.Hoehe = unten.Top + 2400;
+    // Tall enough for the print button under the column (the height counts
+    // the menu bar and the title bar).
+    L.Hoehe = std::max(L.Hoehe, L.cmdDrucken.Unten() + 1000);
     if (L.Hoehe > Bildschirmhoehe) {
         L.Hoehe = Bildschirmhoehe - 300;
         L.lblHilfe.Top = L.Hoehe - L.lblHilfe.Height - 680;

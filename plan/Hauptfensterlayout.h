@@ -41,6 +41,7 @@ struct Fensterlayout {
     Mass cmdReservierung{7740, 4980, 1500, 300};
     Mass cmdBezahlt{3645, 4410, 1500, 300};
     Mass cmdSchliessen{9855, 5175, 760, 630};
+    Mass cmdDrucken{6360, 5270, 1500, 300};
     Mass lblHilfe{100, 5625, 10275, 1005};
     Mass lbWarnung{3825, 6255, 4425, 330};
 

@@ -28,6 +28,7 @@ struct PlanDruckZeile {
     QString Kuerzel;
     int Zimmernummer = 0;
     QDateTime Von;
+    QDateTime Bis;  // invalid: the stay counts one night
 };
 
 // The reservations whose arrival or departure lies between PlanAnfang and
@@ -42,6 +43,7 @@ struct PlanBeschriftung {
     QString Caption;
     double Left = 0;
     double Top = 0;
+    double Width = 0; // the stay's cells in the window: the text is clipped there
     int Zelle = 0; // the cell whose Left it takes
 };
 
@@ -51,7 +53,10 @@ inline constexpr int kPlanBeschriftungHoehe = 225;
 // Places the short texts: the column of the first night of the stay (the
 // cell after the arrival day; the first column when the arrival lies before
 // the window), the row of the room (first cell of row Zimmernummer), raised
-// to the middle of the box. Stays whose first night lies after the window
+// to the middle of the box, as wide as the stay's cells in the window (from
+// its first night to its departure day or the window's end), so that a long
+// short text is cut at the end of its stay as a label of that width cuts it.
+// Stays whose first night lies after the window, stays without a night in it
 // and rooms without a row get no label.
 std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
                                                  const std::vector<PlanDruckZeile>& zeilen,

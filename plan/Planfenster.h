@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class QPrinter;
+
 namespace kv {
 
 struct Planfenster {
@@ -21,6 +23,10 @@ struct Planfenster {
     std::function<void(const ReservierungsAufruf&)> Reservierung;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
+    // The printer the plan print goes to; empty (or a null result): the
+    // system's default printer, chosen in the printer dialog. Tests print
+    // into a PDF file.
+    std::function<QPrinter*()> Drucker;
 };
 
 // The one set of the running program; its members start with the stand-ins.

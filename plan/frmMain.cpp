@@ -11,6 +11,7 @@
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
 #include "common/frmMaskeAufbauen.h"
+#include "plan/PlanDrucken.h"
 #include "plan/Planfenster.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
@@ -234,6 +235,11 @@ frmMain::frmMain()
     cmdSchliessen->setToolTip(QStringLiteral("Beenden"));
     connect(cmdSchliessen, &QPushButton::clicked, this, &frmMain::cmdSchliessen_Click);
     Hilfe(cmdSchliessen, QStringLiteral("Beendet das Programm."));
+    cmdDrucken = new QPushButton(QStringLiteral("Kalvora dr&ucken"), f);
+    cmdDrucken->setObjectName(QStringLiteral("cmdDrucken"));
+    connect(cmdDrucken, &QPushButton::clicked, this, &frmMain::cmdDrucken_Click);
+    Hilfe(cmdDrucken, QStringLiteral("Druckt den Belegungsplan so, wie er angezeigt wird, "
+                                     "mit den Kürzeln der Reservierungen."));
 
     lblHilfe = new QPlainTextEdit(f);
     lblHilfe->setObjectName(QStringLiteral("lblHilfe"));
@@ -574,6 +580,7 @@ void frmMain::Anordnen()
     Platzieren(cmdReservierung, L.cmdReservierung);
     Platzieren(cmdBezahlt, L.cmdBezahlt);
     Platzieren(cmdSchliessen, L.cmdSchliessen);
+    Platzieren(cmdDrucken, L.cmdDrucken);
     Platzieren(lblHilfe, L.lblHilfe);
     Platzieren(lbWarnung, L.lbWarnung);
     // The window's height and width count its menu bar; the title bar and
@@ -776,6 +783,13 @@ void frmMain::cmdSchliessen_Click()
     close();
 }
 
+void frmMain::cmdDrucken_Click()
+{
+    const QString haupt = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                                     Prog().SchluesselPfad);
+    PlanDrucken(*this, *m_raster, haupt, PlanFenster().Drucker ? PlanFenster().Drucker() : nullptr);
+}
+
 void frmMain::optBelArt_Click(int Index)
 {
     Programmzustand& P = Prog();
@@ -882,15 +896,20 @@ void frmMain::mnuSchnellsuche_Click()
 bool frmMain::eventFilter(QObject* obj, QEvent* ev)
 {
     // A key the focused control does not take goes on to its parents, each
-    // time through this filter: the search opens at its first delivery only.
-    if (ev->type() != QEvent::KeyPress)
-        m_letzteTaste = nullptr;
+    // time through this filter, and the search window it opens runs its own
+    // event loop in between: the search opens at the first delivery only.
+    // Later deliveries of the same event go to an ancestor of the previous
+    // receiver; a new key (even at a reused address) starts further down.
     switch (ev->type()) {
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || w->window() != this || m_entladen || ev == m_letzteTaste)
+        if (!w || w->window() != this || m_entladen)
             break;
+        const bool weitergereicht = ev == m_letzteTaste && m_letzterEmpfaenger && w->isAncestorOf(m_letzterEmpfaenger);
         m_letzteTaste = ev;
+        m_letzterEmpfaenger = w;
+        if (weitergereicht)
+            break;
         const auto* k = static_cast<QKeyEvent*>(ev);
         // Shortcut keys (Alt, Ctrl) belong to menus and buttons.
         if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))

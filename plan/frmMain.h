@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -103,6 +104,7 @@ public:
     QPushButton* cmdReservierung = nullptr;
     QLabel* cmdBezahlt = nullptr;
     QPushButton* cmdSchliessen = nullptr;
+    QPushButton* cmdDrucken = nullptr;
     QPlainTextEdit* lblHilfe = nullptr;
     QLabel* lbWarnung = nullptr;
     QTimer* TimerAktualisieren = nullptr;
@@ -152,6 +154,7 @@ public slots:
     void cmdScrollBar_Click();
     void cmdReservierung_Click();
     void cmdSchliessen_Click();
+    void cmdDrucken_Click();
     void optBelArt_Click(int Index);
     void TimerAktualisieren_Timer();
     void VScroll1_Change();
@@ -188,6 +191,7 @@ private:
     Fensterlayout m_layout;
     bool m_entladen = false;
     const QEvent* m_letzteTaste = nullptr;
+    QPointer<QWidget> m_letzterEmpfaenger;
     // Tops of the first row's label and extra-column boxes as built.
     std::vector<double> m_zeilenOben;
     std::array<bool, 2> m_spaltenInGebrauch{};

@@ -146,7 +146,10 @@ TEST(Hauptfensterlayout, Schlussanordnung)
     EXPECT_EQ(L.cmdBezahlt.Top, L.lblHilfe.Top + 700);
     EXPECT_EQ(L.cmdSchliessen.Unten(), L.cmdBezahlt.Unten());
     EXPECT_EQ(L.cmdSchliessen.Left, L.cmdAktualisieren.Rechts() + 200);
-    EXPECT_EQ(L.Hoehe, a.raster->lblTagUnten[0].Top + 2400);
+    EXPECT_EQ(L.cmdDrucken.Left, L.cmdBezahlt.Left);
+    EXPECT_EQ(L.cmdDrucken.Top, L.cmdBezahlt.Top + 350);
+    // The design height, raised so that the print button fits.
+    EXPECT_EQ(L.Hoehe, std::max(a.raster->lblTagUnten[0].Top + 2400, L.cmdDrucken.Unten() + 1000));
     EXPECT_EQ(L.Breite, std::max({L.fraBelegungsart.Rechts(), rechts, L.cmdSchliessen.Rechts(),
                                   L.Navigation[cmdNext3Months].Rechts()}) + 300);
 

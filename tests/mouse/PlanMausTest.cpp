@@ -28,10 +28,10 @@ TEST_F(MausPlan, SchwebenZeigtDatumWochentagFeiertagUndZimmer)
         const char* tag;
         const char* feiertag;
     } faelle[] = {
-        {124, false, "11.03.2024", "Mo", "Probefeiertag"},
+        {124, false, "11.03.24", "Mo", "Probefeiertag"},
         {125, false, "12.03.24", "Di", ""},
-        {0, false, "11.03.2024", "Mo", "Probefeiertag"},
-        {120, true, "11.03.2024", "Mo", "Probefeiertag"},
+        {0, false, "11.03.24", "Mo", "Probefeiertag"},
+        {120, true, "11.03.24", "Mo", "Probefeiertag"},
         {135, true, "12.03.24", "Di", ""},
     };
     for (const Fall& f : faelle) {
@@ -302,4 +302,12 @@ TEST_F(MausPlan, VorgabedatenNach2029)
     EXPECT_EQ(Prog().VorgabeVon, QDate(2031, 3, 12));
     EXPECT_EQ(Prog().VorgabeBis, QDate(2031, 3, 12));
     EXPECT_EQ(editor.size(), 1u);
+
+    // In the cell's left part: the day before, in the same short form.
+    Bewegen(Punkt(k, 10));
+    Druecken(Punkt(k, 10));
+    Loslassen(Punkt(k, 10));
+    EXPECT_EQ(maus->fldDatum, "11.03.31");
+    EXPECT_EQ(Prog().VorgabeVon, QDate(2031, 3, 11));
+    EXPECT_EQ(editor.size(), 2u);
 }

@@ -71,7 +71,7 @@ TEST(PlanDrucken, ShortTextsGoIntoTheComputedCells)
         {"room 0", QDate(2026, 3, 2), 0, -1},
     };
     for (const Fall& fall : faelle) {
-        const std::vector<PlanDruckZeile> zeilen{{"K1", fall.zimmer, QDateTime(fall.von, QTime(0, 0))}};
+        const std::vector<PlanDruckZeile> zeilen{{"K1", fall.zimmer, QDateTime(fall.von, QTime(0, 0)), {}}};
         const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
         if (fall.spalte < 0) {
             EXPECT_TRUE(b.empty()) << fall.was;
@@ -117,7 +117,7 @@ TEST(PlanDrucken, QueryTakesArrivalsAndDeparturesInThePeriod)
 TEST(PlanDrucken, ThePictureShowsTheShortTextInItsCell)
 {
     Fenster f;
-    const std::vector<PlanDruckZeile> zeilen{{"MÜL", 2, QDateTime(QDate(2026, 3, 3), QTime())}};
+    const std::vector<PlanDruckZeile> zeilen{{"MÜL", 2, QDateTime(QDate(2026, 3, 3), QTime()), {}}};
     const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
     ASSERT_EQ(b.size(), 1u);
     const QImage bild = PlanBild(f.fenster, *f.raster, b);
@@ -140,11 +140,59 @@ TEST(PlanDrucken, ThePictureShowsTheShortTextInItsCell)
     EXPECT_EQ(bild.pixelColor(feld.left() + 1, feld.top() + 1), QColor(0x90, 0xEE, 0x90));
 }
 
+TEST(PlanDrucken, AShortTextIsCutAtTheEndOfItsStay)
+{
+    Fenster f;
+    const QTime mitternacht(0, 0);
+    struct Fall {
+        const char* was;
+        QDate von, bis;
+        int zellen; // label width in cells; 0: no label
+    };
+    const QList<Fall> faelle = {
+        {"one night", QDate(2026, 3, 2), QDate(2026, 3, 3), 1},
+        {"three nights", QDate(2026, 3, 2), QDate(2026, 3, 5), 3},
+        {"runs past the window", QDate(2026, 3, 7), QDate(2026, 3, 20), 3},
+        {"arrived before, leaves on day 2", QDate(2026, 2, 20), QDate(2026, 3, 3), 3},
+        {"arrives and leaves the same day", QDate(2026, 3, 4), QDate(2026, 3, 4), 0},
+    };
+    for (const Fall& fall : faelle) {
+        const std::vector<PlanDruckZeile> z{
+            {"K", 1, QDateTime(fall.von, mitternacht), QDateTime(fall.bis, mitternacht)}};
+        const auto b = PlanBeschriftungen(*f.raster, z, kAnfang, kTage, kKasten);
+        if (fall.zellen == 0) {
+            EXPECT_TRUE(b.empty()) << fall.was;
+            continue;
+        }
+        ASSERT_EQ(b.size(), 1u) << fall.was;
+        EXPECT_EQ(b[0].Width, fall.zellen * 270) << fall.was;
+    }
+
+    // Two one-night stays side by side: the first one's long text stops
+    // where the second stay begins, which shows its own text.
+    const std::vector<PlanDruckZeile> zeilen{
+        {"WWWWWWWWWW", 2, QDateTime(QDate(2026, 3, 3), mitternacht), QDateTime(QDate(2026, 3, 4), mitternacht)},
+        {"", 2, QDateTime(QDate(2026, 3, 4), mitternacht), QDateTime(QDate(2026, 3, 6), mitternacht)}};
+    const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
+    ASSERT_EQ(b.size(), 2u);
+    const QImage bild = PlanBild(f.fenster, *f.raster, b);
+    auto dunkel = [&](double left) {
+        const QRect feld = f.raster->pixel(left, b[0].Top, 270, 225);
+        int n = 0;
+        for (int x = feld.left(); x <= feld.right(); ++x)
+            for (int y = feld.top(); y <= feld.bottom(); ++y)
+                n += qGray(bild.pixel(x, y)) < 100;
+        return n;
+    };
+    EXPECT_GT(dunkel(b[0].Left), 5);
+    EXPECT_EQ(dunkel(b[1].Left), 0);
+}
+
 TEST(PlanDrucken, PrinterDialogDecides)
 {
     Fenster f;
     QTemporaryDir dir;
-    const auto b = PlanBeschriftungen(*f.raster, {{"AB1", 1, QDateTime(QDate(2026, 3, 2), QTime())}},
+    const auto b = PlanBeschriftungen(*f.raster, {{"AB1", 1, QDateTime(QDate(2026, 3, 2), QTime()), {}}},
                                       kAnfang, kTage, kKasten);
     for (bool ok : {false, true}) {
         TestAnswers answers;
