@@ -3,7 +3,7 @@
 // and the settings rows a working installation needs to show the plan.
 #include "bench/Bench.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QElapsedTimer>

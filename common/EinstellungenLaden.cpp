@@ -9,8 +9,7 @@
 #include "common/Verknuepfung.h"
 #include "common/Druckoptionen.h"
 #include "common/Ladefunktionen.h"
-#include "invoices/clsMWST.h"
-#include "invoices/clsRechnung.h"
+#include "common/clsMWST.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
@@ -42,7 +41,7 @@ bool leer(const db::Field& f)
 
 void zahlungszieleLesen()
 {
-    clsRechnung& r = *Prog().RechnungGlobal;
+    RechnungsEinstellungen& r = *Prog().RechnungGlobal;
     const auto z = ParameterZeile(arbeit(), QStringLiteral("Zahlungsziele"));
     if (!z) {
         r.BezugZahlungsziel = QStringLiteral("Reiseantritt");
@@ -147,7 +146,7 @@ void belegungsartenLesen()
 void nummernLesen()
 {
     auto& p = Prog();
-    clsRechnung& r = *p.RechnungGlobal;
+    RechnungsEinstellungen& r = *p.RechnungGlobal;
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ReNummer"))) {
         if (feld(*z, 5).isNull())
             arbeit().execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ?"),
@@ -258,7 +257,7 @@ bool EinstellungenLaden()
     auto& p = Prog();
     auto& ws = db::Workspace::instance();
     if (!p.RechnungGlobal)
-        p.RechnungGlobal = std::make_shared<clsRechnung>();
+        p.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
     if (!p.MWSTGlobal)
         p.MWSTGlobal = std::make_shared<clsMWST>();
 

@@ -6,7 +6,7 @@
 //
 // Names are the names the rest of the program uses for these values; groups
 // that belong together are small structs.
-#include "invoices/clsArtikel.h"
+#include "common/clsArtikel.h"
 #include "platform/db/Database.h"
 
 #include <QDateTime>
@@ -19,11 +19,30 @@
 
 namespace kv {
 
-class clsRechnung;
 class clsMWST;
 class clsPfade;
 class clsSpalten;
 class clsDateien;
+
+// The invoice settings (one program-wide record, Prog().RechnungGlobal): the
+// numbering and payment-term values the settings loader fills and the
+// numbering dialog writes. Plain public fields: setting one has no side
+// effect. The invoice object clsRechnung (invoices/) builds on it.
+struct RechnungsEinstellungen {
+    QString VorNummer;                 // prefix of invoice numbers
+    QString NachNummer;                // format of the date part
+    QString FreieFuellen;              // gap policy of invoice numbers: "Alle" / "Freilassen"
+    QString FreieFuellenAngebot;       // gap policy of offer and confirmation numbers
+    qint32 AngebotsID = 100;           // booking kind that marks offers; 100: none does
+    QString BezugZahlungsziel = QStringLiteral("Reiseantritt");
+    int ZahlungszielvR = 0;            // payment days before arrival
+    int ZahlungsZielnR = 0;            // payment days after the invoice date
+    int ZahlungszielSkonto = 0;        // discount days
+    int AnzahlungvR = 0;               // deposit days before arrival
+    int AnzahlungnR = 0;               // deposit days after the invoice date
+    double AnzProzentvR = 0;           // deposit percent before arrival
+    double AnzProzentnR = 0;           // deposit percent after the invoice date
+};
 
 // One room of the plan (room list entry).
 struct ZimmerEintrag {
@@ -173,7 +192,7 @@ struct Programmzustand {
     int AnzahlKopien = 0;
 
     // --- shared objects (created by the settings loader on first use) ---
-    std::shared_ptr<clsRechnung> RechnungGlobal;
+    std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;
     std::shared_ptr<clsMWST> MWSTGlobal;
 };
 

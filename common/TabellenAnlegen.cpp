@@ -7,7 +7,7 @@
 #include "common/TabFelder.h"
 #include "common/Verknuepfung.h"
 #include "platform/Messages.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <exception>
 
@@ -15,7 +15,7 @@ namespace kv {
 
 namespace {
 
-using db::schema::DbFile;
+using schema::DbFile;
 
 // Jet's field type codes as the routines pass them to clsTabFelder.
 constexpr qint16 JaNein = 1;
@@ -41,7 +41,7 @@ void vorbereiten(clsTabFelder& felder, bool beispiel, const QString& schluessel)
 // The field as the schema definition gives it to a new database, so that an
 // older file brought up here holds the same types as a new one. The type
 // passed in holds only for a field the definition does not name.
-void feldWaehlen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+void feldWaehlen(clsTabFelder& felder, schema::DbFile datei, const QString& tabelle, const QString& feld,
                  qint16 typ)
 {
     felder.strWelcheTab = tabelle;
@@ -50,7 +50,7 @@ void feldWaehlen(clsTabFelder& felder, db::schema::DbFile datei, const QString& 
     felder.intFeldgroesse = StandardTextgroesse;
     felder.boolLeereZeichen = true;
     felder.varVorgabe = QVariant();
-    const db::TableDef* definition = db::schema::findTable(datei, tabelle);
+    const db::TableDef* definition = schema::findTable(datei, tabelle);
     if (!definition)
         return;
     for (const db::FieldDef& f : definition->fields) {
@@ -66,7 +66,7 @@ void feldWaehlen(clsTabFelder& felder, db::schema::DbFile datei, const QString& 
     }
 }
 
-bool feldAnfuegen(clsTabFelder& felder, db::schema::DbFile datei, const QString& tabelle, const QString& feld,
+bool feldAnfuegen(clsTabFelder& felder, schema::DbFile datei, const QString& tabelle, const QString& feld,
                   qint16 typ)
 {
     feldWaehlen(felder, datei, tabelle, feld, typ);
@@ -75,7 +75,7 @@ bool feldAnfuegen(clsTabFelder& felder, db::schema::DbFile datei, const QString&
 
 bool tabelleAnlegen(clsTabFelder& felder, const QString& tabelle, const QString& erstesFeld, qint16 typ)
 {
-    feldWaehlen(felder, db::schema::DbFile::Main, tabelle, erstesFeld, typ);
+    feldWaehlen(felder, schema::DbFile::Main, tabelle, erstesFeld, typ);
     return felder.NeueTabelle();
 }
 

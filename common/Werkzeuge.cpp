@@ -1,7 +1,7 @@
 #include "common/Werkzeuge.h"
 
 #include "common/Programm.h"
-#include "invoices/clsArtikel.h"
+#include "common/clsArtikel.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/db/Database.h"

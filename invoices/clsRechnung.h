@@ -1,27 +1,22 @@
 #pragma once
-// The invoice object (one program-wide instance, Prog().RechnungGlobal): the
-// numbering and payment-term settings the settings loader fills and the
-// numbering dialog writes. Plain public fields: setting one has no side effect.
-#include <QString>
+// The invoice object: the program-wide invoice settings (RechnungsEinstellungen,
+// kept in Prog().RechnungGlobal) together with the invoice operations that
+// depend on them.
+#include "common/Programm.h"
+
 #include <QtGlobal>
 
 namespace kv {
 
-class clsRechnung {
+class clsRechnung : public RechnungsEinstellungen {
 public:
-    QString VorNummer;                 // prefix of invoice numbers
-    QString NachNummer;                // format of the date part
-    QString FreieFuellen;              // gap policy of invoice numbers: "Alle" / "Freilassen"
-    QString FreieFuellenAngebot;       // gap policy of offer and confirmation numbers
-    qint32 AngebotsID = 100;           // booking kind that marks offers; 100: none does
-    QString BezugZahlungsziel = QStringLiteral("Reiseantritt");
-    int ZahlungszielvR = 0;            // payment days before arrival
-    int ZahlungsZielnR = 0;            // payment days after the invoice date
-    int ZahlungszielSkonto = 0;        // discount days
-    int AnzahlungvR = 0;               // deposit days before arrival
-    int AnzahlungnR = 0;               // deposit days after the invoice date
-    double AnzProzentvR = 0;           // deposit percent before arrival
-    double AnzProzentnR = 0;           // deposit percent after the invoice date
+    clsRechnung() = default;
+    // An invoice object working with the given settings (usually
+    // *Prog().RechnungGlobal).
+    explicit clsRechnung(const RechnungsEinstellungen& einstellungen)
+        : RechnungsEinstellungen(einstellungen)
+    {
+    }
 
     // True while the reservation's guest or billing address still has
     // something open: items billed to it that are not settled, reservations

@@ -116,8 +116,8 @@ bool PlanMaus::Offen(qint32 id)
     } else {
         Programmzustand& P = Prog();
         if (!P.RechnungGlobal)
-            P.RechnungGlobal = std::make_shared<clsRechnung>();
-        offen = P.RechnungGlobal->NochNichtBezahlt(id);
+            P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+        offen = clsRechnung(*P.RechnungGlobal).NochNichtBezahlt(id);
     }
     m_zahlstatus.insert(id, offen);
     return offen;

@@ -93,7 +93,7 @@ public:
     std::function<bool()> VScroll1Sichtbar;
     std::function<QString()> txtLetztesZimmer;
     // Whether a reservation's addresses still have something open; unset:
-    // Prog().RechnungGlobal->NochNichtBezahlt.
+    // clsRechnung::NochNichtBezahlt with the settings of Prog().RechnungGlobal.
     std::function<bool(qint32 IDBelegung)> NochNichtBezahlt;
 
     // Forgets the payment states looked up since the last redraw. The hover

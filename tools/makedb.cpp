@@ -5,7 +5,7 @@
 // chooses). Existing files of these names in the folder are replaced.
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <cstdio>
 
 using namespace kv::db;
+namespace schema = kv::schema;
 
 int main(int argc, char** argv)
 {

@@ -16,7 +16,7 @@
 #include "common/Standardwerte.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -424,7 +424,7 @@ int main(int argc, char** argv)
     const QString neu = QDir(bau.path()).filePath(QStringLiteral("Beispiel.mdb"));
     try {
         {
-            db::DatabasePtr d = db::schema::createDatabaseFile(db::schema::DbFile::Sample, neu, kennwort);
+            db::DatabasePtr d = schema::createDatabaseFile(schema::DbFile::Sample, neu, kennwort);
             d->beginTrans();
             stammdaten(*d);
             einstellungen(*d);

@@ -5,7 +5,7 @@
 
 #include "common/Fensterdienste.h"
 #include "common/TabellenAnlegen.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 #include "../support/TestAnswers.h"
 
 #include <QFile>
@@ -43,8 +43,8 @@ const Erwartet Zusaetze[] = {
 // The field as a new database gets it from the schema definition.
 kv::db::FieldDef definition(Datei datei, const QString& tabelle, const QString& feld)
 {
-    const auto* t = kv::db::schema::findTable(
-        datei == Datei::Zentral ? kv::db::schema::DbFile::Central : kv::db::schema::DbFile::Main, tabelle);
+    const auto* t = kv::schema::findTable(
+        datei == Datei::Zentral ? kv::schema::DbFile::Central : kv::schema::DbFile::Main, tabelle);
     if (t)
         for (const auto& f : t->fields)
             if (f.name == feld)

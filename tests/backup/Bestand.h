@@ -7,7 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 #include "tests/support/Datenbankvorlage.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ protected:
         QDir(ordner + QStringLiteral("/Sicherungen")).removeRecursively();
     }
 
-    static kv::db::schema::DatabaseSetPaths vorlageKopieren(const QString& ordner)
+    static kv::schema::DatabaseSetPaths vorlageKopieren(const QString& ordner)
     {
         return kvtest::leererDatenbanksatz(ordner, kv::databasePassword());
     }
@@ -77,6 +77,6 @@ protected:
     QVariant wert(const QString& sql, const kv::db::Params& p = {}) { return db().scalar(sql, p); }
 
     QString ordner;
-    kv::db::schema::DatabaseSetPaths pfade;
+    kv::schema::DatabaseSetPaths pfade;
     int kuerzel = 0;
 };

@@ -9,7 +9,7 @@
 #include "tests/support/TestAnswers.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
         // The sample file holds every main and central table and is also the
         // workstation store.
         pfad = dir.filePath(QStringLiteral("Beispiel.mdb"));
-        db = db::schema::createDatabaseFile(db::schema::DbFile::Sample, pfad, databasePassword());
+        db = schema::createDatabaseFile(schema::DbFile::Sample, pfad, databasePassword());
         Prog().DBBelegung = db;
         Prog().PfadBeispielDB = pfad;
         Prog().Programmtitel = QStringLiteral("Pension Test");

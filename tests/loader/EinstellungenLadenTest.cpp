@@ -2,7 +2,7 @@
 #include "Ladertest.h"
 
 #include "common/Werkzeuge.h"
-#include "invoices/clsMWST.h"
+#include "common/clsMWST.h"
 #include "invoices/clsRechnung.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "tests/support/TestAnswers.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +100,7 @@ public:
     }
 
     QString ordner;
-    kv::db::schema::DatabaseSetPaths pfade;
+    kv::schema::DatabaseSetPaths pfade;
     kv::db::DatabasePtr lokal;
     kv::db::DatabasePtr beispiel;
     Fensterprotokoll protokoll;

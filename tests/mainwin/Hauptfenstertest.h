@@ -12,7 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 #include "tests/support/Datenbankvorlage.h"
 #include "tests/support/TestAnswers.h"
 
@@ -112,7 +112,7 @@ public:
     }
 
     QString ordner;
-    kv::db::schema::DatabaseSetPaths pfade;
+    kv::schema::DatabaseSetPaths pfade;
     kv::db::DatabasePtr lokal;
     kv::db::DatabasePtr beispiel;
     std::unique_ptr<TestAnswers> antworten;

@@ -7,7 +7,7 @@
 #include "plan/PlanRaster.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 #include "tests/support/Datenbankvorlage.h"
 
 #include <QDateTime>
@@ -103,7 +103,7 @@ struct PlanAufbau {
 // A new, empty database set, opened through its link database.
 struct Datenbanksatz {
     static inline const QString Kennwort = QStringLiteral("test-kennwort");
-    db::schema::DatabaseSetPaths pfade;
+    schema::DatabaseSetPaths pfade;
     db::DatabasePtr link;
 
     Datenbanksatz()

@@ -6,7 +6,7 @@
 #include "tests/support/TestAnswers.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
         kv::Fenster() = kv::Fensterdienste{};
         kv::Prog().Programmtitel = QStringLiteral("Testhaus");
         pfad = ordner.filePath(QStringLiteral("Beispiel.mdb"));
-        db = kv::db::schema::createDatabaseFile(kv::db::schema::DbFile::Sample, pfad,
+        db = kv::schema::createDatabaseFile(kv::schema::DbFile::Sample, pfad,
                                                 kv::databasePassword());
         kv::Prog().DBBelegung = db;
         kv::Prog().PfadBeispielDB = pfad;

@@ -1,7 +1,7 @@
 // A new database set made from the schema definition: every file holds what
 // the definition names, and the field rules hold on real writes.
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QMap>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace kv::db;
-using namespace kv::db::schema;
+using namespace kv::schema;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared test fixtures for database sets.
 #include "platform/db/Database.h"
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +18,10 @@ namespace kvtest {
 // folder is kept aside and copied over that folder's files for every further
 // call; the link list names the files in `ordner`, so the copies must go
 // back into the same folder.
-inline kv::db::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordner,
+inline kv::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordner,
                                                            const QString& kennwort)
 {
-    static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, kv::db::schema::DatabaseSetPaths>>
+    static std::map<QString, std::pair<std::unique_ptr<QTemporaryDir>, kv::schema::DatabaseSetPaths>>
         vorlagen;
     kv::db::Workspace::instance().closeAll();
     const QDir o(ordner);
@@ -30,7 +30,7 @@ inline kv::db::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordne
     const QString schluessel = o.absolutePath() + u'\n' + kennwort;
     auto it = vorlagen.find(schluessel);
     if (it == vorlagen.end()) {
-        const auto pfade = kv::db::schema::createDatabaseSet(ordner, kennwort);
+        const auto pfade = kv::schema::createDatabaseSet(ordner, kennwort);
         kv::db::Workspace::instance().closeAll();
         auto vorlage = std::make_unique<QTemporaryDir>();
         const QDir v(vorlage->path());

@@ -41,7 +41,7 @@ QStringList kopf()
 // The folder of the delivered main documents in the source tree.
 QString vorlagenOrdner()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/vorlagen";
+    return QStringLiteral(KV_SOURCE_DIR "/data/vorlagen");
 }
 
 // One data record: every field gets "<name>-<n>", a few get real values.

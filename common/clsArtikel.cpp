@@ -1,4 +1,4 @@
-#include "invoices/clsArtikel.h"
+#include "common/clsArtikel.h"
 
 #include "common/Programm.h"
 

@@ -1,4 +1,4 @@
-#include "invoices/clsMWST.h"
+#include "common/clsMWST.h"
 
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace kv::db::schema {
+namespace kv::schema {
 
 enum class DbFile {
     Central,  // Zentral.mdb: reservations, addresses, invoices, items, payments, seasons, articles, VAT
@@ -21,10 +21,10 @@ enum class DbFile {
 
 // The tables of one file, in creation order. For the link database: only its
 // local tables (the links are made by createDatabaseFile).
-const QList<TableDef>& tables(DbFile file);
+const QList<db::TableDef>& tables(DbFile file);
 
 // One table of a file by name (letter case ignored); nullptr when the file has none.
-const TableDef* findTable(DbFile file, const QString& name);
+const db::TableDef* findTable(DbFile file, const QString& name);
 
 // The file name of instance 0 ("Zentral.mdb", "Kalvora.mdb", ...).
 QString defaultFileName(DbFile file);
@@ -33,8 +33,8 @@ QString defaultFileName(DbFile file);
 bool usesPassword(DbFile file);
 
 // Where the role of a linked table comes from: a table of the central file
-// is linked with LinkRole::Central, one of the main file with LinkRole::Main.
-QList<LinkInfo> linksFor(const QString& centralPath, const QString& mainPath);
+// is linked with db::LinkRole::Central, one of the main file with db::LinkRole::Main.
+QList<db::LinkInfo> linksFor(const QString& centralPath, const QString& mainPath);
 
 struct DatabaseSetNames {
     QString central = QStringLiteral("Zentral.mdb");
@@ -53,7 +53,7 @@ struct DatabaseSetPaths {
 // gets one link per central and main table, pointing at centralPath and
 // mainPath; either may be empty (a delivered link database is pointed at the
 // real files later by relinking). The holiday file ignores the password.
-DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& password,
+db::DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& password,
                                const QString& centralPath = {}, const QString& mainPath = {});
 
 // Creates all five files in dir (central and main first, so that the link
@@ -61,4 +61,4 @@ DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& 
 DatabaseSetPaths createDatabaseSet(const QString& dir, const QString& password,
                                    const DatabaseSetNames& names = {});
 
-} // namespace kv::db::schema
+} // namespace kv::schema

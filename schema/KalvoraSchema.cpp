@@ -1,8 +1,10 @@
-#include "platform/db/schema/KalvoraSchema.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QDir>
 
-namespace kv::db::schema {
+namespace kv::schema {
+
+using namespace db;
 
 namespace {
 
@@ -695,4 +697,4 @@ DatabaseSetPaths createDatabaseSet(const QString& dir, const QString& password,
     return p;
 }
 
-} // namespace kv::db::schema
+} // namespace kv::schema
