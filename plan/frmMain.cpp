@@ -504,6 +504,7 @@ void frmMain::Form_Load()
             lbWarnung->show();
             mnuAuswert->setVisible(false);
         }
+        LeereMenuesAusblenden();
 
         // 19
         BlockbuchungAnlegen(false);
@@ -1068,6 +1069,17 @@ void frmMain::ZusatzprogrammeMenues()
         if (!vorhanden(QString::fromLatin1(programs::Zaehlwerk)))
             mnuAuswert->setVisible(false);
     } catch (...) {
+    }
+}
+
+void frmMain::LeereMenuesAusblenden()
+{
+    // A menu with nothing to choose is left out of the menu bar.
+    for (QMenu* menu : {mnuDatei, mnuBearbeiten, mnuExtras, mnuDaten, mnuHilfe}) {
+        const auto eintraege = menu->actions();
+        const bool etwas = std::any_of(eintraege.begin(), eintraege.end(),
+                                       [](const QAction* a) { return !a->isSeparator() && a->isVisible(); });
+        menu->menuAction()->setVisible(etwas);
     }
 }
 

@@ -75,6 +75,8 @@ public:
     void AngebotsordnerAnlegen();
     void SicherungsordnerAnlegen();
     void ZusatzprogrammeMenues();
+    // Hides a menu of the menu bar whose items are all hidden.
+    void LeereMenuesAusblenden();
     void VorgabeZimmerEinlesen();
     void SchnellsucheOeffnen(const QString& strSuchwort = QString());
     void subAnfangsdatumEingeben();
