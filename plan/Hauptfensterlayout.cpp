@@ -170,4 +170,37 @@ void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bo
     L.Breite = w + 300;
 }
 
+QString KnopfBeschriftung(const QString& Text, const QFontMetrics& Schrift, int Breite)
+{
+    if (Text.size() < 4 || Schrift.horizontalAdvance(Text) <= Breite)
+        return Text;
+    auto passt = [&](const QString& zeile) { return Schrift.horizontalAdvance(zeile) <= Breite; };
+    // A blank or a hyphen: the natural place.
+    for (qsizetype i = Text.size() - 1; i > 0; --i) {
+        const QChar c = Text.at(i);
+        if (c == u' ' && passt(Text.left(i)))
+            return Text.left(i) + u'\n' + Text.mid(i + 1);
+        if (c == u'-' && passt(Text.left(i + 1)))
+            return Text.left(i + 1) + u'\n' + Text.mid(i + 1);
+    }
+    const QString vokale = QStringLiteral("aeiouäöüyAEIOUÄÖÜY");
+    auto konsonant = [&](QChar c) { return c.isLetter() && !vokale.contains(c); };
+    auto zusammen = [&](qsizetype i) {  // Text[i-1], Text[i] belong together
+        const QString paar = Text.mid(i - 1, 2).toLower();
+        if (paar == QLatin1String("ch") || paar == QLatin1String("ck") || paar == QLatin1String("ph")
+            || paar == QLatin1String("th") || paar == QLatin1String("qu"))
+            return true;
+        return i >= 2 && Text.mid(i - 2, 3).toLower() == QLatin1String("sch");
+    };
+    for (qsizetype i = Text.size() - 2; i >= 2; --i) {
+        if (konsonant(Text.at(i - 1)) && konsonant(Text.at(i)) && !zusammen(i) && !zusammen(i + 1)
+            && passt(Text.left(i) + u'-'))
+            return Text.left(i) + QStringLiteral("-\n") + Text.mid(i);
+    }
+    qsizetype i = Text.size() - 1;
+    while (i > 1 && !passt(Text.left(i) + u'-'))
+        --i;
+    return Text.left(i) + QStringLiteral("-\n") + Text.mid(i);
+}
+
 } // namespace kv

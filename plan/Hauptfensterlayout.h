@@ -8,6 +8,7 @@
 #include "common/Programm.h"
 #include "plan/PlanRaster.h"
 
+#include <QFontMetrics>
 #include <QString>
 #include <array>
 
@@ -77,6 +78,13 @@ void Trennlinien(PlanRaster& R, Fensterlayout& L, const Programmzustand& P);
 // Shown[k]: booking-kind button k (1..8) is shown.
 void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bool, 9>& Shown,
                       double Bildschirmhoehe);
+
+// The caption of a booking-kind button in the window's font: unchanged when
+// it fits the width (pixels); otherwise on two lines, broken at a blank or a
+// hyphen, or else inside the word between two consonants (not inside ch,
+// ck, sch, ph, th, qu) with a hyphen, as late as the first line allows. A
+// word with no such place breaks after the last letter that fits.
+QString KnopfBeschriftung(const QString& Text, const QFontMetrics& Schrift, int Breite);
 
 // Bounds of the settings that size the plan: at most 121 days, at most 70
 // rooms and rows shown at once.

@@ -962,17 +962,14 @@ void frmMain::BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool
     pal.setColor(QPalette::Window, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
     pal.setColor(QPalette::Button, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
     b->setPalette(pal);
-    b->setText(Text);
-    // A long name takes a smaller font rather than losing its end.
-    QFont schrift = font();
+    // The window's font at its size; a long name goes onto two lines (the
+    // button is two lines high) rather than into a smaller or narrower font.
     const int platz = m_raster->pixel(0, 0, m_layout.optBelArt[std::size_t(k)].Width, 1).width()
                       - b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
                       - b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b) - 4;
-    if (QFontMetrics(schrift).horizontalAdvance(Text) > platz)
-        schrift.setStretch(QFont::Condensed);
-    while (schrift.pointSizeF() > 6.5 && QFontMetrics(schrift).horizontalAdvance(Text) > platz)
-        schrift.setPointSizeF(schrift.pointSizeF() - 0.25);
-    b->setFont(schrift);
+    b->setFont(font());
+    b->setText(KnopfBeschriftung(Text, QFontMetrics(font()), platz));
+    b->setToolTip(Text);
     b->setVisible(Sichtbar);
 }
 

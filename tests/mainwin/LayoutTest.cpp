@@ -4,6 +4,7 @@
 #include "plan/Hauptfensterlayout.h"
 #include "plan/Plan.h"
 #include "plan/PlanRaster.h"
+#include "platform/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,26 @@ TEST(Hauptfensterlayout, EinstellungenBleibenInIhrenGrenzen)
     PlanGroessenBegrenzen(P);
     EXPECT_EQ(P.PlanTage, 35);
     EXPECT_EQ(P.AnzahlZimmer, 12);
+}
+
+TEST(Hauptfensterlayout, LangeBelegungsartenAufZweiZeilen)
+{
+    const QFontMetrics fm(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    auto breite = [&](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)); };
+    const struct {
+        const char* text;
+        int platz;
+        const char* erwartet;
+    } faelle[] = {
+        {"Gruppe", breite("Gruppe"), "Gruppe"},
+        {"Übernachtung", breite("Übernach-"), "Übernach-\ntung"},
+        {"Übernachtung", breite("Über-") + 1, "Über-\nnachtung"},    // not inside "ch"
+        {"Halbpension", breite("Halbpen-"), "Halbpen-\nsion"},
+        {"Halb pension", breite("Halb pens"), "Halb\npension"},
+        {"Voll-Pension", breite("Voll-Pen"), "Voll-\nPension"},
+        {"Aaaaaaaaaa", breite("Aaaaa-"), "Aaaaa-\naaaaa"},           // no place: where it fits
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(KnopfBeschriftung(QString::fromUtf8(f.text), fm, f.platz), QString::fromUtf8(f.erwartet))
+            << f.text << " in " << f.platz;
 }

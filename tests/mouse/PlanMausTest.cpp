@@ -90,6 +90,19 @@ TEST_F(MausPlan, SchwebenUeberReservierungZeigtHilfeKuerzelUndZustand)
     Bewegen(Punkt(Zelle(1, 10), 200));   // a free cell
     EXPECT_FALSE(R().lblKuerzel.Visible);
     EXPECT_EQ(maus->lblHilfe, "");
+
+    // In the window's font, and gone when the pointer leaves the cells:
+    // onto the window's surface, or out of the plan.
+    EXPECT_EQ(R().lblKuerzel.Font, plan::Schrift::Normal);
+    Bewegen(Punkt(Zelle(1, 3), 200));
+    ASSERT_TRUE(R().lblKuerzel.Visible);
+    Bewegen(QPointF(30, 30));
+    EXPECT_FALSE(R().lblKuerzel.Visible);
+    Bewegen(Punkt(Zelle(1, 3), 200));
+    ASSERT_TRUE(R().lblKuerzel.Visible);
+    QEvent hinaus(QEvent::Leave);
+    QCoreApplication::sendEvent(&R(), &hinaus);
+    EXPECT_FALSE(R().lblKuerzel.Visible);
 }
 
 TEST_F(MausPlan, ZustandsfeldInaktivOffenBezahlt)
