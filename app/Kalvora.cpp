@@ -1,10 +1,12 @@
 // Kalvora: the main program. Its instance comes from its own file name.
+#include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "plan/Planfenster.h"
 #include "plan/frmMain.h"
 
 #include <QApplication>
@@ -28,6 +30,8 @@ void fensterdiensteAnmelden()
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
     frmMain::FensterdiensteAnmelden();
+    // The windows the plan opens that live in other subsystems.
+    PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
 }
 
 } // namespace

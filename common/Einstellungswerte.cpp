@@ -95,6 +95,25 @@ void ParameterZeileAnlegen(db::Database& datenbank, const QString& satz,
                       werte);
 }
 
+void ParameterZeileSchreiben(db::Database& datenbank, const QString& satz,
+                             const QList<QVariant>& felder)
+{
+    QStringList zuweisungen;
+    db::Params werte;
+    for (int i = 0; i < felder.size(); ++i) {
+        zuweisungen << QStringLiteral("F%1 = ?").arg(i + 1);
+        werte << felder.at(i);
+    }
+    werte << satz;
+    db::Transaction t(datenbank);
+    const qint64 geaendert = datenbank.execute(
+        QStringLiteral("UPDATE tblParameter SET %1 WHERE Satz = ?").arg(zuweisungen.join(QStringLiteral(", "))),
+        werte);
+    if (geaendert == 0)
+        ParameterZeileAnlegen(datenbank, satz, felder);
+    t.commit();
+}
+
 std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein)
 {
     db::Recordset rs = datenbank.openRecordset(

@@ -35,6 +35,11 @@ std::optional<db::Recordset> ParameterZeile(db::Database& datenbank, const QStri
 // an invalid QVariant leaves a field Null).
 void ParameterZeileAnlegen(db::Database& datenbank, const QString& satz,
                            const QList<QVariant>& felder);
+// Writes the given fields (one or more, F1.. in order from F1) into the settings row
+// 'satz' (key compared case-blind), or appends the row when there is none;
+// both in one transaction.
+void ParameterZeileSchreiben(db::Database& datenbank, const QString& satz,
+                             const QList<QVariant>& felder);
 // The text block 'baustein' (the later row when a name occurs twice).
 std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein);
 

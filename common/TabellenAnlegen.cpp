@@ -7,6 +7,8 @@
 #include "common/TabFelder.h"
 #include "common/Verknuepfung.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
 #include "schema/KalvoraSchema.h"
 
 #include <exception>
@@ -64,6 +66,28 @@ void feldWaehlen(clsTabFelder& felder, schema::DbFile datei, const QString& tabe
         felder.varVorgabe = f.defaultValue;
         return;
     }
+}
+
+// The sample database as the settings store names it; the program folder's
+// sample database when no path is stored.
+QString Beispielpfad()
+{
+    const QString pfad = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                                    Prog().SchluesselBeispielPfad);
+    if (!pfad.isEmpty())
+        return pfad;
+    return programFolder() + QLatin1Char('/') + Prog().DBNameBeispiel;
+}
+
+// A text field that accepts the empty text.
+db::FieldDef textfeld(const QString& name, int groesse)
+{
+    db::FieldDef f;
+    f.name = name;
+    f.type = db::FieldType::Text;
+    f.size = groesse;
+    f.allowZeroLength = true;
+    return f;
 }
 
 bool feldAnfuegen(clsTabFelder& felder, schema::DbFile datei, const QString& tabelle, const QString& feld,
@@ -196,6 +220,53 @@ void ZahlartTabelleAnlegen(bool Beispiel)
                 return;
         }
         verknuepfen(tabelle);
+    });
+}
+
+void BeispielBlockSicherung()
+{
+    try {
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        if (!d->tableExists(QStringLiteral("tbKategorie")))
+            return;
+        if (!d->fieldExists(QStringLiteral("tbKategorie"), QStringLiteral("blKategorie")))
+            d->addField(QStringLiteral("tbKategorie"), textfeld(QStringLiteral("blKategorie"), 50));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void AdressBemerkungAnlegen()
+{
+    try {
+        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
+        if (!d->fieldExists(QStringLiteral("Address"), QStringLiteral("BemerkAdr")))
+            d->addField(QStringLiteral("Address"), textfeld(QStringLiteral("BemerkAdr"), 255));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void AdressIndizesAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("Address");
+        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
+        if (!definition)
+            return;
+        const db::DatabasePtr datei
+            = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
+        if (!datei->tableExists(tabelle))
+            return;
+        for (const QString& feld : {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Address"),
+                                   QStringLiteral("City")}) {
+            for (const db::IndexDef& index : definition->indexes) {
+                if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
+                    continue;
+                if (datei->fieldExists(tabelle, feld))
+                    datei->addIndex(tabelle, index);
+            }
+        }
     });
 }
 

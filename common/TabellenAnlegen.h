@@ -17,11 +17,21 @@ void BlockbuchungAnlegen(bool Beispiel);
 void ZahlartFeldAnlegen(bool Beispiel);
 // tblParameter.F24 to F28 (main file).
 void ParameterFelderAnlegen(bool Beispiel);
-// The table tbKategorie (main file); then the main window's
-// BeispielBlockSicherung.
+// The table tbKategorie (main file); then Fenster().BeispielBlockSicherung.
 void KategorieTabelleAnlegen(bool Beispiel);
 // The table tbZahlart (main file).
 void ZahlartTabelleAnlegen(bool Beispiel);
+// tbKategorie.blKategorie in the sample database (path from the settings
+// store, else the program folder's sample database), when the table exists;
+// the application hands it to KategorieTabelleAnlegen as
+// Fenster().BeispielBlockSicherung. Failures are shown.
+void BeispielBlockSicherung();
+// Address.BemerkAdr in the sample database (as above). Failures are shown.
+void AdressBemerkungAnlegen();
+// The indexes of Address that the address lists and the quick address search
+// read ranges of (LastName, FirstName, Address, City; central file), each
+// made when missing.
+void AdressIndizesAnlegen(bool Beispiel);
 // The table tbFeiertage (main file), run by the holiday editor before an
 // import. True when it ran to the end, False when the user gave up.
 bool FeiertagTabelleAnlegen(bool Beispiel);

@@ -1,5 +1,6 @@
 #include "common/Werkzeuge.h"
 
+#include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "common/clsArtikel.h"
 #include "platform/Messages.h"
@@ -58,16 +59,7 @@ void ParameterJaNeinSpeichern(const QString& satz, int wert)
 {
     const QString text = wert == 1 ? QStringLiteral("Ja") : QStringLiteral("Nein");
     try {
-        db::Database& datenbank = *Prog().DBBelegung;
-        const db::Recordset rs = datenbank.openRecordset(
-            QStringLiteral("SELECT Satz, F1 FROM tblParameter WHERE Satz = ?"), {satz});
-        if (rs.eof()) {
-            datenbank.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES (?, ?)"),
-                              {satz, text});
-        } else {
-            datenbank.execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = ?"),
-                              {text, satz});
-        }
+        ParameterZeileSchreiben(*Prog().DBBelegung, satz, {text});
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -67,6 +67,44 @@ void ZimmerLaden()
     }
 }
 
+void VorgabeZimmerEinlesen()
+{
+    try {
+        db::Recordset rs = Arbeitsdatenbank().openRecordset(QStringLiteral(
+            "SELECT PreisDefault, AnzahlGästeDefault FROM tbZimmernummern ORDER BY Zimmernummer"));
+        if (rs.eof())
+            return;
+        std::vector<ZimmerVorgabe>& v = Prog().ZimmerVorgaben;
+        v.assign(std::size_t(rs.recordCount()) + 1, ZimmerVorgabe{});
+        for (std::size_t i = 1; !rs.eof(); rs.moveNext(), ++i) {
+            v[i].PreisDefault = rs.field(0).isNull() ? 0.0 : rs.field(0).toDouble();
+            v[i].AnzahlGaesteDefault = rs.field(1).isNull() ? 0 : rs.field(1).toInt();
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+bool ZimVonBisFehlt()
+{
+    try {
+        return !ParameterZeile(Arbeitsdatenbank(), QStringLiteral("ZimVonBis")).has_value();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile)
+{
+    try {
+        ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("ZimVonBis"),
+                                {QString::number(ErsteZeile), QString::number(LetzteZeile)});
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
 qint32 ZimmernummerVonNeueNummer(const QString& neueNummer)
 {
     const QVariant v = Arbeitsdatenbank().scalar(

@@ -14,6 +14,16 @@ inline constexpr qint32 kWeiss = 16777215;
 // order; only the last room read is marked IstLetzter. An empty room table
 // leaves the list as it was. Failures are shown; entries filled so far stay.
 void ZimmerLaden();
+// Reads each room's default price and guest count, in room order, into
+// Prog().ZimmerVorgaben from index 1 on; an empty room table leaves them as
+// they were. Failures are shown.
+void VorgabeZimmerEinlesen();
+// True when the working database has no settings row 'ZimVonBis' (the rooms
+// the plan shows). A failure is shown and gives False.
+bool ZimVonBisFehlt();
+// Stores the first and last room row of the plan in the settings row
+// 'ZimVonBis', appending the row when it is missing. Failures are shown.
+void ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile);
 // Zimmernummer of the room shown as 'neueNummer'; 0 when none.
 qint32 ZimmernummerVonNeueNummer(const QString& neueNummer);
 // Default guest count of that room; 1 when it has none; 0 when there is no room.

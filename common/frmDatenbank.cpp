@@ -1,6 +1,7 @@
 #include "common/frmDatenbank.h"
 #include "common/Werkzeuge.h"
 
+#include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "common/Start.h"
 #include "common/Startumgebung.h"
@@ -308,14 +309,7 @@ void frmDatenbank::cmdName_Click()
     p.Programmtitel = name;
     try {
         auto db = db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
-        const QVariant da = db->scalar(QStringLiteral("SELECT Satz FROM tblParameter WHERE Satz = ?"),
-                                       {QStringLiteral("titel")});
-        if (da.isValid())
-            db->execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = ?"),
-                        {name, QStringLiteral("titel")});
-        else
-            db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES (?, ?)"),
-                        {QStringLiteral("titel"), name});
+        ParameterZeileSchreiben(*db, QStringLiteral("titel"), {name});
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -13,6 +13,12 @@ class QPrinter;
 
 namespace kv {
 
+// The public variables of the account overview frmZahlungAdr of one address.
+struct ZahlungAdrAufruf {
+    qint32 IDAdresse = 0;   // the address whose account is shown
+    qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
+};
+
 struct Planfenster {
     // The quick address search frmAdrSuchen, modal, starting with the search
     // word (its strSuchwort).
@@ -21,6 +27,8 @@ struct Planfenster {
     // variables; the presets VorgabeVon, VorgabeBis, NeueReservierung of
     // Prog() are set by the caller.
     std::function<void(const ReservierungsAufruf&)> Reservierung;
+    // The account overview frmZahlungAdr, modal.
+    std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
     // The printer the plan print goes to; empty (or a null result): the

@@ -91,28 +91,6 @@ QIcon Ausgangsbild()
     return QIcon(bild);
 }
 
-// The sample database as the settings store names it; the program folder's
-// sample database when no path is stored.
-QString Beispielpfad()
-{
-    const QString pfad = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
-                                    Prog().SchluesselBeispielPfad);
-    if (!pfad.isEmpty())
-        return pfad;
-    return programFolder() + QLatin1Char('/') + Prog().DBNameBeispiel;
-}
-
-// A text field that accepts the empty text.
-db::FieldDef textfeld(const QString& name, int groesse)
-{
-    db::FieldDef f;
-    f.name = name;
-    f.type = db::FieldType::Text;
-    f.size = groesse;
-    f.allowZeroLength = true;
-    return f;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -389,8 +367,8 @@ void frmMain::FensterdiensteAnmelden()
             m->BelegArtKnopfWaehlen(k);
     };
     f.BeispielBlockSicherung = [] {
-        if (frmMain* m = instanz())
-            m->BeispielBlockSicherung();
+        if (instanz())
+            kv::BeispielBlockSicherung();
     };
 }
 
@@ -475,6 +453,7 @@ void frmMain::Form_Load()
             ZahlartTabelleAnlegen(true);
             ParameterFelderAnlegen(true);
             ZahlartFeldAnlegen(true);
+            AdressIndizesAnlegen(true);
         } else {
             ParameterFelderAnlegen(false);
         }
@@ -511,6 +490,7 @@ void frmMain::Form_Load()
         KategorieTabelleAnlegen(false);
         ZahlartTabelleAnlegen(false);
         ZahlartFeldAnlegen(false);
+        AdressIndizesAnlegen(false);
         AngeboteBereinigen(heute);
         if (m_entladen)
             return;
@@ -982,56 +962,6 @@ void frmMain::BelegArtKnopfWaehlen(int k)
 // ---------------------------------------------------------------------------
 // Services of the window
 
-void frmMain::BeispielBlockSicherung()
-{
-    try {
-        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
-        if (!d->tableExists(QStringLiteral("tbKategorie")))
-            return;
-        if (!d->fieldExists(QStringLiteral("tbKategorie"), QStringLiteral("blKategorie")))
-            d->addField(QStringLiteral("tbKategorie"), textfeld(QStringLiteral("blKategorie"), 50));
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-}
-
-bool frmMain::ZimVonBisFehlt()
-{
-    try {
-        return Prog().DBBelegung->openRecordset(
-                   QStringLiteral("SELECT Satz FROM tblParameter WHERE lower(Satz) = 'zimvonbis'")).eof();
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
-}
-
-void frmMain::ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile)
-{
-    try {
-        db::Database& d = *Prog().DBBelegung;
-        const qint64 geaendert = d.execute(
-            QStringLiteral("UPDATE tblParameter SET F1 = ?, F2 = ? WHERE lower(Satz) = 'zimvonbis'"),
-            {QString::number(ErsteZeile), QString::number(LetzteZeile)});
-        if (geaendert == 0)
-            d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1, F2) VALUES ('ZimVonBis', ?, ?)"),
-                      {QString::number(ErsteZeile), QString::number(LetzteZeile)});
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-}
-
-void frmMain::AdressBemerkungAnlegen()
-{
-    try {
-        db::DatabasePtr d = db::Workspace::instance().openDatabase(Beispielpfad(), databasePassword());
-        if (!d->fieldExists(QStringLiteral("Address"), QStringLiteral("BemerkAdr")))
-            d->addField(QStringLiteral("Address"), textfeld(QStringLiteral("BemerkAdr"), 255));
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-}
-
 void frmMain::Ordner(const QString& name)
 {
     const QString pfad = programFolder() + QLatin1Char('/') + name;
@@ -1077,24 +1007,6 @@ void frmMain::LeereMenuesAusblenden()
         const bool etwas = std::any_of(eintraege.begin(), eintraege.end(),
                                        [](const QAction* a) { return !a->isSeparator() && a->isVisible(); });
         menu->menuAction()->setVisible(etwas);
-    }
-}
-
-void frmMain::VorgabeZimmerEinlesen()
-{
-    try {
-        db::Recordset rs = Prog().DBBelegung->openRecordset(QStringLiteral(
-            "SELECT PreisDefault, AnzahlGästeDefault FROM tbZimmernummern ORDER BY Zimmernummer"));
-        if (rs.eof())
-            return;
-        std::vector<ZimmerVorgabe>& v = Prog().ZimmerVorgaben;
-        v.assign(std::size_t(rs.recordCount()) + 1, ZimmerVorgabe{});
-        for (std::size_t i = 1; !rs.eof(); rs.moveNext(), ++i) {
-            v[i].PreisDefault = rs.field(0).isNull() ? 0.0 : rs.field(0).toDouble();
-            v[i].AnzahlGaesteDefault = rs.field(1).isNull() ? 0 : rs.field(1).toInt();
-        }
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
     }
 }
 

@@ -65,10 +65,6 @@ public:
     bool IstEntladen() const { return m_entladen; }
 
     // --- services of the window for the rest of the program ---
-    void BeispielBlockSicherung();
-    bool ZimVonBisFehlt();
-    void ZimVonBisSpeichern(int ErsteZeile, int LetzteZeile);
-    void AdressBemerkungAnlegen();
     void RechnungsordnerAnlegen();
     void AnmeldungsordnerAnlegen();
     void BestaetigungsordnerAnlegen();
@@ -77,7 +73,6 @@ public:
     void ZusatzprogrammeMenues();
     // Hides a menu of the menu bar whose items are all hidden.
     void LeereMenuesAusblenden();
-    void VorgabeZimmerEinlesen();
     void SchnellsucheOeffnen(const QString& strSuchwort = QString());
     void subAnfangsdatumEingeben();
     void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);

@@ -231,7 +231,11 @@ QList<TableDef> buildCentral()
                 index("IDÜberAdresse", {"IDÜberAdresse"}),
                 index("Country", {"Country"}),
                 // address lists and the guest combo are ordered by last name
-                index("LastName", {"LastName"})});
+                index("LastName", {"LastName"}),
+                // the quick address search reads a range of each searched field
+                index("FirstName", {"FirstName"}),
+                index("Address", {"Address"}),
+                index("City", {"City"})});
 
     t << table("tbAnreden",
                {autoKey("IDAnrede"), text("Anrede", 50), text("Anredetext", 255)},

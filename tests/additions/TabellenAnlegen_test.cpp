@@ -84,6 +84,7 @@ void hauptfensterLaden()
     kv::KategorieTabelleAnlegen(false);
     kv::ZahlartTabelleAnlegen(false);
     kv::ZahlartFeldAnlegen(false);
+    kv::AdressIndizesAnlegen(false);
 }
 
 // The main window's load in sample mode.
@@ -94,6 +95,7 @@ void hauptfensterLadenBeispielmodus()
     kv::ZahlartTabelleAnlegen(true);
     kv::ParameterFelderAnlegen(true);
     kv::ZahlartFeldAnlegen(true);
+    kv::AdressIndizesAnlegen(true);
     kv::BlockbuchungAnlegen(false);
     kv::KategorieTabelleAnlegen(false);
     kv::ZahlartTabelleAnlegen(false);
@@ -143,6 +145,25 @@ TEST(TabellenAnlegen, OlderFilesGetTheListedTablesFieldsAndLinksOnce)
     EXPECT_EQ(pruefsumme(b.lokal), lokal);
     EXPECT_EQ(b.verknuepfungen().size(), links);
     EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+TEST(TabellenAnlegen, AddressGetsTheIndexesOfItsSearchedFieldsOnce)
+{
+    Bestand b;
+    TestAnswers antworten;
+    const QStringList felder{"LastName", "FirstName", "Address", "City"};
+    TableDef adressen{QStringLiteral("Address"), {schluessel(QStringLiteral("ID"))}, {}};
+    for (const QString& f : felder)
+        adressen.fields << textfeld(f, 255);
+    b.datei(b.zentral).createTable(adressen);
+    b.datei(b.zentral).execute(QStringLiteral("INSERT INTO Address (LastName, City) VALUES ('Meier', 'Bonn')"));
+
+    kv::AdressIndizesAnlegen(false);
+    for (const QString& f : felder)
+        EXPECT_TRUE(b.datei(b.zentral).indexExists(QStringLiteral("Address"), f)) << f.toStdString();
+    kv::AdressIndizesAnlegen(false);
+    EXPECT_TRUE(antworten.shown().isEmpty());
+    EXPECT_EQ(b.datei(b.zentral).scalar(QStringLiteral("SELECT COUNT(*) FROM Address")).toInt(), 1);
 }
 
 TEST(TabellenAnlegen, SampleModeLinksNewTablesToTheMainFileNotTheSample)

@@ -1,0 +1,180 @@
+// The quick search's reads: hits per word and ticked fields, exact against
+// the plain LIKE, on the fields' indexes, a page at a time.
+#include "Adressfixture.h"
+
+#include "addresses/AdressTrefferModell.h"
+#include "addresses/Adresssuche.h"
+
+#include <sqlite3.h>
+
+#include <set>
+
+using namespace kvtest;
+using kv::Suchoptionen;
+
+namespace {
+
+constexpr Suchoptionen NurNachname{1, 0, 0, 0};
+constexpr Suchoptionen Alle{1, 1, 1, 1};
+
+class Adresssuche : public Adressfixture {
+protected:
+    void SetUp() override
+    {
+        Adressfixture::SetUp();
+        for (const char* n : {"Meier", "MEYER", "mertens", "Maier", "Müller", "Muller", "Mueller", "Omeier", "10%",
+                              "10x", "a_b", "axb", "a\\b", "O'Neil", "Ölmann", "Olm"})
+            adresse(QString::fromUtf8(n));
+        adresse(QStringLiteral("Zander"), QStringLiteral("Meike"), QStringLiteral("Marktweg 3"), QStringLiteral("Bonn"));
+        adresse(QStringLiteral("Yilmaz"), QStringLiteral("Ali"), QStringLiteral("Am Markt 1"), QStringLiteral("Meiningen"));
+        adresse(QStringLiteral("Xaver"), QString(), QString(), QString());
+    }
+
+    QStringList namen(const QString& wort, const Suchoptionen& felder)
+    {
+        QStringList n;
+        for (const kv::AdressTreffer& t : kv::AdressenSuchen(wort, felder, 0, 100))
+            n << t.Nachname;
+        return n;
+    }
+
+    // The hits of the plain LIKE over the whole table, without any range.
+    std::set<qint32> einfacheSuche(const QString& wort, const Suchoptionen& felder)
+    {
+        QStringList teile;
+        kv::db::Params werte;
+        const std::pair<int, const char*> f[] = {
+            {felder.Nachname, "LastName"}, {felder.Vorname, "FirstName"}, {felder.Strasse, "Address"}, {felder.Ort, "City"}};
+        for (const auto& [an, name] : f)
+            if (an) {
+                teile << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QString::fromLatin1(name));
+                werte << kv::SuchwortMuster(wort);
+            }
+        std::set<qint32> ids;
+        for (auto rs = db().openRecordset(QStringLiteral("SELECT ID FROM Address WHERE ") + teile.join(" OR "), werte);
+             !rs.eof(); rs.moveNext())
+            ids.insert(rs.field(0).toInt());
+        return ids;
+    }
+};
+
+TEST(Suchwort, PatternAndPrefix)
+{
+    const struct {
+        const char* wort;
+        const char* muster;
+        const char* anfang;
+    } faelle[] = {{"me", "me%", "me"},     {"M?ier", "M_ier%", "M"}, {"*tens", "%tens%", ""},
+                  {"10%", "10\\%%", "10%"}, {"a_b", "a\\_b%", "a_b"}, {"a\\b", "a\\\\b%", "a\\b"},
+                  {"O'Neil", "O'Neil%", "O'Neil"}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(kv::SuchwortMuster(QString::fromUtf8(f.wort)), QString::fromUtf8(f.muster)) << f.wort;
+        EXPECT_EQ(kv::SuchwortAnfang(QString::fromUtf8(f.wort)), QString::fromUtf8(f.anfang)) << f.wort;
+    }
+}
+
+TEST_F(Adresssuche, HitsOfTypedWords)
+{
+    const struct {
+        const char* wort;
+        Suchoptionen felder;
+        QStringList erwartet;   // in last-name order
+    } faelle[] = {
+        {"me", NurNachname, {"Meier", "mertens", "MEYER"}},
+        {"ME", NurNachname, {"Meier", "mertens", "MEYER"}},
+        {"mü", NurNachname, {"Müller"}},
+        {"mu", NurNachname, {"Mueller", "Muller"}},
+        {"ö", NurNachname, {"Ölmann"}},
+        {"o", NurNachname, {"O'Neil", "Olm", "Omeier"}},
+        {"10%", NurNachname, {"10%"}},
+        {"a_b", NurNachname, {"a_b"}},
+        {"a\\", NurNachname, {"a\\b"}},
+        {"M?ier", NurNachname, {"Maier", "Meier"}},
+        {"*eier", NurNachname, {"Meier", "Omeier"}},
+        {"O'N", NurNachname, {"O'Neil"}},
+        {"me", Alle, {"Meier", "mertens", "MEYER", "Yilmaz", "Zander"}},
+        {"mar", Suchoptionen{0, 0, 1, 0}, {"Zander"}},
+        {"Am M", Suchoptionen{0, 0, 1, 0}, {"Yilmaz"}},
+        {"bo", Suchoptionen{0, 0, 0, 1}, {"Zander"}},
+        {"me", Suchoptionen{0, 0, 0, 0}, {}},
+    };
+    for (const auto& f : faelle) {
+        const QString wort = QString::fromUtf8(f.wort);
+        EXPECT_EQ(namen(wort, f.felder), f.erwartet) << f.wort;
+        std::set<qint32> ids;
+        for (const kv::AdressTreffer& t : kv::AdressenSuchen(wort, f.felder, 0, 100))
+            ids.insert(t.ID);
+        if (f.felder.Nachname || f.felder.Vorname || f.felder.Strasse || f.felder.Ort) {
+            EXPECT_EQ(ids, einfacheSuche(wort, f.felder)) << f.wort;
+        }
+    }
+}
+
+// Every prefix of every stored text in any field: the ranged search finds
+// exactly what the plain LIKE finds.
+TEST_F(Adresssuche, RangeGivesExactlyTheLikeHits)
+{
+    std::set<QString> woerter;
+    for (auto rs = db().openRecordset(QStringLiteral("SELECT LastName, FirstName, Address, City FROM Address"));
+         !rs.eof(); rs.moveNext())
+        for (int i = 0; i < 4; ++i) {
+            const QString t = rs.field(i).toString();
+            for (int n = 1; n <= std::min<int>(4, int(t.size())); ++n) {
+                woerter.insert(t.left(n));
+                woerter.insert(t.left(n).toUpper());
+            }
+        }
+    for (const QString& w : woerter) {
+        std::set<qint32> ids;
+        for (const kv::AdressTreffer& t : kv::AdressenSuchen(w, Alle, 0, 100))
+            ids.insert(t.ID);
+        EXPECT_EQ(ids, einfacheSuche(w, Alle)) << w.toStdString();
+    }
+}
+
+// The engine reads each ticked field as a range of its index, never the
+// whole table.
+TEST_F(Adresssuche, EachFieldIsReadThroughItsIndex)
+{
+    const kv::AdressSucheAbfrage a = kv::AdressSucheBauen(QStringLiteral("me"), Alle);
+    sqlite3* h = db().handle();
+    QString sql = a.sql;
+    sql.replace(QStringLiteral("FROM Address"), QStringLiteral("FROM kv_central.Address"));
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(h);
+    QString plan;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + u'\n';
+    sqlite3_finalize(st);
+    EXPECT_FALSE(plan.contains(QStringLiteral("SCAN TABLE"))) << plan.toStdString();
+    for (const char* feld : {"LastName", "FirstName", "Address", "City"})
+        EXPECT_TRUE(plan.contains(QStringLiteral("(%1>? AND %1<?)").arg(QString::fromLatin1(feld))))
+            << feld << "\n" << plan.toStdString();
+}
+
+TEST_F(Adresssuche, PagesReachEveryHitInOrder)
+{
+    kv::db::Transaction t(db());
+    for (int i = 0; i < 450; ++i)
+        adresse(QStringLiteral("Schmidt"), QStringLiteral("V%1").arg(i, 3, 10, QLatin1Char('0')));
+    t.commit();
+    adresse(QStringLiteral("Schäfer"));
+    adresse(QStringLiteral("Scholz"));
+    kv::AdressTrefferModell m;
+    m.Suchen(QStringLiteral("sch"), NurNachname);
+    EXPECT_EQ(m.rowCount(), kv::AdressTrefferModell::Seitengroesse);
+    while (m.canFetchMore(QModelIndex()))
+        m.fetchMore(QModelIndex());
+    ASSERT_EQ(m.rowCount(), 452);
+    EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("Schäfer"));
+    EXPECT_EQ(m.index(451, 1).data().toString(), QStringLiteral("Scholz"));
+    std::set<qint32> ids;
+    for (int r = 0; r < m.rowCount(); ++r)
+        ids.insert(m.AdressID(r));
+    EXPECT_EQ(ids.size(), 452u);
+    EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nachname"));
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QString());
+}
+
+} // namespace
