@@ -23,7 +23,7 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
 {
     const QDateTime ende = PlanAnfang.addDays(PlanTage);
     const db::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT Kürzel, Zimmernummer, Von, Bis FROM tblBelegung "
+        QStringLiteral("SELECT Kürzel, Zimmernummer, Von, Bis, Gelöscht FROM tblBelegung "
                        "WHERE (Von BETWEEN ? AND ?) OR (Bis BETWEEN ? AND ?)"),
         {PlanAnfang, ende, PlanAnfang, ende});
     std::vector<PlanDruckZeile> zeilen;
@@ -33,6 +33,7 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
         z.Zimmernummer = r.field(QStringLiteral("Zimmernummer")).toInt();
         z.Von = r.field(QStringLiteral("Von")).toDateTime();
         z.Bis = r.field(QStringLiteral("Bis")).toDateTime();
+        z.Geloescht = r.field(QStringLiteral("Gelöscht")).toBool();
         zeilen.push_back(z);
     }
     return zeilen;
@@ -41,7 +42,7 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
 std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
                                                  const std::vector<PlanDruckZeile>& zeilen,
                                                  const QDateTime& PlanAnfang, int PlanTage,
-                                                 int Kastenhoehe)
+                                                 int Kastenhoehe, const PlanZeilen& reihen)
 {
     std::vector<PlanBeschriftung> out;
     if (PlanTage <= 0)
@@ -62,11 +63,21 @@ std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
                                   : spalte;
         if (letzte < spalte)
             continue; // no night of the stay in the window
-        const qint64 zeile = qint64(z.Zimmernummer - 1) * PlanTage;
-        if (z.Zimmernummer < 1 || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile))
+        if (z.Zimmernummer < 1 || (!z.Geloescht && reihen.AnzahlZimmer > 0 && z.Zimmernummer > reihen.AnzahlZimmer))
+            continue;
+        // The row the plan draws the stay on.
+        int reihe = z.Zimmernummer - reihen.ErsterRaum + 1;
+        if (z.Geloescht && reihen.AnzahlZimmer > 0)
+            reihe = reihen.AnzahlZimmer + 1 - reihen.ErsterRaum + 1;
+        if (reihe < 1 || (reihen.ZimmerSichtbar > 0 && reihe > reihen.ZimmerSichtbar + 1))
+            continue;  // scrolled out of view
+        const qint64 zeile = qint64(reihe - 1) * PlanTage;
+        if (!PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile))
             || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(spalte))
-            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(letzte)))
-            continue; // no row for this room
+            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(letzte))
+            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile + spalte))
+            || !raster.Tag1[std::size_t(zeile + spalte)].Visible)
+            continue; // no shown row for this room
         PlanBeschriftung b;
         b.Caption = z.Kuerzel;
         b.Zelle = int(spalte);
@@ -130,7 +141,7 @@ bool PlanFensterDrucken(QWidget& fenster, const PlanRaster& raster,
 }
 
 void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& datenbankAktuell,
-                 QPrinter* printer)
+                 QPrinter* printer, int ErsterRaum)
 {
     Programmzustand& p = Prog();
     if (!p.HardcopyDrucken) {
@@ -142,7 +153,8 @@ void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& date
         if (p.DBBelegung)
             zeilen = PlanDruckAbfrage(*p.DBBelegung, p.PlanAnfang, p.PlanTage);
         const auto beschriftungen =
-            PlanBeschriftungen(raster, zeilen, p.PlanAnfang, p.PlanTage, p.Kastenhoehe);
+            PlanBeschriftungen(raster, zeilen, p.PlanAnfang, p.PlanTage, p.Kastenhoehe,
+                               PlanZeilen{ErsterRaum, p.AnzahlZimmer, p.ZimmerSichtbar});
         std::unique_ptr<QPrinter> eigener;
         if (!printer) {
             eigener = std::make_unique<QPrinter>(QPrinter::HighResolution);

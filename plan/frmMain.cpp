@@ -768,7 +768,8 @@ void frmMain::cmdDrucken_Click()
 {
     const QString haupt = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
                                      Prog().SchluesselPfad);
-    PlanDrucken(*this, *m_raster, haupt, PlanFenster().Drucker ? PlanFenster().Drucker() : nullptr);
+    PlanDrucken(*this, *m_raster, haupt, PlanFenster().Drucker ? PlanFenster().Drucker() : nullptr,
+                m_plan->txtZimmer1);
 }
 
 void frmMain::optBelArt_Click(int Index)

@@ -85,12 +85,40 @@ TEST(PlanDrucken, ShortTextsGoIntoTheComputedCells)
     }
 }
 
+TEST(PlanDrucken, ShortTextsFollowTheRowsThePlanDraws)
+{
+    Fenster f;
+    const QDateTime von(QDate(2026, 3, 2), QTime(0, 0)), bis(QDate(2026, 3, 4), QTime(0, 0));
+    const std::vector<PlanDruckZeile> zeilen{{"R1", 1, von, bis, false},
+                                             {"R2", 2, von, bis, false},
+                                             {"W", 1, von, bis, true},
+                                             {"R3", 3, von, bis, false}};
+    auto oben = [](int reihe) { return 400 + (reihe - 1) * kKasten + (kKasten - 225) / 2; };
+
+    // Two rooms: the waiting positions on the row after them; a third room
+    // has no row.
+    auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten, PlanZeilen{1, 2, 2});
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].Top, oben(1));
+    EXPECT_EQ(b[1].Top, oben(2));
+    EXPECT_EQ(b[2].Caption, "W");
+    EXPECT_EQ(b[2].Top, oben(3));
+
+    // Scrolled by one room: room 2 on the first row, room 1 out of view; a
+    // row the plan does not show gets nothing.
+    f.raster->Tag1[std::size_t(kTage + 2)].Visible = false;  // row 2, first night
+    b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten, PlanZeilen{2, 2, 1});
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Caption, "R2");
+    EXPECT_EQ(b[0].Top, oben(1));
+}
+
 TEST(PlanDrucken, QueryTakesArrivalsAndDeparturesInThePeriod)
 {
     QTemporaryDir dir;
     auto db = db::Workspace::instance().createDatabase(dir.filePath("Zentral.mdb"), databasePassword());
     db->execute("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Kürzel TEXT, Zimmernummer INTEGER, "
-                "Von DATETIME, Bis DATETIME)");
+                "Von DATETIME, Bis DATETIME, Gelöscht INTEGER DEFAULT 0)");
     const QDate d0 = kAnfang.date();
     struct Zeile {
         const char* kuerzel;
@@ -215,7 +243,7 @@ TEST(PlanDrucken, TheButtonsRoad)
     const QString pfad = dir.filePath("Lokal.mdb");
     auto db = db::Workspace::instance().createDatabase(pfad, databasePassword());
     db->execute("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Kürzel TEXT, Zimmernummer INTEGER, "
-                "Von DATETIME, Bis DATETIME)");
+                "Von DATETIME, Bis DATETIME, Gelöscht INTEGER DEFAULT 0)");
     db->execute("INSERT INTO tblBelegung (Kürzel, Zimmernummer, Von, Bis) VALUES ('X', 1, ?, ?)",
                 {QDate(2026, 3, 3), QDate(2026, 3, 5)});
     Programmzustand& p = Prog();
