@@ -39,6 +39,13 @@ void KnoepfeSchalten(const QList<QPointer<QWidget>>& knoepfe, bool an)
             k->setEnabled(an);
 }
 
+// A message with the error number of the place it comes from on a line of
+// its own, apart from the sentence.
+QString MitFehlernummer(const QString& text, const char* nummer)
+{
+    return QStringLiteral("%1\n\n(Fehler %2)").arg(text, QLatin1String(nummer));
+}
+
 QString ImProgrammordner(const QString& name)
 {
     return QDir(programFolder()).filePath(name);
@@ -115,7 +122,7 @@ QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument)
     const QString pfad =
         saveNewDocument(ImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
     if (pfad.isEmpty()) {
-        MsgBox(fehler + QStringLiteral("(75/6)"), MsgButtons::OK, Prog().Programmtitel);
+        MsgBox(MitFehlernummer(fehler, "75/6"), MsgButtons::OK, Prog().Programmtitel);
         return QString();
     }
     WordGlobal().LetztesDokument = pfad;
@@ -175,13 +182,13 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
     const MergeDataResult daten = readMergeData(datenpfad);
     if (!daten.ok) {
         const bool fehlt = !QFileInfo::exists(datenpfad);
-        MsgBox(daten.error + (fehlt ? QStringLiteral("(53/4)") : QStringLiteral("(62/4)")),
+        MsgBox(MitFehlernummer(daten.error, fehlt ? "53/4" : "62/4"),
                MsgButtons::OK);
         return false;
     }
     const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data);
     if (!ergebnis.ok) {
-        MsgBox(ergebnis.error + QStringLiteral("(62/4)"), MsgButtons::OK);
+        MsgBox(MitFehlernummer(ergebnis.error, "62/4"), MsgButtons::OK);
         return false;
     }
 

@@ -56,8 +56,11 @@ bool WordVorlageOeffnen(bool aufBildschirm, const QString& art);
 // (the reservation editor's cmdBestVorschau and cmdRechnung) are disabled
 // while it works and enabled again at its end, whatever the outcome.
 // Without a word processor: "Das Programm 'Word' konnte nicht geöffnet
-// werden." When the merge data file is missing or incomplete nothing is
-// merged, saved, printed or shown. True when the document was made.
+// werden." When the merge data file is missing, incomplete or damaged (a
+// record with another number of values than the header), or lacks a field
+// the main document uses, nothing is merged, saved, printed or shown: a
+// German message names the line or the missing fields, its error number on
+// a line of its own. True when the document was made.
 bool WordDokumentErstellen(bool aufBildschirm, const QString& art,
                            const QList<QWidget*>& knoepfe = {});
 

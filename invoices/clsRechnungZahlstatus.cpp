@@ -13,15 +13,18 @@ namespace kv {
 namespace {
 
 // An invoice counts as fully paid when the payments assigned to it add up to
-// exactly its gross amount; one without any payment only when its gross
-// amount is 0.
+// its gross amount, to the cent; one without any payment only when its gross
+// amount is 0. Each payment is taken in whole cents before summing, so
+// 3 x 29,90 is 89,70 and not 89,69999...
 bool VollstaendigBezahlt(db::Database& d, qint64 reNummer, double brutto)
 {
-    const QVariant summe = d.scalar(
-        QStringLiteral("SELECT SUM(Betrag) FROM tbZahlung WHERE IdRechnung = ?"), {reNummer});
-    if (summe.isNull() || !summe.isValid())
-        return brutto == 0;
-    return summe.toDouble() == brutto;
+    db::Recordset zahlungen = d.openRecordset(
+        QStringLiteral("SELECT Betrag FROM tbZahlung WHERE IdRechnung = ? AND Betrag IS NOT NULL"),
+        {reNummer});
+    qint64 cent = 0;
+    for (; !zahlungen.eof(); zahlungen.moveNext())
+        cent += db::money::cents(zahlungen.field(0).toDouble());
+    return cent == db::money::cents(brutto);
 }
 
 } // namespace

@@ -572,6 +572,16 @@ MergeResult mergeDocument(const QByteArray& source, const MergeData& data)
         r.error = QStringLiteral("Die Datenquelle enthält keine Datensätze.");
         return r;
     }
+    // A field the data do not have would leave a gap in every letter: refuse.
+    for (const QString& name : l.info.fields)
+        if (data.fieldIndex(name) < 0 && !r.unknownFields.contains(name, Qt::CaseInsensitive))
+            r.unknownFields.append(name);
+    if (!r.unknownFields.isEmpty()) {
+        r.error = QStringLiteral("Die Datenquelle enthält nicht alle Felder des Hauptdokuments; "
+                                 "es fehlen: %1.")
+                      .arg(r.unknownFields.join(QStringLiteral(", ")));
+        return r;
+    }
     Merger m(source, data, r.unknownFields);
     const auto& ch = l.root->children;
 

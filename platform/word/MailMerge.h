@@ -13,8 +13,8 @@
 // Every field {\field{\*\fldinst MERGEFIELD Name ...}{\fldrslt ...}} is
 // replaced by the record's value (escaped for RTF; character formatting of
 // the field result is kept). Field names are matched without regard to
-// letter case; a name the data file does not have gives the empty text and
-// is listed in MergeResult::unknownFields. The switches \* Upper, \* Lower,
+// letter case. A main document using a name the data file does not have is
+// not merged: the names are listed in MergeResult::unknownFields. The switches \* Upper, \* Lower,
 // \* Caps, \* FirstCap, \b "before" and \f "after" are honoured.
 // IF fields ({IF {MERGEFIELD X} = "Wahr" "then" "else"}) are evaluated:
 // operands are nested fields, words or quoted texts, the operators = <> < >
@@ -50,7 +50,8 @@ struct MergeResult {
 };
 
 // Merges a main document with data. Fails (nothing produced) when the main
-// document is no RTF or the data hold no record.
+// document is no RTF, the data hold no record or lack a field the main
+// document uses.
 MergeResult mergeDocument(const QByteArray& mainDocument, const MergeData& data);
 // The same from files.
 MergeResult mergeFiles(const QString& mainDocumentPath, const QString& dataPath);

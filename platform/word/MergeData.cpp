@@ -37,73 +37,117 @@ QString decode(const QByteArray& raw)
 
 } // namespace
 
-MergeDataResult parseMergeData(const QByteArray& bytes)
+MergeDataResult parseMergeData(const QByteArray& bytes, const QString& name)
 {
     MergeDataResult r;
     const QString text = decode(bytes);
+    const QString quelle = name.isEmpty() ? QStringLiteral("Die Datenquelle")
+                                          : QStringLiteral("Die Datenquelle %1").arg(name);
+    auto fail = [&](const QString& why) {
+        r.error = QStringLiteral("%1 ist fehlerhaft: %2").arg(quelle, why);
+        r.data = MergeData();
+        return r;
+    };
 
-    QList<QStringList> lines;
+    struct Line {
+        int number;          // line of the file where the record starts
+        QStringList values;
+    };
+    QList<Line> lines;
     QStringList record;
     QString value;
+    int lineNo = 1;          // current line of the file
+    int recordLine = 1;      // line where the current record started
+    int quoteLine = 0;       // line where the open quoted value started
     bool inQuote = false;
-    bool valueStarted = false; // something of the current value was read
-    bool recordOpen = false;
+    bool afterQuote = false; // a quoted value just closed: only ';' or a line break may follow
+    bool valueStarted = false;
+    bool recordOpen = false; // something of the current line was read
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
+        const bool lineBreak = c == u'\r' || c == u'\n';
+        const bool crlf = c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n';
         if (inQuote) {
             if (c == u'"') {
-                inQuote = false;
-            } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
-                // CR LF inside a value is one line break
-            } else {
-                value += c;
+                if (i + 1 < n && text.at(i + 1) == u'"') {
+                    value += c; // "" inside quotes is one quote
+                    ++i;
+                } else {
+                    inQuote = false;
+                    afterQuote = true;
+                }
+                continue;
             }
+            if (lineBreak) {
+                if (crlf)
+                    ++i;
+                ++lineNo;
+                value += u'\n';
+                continue;
+            }
+            value += c;
             continue;
         }
-        if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+        if (lineBreak) {
+            if (crlf)
                 ++i;
-            record.append(value);
-            lines.append(record);
+            if (recordOpen) {
+                record.append(value);
+                lines.append({recordLine, record});
+            }
             record.clear();
             value.clear();
-            valueStarted = false;
-            recordOpen = false;
+            valueStarted = afterQuote = recordOpen = false;
+            recordLine = ++lineNo;
             continue;
         }
         recordOpen = true;
         if (c == u';') {
             record.append(value);
             value.clear();
-            valueStarted = false;
+            valueStarted = afterQuote = false;
+        } else if (afterQuote) {
+            return fail(QStringLiteral("In Zeile %1 folgt auf das schließende Anführungszeichen "
+                                       "eines Werts kein Semikolon (ein Anführungszeichen ist "
+                                       "nicht richtig gesetzt).")
+                            .arg(quoteLine));
         } else if (c == u'"' && !valueStarted) {
             inQuote = true;
             valueStarted = true;
+            quoteLine = lineNo;
         } else {
             value += c;
             valueStarted = true;
         }
     }
-    if (inQuote || recordOpen) {
-        r.error = QStringLiteral("Die Datenquelle ist unvollständig: "
-                                 "der letzte Datensatz ist nicht abgeschlossen.");
+    if (inQuote) {
+        r.error = QStringLiteral("%1 ist unvollständig: das Anführungszeichen in Zeile %2 wird "
+                                 "nicht geschlossen.")
+                      .arg(quelle)
+                      .arg(quoteLine);
         return r;
     }
-    // Lines without any content (a trailing blank line) are no records.
-    lines.removeIf([](const QStringList& l) { return l.size() == 1 && l.front().isEmpty(); });
+    if (recordOpen) {
+        r.error = QStringLiteral("%1 ist unvollständig: der letzte Datensatz ist nicht "
+                                 "abgeschlossen.")
+                      .arg(quelle);
+        return r;
+    }
     if (lines.isEmpty()) {
-        r.error = QStringLiteral("Die Datenquelle enthält keine Feldnamen.");
+        r.error = QStringLiteral("%1 enthält keine Feldnamen.").arg(quelle);
         return r;
     }
-    r.data.fields = lines.takeFirst();
-    const int width = int(r.data.fields.size());
-    for (QStringList& l : lines) {
-        while (l.size() < width)
-            l.append(QString());
-        if (l.size() > width)
-            l.resize(width);
-        r.data.records.append(l);
+    r.data.fields = lines.takeFirst().values;
+    const qsizetype width = r.data.fields.size();
+    for (Line& l : lines) {
+        if (l.values.size() != width)
+            return fail(QStringLiteral("Zeile %1 enthält %2 Werte, die Kopfzeile aber %3 "
+                                       "Feldnamen.")
+                            .arg(l.number)
+                            .arg(l.values.size())
+                            .arg(width));
+        r.data.records.append(std::move(l.values));
     }
     r.ok = true;
     return r;
@@ -119,7 +163,7 @@ MergeDataResult readMergeData(const QString& path)
             : QStringLiteral("Die Datenquelle %1 wurde nicht gefunden.").arg(path);
         return r;
     }
-    return parseMergeData(f.readAll());
+    return parseMergeData(f.readAll(), path);
 }
 
 bool writeMergeDataFile(const QString& path, const QString& text, QString* error)
@@ -139,7 +183,9 @@ bool writeMergeDataFile(const QString& path, const QString& text, QString* error
 
 QString mergeQuoted(const QString& value)
 {
-    return u'"' + value + u'"';
+    QString v = value;
+    v.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + v + u'"';
 }
 
 } // namespace kv

@@ -2,14 +2,18 @@
 // Merge data files: the ';'-separated text files the programs write for the
 // main documents. Line 1 holds the field names, every further line one data
 // record; lines end in CR LF (a single LF is taken too); a value that starts
-// with a double quote runs to the next double quote and may span lines (its
-// line breaks are kept as "\n"). Files are UTF-8 (a byte-order mark is
-// skipped; a file that is not valid UTF-8 is read as Windows-1252, the code
-// page of files written by older versions).
+// with a double quote runs to the next lone double quote and may span lines
+// (its line breaks are kept as "\n"; "" inside it is one quote). Files are
+// UTF-8 (a byte-order mark is skipped; a file that is not valid UTF-8 is read
+// as Windows-1252, the code page of files written by older versions). Empty
+// lines are skipped.
 //
-// A file is complete only when its last line ends with a line break and no
-// quoted value is left open: a file cut short while it was written is
-// refused, so that no document is ever made from half a record.
+// The reader is strict, so that a damaged file never becomes a letter with
+// shifted or missing values: every record has exactly as many values as the
+// header has names, a closing quote is followed by ';' or the line break,
+// and a file is complete only when its last line ends with a line break and
+// no quoted value is left open (a file cut short while it was written). Any
+// other file is refused with a German description naming the line.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,7 +23,7 @@ namespace kv {
 
 struct MergeData {
     QStringList fields;          // names as written, quotes removed
-    QList<QStringList> records;  // each padded or cut to the number of fields
+    QList<QStringList> records;  // each with exactly fields.size() values
 
     // Index of a field, letter case ignored (as the word processor matches
     // merge fields); -1 when there is none.
@@ -32,7 +36,8 @@ struct MergeDataResult {
     MergeData data;
 };
 
-MergeDataResult parseMergeData(const QByteArray& bytes);
+// name (the file's path) is named in the description of a refused file.
+MergeDataResult parseMergeData(const QByteArray& bytes, const QString& name = QString());
 MergeDataResult readMergeData(const QString& path);
 
 // Writes a merge data file (text as built by the caller: header line, data
@@ -42,7 +47,8 @@ MergeDataResult readMergeData(const QString& path);
 // with a German description.
 bool writeMergeDataFile(const QString& path, const QString& text, QString* error = nullptr);
 
-// A value in double quotes, as the writers enclose free texts.
+// A value in double quotes, as the writers enclose free texts; a quote in the
+// value is doubled.
 QString mergeQuoted(const QString& value);
 
 } // namespace kv

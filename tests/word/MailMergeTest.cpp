@@ -59,7 +59,10 @@ TEST(MergeDataFile, ReadsHeaderRecordsAndQuotedValues)
          {{"1", "zwei\nZeilen", "3"}}},
         {"empty quoted value", "A;B\r\n\"\";\"\"\r\n", {"A", "B"}, {{"", ""}}},
         {"separators only", "A;B;C\r\n;;\r\n", {"A", "B", "C"}, {{"", "", ""}}},
-        {"short record padded", "A;B;C\r\n1\r\n", {"A", "B", "C"}, {{"1", "", ""}}},
+        {"doubled quote in a quoted value", "A;B\r\n\"Haus \"\"See\"\"\";x\r\n", {"A", "B"},
+         {{"Haus \"See\"", "x"}}},
+        {"quote inside an unquoted value", "A;B\r\n5\";x\r\n", {"A", "B"}, {{"5\"", "x"}}},
+        {"empty lines skipped", "A;B\r\n\r\n1;2\r\n\r\n", {"A", "B"}, {{"1", "2"}}},
         {"header only", "A;B\r\n", {"A", "B"}, {}},
         {"UTF-8 with BOM", "\xEF\xBB\xBFName\r\n\xC5\x81ukasz M\xC3\xBCller \xE2\x82\xAC\r\n",
          {"Name"}, {{QString::fromUtf8("Łukasz Müller €")}}},
@@ -77,14 +80,45 @@ TEST(MergeDataFile, ReadsHeaderRecordsAndQuotedValues)
     }
 }
 
-TEST(MergeDataFile, RefusesAFileCutShort)
+TEST(MergeDataFile, RefusesAFileCutShortOrDamagedNamingTheLine)
 {
-    for (const QByteArray& bytes : {QByteArray("A;B\r\n1;2"), QByteArray("A;B\r\n1;\"offen\r\n"),
-                                    QByteArray(), QByteArray("\r\n")}) {
-        const MergeDataResult r = parseMergeData(bytes);
-        EXPECT_FALSE(r.ok) << bytes.toStdString();
-        EXPECT_FALSE(r.error.isEmpty());
+    struct Case {
+        QByteArray bytes;
+        QString error; // part of the German description; empty: only refused
+    };
+    const QList<Case> cases = {
+        {"A;B\r\n1;2", "nicht abgeschlossen"},
+        {"A;B\r\n1;\"offen\r\n", "Anführungszeichen in Zeile 2 wird nicht geschlossen"},
+        {"", "keine Feldnamen"},
+        {"\r\n", "keine Feldnamen"},
+        // One unquoted ';' too many would shift every later field.
+        {"A;B;C\r\n1;2;3\r\nPension; Seeblick;2;3\r\n", "Zeile 3 enthält 4 Werte, die Kopfzeile aber 3"},
+        {"A;B;C\r\n1\r\n", "Zeile 2 enthält 1 Werte"},
+        // A quote left open in the middle swallows the values after it.
+        {"A;B;C\r\n1;\"offen;3\r\n4;\"5\";6\r\n", "In Zeile 2 folgt auf das schließende"},
+        {"A;B\r\n\"x\"y;2\r\n", "In Zeile 2"},
+        // A quoted value spanning lines counts the lines of the file.
+        {"A;B\r\n\"a\r\nb\";1\r\n2\r\n", "Zeile 4 enthält 1 Werte"},
+    };
+    for (const Case& c : cases) {
+        const MergeDataResult r = parseMergeData(c.bytes, "/tmp/Best.doc");
+        EXPECT_FALSE(r.ok) << c.bytes.toStdString();
+        EXPECT_TRUE(r.error.contains(c.error)) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains("/tmp/Best.doc")) << r.error.toStdString();
+        EXPECT_TRUE(r.data.records.isEmpty());
     }
+}
+
+TEST(MergeDataFile, QuotedValuesRoundTripThroughTheWriter)
+{
+    const QStringList values = {"Haus \"Seeblick\"", "a;b", "\"", "", "Zeile 1\nZeile 2"};
+    QStringList quoted;
+    for (const QString& v : values)
+        quoted.append(mergeQuoted(v));
+    const QByteArray bytes = ("A;B;C;D;E\r\n" + quoted.join(u';') + "\r\n").toUtf8();
+    const MergeDataResult r = parseMergeData(bytes);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.data.records, QList<QStringList>{values});
 }
 
 TEST(MergeDataFile, WritesUtf8AndReadsBack)
@@ -187,10 +221,35 @@ TEST(MailMerge, UnknownFieldsAndSwitches)
     MergeData d;
     d.fields = {"Nachname", "Vorname"};
     d.records = {{QString::fromUtf8("müller"), "anna-lena maria"}};
+    const MergeResult refused = mergeDocument(doc, d);
+    EXPECT_FALSE(refused.ok) << "a field missing from the data is no gap in the letter";
+    EXPECT_TRUE(refused.rtf.isEmpty());
+    EXPECT_EQ(refused.unknownFields, QStringList{"Fehlt"});
+    EXPECT_TRUE(refused.error.contains("Fehlt")) << refused.error.toStdString();
+
+    d.fields.append("FEHLT"); // letter case does not matter
+    d.records[0].append("");
     const MergeResult r = mergeDocument(doc, d);
-    ASSERT_TRUE(r.ok);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(rtfToText(r.rtf), QString::fromUtf8("[MÜLLER][Anna-Lena Maria!][][1]\n"));
-    EXPECT_EQ(r.unknownFields, QStringList{"Fehlt"});
+}
+
+TEST(MailMerge, BinaryGarbageMakesNoLetters)
+{
+    // Garbage ending in a line break reads as a file of one-value records;
+    // its "field" is none the main document uses.
+    QByteArray garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage += char((i * 73 + 11) % 256);
+    garbage.replace(';', "x").replace('"', "q");
+    garbage += "\n";
+    const MergeDataResult data = parseMergeData(garbage);
+    ASSERT_TRUE(data.ok) << data.error.toStdString();
+    ASSERT_FALSE(data.data.records.isEmpty());
+    const MergeResult r = mergeDocument(mainDocument(), data.data);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.rtf.isEmpty());
+    EXPECT_EQ(r.unknownFields.size(), 5);
 }
 
 TEST(DocumentNames, SafeNamesNeverLeaveTheFolder)

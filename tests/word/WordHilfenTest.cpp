@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -280,6 +281,10 @@ TEST_F(WordHilfenTest, AMissingOrIncompleteDataFileMakesNoDocument)
         {"cut short in the record", kopfZeile + "Frau;12;Anna"},
         {"cut short in a quoted value", kopfZeile + zeile(satz(1)).left(300).toUtf8()},
         {"header only", kopfZeile},
+        {"one ';' too many", kopfZeile + zeile(satz(1, {{"Nachname", "Pension; Seeblick"}})).toUtf8()},
+        {"a record short of values", kopfZeile + zeile(satz(1)).toUtf8() + "Frau;12;Anna\r\n"},
+        {"main document field missing from the header",
+         QByteArray("Anrede;Nachname\r\nFrau;Meier\r\n")},
     };
     for (const Fall& f : faelle) {
         RecordingDocumentOutput ausgabe;
@@ -291,7 +296,10 @@ TEST_F(WordHilfenTest, AMissingOrIncompleteDataFileMakesNoDocument)
         }
         const int vorher = int(answers_.shown().size());
         EXPECT_FALSE(WordDokumentErstellen(false, "\\Rechnung.doc", knoepfe())) << f.was;
-        EXPECT_EQ(answers_.shown().size(), vorher + 1) << f.was;
+        ASSERT_EQ(answers_.shown().size(), vorher + 1) << f.was;
+        // The error number stands apart from the sentence.
+        EXPECT_TRUE(answers_.shown().back().text.contains(QRegularExpression("\\.\n\n\\(Fehler \\d+/4\\)$")))
+            << answers_.shown().back().text.toStdString();
         EXPECT_TRUE(dokumente("Rechnungen").isEmpty()) << f.was;
         EXPECT_TRUE(ausgabe.printed().isEmpty()) << f.was;
         EXPECT_TRUE(ausgabe.shown().isEmpty()) << f.was;
@@ -314,7 +322,10 @@ TEST_F(WordHilfenTest, MainDocumentsOwnDataSourceWhenTheProgramAttachesNone)
     ASSERT_TRUE(WordDokumentErstellen(true, "\\Angebot.doc"));
     EXPECT_EQ(lesen(ausgabe.shown().at(0)), "aus eigener Quelle\n");
 
+    // The attached angeb.doc has no field "Name": nothing is made.
     WordGlobal().WordProgrammBenutzen = [] { return true; };
-    ASSERT_TRUE(WordDokumentErstellen(true, "\\Angebot.doc"));
-    EXPECT_EQ(lesen(ausgabe.shown().at(1)), "\n"); // angeb.doc has no field "Name"
+    EXPECT_FALSE(WordDokumentErstellen(true, "\\Angebot.doc"));
+    EXPECT_EQ(ausgabe.shown().size(), 1);
+    EXPECT_TRUE(answers_.shown().back().text.contains("es fehlen: Name."))
+        << answers_.shown().back().text.toStdString();
 }
