@@ -226,9 +226,11 @@ void frmAdrSuchen::Form_Load()
             txtSuchwort_Change();
         else
             txtSuchwort->setText(wort);
-        txtSuchwort->setCursorPosition(int(wort.size()));
-        txtSuchwort->deselect();
+        caretAnsEnde();
         txtSuchwort->setFocus();
+        // The window's first activation selects the whole word: the caret
+        // goes back behind it once the focus has arrived.
+        m_caretNachFokus = true;
         setBusyPointer(false);
     } catch (const std::exception& fehler) {
         MsgBox(FehlerBeschreibung(fehler), MsgButtons::OK, Prog().Programmtitel);
@@ -404,9 +406,18 @@ void frmAdrSuchen::Command1_Click()
     reject();
 }
 
+void frmAdrSuchen::caretAnsEnde()
+{
+    txtSuchwort->deselect();
+    txtSuchwort->setCursorPosition(int(txtSuchwort->text().size()));
+}
+
 bool frmAdrSuchen::eventFilter(QObject* obj, QEvent* ev)
 {
-    if (ev->type() == QEvent::Enter) {
+    if (ev->type() == QEvent::FocusIn && obj == txtSuchwort && m_caretNachFokus) {
+        m_caretNachFokus = false;
+        QMetaObject::invokeMethod(this, &frmAdrSuchen::caretAnsEnde, Qt::QueuedConnection);
+    } else if (ev->type() == QEvent::Enter) {
         const QVariant hilfe = obj->property(HilfeEigenschaft);
         if (hilfe.isValid())
             sspHilfe->setText(hilfe.toString());

@@ -92,11 +92,13 @@ private:
     void BreitenAnwenden();
     QList<int> aktuelleBreiten() const;
     qint32 gewaehlteAdresse() const;
+    void caretAnsEnde();
 
     AdressTrefferModell* m_treffer = nullptr;
     QList<int> m_breitenBekannt;   // pixel widths as last read or written
     bool m_breitenGelesen = false;
     bool m_entladen = false;
+    bool m_caretNachFokus = false;
 };
 
 } // namespace kv

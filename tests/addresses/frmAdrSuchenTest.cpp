@@ -73,6 +73,20 @@ TEST_F(AdrSuchen, OneCharacterShowsOnlyTheHeading)
     EXPECT_EQ(f->txtIDadresse->text(), QString::number(mertens));
 }
 
+// The character handed over by the plan stays when the window takes the
+// focus: the next key goes on behind it.
+TEST_F(AdrSuchen, TypingGoesOnBehindTheHandedCharacter)
+{
+    auto f = oeffnen(QStringLiteral("M"));
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    QApplication::processEvents();
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    QApplication::sendEvent(f->txtSuchwort, &e);
+    EXPECT_EQ(f->txtSuchwort->text(), QStringLiteral("Me"));
+    EXPECT_EQ(f->Treffer()->rowCount(), 2);
+}
+
 TEST_F(AdrSuchen, NoBoxTickedFallsBackToTheLastName)
 {
     kv::Prog().Suche = kv::Suchoptionen{0, 0, 0, 0};
