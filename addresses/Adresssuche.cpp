@@ -47,7 +47,11 @@ AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Fel
                                                              {Felder.Vorname, "FirstName"},
                                                              {Felder.Strasse, "Address"},
                                                              {Felder.Ort, "City"}}};
-    const QString anfang = SuchwortAnfang(Wort);
+    QString anfang = SuchwortAnfang(Wort);
+    // A beginning that holds the end mark itself cannot bound a range: such
+    // a word is read through the LIKE alone.
+    if (anfang.contains(Bereichsende))
+        anfang.clear();
     const QString muster = SuchwortMuster(Wort);
     QStringList bedingungen;
     AdressSucheAbfrage abfrage;

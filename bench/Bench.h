@@ -1,6 +1,7 @@
 #pragma once
 // kalvora-bench: shared pieces of the generator and the measurements.
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 
@@ -13,20 +14,29 @@ namespace kv::bench {
 // the row count, or -1 when the statement failed.
 int readAllRows(sqlite3_stmt* st, qint64& checksum);
 
-// The generated set: 60 rooms over 10 years.
+// The generated set: 60 rooms over 10 years; beside it a set over 40 years
+// in the subfolder kLongSetFolder.
 inline constexpr int kRooms = 60;
 inline constexpr int kYears = 10;
+inline constexpr int kLongYears = 40;
+inline const char* const kLongSetFolder = "40-years";
 
 // The password the generated files carry: the settings store's database password.
 QString databasePassword();
 
-// The first day of the generated period: 1 January seven years back, so that
-// the period holds past stays (invoiced and paid) and future bookings.
-QDate periodStart();
-QDate periodEnd();  // periodStart() + kYears years
+// The first day of a generated period: 1 January so many years back that
+// three years lie ahead, so that the period holds past stays (invoiced and
+// paid) and future bookings.
+QDate periodStart(int years = kYears);
+QDate periodEnd(int years = kYears);  // periodStart(years) + years
 
-// Writes the database set into dir (which must not hold the files yet).
-// Returns the process exit code.
+// The settings location of the benchmark for the sets in dir: its own
+// folder there, never the user's settings file. Set before anything reads a
+// setting.
+void useOwnSettings(const QString& dir);
+
+// Writes the database sets into dir and dir/kLongSetFolder (which must not
+// hold the files yet). Returns the process exit code.
 int generate(const QString& dir);
 
 // Runs every figure against the set in dir and prints one line per figure.
@@ -50,5 +60,18 @@ int registerFigures(FigureSource source);
 
 // The figures of the occupancy plan (plan window query through the layer and raw).
 QList<Figure> planFigures(const QString& dir);
+
+// The second workstation of the figures after another workstation's commit:
+// reads reservation ids from its input, one a line, moves that stay's
+// departure by a day on the central file of dir in its own transaction and
+// answers "ok" when committed.
+int workstation(const QString& dir);
+
+// One start of the main program on the set in dir, offscreen, to the first
+// painted plan; then steps of one day through the plan window, each painted
+// whole. Prints "start <ms>" and "window <ms> <ms> ...".
+int startOnce(const QString& dir, int windowSteps);
+// Started on entry to main().
+QElapsedTimer& startTimer();
 
 } // namespace kv::bench

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace kv::bench {
 
@@ -51,8 +52,8 @@ const char* const kColours[] = {"9399613", "16742405", "16762112", "16773888", "
 
 class Generator {
 public:
-    Generator(const QString& dir, const QString& password)
-        : m_dir(dir), m_pw(password), m_rng(20240611u) {}
+    Generator(const QString& dir, const QString& password, int years)
+        : m_dir(dir), m_pw(password), m_years(years), m_rng(20240611u) {}
 
     void generateAll()
     {
@@ -146,7 +147,7 @@ private:
 
     void writeVatRates()
     {
-        const QDate since = periodStart().addYears(-5);
+        const QDate since = periodStart(m_years).addYears(-5);
         m_central->execute("INSERT INTO tbSteuerschluessel (Steuersatz, GUeltigseit, Standard) "
                            "VALUES (?, ?, ?)",
                            {19.0, since, true});
@@ -159,11 +160,11 @@ private:
 
     void writeAddresses()
     {
-        m_addresses = 25000;
+        m_addresses = 2500 * m_years;
         m_addressIds.reserve(m_addresses);
         for (int i = 0; i < m_addresses; ++i) {
             const auto& city = kCities[pick(0, count(kCities) - 1)];
-            const QDate created = periodStart().addDays(pick(-400, 3000));
+            const QDate created = periodStart(m_years).addDays(pick(-400, 300 * m_years));
             m_central->execute(
                 "INSERT INTO Address (LastName, FirstName, Anrede, Address, PostalCode, City, "
                 "Country, Phone, EMAIL, OwnerID, BenutztVon1, Herkunft1, WerErstellt, "
@@ -204,12 +205,12 @@ private:
     void writeReservations()
     {
         const QDate today = QDate::currentDate();
-        const QDate end = periodEnd();
+        const QDate end = periodEnd(m_years);
         QList<Stay> stays;
         for (int room = 1; room <= kRooms + 1; ++room) {
             const bool waiting = room == kRooms + 1;
             const int guestsDefault = waiting ? 1 : 1 + (room % 4);
-            QDate d = periodStart().addDays(pick(0, 3));
+            QDate d = periodStart(m_years).addDays(pick(0, 3));
             while (d < end) {
                 Stay st;
                 st.room = room;
@@ -318,6 +319,7 @@ private:
 
     QString m_dir;
     QString m_pw;
+    int m_years;
     std::mt19937 m_rng;
     schema::DatabaseSetPaths m_paths;
     DatabasePtr m_central, m_main, m_sample;
@@ -330,14 +332,18 @@ private:
 
 int generate(const QString& dir)
 {
-    QElapsedTimer timer;
-    timer.start();
-    Generator g(dir, databasePassword());
-    g.generateAll();
-    std::printf("generated in %s: %d reservations, %d addresses, %d invoices, %d payments "
-                "(%.1f s)\n",
-                qPrintable(QDir::toNativeSeparators(dir)), g.reservations(), g.addresses(),
-                g.invoices(), g.payments(), timer.elapsed() / 1000.0);
+    for (const auto& [folder, years] : {std::pair{dir, kYears},
+                                        std::pair{QDir(dir).filePath(QString::fromLatin1(kLongSetFolder)), kLongYears}}) {
+        QElapsedTimer timer;
+        timer.start();
+        Generator g(folder, databasePassword(), years);
+        g.generateAll();
+        std::printf("generated in %s: %d years, %d reservations, %d addresses, %d invoices, "
+                    "%d payments (%.1f s)\n",
+                    qPrintable(QDir::toNativeSeparators(folder)), years, g.reservations(),
+                    g.addresses(), g.invoices(), g.payments(), timer.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
     return 0;
 }
 

@@ -1,17 +1,24 @@
-// The occupancy plan's redraw of a 121-day window over every room: the
-// reservation query through the layer, the marking of the cells and one
-// paint of the plan widget offscreen. Beside it the same reservation query
-// alone on the raw handle of the same connection, and the redraw right after
-// a write (when the plan reads the longest stay again).
+// The occupancy plan's redraw of a 121-day window: the reservation query
+// through the layer, the marking of the cells and one paint of the plan
+// widget offscreen. Beside it the same reservation query on the raw handle
+// of the same connection with the same paint; the redraw right after a write
+// on this connection and after a commit of a second process; with every
+// room shown; with a stay of a hundred years in the file; on forty years of
+// history. Then the program's start to the first painted plan and the whole
+// plan window after a click, each in processes of their own.
 #include "bench/Bench.h"
+#include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
 #include "plan/Plan.h"
 #include "plan/PlanRaster.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -26,6 +33,8 @@ constexpr int kTage = 121;
 constexpr int kRuns = 101;
 constexpr int kWarmUp = 5;
 constexpr int kNachSchreiben = 21;
+constexpr int kStarts = 7;
+constexpr int kFensterSchritte = 41;
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -35,8 +44,12 @@ int rawQuery(sqlite3* db, sqlite3_stmt* st, const Params& params)
 {
     sqlite3_reset(st);
     for (int i = 0; i < params.size(); ++i) {
-        const QByteArray v = toDbText(params[i].toDate()).toUtf8();
-        sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (params[i].typeId() == QMetaType::QDate) {
+            const QByteArray v = toDbText(params[i].toDate()).toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
+        }
     }
     qint64 summe = 0;
     const int rows = readAllRows(st, summe);
@@ -92,60 +105,84 @@ void ProgrammEinrichten(const DatabasePtr& db)
     P.TeilbelegtFarbe = 0x7FD3FF;
 }
 
-// Builds the plan with `sichtbar` rows shown and measures its redraw over
-// the window starts; beside it the bare query when `bare` is given.
-Figure redrawMessen(const DatabasePtr& link, int sichtbar, const QList<QDate>& starts, Figure* bare,
-                    Figure* nachSchreiben, QString* notiz)
-{
-    Programmzustand& P = Prog();
-    P.ZimmerSichtbar = sichtbar;
+
+// A plan over the set of one link connection, built for `sichtbar` rows.
+struct Aufbau {
     PlanRaster raster;
-    Plan plan(raster);
-    plan.ZusatzspaltenModus = [] { return 0; };
-    // The window's template placement: cells from 2200 twips down.
-    raster.Tag1[0].Height = P.Kastenhoehe - 60;
-    raster.Tag1[0].Top = 2200;
-    raster.Line1.Y1 = raster.Line1.Y2 = 1860;
-    raster.linTag[0].Y1 = 1860;
-    raster.lblZimmerNr[1].Top = 2230;
-    raster.lblTagOben[0].Top = 1920;
+    Plan plan{raster};
+    QImage bild;
 
-    P.PlanAnfang = QDateTime(starts[0], QTime(12, 0));
-    const int unterkante = plan.SUBSetLabels(P.AnzahlZimmer);
-    const int rechts = plan.subGenTage(P.AnzahlZimmer, kTage, unterkante);
-    raster.resize(raster.pixel(0, 0, rechts + 400, raster.lblTagUnten[0].Top + 400).size());
-    QImage bild(raster.size(), QImage::Format_RGB32);
+    explicit Aufbau(int sichtbar, const QDate& anfang)
+    {
+        Programmzustand& P = Prog();
+        P.ZimmerSichtbar = sichtbar;
+        plan.ZusatzspaltenModus = [] { return 0; };
+        // The window's template placement: cells from 2200 twips down.
+        raster.Tag1[0].Height = P.Kastenhoehe - 60;
+        raster.Tag1[0].Top = 2200;
+        raster.Line1.Y1 = raster.Line1.Y2 = 1860;
+        raster.linTag[0].Y1 = 1860;
+        raster.lblZimmerNr[1].Top = 2230;
+        raster.lblTagOben[0].Top = 1920;
+        P.PlanAnfang = QDateTime(anfang, QTime(12, 0));
+        const int unterkante = plan.SUBSetLabels(P.AnzahlZimmer);
+        const int rechts = plan.subGenTage(P.AnzahlZimmer, kTage, unterkante);
+        raster.resize(raster.pixel(0, 0, rechts + 400, raster.lblTagUnten[0].Top + 400).size());
+        bild = QImage(raster.size(), QImage::Format_RGB32);
+    }
+    // One redraw as the plan does it: query, marking, paint.
+    double neuzeichnen(const QDate& anfang)
+    {
+        Prog().PlanAnfang = QDateTime(anfang, QTime(12, 0));
+        QElapsedTimer t;
+        t.start();
+        plan.subReservierungen(anfang, kTage);
+        raster.render(&bild);
+        return msSince(t);
+    }
+};
 
-    const QByteArray sql = Plan::ReservierungsAbfrage().toUtf8();
+// Window starts spread over a period.
+QList<QDate> Fensteranfaenge(int jahre)
+{
+    const qint64 span = periodStart(jahre).daysTo(periodEnd(jahre)) - kTage;
+    QList<QDate> starts;
+    for (int i = 0; i < kWarmUp + kRuns; ++i)
+        starts << periodStart(jahre).addDays((qint64(i) * 89 + 17) % span);
+    return starts;
+}
+
+// The redraw over the window starts (after one untimed pass over all of
+// them: the measured redraws then find the pages in the connection's cache,
+// as the plan's redraws near today do). With `bare`, the same query on the
+// raw handle with the same paint beside it, alternating which runs first.
+Figure redrawMessen(Aufbau& a, const QList<QDate>& starts, Figure* bare, QString* notiz)
+{
+    const DatabasePtr& link = Prog().DBBelegung;
+    for (const QDate& anfang : starts)
+        a.plan.subReservierungen(anfang, kTage);
+    const QByteArray sql = a.plan.ReservierungsAbfrage().toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(link->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("plan query: ") + sqlite3_errmsg(link->handle()));
-
-    // One pass over every window first: the measured redraws then find the
-    // pages in the connection's cache, as the plan's redraws near today do.
-    for (const QDate& anfang : starts)
-        plan.subReservierungen(anfang, kTage);
 
     Figure redraw;
     qint64 zeilen = 0;
     for (int i = 0; i < starts.size(); ++i) {
         const QDate anfang = starts[i];
-        P.PlanAnfang = QDateTime(anfang, QTime(12, 0));
-        // Alternate which side runs first so that neither profits from the
-        // other having just read the same pages.
         double bareMs = 0, redrawMs = 0;
         for (int seite = 0; seite < 2; ++seite) {
-            QElapsedTimer t;
-            t.start();
             if ((seite == 0) == (i % 2 == 0)) {
                 if (!bare)
                     continue;
-                zeilen += i < kWarmUp ? 0 : rawQuery(link->handle(), st, plan.ReservierungsParameter(anfang, kTage));
+                QElapsedTimer t;
+                t.start();
+                const int n = rawQuery(link->handle(), st, a.plan.ReservierungsParameter(anfang, kTage));
+                a.raster.render(&a.bild);
                 bareMs = msSince(t);
+                zeilen += i < kWarmUp ? 0 : n;
             } else {
-                plan.subReservierungen(anfang, kTage);
-                raster.render(&bild);
-                redrawMs = msSince(t);
+                redrawMs = a.neuzeichnen(anfang);
             }
         }
         if (i < kWarmUp)
@@ -155,43 +192,32 @@ Figure redrawMessen(const DatabasePtr& link, int sichtbar, const QList<QDate>& s
         redraw.ms << redrawMs;
     }
     sqlite3_finalize(st);
-
-    // A write on the connection makes the plan read the longest stay again
-    // (a scan of the reservation table) at its next redraw.
-    for (int i = 0; nachSchreiben && i < kNachSchreiben; ++i) {
-        const QDate anfang = starts[i];
-        P.PlanAnfang = QDateTime(anfang, QTime(12, 0));
-        link->execute(QStringLiteral(
-            "UPDATE tbBelegArten SET BelegungsArt = BelegungsArt WHERE BelegungsID = 0"));
-        QElapsedTimer t;
-        t.start();
-        plan.subReservierungen(anfang, kTage);
-        raster.render(&bild);
-        nachSchreiben->ms << msSince(t);
-    }
     if (notiz)
-        *notiz = QStringLiteral("plan redraw query plan:\n%1plan redraw: %2 reservations per window, "
-                                "%3 cells, %4 rows shown, longest stay %5 days, %6 x %7 pixels\n")
-                     .arg(explain(link->handle(), sql))
-                     .arg(zeilen / kRuns)
-                     .arg(plan.LetzterZellenIndex + 1)
-                     .arg(sichtbar)
-                     .arg(plan.LaengsterAufenthalt())
-                     .arg(raster.width())
-                     .arg(raster.height());
+        *notiz += QStringLiteral("plan redraw query plan:\n%1plan redraw: %2 reservations per window, "
+                                 "%3 cells, %4 rows shown, longest stay %5 days, %6 x %7 pixels\n")
+                      .arg(explain(link->handle(), sql))
+                      .arg(bare ? QString::number(zeilen / kRuns) : QStringLiteral("(not counted)"))
+                      .arg(a.plan.LetzterZellenIndex + 1)
+                      .arg(Prog().ZimmerSichtbar)
+                      .arg(a.plan.LaengsterAufenthalt())
+                      .arg(a.raster.width())
+                      .arg(a.raster.height());
     return redraw;
 }
 
-QList<Figure> planRedrawFigures(const QString& dir)
+// Rows shown at once and the row height are the workstation's settings (the
+// sample database's 'Räumlichkeiten' row); the set's room list and colours.
+int PlanEinrichten(const QString& dir, DatabasePtr& link)
 {
     const QDir d(dir);
-    DatabasePtr link =
-        Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    auto& ws = Workspace::instance();
+    // Sets generated before the program kept the stay length get it here,
+    // as the program's start gives it to them.
+    AufenthaltsdauerEinrichten(*ws.openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+    link = ws.openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
     ProgrammEinrichten(link);
-    // Rows shown at once and the row height are the workstation's settings
-    // (the sample database's 'Räumlichkeiten' row).
-    DatabasePtr arbeitsplatz =
-        Workspace::instance().openDatabase(d.filePath("Beispiel.mdb"), databasePassword());
+    DatabasePtr arbeitsplatz = ws.openDatabase(d.filePath("Beispiel.mdb"), databasePassword());
+    AufenthaltsdauerEinrichten(*arbeitsplatz);
     const Recordset raeume = arbeitsplatz->openRecordset(
         QStringLiteral("SELECT F2, F3 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
     int sichtbar = 20;
@@ -199,26 +225,176 @@ QList<Figure> planRedrawFigures(const QString& dir)
         sichtbar = raeume.field(0).toInt() > 0 ? raeume.field(0).toInt() : sichtbar;
         Prog().Kastenhoehe = raeume.field(1).toInt() > 0 ? raeume.field(1).toInt() : Prog().Kastenhoehe;
     }
+    // The plan window of the start figures shows 121 days.
+    arbeitsplatz->execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = ?"),
+                          {QString::number(kTage), QStringLiteral("ZeitDarstellung")});
+    return sichtbar;
+}
 
-    // Window starts spread over the period.
-    const qint64 span = periodStart().daysTo(periodEnd()) - kTage;
-    QList<QDate> starts;
-    for (int i = 0; i < kWarmUp + kRuns; ++i)
-        starts << periodStart().addDays((qint64(i) * 89 + 17) % span);
+// A reservation that arrives inside the window starting at anfang.
+qint64 ReservierungImFenster(const DatabasePtr& link, const QDate& anfang)
+{
+    return link->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Von >= ? AND Gelöscht = 0 "
+                                       "ORDER BY Von LIMIT 1"),
+                        {anfang.addDays(10)})
+        .toLongLong();
+}
 
-    Figure bare{QStringLiteral("plan redraw 121 days: bare reservation query, raw handle"), {}};
-    Figure nachSchreiben{QStringLiteral("plan redraw 121 days, right after a write"), {}};
+// The redraw after each of kNachSchreiben commits of a second process.
+Figure nachAndererArbeitsstation(Aufbau& a, const QString& dir, const QList<QDate>& starts)
+{
+    QProcess zweite;
+    zweite.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zweite.start(QCoreApplication::applicationFilePath(), {QStringLiteral("workstation"), dir});
+    if (!zweite.waitForStarted(10000))
+        throw std::runtime_error("the second workstation did not start");
+    auto schreiben = [&](qint64 id) {
+        zweite.write(QByteArray::number(id) + '\n');
+        while (!zweite.canReadLine())
+            if (!zweite.waitForReadyRead(30000))
+                throw std::runtime_error("the second workstation did not commit");
+        zweite.readLine();
+    };
+    Figure f;
+    for (int i = 0; i < kNachSchreiben; ++i) {
+        const qint64 id = ReservierungImFenster(Prog().DBBelegung, starts[i]);
+        schreiben(id);
+        f.ms << a.neuzeichnen(starts[i]);
+        // every stay back to its length: each id was moved once
+        schreiben(id);
+    }
+    zweite.write("0\n");
+    zweite.closeWriteChannel();
+    zweite.waitForFinished(10000);
+    return f;
+}
+
+// Start processes on a set: "start <ms>" of each; the window steps of the first.
+struct StartErgebnis {
+    Figure start;
+    Figure fenster;
     QString notiz;
-    Figure redraw = redrawMessen(link, sichtbar, starts, &bare, &nachSchreiben, &notiz);
-    redraw.name = QStringLiteral("plan redraw 121 days");
-    Figure alle = redrawMessen(link, kRooms, starts, nullptr, nullptr, nullptr);
-    alle.name = QStringLiteral("plan redraw 121 days, all %1 rooms shown").arg(kRooms);
+};
 
-    bare.name += QStringLiteral(" (redraw / bare query = %1)")
-                     .arg(median(redraw.ms) / median(bare.ms), 0, 'f', 1);
-    std::fprintf(stderr, "%s", qPrintable(notiz));
+StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte)
+{
+    // A screen of 1920 x 1080 pixels for the offscreen windows.
+    QTemporaryFile bildschirm;
+    bildschirm.open();
+    bildschirm.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    bildschirm.flush();
+    StartErgebnis e;
+    for (int i = 0; i < laeufe; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + bildschirm.fileName());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer wand;
+        wand.start();
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("start"), dir, QString::number(i == 0 ? fensterSchritte : 0)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            throw std::runtime_error("a start of the program failed: " + dir.toStdString());
+        const double gesamt = msSince(wand);
+        for (const QByteArray& zeile : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> teile = zeile.simplified().split(' ');
+            if (teile.value(0) == "start")
+                e.start.ms << teile.value(1).toDouble();
+            else if (teile.value(0) == "window")
+                for (int k = 1; k < teile.size(); ++k)
+                    e.fenster.ms << teile[k].toDouble();
+            else if (teile.value(0) == "size" && i == 0)
+                e.notiz += QStringLiteral("start %1: main window %2 x %3 pixels at %4 days\n")
+                               .arg(QDir(dir).dirName(), QString::fromLatin1(teile.value(1)),
+                                    QString::fromLatin1(teile.value(2)), QString::fromLatin1(teile.value(4)));
+        }
+        e.notiz += QStringLiteral("start %1, run %2: %3 ms from process start to exit\n")
+                       .arg(QDir(dir).dirName()).arg(i + 1).arg(gesamt, 0, 'f', 1);
+    }
+    return e;
+}
+
+QList<Figure> planRedrawFigures(const QString& dir)
+{
+    QString notiz;
+    DatabasePtr link;
+    const int sichtbar = PlanEinrichten(dir, link);
+    const QList<QDate> starts = Fensteranfaenge(kYears);
+
+    Figure bare{QStringLiteral("plan redraw 121 days: bare reservation query + paint, raw handle"), {}};
+    Figure redraw, nachSchreiben, nachCommit, alle, langerAufenthalt;
+    {
+        Aufbau a(sichtbar, starts[0]);
+        redraw = redrawMessen(a, starts, &bare, &notiz);
+        // A write on this connection.
+        for (int i = 0; i < kNachSchreiben; ++i) {
+            link->execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = BelegungsArt WHERE BelegungsID = 0"));
+            nachSchreiben.ms << a.neuzeichnen(starts[i]);
+        }
+        nachCommit = nachAndererArbeitsstation(a, dir, starts);
+
+        // A departure typed a hundred years out: the stay meets every window.
+        const QString kuerzel = QStringLiteral("BENCH-100-JAHRE");
+        link->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = ?"), {kuerzel});
+        const QDate ankunft = periodStart().addDays(10);
+        link->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel, "
+                                     "AnzahlGäste, Belegungsart, Gelöscht, Checked) "
+                                     "VALUES (5, ?, ?, (SELECT MIN(ID) FROM Address), ?, 1, 2, 0, 0)"),
+                      {ankunft, ankunft.addYears(100), kuerzel});
+        try {
+            langerAufenthalt = redrawMessen(a, starts, nullptr, &notiz);
+        } catch (...) {
+            link->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = ?"), {kuerzel});
+            throw;
+        }
+        link->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = ?"), {kuerzel});
+    }
+    {
+        Aufbau a(kRooms, starts[0]);
+        alle = redrawMessen(a, starts, nullptr, nullptr);
+    }
+    redraw.name = QStringLiteral("plan redraw 121 days");
+    bare.name += QStringLiteral(" (redraw / bare = %1)").arg(median(redraw.ms) / median(bare.ms), 0, 'f', 2);
+    nachSchreiben.name = QStringLiteral("plan redraw 121 days, right after a write");
+    nachCommit.name = QStringLiteral("plan redraw 121 days, after another workstation's commit");
+    alle.name = QStringLiteral("plan redraw 121 days, all %1 rooms shown").arg(kRooms);
+    langerAufenthalt.name = QStringLiteral("plan redraw 121 days, with a 100-year stay");
+    QList<Figure> figures{redraw, bare, nachSchreiben, nachCommit, alle, langerAufenthalt};
+
+    // Forty years of history.
+    const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
+    const bool langDa = QFile::exists(QDir(lang).filePath(QStringLiteral("Zentral.mdb")));
+    if (langDa) {
+        DatabasePtr link40;
+        const int sichtbar40 = PlanEinrichten(lang, link40);
+        const QList<QDate> starts40 = Fensteranfaenge(kLongYears);
+        Aufbau a(sichtbar40, starts40[0]);
+        Figure f = redrawMessen(a, starts40, nullptr, &notiz);
+        f.name = QStringLiteral("plan redraw 121 days, %1 years").arg(kLongYears);
+        figures << f;
+    } else {
+        notiz += QStringLiteral("no %1-year set in %2: run generate again for those figures\n").arg(kLongYears).arg(lang);
+    }
     Prog().DBBelegung.reset();
-    return {redraw, bare, nachSchreiben, alle};
+    link.reset();
+    Workspace::instance().closeAll();
+
+    // The program's start and its plan window, in processes of their own.
+    StartErgebnis zehn = startMessen(dir, kStarts, kFensterSchritte);
+    zehn.fenster.name = QStringLiteral("plan window 121 days");
+    zehn.start.name = QStringLiteral("start to plan");
+    figures << zehn.fenster << zehn.start;
+    notiz += zehn.notiz;
+    if (langDa) {
+        StartErgebnis vierzig = startMessen(lang, kStarts, 0);
+        vierzig.start.name = QStringLiteral("start to plan, %1 years").arg(kLongYears);
+        figures << vierzig.start;
+        notiz += vierzig.notiz;
+    }
+    std::fprintf(stderr, "%s", qPrintable(notiz));
+    return figures;
 }
 
 const int registriert = registerFigures(&planRedrawFigures);

@@ -3,14 +3,19 @@
 //   kalvora-bench generate DIR   writes the database set into DIR
 //   kalvora-bench run DIR        prints one line per figure:
 //                                name: median ms (min … max, n runs)
+// Both keep their settings (the database password) in DIR/bench-settings,
+// never in the user's settings file. The verbs "workstation" and "start"
+// are the second processes run starts itself.
 #include "bench/Bench.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kv::bench {
 
@@ -19,14 +24,32 @@ QString databasePassword()
     return kv::databasePassword();
 }
 
-QDate periodStart()
+QDate periodStart(int years)
 {
-    return QDate(QDate::currentDate().year() - 7, 1, 1);
+    return QDate(QDate::currentDate().year() - (years - 3), 1, 1);
 }
 
-QDate periodEnd()
+QDate periodEnd(int years)
 {
-    return periodStart().addYears(kYears);
+    return periodStart(years).addYears(years);
+}
+
+QElapsedTimer& startTimer()
+{
+    static QElapsedTimer t;
+    return t;
+}
+
+void useOwnSettings(const QString& dir)
+{
+    // The processes run starts share its folder.
+    QString folder = qEnvironmentVariable("KALVORA_BENCH_SETTINGS");
+    if (folder.isEmpty()) {
+        folder = QDir(dir).filePath(QStringLiteral("bench-settings"));
+        qputenv("KALVORA_BENCH_SETTINGS", QFile::encodeName(folder));
+    }
+    QDir().mkpath(folder);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
 }
 
 double median(QList<double> values)
@@ -77,18 +100,34 @@ int run(const QString& dir)
 
 int main(int argc, char** argv)
 {
+    // The start figure counts from here, as a program's start would.
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     // Some figures paint widgets: offscreen unless a platform is named.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 3 || (args[1] != "generate" && args[1] != "run")) {
+    const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString dir = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
+    const bool known = verb == "generate" || verb == "run" || verb == "workstation" || verb == "start";
+    if (!known || (argc != 3 && !(verb == "start" && argc == 4))) {
         std::fputs("usage: kalvora-bench generate DIR | run DIR\n", stderr);
         return 2;
     }
-    const QString dir = QDir(args[2]).absolutePath();
+    // The settings location is fixed before the application reads any.
+    kv::bench::useOwnSettings(dir);
+    if (verb == "start")
+        qputenv("KALVORA_HOME", QFile::encodeName(dir));
+    QApplication app(argc, argv);
     try {
-        return args[1] == "generate" ? kv::bench::generate(dir) : kv::bench::run(dir);
+        if (verb == "generate")
+            return kv::bench::generate(dir);
+        if (verb == "workstation")
+            return kv::bench::workstation(dir);
+        if (verb == "start") {
+            kv::bench::startTimer() = sinceMain;
+            return kv::bench::startOnce(dir, argc == 4 ? std::atoi(argv[3]) : 0);
+        }
+        return kv::bench::run(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalvora-bench: %s\n", e.what());
         return 1;

@@ -8,8 +8,10 @@
 
 #include <QtMath>
 #include <cmath>
-#include <optional>
+#include <QHash>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -43,36 +45,6 @@ QString Datumstext(const QDate& d, bool vierstelligesJahr)
     puffer[6] = char('0' + jahr / 10 % 10);
     puffer[7] = char('0' + jahr % 10);
     return QString::fromLatin1(puffer, 8);
-}
-
-// A date the query delivers as its Julian day number (julianday()), or as
-// stored text "YYYY-MM-DD" with or without a time of day.
-QDate DatumAusFeld(const db::Field& feld)
-{
-    if (feld.isNull())
-        return QDate();
-    const QVariant wert = feld.value();
-    if (wert.typeId() == QMetaType::Double)
-        return QDate::fromJulianDay(qint64(std::floor(wert.toDouble() + 0.5)));
-    if (wert.typeId() == QMetaType::QString) {
-        const QString text = wert.toString();
-        if (text.size() >= 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
-            auto zahl = [&](int von, int laenge) {
-                int n = 0;
-                for (int i = von; i < von + laenge; ++i) {
-                    const int ziffer = text[i].unicode() - '0';
-                    if (ziffer < 0 || ziffer > 9)
-                        return -1;
-                    n = n * 10 + ziffer;
-                }
-                return n;
-            };
-            const int jahr = zahl(0, 4), monat = zahl(5, 2), tag = zahl(8, 2);
-            if (jahr >= 0 && monat >= 0 && tag >= 0)
-                return QDate(jahr, monat, tag);
-        }
-    }
-    return feld.toDate();
 }
 
 void Meldung(const QString& text)
@@ -364,6 +336,27 @@ void Plan::subMarkierenWochenenden()
 // ---------------------------------------------------------------------------
 // Reservation query and marking
 
+namespace {
+
+// Stays up to this many days are found through the index on Von: the window
+// query reaches back the longest of them before the window. Longer stays
+// are few and found through the index on their length.
+constexpr int KurzeAufenthalteBis = 31;
+
+// The columns both forms of the query read, in the order the reader takes
+// them. Rooms and booking kinds are not joined per row: the plan reads
+// their two small tables once per redraw. The last column is the arrival
+// as the sort key: an expression, so that the engine sorts the few rows it
+// found instead of walking the whole index on Von in its order.
+const QString Spalten = QStringLiteral(
+    "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
+    "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
+    "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
+    "Address.Firstname, Address.Lastname, tblBelegung.Von || '' AS Ankunft "
+    "FROM tblBelegung INNER JOIN Address ON tblBelegung.GastID = Address.ID ");
+
+} // namespace
+
 quint64 Plan::Datenstand()
 {
     // Changes made on this connection, and commits of other connections
@@ -386,8 +379,49 @@ quint64 Plan::Datenstand()
     return stand;
 }
 
+bool Plan::MitAufenthaltstagen()
+{
+    db::Database* verbindung = Prog().DBBelegung.get();
+    if (m_mitAufenthaltstagen && verbindung == m_aufenthaltstageDB)
+        return *m_mitAufenthaltstagen;
+    // Without the column the check is repeated whenever the data changed:
+    // another workstation may have brought the file up meanwhile.
+    std::optional<quint64> stand;
+    if (verbindung == m_aufenthaltstageDB && m_aufenthaltstageStand) {
+        try {
+            stand = Datenstand();
+        } catch (const db::DbError&) {
+        }
+        if (stand == m_aufenthaltstageStand)
+            return false;
+    }
+    bool vorhanden = false;
+    try {
+        vorhanden = verbindung->fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage"));
+        if (!vorhanden && !stand)
+            stand = Datenstand();
+    } catch (const db::DbError&) {
+        vorhanden = false;
+    }
+    m_aufenthaltstageDB = verbindung;
+    if (vorhanden) {
+        m_mitAufenthaltstagen = true;
+        m_aufenthaltstageStand.reset();
+    } else {
+        m_mitAufenthaltstagen.reset();
+        m_aufenthaltstageStand = stand;
+    }
+    return vorhanden;
+}
+
 int Plan::LaengsterAufenthalt()
 {
+    db::Database& db = *Prog().DBBelegung;
+    if (MitAufenthaltstagen()) {
+        // The index on the length: one lookup, true after any write.
+        const QVariant laengster = db.scalar(QStringLiteral("SELECT MAX(Aufenthaltstage) FROM tblBelegung"));
+        return laengster.isNull() ? 0 : std::max(0, int(qCeil(laengster.toDouble())));
+    }
     std::optional<quint64> stand;
     try {
         stand = Datenstand();
@@ -398,7 +432,7 @@ int Plan::LaengsterAufenthalt()
     if (stand && stand == m_laengsterAufenthaltStand && verbindung == m_laengsterAufenthaltDB
         && m_laengsterAufenthalt >= 0)
         return m_laengsterAufenthalt;
-    const QVariant laengster = Prog().DBBelegung->scalar(QStringLiteral(
+    const QVariant laengster = db.scalar(QStringLiteral(
         "SELECT MAX(julianday(Bis) - julianday(Von)) FROM tblBelegung"));
     const double tage = laengster.isNull() ? 0.0 : laengster.toDouble();
     m_laengsterAufenthalt = std::max(0, int(qCeil(tage)));
@@ -407,26 +441,29 @@ int Plan::LaengsterAufenthalt()
     return m_laengsterAufenthalt;
 }
 
-const QString& Plan::ReservierungsAbfrage()
+QString Plan::ReservierungsAbfrage()
 {
-    // Every reservation that meets the window: arrival up to its end and
-    // departure from five days before its start. The third condition says
-    // the same for the index on Von: a reservation that departs on or after
-    // that day arrived at most the longest stay before it. The offer test and
-    // the dates come as numbers: the plan reads thousands of rows a redraw.
-    static const QString abfrage = QStringLiteral(
-        "SELECT tbBelegArten.BelegungsID, lower(tbBelegArten.BelegungsArt) = 'angebot' AS Angebot, "
-        "tblBelegung.ID, tblBelegung.Zimmernummer, julianday(tblBelegung.Von) AS Von, "
-        "julianday(tblBelegung.Bis) AS Bis, tblBelegung.GastID, "
-        "tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Gelöscht, tblBelegung.Checked, "
-        "tblBelegung.IDAdressRechnung, Address.Firstname, Address.Lastname, "
-        "tbZimmernummern.AnzahlGästeDefault - tblBelegung.AnzahlGäste AS Diff "
-        "FROM tblBelegung "
-        "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer "
-        "INNER JOIN Address ON tblBelegung.GastID = Address.ID "
-        "INNER JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
-        "WHERE tblBelegung.Von <= ? AND tblBelegung.Bis >= ? AND tblBelegung.Von >= ? "
-        "ORDER BY tblBelegung.Von, tblBelegung.ID");
+    // Every reservation that meets the window: arrival up to its end (?1)
+    // and departure from five days before its start (?2).
+    if (MitAufenthaltstagen()) {
+        // Short stays through the index on Von: a stay of at most ?4 days
+        // that departs on or after ?2 arrived on or after ?3 = ?2 - ?4.
+        // Longer stays through the index on their length (the unary + keeps
+        // the engine off the date indexes there): one lookup when there are
+        // none, however long the longest is.
+        static const QString abfrage = Spalten
+            + QStringLiteral("WHERE tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
+                             "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 UNION ALL ")
+            + Spalten
+            + QStringLiteral("WHERE tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
+                             "AND +tblBelegung.Bis >= ?2 ORDER BY 14, 1");
+        return abfrage;
+    }
+    // Without the length column: a reservation that departs on or after ?2
+    // arrived at most the longest stay before it (?3).
+    static const QString abfrage = Spalten
+        + QStringLiteral("WHERE tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
+                         "ORDER BY tblBelegung.Von, tblBelegung.ID");
     return abfrage;
 }
 
@@ -434,6 +471,15 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
 {
     const QDate ende = Anfang.addDays(inttage);
     const QDate start = Anfang.addDays(-5);
+    if (MitAufenthaltstagen()) {
+        // The longest of the short stays, through the index on the length.
+        const QVariant kurz = Prog().DBBelegung->scalar(
+            QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
+                           "ORDER BY Aufenthaltstage DESC LIMIT 1"),
+            {KurzeAufenthalteBis});
+        const int grenze = kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
+        return {ende, start, start.addDays(-grenze), grenze};
+    }
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
@@ -445,10 +491,52 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         Meldung(QStringLiteral("Typen unverträglich"));
         return;
     }
-    db::Recordset rs;
+    // The whole window is read before a cell changes: a failed read leaves
+    // the previous drawing.
+    std::vector<PlanReservierung> liste;
     try {
-        rs = Prog().DBBelegung->openRecordset(ReservierungsAbfrage(),
-                                              ReservierungsParameter(Anfang, inttage));
+        db::Database& db = *Prog().DBBelegung;
+        // Room default guest counts and the offer kind, by number; a
+        // reservation whose room or kind has no row is not drawn.
+        QHash<qint64, std::optional<qint64>> zimmer;
+        db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
+                      [&](const db::Row& z) {
+                          if (!z.isNull(0))
+                              zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
+                      });
+        QHash<qint64, bool> arten;
+        db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
+                      [&](const db::Row& a) {
+                          if (!a.isNull(0))
+                              arten.insert(a.integer(0), a.boolean(1));
+                      });
+        const QString abfrage = ReservierungsAbfrage();
+        const db::Params parameter = ReservierungsParameter(Anfang, inttage);
+        db.forEachRow(abfrage, parameter, [&](const db::Row& z) {
+            if (z.isNull(1) || z.isNull(7))
+                return;
+            const auto raum = zimmer.constFind(z.integer(1));
+            const auto art = arten.constFind(z.integer(7));
+            if (raum == zimmer.cend() || art == arten.cend())
+                return;
+            PlanReservierung r;
+            r.ID = qint32(z.integer(0));
+            r.Zimmernummer = int(z.integer(1));
+            r.Von = z.date(2);
+            r.Bis = z.date(3);
+            r.GastID = qint32(z.integer(4));
+            r.Kuerzel = z.text(5);
+            r.AnzahlGaeste = qint16(z.integer(6));
+            r.BelegungsID = int(z.integer(7));
+            r.Geloescht = z.boolean(8);
+            r.Checked = z.boolean(9);
+            r.IDAdressRechnung = qint32(z.integer(10));
+            r.Vorname = z.text(11);
+            r.Nachname = z.text(12);
+            r.Angebot = *art;
+            r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
+            liste.push_back(std::move(r));
+        });
     } catch (const db::DbError&) {
         return;  // the cells keep the previous drawing
     }
@@ -456,27 +544,7 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
     subMarkierenWochenenden();
 
     bool gemeldet = false;
-    for (; !rs.eof(); rs.moveNext()) {
-        PlanReservierung r;
-        try {
-            r.BelegungsID = rs.field(0).toInt();
-            r.Angebot = rs.field(1).toBool();
-            r.ID = qint32(rs.field(2).toLongLong());
-            r.Zimmernummer = rs.field(3).toInt();
-            r.Von = DatumAusFeld(rs.field(4));
-            r.Bis = DatumAusFeld(rs.field(5));
-            r.GastID = qint32(rs.field(6).toLongLong());
-            r.Kuerzel = rs.field(7).toString();
-            r.AnzahlGaeste = qint16(rs.field(8).toInt());
-            r.Geloescht = rs.field(9).toBool();
-            r.Checked = rs.field(10).toBool();
-            r.IDAdressRechnung = qint32(rs.field(11).toLongLong());
-            r.Vorname = rs.field(12).toString();
-            r.Nachname = rs.field(13).toString();
-            r.Diff = rs.field(14).toDouble();
-        } catch (const db::DbError&) {
-            break;  // an error while reading ends the pass quietly
-        }
+    for (const PlanReservierung& r : liste) {
         try {
             subMarkieren(r);
         } catch (const PlanFehler& f) {

@@ -73,24 +73,33 @@ public:
     // Number of the first room shown (the hidden field txtZimmer1: always 1).
     int txtZimmer1 = 1;
 
-    // The reservation query of a window and its bound parameters.
-    static const QString& ReservierungsAbfrage();
+    // The reservation query of a window and its bound parameters, in the
+    // form the working file allows: with the stay length kept beside each
+    // reservation (common/Aufenthaltsdauer.h) short stays come through the
+    // index on Von and long ones through the index on the length; without
+    // it the query reaches back the longest stay, read from every row.
+    QString ReservierungsAbfrage();
     db::Params ReservierungsParameter(const QDate& Anfang, int inttage);
 
-    // The longest stay in the reservation table, in days. The reservation
-    // query reads only reservations that arrived at most this long before the
-    // window, so the index on Von bounds it. Read again whenever the data may
-    // have changed (a write on this connection, a commit by another one, or
-    // another connection).
+    // The longest stay in the reservation table, in days: one index lookup
+    // with the length column; without it a read of every row, repeated
+    // whenever the data may have changed (a write on this connection, a
+    // commit by another one, or another connection).
     int LaengsterAufenthalt();
 
 private:
     quint64 Datenstand();
+    bool MitAufenthaltstagen();
 
     PlanRaster& m_raster;
     int m_laengsterAufenthalt = -1;
     std::optional<quint64> m_laengsterAufenthaltStand;
     const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on
+    // Whether the working file has the length column, for the connection
+    // last asked; without it, the data state of that answer.
+    std::optional<bool> m_mitAufenthaltstagen;
+    std::optional<quint64> m_aufenthaltstageStand;
+    const db::Database* m_aufenthaltstageDB = nullptr;
 };
 
 // An error that ends the drawing of one reservation.

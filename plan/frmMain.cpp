@@ -1,5 +1,6 @@
 #include "plan/frmMain.h"
 
+#include "common/Aufenthaltsdauer.h"
 #include "common/Beispieldaten.h"
 #include "common/DatumPruefen.h"
 #include "common/EinstellungenLaden.h"
@@ -402,6 +403,9 @@ void frmMain::Form_Load()
             return;
         }
         PlanGroessenBegrenzen(P);
+        // The stay length beside each reservation, before the plan's first
+        // query reads it.
+        AufenthaltsdauerAnlegen();
 
         // 6 to 8
         VorlagenHoehen(*m_raster, P.Kastenhoehe);

@@ -149,9 +149,14 @@ QList<TableDef> buildCentral()
                 lng("BelegNummer"),
                 text("BelegNummer_eigen", 255),
                 yesNo("FIX"),
-                text("Zahlart", 50)},
+                text("Zahlart", 50),
+                // julianday(Bis) - julianday(Von), written by the triggers
+                // below on every insert and change of the dates.
+                dbl("Aufenthaltstage")},
                {primary("PrimaryKey", {"ID"}),
                 index("GastID", {"GastID"}),
+                // the longest stay and the long stays, one index lookup
+                index("Aufenthaltstage", {"Aufenthaltstage"}),
                 index("Belegungsart", {"Belegungsart"}),
                 index("IDAdressRechnung", {"IDAdressRechnung"}),
                 unique("KUERZEL", {"Kürzel"}),
@@ -667,6 +672,28 @@ QList<LinkInfo> linksFor(const QString& centralPath, const QString& mainPath)
     return links;
 }
 
+const QList<TriggerDef>& triggers(DbFile file)
+{
+    // The stay length of every reservation, kept by the file itself: true
+    // whichever program or workstation writes, and taken back with the row
+    // when a transaction does not complete. The change trigger also fires
+    // when a writer sets the length itself, and puts it right.
+    static const QList<TriggerDef> belegung{
+        {QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
+         QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_neu AFTER INSERT ON tblBelegung "
+                        "FOR EACH ROW BEGIN "
+                        "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
+                        "WHERE ID = NEW.ID; END")},
+        {QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_geaendert"),
+         QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_geaendert "
+                        "AFTER UPDATE OF Von, Bis, Aufenthaltstage ON tblBelegung FOR EACH ROW "
+                        "WHEN NEW.Aufenthaltstage IS NOT julianday(NEW.Bis) - julianday(NEW.Von) BEGIN "
+                        "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
+                        "WHERE ID = NEW.ID; END")}};
+    static const QList<TriggerDef> keine;
+    return file == DbFile::Central || file == DbFile::Sample ? belegung : keine;
+}
+
 DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& password,
                                const QString& centralPath, const QString& mainPath)
 {
@@ -678,6 +705,8 @@ DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& 
     try {
         for (const TableDef& def : tables(file))
             db->createTable(def);
+        for (const TriggerDef& def : triggers(file))
+            db->execute(def.sql);
         db->commitTrans();
     } catch (...) {
         db->rollback();

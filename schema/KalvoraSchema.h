@@ -23,6 +23,16 @@ enum class DbFile {
 // local tables (the links are made by createDatabaseFile).
 const QList<db::TableDef>& tables(DbFile file);
 
+// A trigger of a file: the table it belongs to, its name, its statement.
+struct TriggerDef {
+    QString table;
+    QString name;
+    QString sql;
+};
+
+// The triggers of one file, made after its tables.
+const QList<TriggerDef>& triggers(DbFile file);
+
 // One table of a file by name (letter case ignored); nullptr when the file has none.
 const db::TableDef* findTable(DbFile file, const QString& name);
 

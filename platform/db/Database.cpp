@@ -331,6 +331,86 @@ QVariant Database::scalar(const QString& sql, const Params& params)
     return v.isValid() ? v : QVariant::fromValue(nullptr);
 }
 
+sqlite3_stmt* Database::beginRows(const QString& sql, const Params& params)
+{
+    sqlite3_stmt* st = d->prepare(sql);
+    try {
+        d->bind(st, params);
+    } catch (...) {
+        endRows(st);
+        throw;
+    }
+    return st;
+}
+
+bool Database::nextRow(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw sqliteError(m_db, rc);
+}
+
+void Database::endRows(sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+bool Row::isNull(int i) const
+{
+    return sqlite3_column_type(m_st, i) == SQLITE_NULL;
+}
+
+qint64 Row::integer(int i) const
+{
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(m_st, i);
+    case SQLITE_NULL: return 0;
+    default: return Field(columnValue(m_st, i)).toLongLong();
+    }
+}
+
+double Row::real(int i) const
+{
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(m_st, i);
+    case SQLITE_NULL: return 0;
+    default: return Field(columnValue(m_st, i)).toDouble();
+    }
+}
+
+QString Row::text(int i) const
+{
+    if (sqlite3_column_type(m_st, i) == SQLITE_NULL) return QString();
+    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return Field(columnValue(m_st, i)).toString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                             sqlite3_column_bytes(m_st, i));
+}
+
+QDate Row::date(int i) const
+{
+    if (sqlite3_column_type(m_st, i) == SQLITE_TEXT) {
+        const auto* t = sqlite3_column_text(m_st, i);
+        const int n = sqlite3_column_bytes(m_st, i);
+        auto ziffern = [t](int von, int anzahl) {
+            int wert = 0;
+            for (int k = von; k < von + anzahl; ++k) {
+                if (t[k] < '0' || t[k] > '9') return -1;
+                wert = wert * 10 + (t[k] - '0');
+            }
+            return wert;
+        };
+        if (n >= 10 && t[4] == '-' && t[7] == '-' && (n == 10 || t[10] == ' ' || t[10] == 'T')) {
+            const int jahr = ziffern(0, 4), monat = ziffern(5, 2), tag = ziffern(8, 2);
+            if (jahr >= 0 && monat >= 0 && tag >= 0)
+                return QDate(jahr, monat, tag);
+        }
+    }
+    return Field(columnValue(m_st, i)).toDate();
+}
+
 qint64 Database::lastInsertId() const
 {
     d->checkOpen();

@@ -113,6 +113,25 @@ private:
 
 using Params = QList<QVariant>;
 
+// One row of a typed read (Database::forEachRow): the values as the engine
+// holds them, read by position without a detour through QVariant. Valid only
+// inside the call that received it.
+class Row {
+public:
+    explicit Row(sqlite3_stmt* st) : m_st(st) {}
+    bool isNull(int i) const;
+    qint64 integer(int i) const;   // null -> 0
+    double real(int i) const;      // null -> 0
+    bool boolean(int i) const { return real(i) != 0; }  // as Field::toBool()
+    QString text(int i) const;     // null -> ""
+    // A stored date ("YYYY-MM-DD", with or without a time of day); other
+    // values as Field::toDate() reads them.
+    QDate date(int i) const;
+
+private:
+    sqlite3_stmt* m_st;
+};
+
 // Description of a field as it exists in a file (Jet's Field object).
 struct FieldInfo {
     QString name;
@@ -157,6 +176,22 @@ public:
     // First column of the first row, or an invalid QVariant when there is no
     // row; a NULL value gives a valid QVariant that isNull().
     QVariant scalar(const QString& sql, const Params& params = {});
+    // Runs a query and hands each row to each as it is stepped (no snapshot,
+    // no QVariant per value): for the reads that draw thousands of rows.
+    // An exception thrown by each ends the read and passes on.
+    template <typename F>
+    void forEachRow(const QString& sql, const Params& params, F&& each)
+    {
+        sqlite3_stmt* st = beginRows(sql, params);
+        try {
+            while (nextRow(st))
+                each(Row(st));
+        } catch (...) {
+            endRows(st);
+            throw;
+        }
+        endRows(st);
+    }
     // The key of the last insert on this connection.
     qint64 lastInsertId() const;
 
@@ -175,6 +210,9 @@ public:
     bool fieldExists(const QString& table, const QString& field);
     bool indexExists(const QString& table, const QString& logicalIndexName);
     QStringList tableNames();
+    // The statement of a trigger of the table, from the file that holds the
+    // table (a linked table's source file); "" when there is none.
+    QString triggerSql(const QString& table, const QString& trigger);
     QList<FieldInfo> fields(const QString& table);
     FieldInfo fieldInfo(const QString& table, const QString& field); // throws FieldMissing
     void createTable(const TableDef& def);                 // throws ObjectExists
@@ -207,6 +245,9 @@ public:
 private:
     friend class Workspace;
     Database();
+    sqlite3_stmt* beginRows(const QString& sql, const Params& params);
+    bool nextRow(sqlite3_stmt* st);
+    void endRows(sqlite3_stmt* st);
     void closeConnection();
     sqlite3* m_db = nullptr;
     QString m_path;

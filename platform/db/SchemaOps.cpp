@@ -408,6 +408,17 @@ bool Database::indexExists(const QString& table, const QString& logicalIndexName
     return false;
 }
 
+QString Database::triggerSql(const QString& table, const QString& trigger)
+{
+    const std::optional<TableRef> t = d->resolve(table);
+    if (!t) return QString();
+    const QVariant sql = scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'trigger' "
+                                               "AND tbl_name = ? AND name = ?")
+                                    .arg(t->schema),
+                                {t->name, trigger});
+    return sql.isValid() && !sql.isNull() ? sql.toString() : QString();
+}
+
 QList<FieldInfo> Database::fields(const QString& table)
 {
     return d->fieldsOf(d->requireTable(table));

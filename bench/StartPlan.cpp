@@ -1,0 +1,89 @@
+// The main program's start on a benchmark set, in a process of its own: the
+// start road to the first painted plan, then the plan window stepped a day
+// at a time and painted whole (day labels, holidays, cells), as the user
+// sees it after a click.
+#include "bench/Bench.h"
+#include "common/Fensterdienste.h"
+#include "common/Programm.h"
+#include "common/Start.h"
+#include "common/frmDatenbank.h"
+#include "common/frmMaskeAufbauen.h"
+#include "plan/frmMain.h"
+#include "platform/Busy.h"
+#include "platform/Instance.h"
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <cstdio>
+
+namespace kv::bench {
+
+namespace {
+
+// The window services the program registers at start (app/Kalvora.cpp).
+void windowServices()
+{
+    Fensterdienste& f = Fenster();
+    f.DatenbankDialogZeigen = &frmDatenbank::Zeigen;
+    f.DatenbankPfadAnzeigen = [](const QString& pfad) { frmDatenbank::Laden()->txtDatenbankAktuell->setText(pfad); };
+    f.HauptfensterEntladen = &frmMain::Entladen;
+    f.HauptfensterTitelSetzen = &frmMain::TitelSetzen;
+    f.WartefensterLaden = &frmMaskeAufbauen::Laden;
+    f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
+    f.ProgrammBeenden = &ProgrammBeenden;
+    f.EreignisseVerarbeiten = &DoEvents;
+    frmMain::FensterdiensteAnmelden();
+}
+
+double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+} // namespace
+
+int startOnce(const QString& dir, int windowSteps)
+{
+    // The settings of instance 0 point at the set (this process's own
+    // settings location, see useOwnSettings).
+    const InstanceNames n = InstanceNames::forInstance(0);
+    const QDir d(dir);
+    const QString app = QString::fromLatin1(kSettingsApp);
+    const QString section = QString::fromLatin1(kStartupSection);
+    SaveSetting(app, section, n.SchluesselZentral, d.filePath(n.DBNameZentral));
+    SaveSetting(app, section, n.SchluesselPfad, d.filePath(n.DBNameBelegung));
+    SaveSetting(app, section, n.SchluesselBeispielPfad, d.filePath(n.DBNameBeispiel));
+
+    HauptfensterAnmelden(&frmMain::Laden, &frmMain::Entladen);
+    windowServices();
+    if (!Main(QStringLiteral("Kalvora"))) {
+        std::fputs("kalvora-bench start: the start road ended before the plan\n", stderr);
+        return 1;
+    }
+    frmMain* w = frmMain::Instanz();
+    if (!w || !w->isVisible()) {
+        std::fputs("kalvora-bench start: no main window\n", stderr);
+        return 1;
+    }
+    // The first painted plan: the whole window drawn once.
+    QPixmap bild = w->grab();
+    const double start = msSince(startTimer());
+    std::printf("start %.3f\n", start);
+    std::printf("size %d %d days %d\n", bild.width(), bild.height(), Prog().PlanTage);
+
+    std::printf("window");
+    for (int i = 0; i < windowSteps; ++i) {
+        QElapsedTimer t;
+        t.start();
+        w->cmdNextDay_Click();
+        bild = w->grab();
+        std::printf(" %.3f", msSince(t));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    Prog().HauptfensterNeuLaden = true;  // no end-of-program road on the way out
+    frmMain::Entladen();
+    return 0;
+}
+
+} // namespace kv::bench
