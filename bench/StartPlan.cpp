@@ -70,6 +70,9 @@ int startOnce(const QString& dir, int windowSteps)
     const double start = msSince(startTimer());
     std::printf("start %.3f\n", start);
     std::printf("size %d %d days %d\n", bild.width(), bild.height(), Prog().PlanTage);
+    // A picture of the window for a look at it, when one is asked for.
+    if (const QString bildDatei = qEnvironmentVariable("KALVORA_BENCH_SHOT"); !bildDatei.isEmpty())
+        bild.save(bildDatei);
 
     std::printf("window");
     for (int i = 0; i < windowSteps; ++i) {

@@ -14,14 +14,17 @@ const QString Tabelle = QStringLiteral("tblBelegung");
 
 namespace {
 
-// The triggers of the reservation table as a new file gets them.
-QList<schema::TriggerDef> Ausloeser()
+// The triggers and partial indexes of the central file as a new file gets
+// them (the triggers keep the stay length, a partial index serves the
+// start's payment fix-up).
+const QList<schema::SchemaObjectDef>& Objekte()
 {
-    QList<schema::TriggerDef> liste;
-    for (const schema::TriggerDef& t : schema::triggers(schema::DbFile::Central))
-        if (t.table.compare(Tabelle, Qt::CaseInsensitive) == 0)
-            liste << t;
-    return liste;
+    return schema::schemaObjects(schema::DbFile::Central);
+}
+
+bool Vorhanden(db::Database& d, const schema::SchemaObjectDef& o)
+{
+    return d.schemaObjectSql(o.table, o.kind, o.name) == o.sql;
 }
 
 // Column, triggers and index in place, asked through any connection that
@@ -30,8 +33,8 @@ bool Vollstaendig(db::Database& d)
 {
     if (!d.fieldExists(Tabelle, AufenthaltstageFeld) || !d.indexExists(Tabelle, AufenthaltstageFeld))
         return false;
-    for (const schema::TriggerDef& t : Ausloeser())
-        if (d.triggerSql(Tabelle, t.name) != t.sql)
+    for (const schema::SchemaObjectDef& o : Objekte())
+        if (!Vorhanden(d, o))
             return false;
     return true;
 }
@@ -46,22 +49,24 @@ void AufenthaltsdauerEinrichten(db::Database& datei)
         feld.type = db::FieldType::Double;
         datei.addField(Tabelle, feld);
     }
-    bool ausloeserVollstaendig = true;
-    for (const schema::TriggerDef& t : Ausloeser())
-        ausloeserVollstaendig = ausloeserVollstaendig && datei.triggerSql(Tabelle, t.name) == t.sql;
-    if (!ausloeserVollstaendig) {
-        // Rows written while the triggers were missing get their value.
-        db::Transaction t(datei);
-        for (const schema::TriggerDef& a : Ausloeser()) {
-            QString name = a.name;
-            datei.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
-            datei.execute(a.sql);
-        }
+    bool triggerFehlten = false;
+    db::Transaction t(datei);
+    for (const schema::SchemaObjectDef& o : Objekte()) {
+        if (!datei.tableExists(o.table) || Vorhanden(datei, o))
+            continue;
+        QString name = o.name;
+        datei.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                          .arg(o.kind == QLatin1String("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                               name.replace(u'"', QStringLiteral("\"\""))));
+        datei.execute(o.sql);
+        triggerFehlten = triggerFehlten || o.kind == QLatin1String("trigger");
+    }
+    // Rows written while the triggers were missing get their value.
+    if (triggerFehlten)
         datei.execute(QStringLiteral(
             "UPDATE tblBelegung SET Aufenthaltstage = julianday(Bis) - julianday(Von) "
             "WHERE Aufenthaltstage IS NOT julianday(Bis) - julianday(Von)"));
-        t.commit();
-    }
+    t.commit();
     if (!datei.indexExists(Tabelle, AufenthaltstageFeld)) {
         db::IndexDef index;
         index.name = AufenthaltstageFeld;

@@ -6,7 +6,9 @@
 // the file (schema::triggers) write it on every insert and every change of
 // Von or Bis, so it stays true whichever program or workstation writes, and
 // a crash takes the value back with the row it belongs to. New files get
-// column, index and triggers from the schema; older files here.
+// column, index and triggers from the schema; older files here, together
+// with the other schema objects of the central file (schema::schemaObjects:
+// the partial index of the start's payment fix-up).
 #include "platform/db/Database.h"
 
 #include <QString>
@@ -16,7 +18,8 @@ namespace kv {
 inline const QString AufenthaltstageFeld = QStringLiteral("Aufenthaltstage");
 
 // Brings the reservation table of a file holding it (central or sample
-// database, opened directly) up to the column, its triggers and its index.
+// database, opened directly) up to the column, its triggers and its index,
+// and the file up to the central file's other schema objects.
 // Where the triggers were missing (an older file, or a table rebuilt without
 // them) every row's value is computed again. Runs any number of times; a
 // file that has everything costs one schema read. Throws db::DbError.

@@ -20,18 +20,23 @@ void datumsfeldVerschieben(db::Database& d, const QString& tabelle, const QStrin
               {modifikator, modifikator});
 }
 
+// Offers that arrived on or before the day. The booking kind comes first
+// (the index on Belegungsart holds few offers), and the stored arrival is
+// compared as it is: canonical date text orders like time, so "arrived on or
+// before the day" is "stored before the next day", which the index on Von
+// could serve too, where date(Von) would read every reservation.
 const QString kAngebotsabfrage = QStringLiteral(
-    "SELECT DISTINCT tblBelegung.ID FROM (tblBelegung INNER JOIN tbBelegArten "
-    "ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID) "
+    "SELECT DISTINCT tblBelegung.ID FROM tblBelegung "
     "LEFT JOIN tbBlockbuchung ON tblBelegung.ID = tbBlockbuchung.IDBelegung "
-    "WHERE date(tblBelegung.Von) <= ? AND tblBelegung.Gelöscht = 0 "
-    "AND tbBelegArten.BelegungsArt = ? AND tbBlockbuchung.IDBelegung IS %1 NULL");
+    "WHERE tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten WHERE BelegungsArt = ?) "
+    "AND tblBelegung.Von < ? AND tblBelegung.Gelöscht = 0 "
+    "AND tbBlockbuchung.IDBelegung IS %1 NULL");
 
 QList<qint64> angebote(db::Database& d, const QDate& stichtag, bool block)
 {
     db::Recordset rs = d.openRecordset(kAngebotsabfrage.arg(block ? QStringLiteral("NOT")
                                                                   : QString()),
-                                       {stichtag, QStringLiteral("Angebot")});
+                                       {QStringLiteral("Angebot"), stichtag.addDays(1)});
     QList<qint64> ids;
     for (; !rs.eof(); rs.moveNext())
         ids << rs.field(0).toLongLong();

@@ -203,4 +203,17 @@ QString KnopfBeschriftung(const QString& Text, const QFontMetrics& Schrift, int 
     return Text.left(i) + QStringLiteral("-\n") + Text.mid(i);
 }
 
+void AufDenBildschirm(Fensterlayout& L, double Bildschirmbreite)
+{
+    const double ueberstand = L.Breite - Bildschirmbreite;
+    if (ueberstand <= 0)
+        return;
+    for (Mass* m : {&L.VScroll1, &L.cmdErster, &L.cmdLetzter, &L.cmdAktualisieren, &L.cmdReservierung,
+                    &L.cmdBezahlt, &L.cmdDrucken, &L.cmdSchliessen})
+        m->Left -= ueberstand;
+    L.lblHilfe.Width = std::max(0.0, L.lblHilfe.Width - ueberstand);
+    L.lbWarnung.Left = L.lblHilfe.Rechts() - L.lbWarnung.Width;
+    L.Breite = Bildschirmbreite;
+}
+
 } // namespace kv

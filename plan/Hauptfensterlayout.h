@@ -78,6 +78,14 @@ void Trennlinien(PlanRaster& R, Fensterlayout& L, const Programmzustand& P);
 // Shown[k]: booking-kind button k (1..8) is shown.
 void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bool, 9>& Shown,
                       double Bildschirmhoehe);
+// After the final arrangement: a window wider than the screen (many days on
+// a narrow screen) is made as wide as the screen, and the controls that
+// stand right of the grid (scroll bar with its two buttons, the end of the
+// help line and the warning, the buttons beside the help line, the close
+// button) move left by the overflow, so that all of them stay on the
+// screen; the days beyond the window's edge are cut off. A window that fits
+// is left as it is.
+void AufDenBildschirm(Fensterlayout& L, double Bildschirmbreite);
 
 // The caption of a booking-kind button in the window's font: unchanged when
 // it fits the width (pixels); otherwise on two lines, broken at a blank or a

@@ -451,12 +451,18 @@ QString Plan::ReservierungsAbfrage()
         // Longer stays through the index on their length (the unary + keeps
         // the engine off the date indexes there): one lookup when there are
         // none, however long the longest is.
+        // Only the rooms of the rows shown (?5 .. ?6) and the reservations
+        // of the waiting row are read: the marking draws no others.
         static const QString abfrage = Spalten
             + QStringLiteral("WHERE tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
-                             "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 UNION ALL ")
+                             "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
+                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
+                             "UNION ALL ")
             + Spalten
             + QStringLiteral("WHERE tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
-                             "AND +tblBelegung.Bis >= ?2 ORDER BY 14, 1");
+                             "AND +tblBelegung.Bis >= ?2 "
+                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
+                             "ORDER BY 14, 1");
         return abfrage;
     }
     // Without the length column: a reservation that departs on or after ?2
@@ -478,7 +484,9 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
                            "ORDER BY Aufenthaltstage DESC LIMIT 1"),
             {KurzeAufenthalteBis});
         const int grenze = kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
-        return {ende, start, start.addDays(-grenze), grenze};
+        // The rooms the marking draws: rows 1 .. ZimmerSichtbar + 1 from
+        // the first room shown.
+        return {ende, start, start.addDays(-grenze), grenze, txtZimmer1, txtZimmer1 + Prog().ZimmerSichtbar};
     }
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }

@@ -380,6 +380,15 @@ double frmMain::Bildschirmhoehe() const
     return pixelsToTwipsY(pixel);
 }
 
+double frmMain::Bildschirmbreite() const
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int pixel = s ? s->availableGeometry().width() : 1024;
+    // The window manager's frame on both sides.
+    constexpr int rahmen = 16;
+    return pixelsToTwipsX(pixel - rahmen);
+}
+
 void frmMain::Form_Load()
 {
     Programmzustand& P = Prog();
@@ -443,6 +452,7 @@ void frmMain::Form_Load()
         for (int k = 1; k <= 8; ++k)
             gezeigt[std::size_t(k)] = !optBelArt[std::size_t(k)]->isHidden();
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         show();
         if (P.MaskeImAufbau)
@@ -501,6 +511,7 @@ void frmMain::Form_Load()
 
         // 20 and 21
         Schlussanordnung(*m_raster, m_layout, gezeigt, Bildschirmhoehe());
+        AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         setBusyPointer(false);
         SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), P.SchluesselLokalDB,

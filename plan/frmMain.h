@@ -180,6 +180,7 @@ private:
     void Ordner(const QString& name);
     void Neuladen();
     double Bildschirmhoehe() const;
+    double Bildschirmbreite() const;
 
     PlanRaster* m_raster = nullptr;
     std::unique_ptr<Plan> m_plan;

@@ -672,26 +672,31 @@ QList<LinkInfo> linksFor(const QString& centralPath, const QString& mainPath)
     return links;
 }
 
-const QList<TriggerDef>& triggers(DbFile file)
+const QList<SchemaObjectDef>& schemaObjects(DbFile file)
 {
     // The stay length of every reservation, kept by the file itself: true
     // whichever program or workstation writes, and taken back with the row
     // when a transaction does not complete. The change trigger also fires
     // when a writer sets the length itself, and puts it right.
-    static const QList<TriggerDef> belegung{
-        {QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
+    // The invoices whose paid date the start still turns into a payment:
+    // normally none, found without reading every invoice.
+    static const QList<SchemaObjectDef> zentral{
+        {QStringLiteral("trigger"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
          QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_neu AFTER INSERT ON tblBelegung "
                         "FOR EACH ROW BEGIN "
                         "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
                         "WHERE ID = NEW.ID; END")},
-        {QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_geaendert"),
+        {QStringLiteral("trigger"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_geaendert"),
          QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_geaendert "
                         "AFTER UPDATE OF Von, Bis, Aufenthaltstage ON tblBelegung FOR EACH ROW "
                         "WHEN NEW.Aufenthaltstage IS NOT julianday(NEW.Bis) - julianday(NEW.Von) BEGIN "
                         "UPDATE tblBelegung SET Aufenthaltstage = julianday(NEW.Bis) - julianday(NEW.Von) "
-                        "WHERE ID = NEW.ID; END")}};
-    static const QList<TriggerDef> keine;
-    return file == DbFile::Central || file == DbFile::Sample ? belegung : keine;
+                        "WHERE ID = NEW.ID; END")},
+        {QStringLiteral("index"), QStringLiteral("tbRechnungen"), QStringLiteral("tbRechnungen.BezahltDatumRe"),
+         QStringLiteral("CREATE INDEX \"tbRechnungen.BezahltDatumRe\" ON tbRechnungen (ReNummer) "
+                        "WHERE BezahltDatumRe IS NOT NULL")}};
+    static const QList<SchemaObjectDef> keine;
+    return file == DbFile::Central || file == DbFile::Sample ? zentral : keine;
 }
 
 DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& password,
@@ -705,7 +710,7 @@ DatabasePtr createDatabaseFile(DbFile file, const QString& path, const QString& 
     try {
         for (const TableDef& def : tables(file))
             db->createTable(def);
-        for (const TriggerDef& def : triggers(file))
+        for (const SchemaObjectDef& def : schemaObjects(file))
             db->execute(def.sql);
         db->commitTrans();
     } catch (...) {

@@ -23,15 +23,18 @@ enum class DbFile {
 // local tables (the links are made by createDatabaseFile).
 const QList<db::TableDef>& tables(DbFile file);
 
-// A trigger of a file: the table it belongs to, its name, its statement.
-struct TriggerDef {
+// A schema object the table definitions cannot state: a trigger, or an
+// index over part of a table's rows. Its kind as sqlite_master names it
+// ("trigger", "index"), the table it belongs to, its name, its statement.
+struct SchemaObjectDef {
+    QString kind;
     QString table;
     QString name;
     QString sql;
 };
 
-// The triggers of one file, made after its tables.
-const QList<TriggerDef>& triggers(DbFile file);
+// The triggers and partial indexes of one file, made after its tables.
+const QList<SchemaObjectDef>& schemaObjects(DbFile file);
 
 // One table of a file by name (letter case ignored); nullptr when the file has none.
 const db::TableDef* findTable(DbFile file, const QString& name);

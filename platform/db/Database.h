@@ -210,9 +210,10 @@ public:
     bool fieldExists(const QString& table, const QString& field);
     bool indexExists(const QString& table, const QString& logicalIndexName);
     QStringList tableNames();
-    // The statement of a trigger of the table, from the file that holds the
-    // table (a linked table's source file); "" when there is none.
-    QString triggerSql(const QString& table, const QString& trigger);
+    // The statement of a schema object of the table (kind "trigger" or
+    // "index"), from the file that holds the table (a linked table's source
+    // file); "" when there is none.
+    QString schemaObjectSql(const QString& table, const QString& kind, const QString& name);
     QList<FieldInfo> fields(const QString& table);
     FieldInfo fieldInfo(const QString& table, const QString& field); // throws FieldMissing
     void createTable(const TableDef& def);                 // throws ObjectExists

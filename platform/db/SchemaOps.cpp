@@ -408,14 +408,14 @@ bool Database::indexExists(const QString& table, const QString& logicalIndexName
     return false;
 }
 
-QString Database::triggerSql(const QString& table, const QString& trigger)
+QString Database::schemaObjectSql(const QString& table, const QString& kind, const QString& name)
 {
     const std::optional<TableRef> t = d->resolve(table);
     if (!t) return QString();
-    const QVariant sql = scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'trigger' "
+    const QVariant sql = scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = ? "
                                                "AND tbl_name = ? AND name = ?")
                                     .arg(t->schema),
-                                {t->name, trigger});
+                                {kind, t->name, name});
     return sql.isValid() && !sql.isNull() ? sql.toString() : QString();
 }
 

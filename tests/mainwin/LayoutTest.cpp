@@ -165,6 +165,43 @@ TEST(Hauptfensterlayout, Schlussanordnung)
     EXPECT_EQ(b.L.lbWarnung.Unten(), b.L.lblHilfe.Unten());
 }
 
+TEST(Hauptfensterlayout, BreiterPlanBleibtMitAllenKnoepfenAufDemBildschirm)
+{
+    // 121 days, 60 rooms of which 20 shown: wider than a screen of 1920
+    // pixels (28,800 twips).
+    Aufbau a(60, 20, 320, 121);
+    std::array<bool, 9> gezeigt{};
+    gezeigt.fill(true);
+    Schlussanordnung(*a.raster, a.L, gezeigt, 15000);
+    const Fensterlayout vorher = a.L;
+    ASSERT_GT(vorher.Breite, 28800);
+    AufDenBildschirm(a.L, 28800);
+    const Fensterlayout& L = a.L;
+    EXPECT_EQ(L.Breite, 28800);
+    for (const Mass* m : {&L.VScroll1, &L.cmdErster, &L.cmdLetzter, &L.cmdAktualisieren, &L.cmdReservierung,
+                          &L.cmdBezahlt, &L.cmdDrucken, &L.cmdSchliessen, &L.lblHilfe, &L.lbWarnung,
+                          &L.fraBelegungsart, &L.Navigation[cmdNext3Months]})
+        EXPECT_LE(m->Rechts(), L.Breite);
+    EXPECT_EQ(L.cmdDrucken.Left, L.cmdBezahlt.Left);
+    // Everything keeps its place relative to the others.
+    EXPECT_EQ(L.cmdErster.Left, L.VScroll1.Left);
+    EXPECT_EQ(L.cmdAktualisieren.Left, L.lblHilfe.Rechts() + 200);
+    EXPECT_EQ(L.cmdSchliessen.Left, L.cmdAktualisieren.Rechts() + 200);
+    EXPECT_EQ(L.lbWarnung.Rechts(), L.lblHilfe.Rechts());
+    EXPECT_EQ(L.VScroll1.Top, vorher.VScroll1.Top);
+    EXPECT_EQ(L.lblHilfe.Left, vorher.lblHilfe.Left);
+    EXPECT_EQ(L.Hoehe, vorher.Hoehe);
+
+    // A window that fits is left as it is.
+    Aufbau b(60, 20, 320, 35);
+    Schlussanordnung(*b.raster, b.L, gezeigt, 15000);
+    const double breite = b.L.Breite;
+    const double leiste = b.L.VScroll1.Left;
+    AufDenBildschirm(b.L, 28800);
+    EXPECT_EQ(b.L.Breite, breite);
+    EXPECT_EQ(b.L.VScroll1.Left, leiste);
+}
+
 TEST(Hauptfensterlayout, EinstellungenBleibenInIhrenGrenzen)
 {
     Programmzustand P;

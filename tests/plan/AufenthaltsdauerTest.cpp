@@ -140,6 +140,22 @@ TEST_F(Aufenthaltsdauer, LangeAufenthalteFernVonIhrerAnkunft)
     EXPECT_EQ(Gezeichnet(2, 3), 5);
 }
 
+TEST_F(Aufenthaltsdauer, GescrollterPlanZeichnetSeineZeilenUndDieWarteposition)
+{
+    // One row shown, scrolled to room 3: row 1 is room 3, row 2 the
+    // waiting position.
+    const QDate anfang = Prog().PlanAnfang.date();
+    Prog().ZimmerSichtbar = 1;
+    a.plan.txtZimmer1 = 3;
+    StayEintragen(*db, 1, 3, anfang, anfang.addDays(4));
+    StayEintragen(*db, 2, 1, anfang.addDays(5), anfang.addDays(9));
+    StayEintragen(*db, 3, 1, anfang.addYears(-1), anfang.addDays(3));  // long, deleted
+    db->execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = 3"));
+    EXPECT_EQ(Gezeichnet(1, 1), 1);
+    EXPECT_EQ(Gezeichnet(2, 1), 3);
+    EXPECT_EQ(Gezeichnet(1, 6), 0);
+}
+
 TEST_F(Aufenthaltsdauer, StayEinesAnderenProzessesImNaechstenNeuzeichnen)
 {
     const QDate anfang = Prog().PlanAnfang.date();

@@ -151,6 +151,9 @@ TEST_F(AngeboteTest, NichtsFaelligFragtNichts)
 TEST_F(AngeboteTest, EinzelneAngeboteInDieWarteposition)
 {
     const qint64 faellig = belegung(1, heute, heute.addDays(2), 4);
+    // arriving today late in the day counts, tomorrow at midnight does not
+    const qint64 abends = belegung(3, QDateTime(heute, QTime(23, 30)), heute.addDays(2), 4);
+    const qint64 morgen = belegung(3, QDateTime(heute.addDays(1), QTime(0, 0)), heute.addDays(3), 4);
     const qint64 spaeter = belegung(1, heute.addDays(5), heute.addDays(7), 4);
     antworten->reply(MsgResult::Yes);
     EXPECT_FALSE(AngeboteBereinigen(heute));
@@ -163,6 +166,8 @@ TEST_F(AngeboteTest, EinzelneAngeboteInDieWarteposition)
     EXPECT_EQ(frage.caption, QStringLiteral("Angebotskonflikte"));
     EXPECT_EQ(frage.style.buttons, MsgButtons::YesNo);
     EXPECT_TRUE(geloescht(faellig));
+    EXPECT_TRUE(geloescht(abends));
+    EXPECT_FALSE(geloescht(morgen));
     EXPECT_FALSE(geloescht(spaeter));
     EXPECT_EQ(aktualisiert, 1);
 }
