@@ -6,6 +6,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "masterdata/frmSaison.h"
 #include "plan/Planfenster.h"
 #include "plan/frmMain.h"
 
@@ -32,6 +33,7 @@ void fensterdiensteAnmelden()
     frmMain::FensterdiensteAnmelden();
     // The windows the plan opens that live in other subsystems.
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
+    PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
 }
 
 } // namespace

@@ -191,6 +191,14 @@ struct Programmzustand {
     int VorgabeZimmerZeile = 0;
     int AnzahlKopien = 0;
 
+    // --- master data ---
+    // The key of the season period the season editor showed last (0: none),
+    // so that the editor opens on it again.
+    qint32 SaisonVorgabeID = 0;
+    // The room (tbZimmernummern.Zimmernummer) whose season prices the
+    // season prices dialog shows; set by its opener before loading it.
+    qint32 PreisZimmerNummer = 0;
+
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;
     std::shared_ptr<clsMWST> MWSTGlobal;

@@ -40,6 +40,10 @@ Planfenster& PlanFenster()
                 text = QStringLiteral("Reservierungen %1").arg(a.sUeberhang);
             Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"), text);
         };
+        s.Saisonzeiten = [] {
+            Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
+                               QStringLiteral("Festlegung der Saisonzeiten"));
+        };
         s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));

@@ -27,6 +27,9 @@ struct Planfenster {
     // variables; the presets VorgabeVon, VorgabeBis, NeueReservierung of
     // Prog() are set by the caller.
     std::function<void(const ReservierungsAufruf&)> Reservierung;
+    // The season editor frmSaison, modal (the menu item "Saison&zeiten
+    // festlegen"); hands nothing over, reloads nothing.
+    std::function<void()> Saisonzeiten;
     // The account overview frmZahlungAdr, modal.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.

@@ -245,6 +245,7 @@ frmMain::frmMain()
     mnuDatei = leiste->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
     mnuDateiParameter = eintrag(mnuDatei, "mnuDateiParameter", QStringLiteral("Eins&tellungen"));
+    mnuSaisonzeiten = eintrag(mnuDatei, "mnuSaisonzeiten", QStringLiteral("Saison&zeiten festlegen"));
     mnuBeispiedaten = eintrag(mnuDatei, "mnuBeispiedaten", QStringLiteral("&Beispieldaten anzeigen"));
     mnuBeispiedaten->setCheckable(true);
     mnuDatei->addSeparator();
@@ -274,6 +275,7 @@ frmMain::frmMain()
     mnuKalvora = eintrag(mnuHilfe, "mnuKalvora", QStringLiteral("&Kalvora"));
 
     connect(mnuDateiParameter, &QAction::triggered, this, &frmMain::mnuDateiParameter_Click);
+    connect(mnuSaisonzeiten, &QAction::triggered, this, [] { PlanFenster().Saisonzeiten(); });
     connect(mnuBeispiedaten, &QAction::triggered, this, &frmMain::mnuBeispiedaten_Click);
     connect(mnuDateiDrucken, &QAction::triggered, this, &frmMain::mnuDateiDrucken_Click);
     connect(mnuDatenbank, &QAction::triggered, this, &frmMain::mnuDatenbank_Click);

@@ -114,6 +114,7 @@ public:
     QMenu* mnuDaten = nullptr;
     QMenu* mnuHilfe = nullptr;
     QAction* mnuDateiParameter = nullptr;
+    QAction* mnuSaisonzeiten = nullptr;
     QAction* mnuBeispiedaten = nullptr;
     QAction* mnuDateiDrucken = nullptr;
     QAction* mnuDatenbank = nullptr;
