@@ -1,4 +1,5 @@
 // Kalvora: the main program. Its instance comes from its own file name.
+#include "addresses/clsDatenaufbereitung.h"
 #include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
 #include "common/Start.h"
@@ -34,6 +35,8 @@ void fensterdiensteAnmelden()
     // The windows the plan opens that live in other subsystems.
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
+    PlanFenster().DatenAufbereiten = &DatenAufbereiten;
+    PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
 }
 
 } // namespace

@@ -38,6 +38,13 @@ struct Planfenster {
     // system's default printer, chosen in the printer dialog. Tests print
     // into a PDF file.
     std::function<QPrinter*()> Drucker;
+    // "Daten aufbereiten": the text clean-up of the working database with
+    // its hourglass and closing message.
+    std::function<void()> DatenAufbereiten;
+    // The address clean-up of every exit of the program (category links from
+    // the usage marks, orphaned side-table rows deleted); it ignores its own
+    // failures. Unset: nothing to clean up.
+    std::function<void()> AdressdatenPflegen;
 };
 
 // The one set of the running program; its members start with the stand-ins.

@@ -11,6 +11,7 @@
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
+#include "common/clsDateien.h"
 #include "common/frmMaskeAufbauen.h"
 #include "plan/PlanDrucken.h"
 #include "plan/Planfenster.h"
@@ -260,6 +261,7 @@ frmMain::frmMain()
     mnuDatenAB = eintrag(mnuBearbeiten, "mnuDatenAB", QStringLiteral("&Daten anzeigen ab:"));
     mnuBearbeiten->addSeparator();
     mnuDateiReorganisation = eintrag(mnuBearbeiten, "mnuDateiReorganisation", QStringLiteral("Re&organisation"));
+    mnuAufbereiten = eintrag(mnuBearbeiten, "mnuAufbereiten", QStringLiteral("Daten &aufbereiten"));
     mnuExtras = leiste->addMenu(QStringLiteral("E&xtras"));
     mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
     mnuAuswert = eintrag(mnuExtras, "mnuAuswert", QStringLiteral("&Statistik"));
@@ -283,6 +285,7 @@ frmMain::frmMain()
     connect(mnuBearbeitenReservierung, &QAction::triggered, this, &frmMain::cmdReservierung_Click);
     connect(mnuDatenAB, &QAction::triggered, this, &frmMain::subAnfangsdatumEingeben);
     connect(mnuDateiReorganisation, &QAction::triggered, this, [] { Reorganisation(); });
+    connect(mnuAufbereiten, &QAction::triggered, this, &frmMain::mnuAufbereiten_Click);
     connect(mnuSchnellsuche, &QAction::triggered, this, &frmMain::mnuSchnellsuche_Click);
     connect(mnuAbreiseSuche, &QAction::triggered, this, [] { AbreiseSuche(); });
     auto programm = [](const char* name) {
@@ -537,7 +540,20 @@ void frmMain::Form_Unload()
     auto& p = Prog();
     p.HauptfensterGeladen = false;
     if (!p.HauptfensterNeuLaden)
-        ProgrammBeenden();
+        subAnwendungBeenden();
+}
+
+void frmMain::subAnwendungBeenden()
+{
+    try {
+        DateienGlobal().LeereSichOrdnerLoeschen();
+    } catch (...) {
+    }
+    try {
+        rufe(PlanFenster().AdressdatenPflegen);
+    } catch (...) {
+    }
+    ProgrammBeenden();
 }
 
 void frmMain::closeEvent(QCloseEvent* ev)
@@ -890,6 +906,15 @@ void frmMain::SchnellsucheOeffnen(const QString& strSuchwort)
 void frmMain::mnuSchnellsuche_Click()
 {
     SchnellsucheOeffnen();
+}
+
+void frmMain::mnuAufbereiten_Click()
+{
+    try {
+        rufe(PlanFenster().DatenAufbereiten);
+    } catch (...) {
+        // the clean-up reports its own failures
+    }
 }
 
 bool frmMain::eventFilter(QObject* obj, QEvent* ev)

@@ -122,6 +122,7 @@ public:
     QAction* mnuBearbeitenReservierung = nullptr;
     QAction* mnuDatenAB = nullptr;
     QAction* mnuDateiReorganisation = nullptr;
+    QAction* mnuAufbereiten = nullptr;
     QAction* mnuAuswert = nullptr;
     QAction* mnuDatenexport = nullptr;
     QAction* mnuDatenimport = nullptr;
@@ -161,6 +162,7 @@ public slots:
     void mnuDatenbank_Click();
     void mnuDateiDrucken_Click();
     void mnuSchnellsuche_Click();
+    void mnuAufbereiten_Click();
     // Shows the pointer state of the plan (date fields, help line, payment label).
     void MausanzeigeZeigen();
 
@@ -172,6 +174,9 @@ private:
     frmMain();
     void Form_Load();
     void Form_Unload();
+    // The exit of the main program, step by step with every failure
+    // ignored: empty backup folders removed, the address clean-up, the end.
+    static void subAnwendungBeenden();
     // Key preview: a key with a character opens the quick search.
     void Form_KeyPress(const QString& Zeichen);
     void Schrittknopf(int Monate, int Tage);
