@@ -302,8 +302,17 @@ Stammdateneditor::Stammdateneditor(QWidget* parent) : Stammdatenfenster(parent)
     connect(mnuLoeschen, &QAction::triggered, this, &Stammdateneditor::cmdLoeschen_Click);
     connect(cmdSchliessen, &QPushButton::clicked, this, &Stammdatenfenster::cmdSchliessen_Click);
     connect(Raster->horizontalHeader(), &QHeaderView::sectionClicked, this, &Stammdateneditor::Kopf_Click);
-    connect(Raster, &QTableWidget::currentCellChanged, this, [this] { Auswahl(); });
-    connect(Raster, &QTableWidget::cellClicked, this, [this] { Auswahl(); });
+    connect(Raster, &QTableWidget::currentCellChanged, this, [this] {
+        m_klickBehandelt = true;
+        Auswahl();
+    });
+    // A click that did not move the current row (a grid of one row, the row
+    // of the fields after New); one that moved it was handled above, also
+    // when the question sent it back to the old row.
+    connect(Raster, &QTableWidget::cellClicked, this, [this] {
+        if (!m_klickBehandelt)
+            Auswahl();
+    });
 
     const QString window = QStringLiteral("Hilfe erhalten Sie, wenn Sie die Maus über die Elemente bewegen.");
     setProperty(kHilfetext, window);
@@ -625,6 +634,8 @@ bool Stammdateneditor::eventFilter(QObject* obj, QEvent* ev)
         const QVariant text = obj->property(kHilfetext);
         if (text.isValid())
             lbHilfe->setText(text.toString());
+    } else if (obj == Raster->viewport() && ev->type() == QEvent::MouseButtonPress) {
+        m_klickBehandelt = false;
     } else if (obj == Raster && ev->type() == QEvent::FocusIn) {
         // Entering the grid after New loads its current row, also when a
         // click does not change the row (a grid of one row).

@@ -198,6 +198,7 @@ protected:
 private:
     bool m_auswahlLaeuft = false;
     bool m_markieren = false;
+    bool m_klickBehandelt = false;   // the press of this click changed the row
 };
 
 } // namespace kv

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -317,6 +318,44 @@ TEST_F(Saisontest, ZeilenwechselFragtUndVerliertKeineEingabe)
                             {zweite})
                   .toString(),
               "Sondersaison");
+}
+
+// A left click on a grid row, pressed and released as the mouse does it.
+void klicken(frmSaison& f, int zeile)
+{
+    QWidget* vp = f.ctrflexzustand->viewport();
+    const QPoint p = f.ctrflexzustand->visualRect(f.ctrflexzustand->model()->index(zeile, 1)).center();
+    QMouseEvent druck(QEvent::MouseButtonPress, p, vp->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(vp, &druck);
+    QMouseEvent los(QEvent::MouseButtonRelease, p, vp->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(vp, &los);
+}
+
+TEST_F(Saisontest, KlickInsRasterFragtEinmalUndLaedtAuchDieEinzigeZeile)
+{
+    const qint32 erste = periode(QStringLiteral("Hauptsaison"), QDate(2027, 7, 1), QDate(2027, 8, 1));
+    auto f = oeffnen();
+    QCoreApplication::processEvents();
+    // One row: after New a click into it loads it.
+    f->CmdNeueDaten_Click();
+    klicken(*f, 0);
+    EXPECT_EQ(f->txtID->text(), QString::number(erste));
+    EXPECT_TRUE(antworten->shown().isEmpty());
+
+    // Two rows, a new entry typed, a click on the other row: one question;
+    // Cancel keeps the entry.
+    periode(QStringLiteral("Nebensaison"), QDate(2027, 8, 1), QDate(2027, 9, 1));
+    f->FlexgridFuellenZustand(erste);
+    f->CmdNeueDaten_Click();
+    f->txtName->setEditText(QStringLiteral("Sondersaison"));
+    antworten->reply(MsgResult::Cancel);
+    klicken(*f, 1);
+    EXPECT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(f->txtName->currentText(), "Sondersaison");
+    EXPECT_TRUE(f->txtID->text().isEmpty());
+    EXPECT_TRUE(f->Ungespeichert());
 }
 
 TEST_F(Saisontest, LoeschenUndVerschwundeneZeile)
