@@ -179,6 +179,10 @@ private:
                  s("Kalvora"), s("Kalvora"), s("Rezeption"), created});
             m_addressIds << m_central->lastInsertId();
         }
+        // The category of the usage mark every address carries, as the
+        // preparation of older data makes it.
+        m_central->execute("INSERT INTO tbAdresskategorie (AdressKatName, AdressKatBemerkung) "
+                           "VALUES ('Kalvora', 'importiert')");
     }
 
     // A stay of 1 to 14 nights, short stays the most common.

@@ -5,6 +5,8 @@
 
 #include "addresses/clsDatenaufbereitung.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <set>
 
 using namespace kvtest;
@@ -226,6 +228,45 @@ TEST_F(Datenaufbereitung, ExitCleanUpLinksCategories)
     EXPECT_EQ(kategorieLinks(), erwartet);
 }
 
+constexpr const char* kLinkPfad = "KV_AUFBEREITUNG_LINK";
+
+TEST_F(Datenaufbereitung, TwoProcessesLinkingAtOnceLeaveNoDoubledLink)
+{
+    for (int i = 0; i < 400; ++i)
+        setze(adresse(QStringLiteral("G%1").arg(i)), QStringLiteral("BenutztVon1"), QStringLiteral("Kalvora"));
+    for (int i = 0; i < 4; ++i)
+        kategorie(QStringLiteral("Kalvora"));
+    QList<QProcess*> prozesse;
+    for (int i = 0; i < 2; ++i) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kLinkPfad), pfade.link);
+        p->setProcessEnvironment(env);
+        prozesse << p;
+    }
+    for (QProcess* p : prozesse)
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=Aufbereitungsprozess.Beenden")});
+    for (QProcess* p : prozesse) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
+        delete p;
+    }
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbAdress_zu_Adresskategorie")), 400);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT IDAdresse) FROM tbAdress_zu_Adresskategorie")), 400);
+}
+
+TEST(Aufbereitungsprozess, Beenden)
+{
+    const QString pfad = qEnvironmentVariable(kLinkPfad);
+    if (pfad.isEmpty())
+        GTEST_SKIP() << "runs only as a child process of another test";
+    auto link = kv::db::Workspace::instance().openLinkDatabase(pfad, kv::Datenbankkennwort());
+    kv::clsDatenaufbereitung d;
+    for (int i = 0; i < 3; ++i)
+        d.UpdateKategorien(*link);
+}
+
 TEST_F(Datenaufbereitung, DatenNeuClearsSeparatorsAndUnpairedQuotes)
 {
     struct Fall {
@@ -245,6 +286,10 @@ TEST_F(Datenaufbereitung, DatenNeuClearsSeparatorsAndUnpairedQuotes)
     db().execute(QStringLiteral("DROP TABLE IF EXISTS xMSysY"));
     db().execute(QStringLiteral("CREATE TABLE xMSysY (t TEXT)"));
     db().execute(QStringLiteral("INSERT INTO xMSysY VALUES ('a;b')"));
+    // A table of the link file itself is cleaned like the linked ones.
+    db().execute(QStringLiteral("DROP TABLE IF EXISTS Notizen"));
+    db().execute(QStringLiteral("CREATE TABLE Notizen (t TEXT, n INTEGER)"));
+    db().execute(QStringLiteral("INSERT INTO Notizen VALUES ('x~y', 3)"));
 
     TestAnswers antworten;
     EXPECT_TRUE(d.DatenNeu());
@@ -253,6 +298,7 @@ TEST_F(Datenaufbereitung, DatenNeuClearsSeparatorsAndUnpairedQuotes)
             << faelle[i].vorher;
     EXPECT_TRUE(wert(leer, QStringLiteral("BemerkAdr")).isNull());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT t FROM xMSysY")).toString(), QStringLiteral("a;b"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT t || '|' || n FROM Notizen")).toString(), QStringLiteral("x,y|3"));
     ASSERT_EQ(antworten.shown().size(), 1);
     EXPECT_EQ(antworten.shown().first().text, QStringLiteral("Die Daten wurden überprüft und Fehler wurden behoben."));
     EXPECT_EQ(antworten.shown().first().style, kv::MsgStyle(kv::MsgButtons::OK));
@@ -262,6 +308,7 @@ TEST_F(Datenaufbereitung, DatenNeuClearsSeparatorsAndUnpairedQuotes)
     EXPECT_TRUE(d.DatenNeu());
     EXPECT_EQ(antworten.shown().size(), 2);
     db().execute(QStringLiteral("DROP TABLE xMSysY"));
+    db().execute(QStringLiteral("DROP TABLE Notizen"));
 }
 
 TEST_F(Datenaufbereitung, DatenNeuLeavesAFailedTableUnchangedAndReportsTheFailure)
