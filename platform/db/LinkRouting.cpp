@@ -125,12 +125,17 @@ QString routeLinkedTables(const QString& sql, const QHash<QString, LinkTarget>& 
     struct Level { bool inFrom = false; };
     QList<Level> levels{Level{}};
     bool expectTable = false;
-    int skipWords = 0;  // words to pass over after UPDATE OR ... / TABLE IF NOT EXISTS
+    int skipWords = 0;  // tokens to pass over: the word after UPDATE OR
     QList<std::pair<qsizetype, qsizetype>> spans;  // token indexes to qualify
     QList<LinkTarget> targets;
 
     for (qsizetype i = 0; i < toks.size(); ++i) {
         const Tok& t = toks.at(i);
+        if (skipWords > 0) {
+            // the conflict action of UPDATE OR ..., whatever its token kind
+            --skipWords;
+            continue;
+        }
         if (t.kind == Tok::Punct) {
             const char16_t c = t.name.at(0).unicode();
             if (c == u'(') {
@@ -155,10 +160,6 @@ QString routeLinkedTables(const QString& sql, const QHash<QString, LinkTarget>& 
             continue;
         }
         if (t.kind == Tok::Word) {
-            if (skipWords > 0) {
-                --skipWords;
-                continue;
-            }
             if (isKw(t, "FROM")) {
                 levels.last().inFrom = true;
                 expectTable = true;

@@ -223,7 +223,7 @@ TEST_F(MausPlan, LoslassenWirdAbgewiesen)
         const char* name;
         int zeile, spalte, ziel;
         Qt::MouseButton taste;
-        const char* meldung;   // "" none
+        QString meldung;   // empty: none
         MsgIcon symbol;
         Caption titel;
         QStringList ablauf;
@@ -233,9 +233,9 @@ TEST_F(MausPlan, LoslassenWirdAbgewiesen)
          MsgIcon::Information, QStringLiteral("Reservierung"), {"Neuzeichnen"}, 0},
         {"über Reservierung hinweg", 1, 1, 7, Qt::LeftButton, "", MsgIcon::None, std::nullopt,
          {"Editor", "Neuzeichnen"}, 1},
-        {"Warteposition frei", 4, 10, 12, Qt::LeftButton, WartezeileText.toUtf8().constData(),
+        {"Warteposition frei", 4, 10, 12, Qt::LeftButton, WartezeileText,
          MsgIcon::None, std::nullopt, {"Neuzeichnen"}, 0},
-        {"Warteposition rechts", 4, 3, 3, Qt::RightButton, WartezeileText.toUtf8().constData(),
+        {"Warteposition rechts", 4, 3, 3, Qt::RightButton, WartezeileText,
          MsgIcon::None, std::nullopt, {}, 0},
         {"rechts auf Reservierung", 1, 4, 4, Qt::RightButton, "", MsgIcon::None, std::nullopt,
          {QStringLiteral("Menue %1").arg(Zelle(1, 4))}, 0},
@@ -255,7 +255,7 @@ TEST_F(MausPlan, LoslassenWirdAbgewiesen)
                 Bewegen(Punkt(k, x), f.taste);
         Loslassen(Punkt(k, ziel), f.taste);
 
-        const QString meldung = QString::fromUtf8(f.meldung);
+        const QString& meldung = f.meldung;
         if (meldung.isEmpty()) {
             EXPECT_EQ(antworten.shown().size(), gezeigt);
         } else {

@@ -54,6 +54,9 @@ TEST(LinkRouting, QualifiesTableNamesOnlyInTablePosition)
         {"SELECT * FROM tblLokal -- FROM Address\n", "SELECT * FROM tblLokal -- FROM Address\n"},
         {"SELECT * FROM tblLokal /* JOIN Address */", "SELECT * FROM tblLokal /* JOIN Address */"},
         {"SELECT 'FROM Address' AS x", "SELECT 'FROM Address' AS x"},
+        // found by fuzzing: the token after OR is passed over whatever its kind,
+        // so that a later table name is not the one skipped
+        {"FROM OR[address]FROM address", "FROM OR[address]FROM " + A},
     };
     for (const auto& c : cases) EXPECT_EQ(routeLinkedTables(c.in, links).toStdString(), c.out.toStdString());
 }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds build-san/: the libraries, tools and tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
+# The five programs and the benchmark are left out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh sanitize
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
+cmake --build build-san -j"${KV_JOBS:-$(nproc)}"

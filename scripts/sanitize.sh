@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The whole test suite built with AddressSanitizer and UndefinedBehavior-
+# Sanitizer (clang) in build-san/, together with the fuzz targets (which
+# need the same instrumented libraries), then run headless. Any sanitizer
+# report, leak included, fails the test that shows it. Arguments go to ctest.
+# KV_JOBS sets the number of parallel jobs (default: all cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-san.sh
+. scripts/san-env.sh
+cd build-san
+ctest --output-on-failure -j"${KV_JOBS:-$(nproc)}" "$@"
