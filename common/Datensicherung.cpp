@@ -9,6 +9,8 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/db/Backup.h"
+#include "schema/KalvoraSchema.h"
+#include "common/Uhr.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,50 +128,81 @@ QString archivarPfad()
     return programPresent(name) ? programPath(name) : QString();
 }
 
-QString datenbankenSichern(const QString& ordner, const QString& hauptpfad, const QString& zentralpfad)
+void schritt(const QString& was)
+{
+    if (const auto& melden = Sicherungsdienste().Schritt)
+        melden(was);
+}
+
+QStringList tabellenVon(schema::DbFile datei)
+{
+    QStringList namen;
+    for (const db::TableDef& t : schema::tables(datei))
+        namen << t.name;
+    return namen;
+}
+
+void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const QString& zentralpfad)
 {
     const Programmzustand& p = Prog();
-    const QString archivar = archivarPfad();
-    if (!archivar.isEmpty()) {
-        archivarAusfuehren(archivar, {QStringLiteral("Kalvora"), hauptpfad, ordner});
-        return ordner;
-    }
     const QString kennwort = databasePassword();
-    const QList<QPair<QString, QString>> dateien{
-        {hauptpfad, p.DBNameBelegung},
-        {zentralpfad, p.DBNameZentral},
-        {programFolder() + u'/' + p.DBNameBeispiel, p.DBNameBeispiel},
+    struct Datei {
+        QString quelle, name;
+        schema::DbFile art;
     };
-    for (const auto& [quelle, name] : dateien) {
-        if (quelle.isEmpty())
+    const QList<Datei> dateien{
+        {hauptpfad, p.DBNameBelegung, schema::DbFile::Main},
+        {zentralpfad, p.DBNameZentral, schema::DbFile::Central},
+        {programFolder() + u'/' + p.DBNameBeispiel, p.DBNameBeispiel, schema::DbFile::Sample},
+    };
+    for (const Datei& d : dateien) {
+        if (d.quelle.isEmpty())
             throw SicherungsFehler{Fehlerart::Sonstiger,
-                                   QStringLiteral("Für die Datenbank '%1' ist kein Pfad eingestellt.").arg(name)};
+                                   QStringLiteral("Für die Datenbank '%1' ist kein Pfad eingestellt.").arg(d.name)};
+        db::BackupOptions optionen;
+        optionen.waitMs = Sicherungsdienste().WartezeitMs;
+        optionen.pagesPerStep = Sicherungsdienste().SeitenProSchritt;
+        optionen.expectedTables = tabellenVon(d.art);
+        optionen.progress = [&d] {
+            schritt(QStringLiteral("Kopie ") + d.name);
+            DoEvents();
+        };
         try {
-            db::backupDatabase(quelle, ordner + name, kennwort, Sicherungsdienste().WartezeitMs);
+            db::backupDatabase(d.quelle, ordner + d.name, kennwort, optionen);
         } catch (const db::DbError& e) {
             throw SicherungsFehler{artVon(e), e.description()};
         }
+        schritt(QStringLiteral("Kopiert ") + d.name);
     }
-    return ordner;
 }
 
+// Copies the documents of the program folder into the folder; returns "/"
+// when there was none, else the empty text.
 QString dokumenteSichern(const QString& ordner)
 {
-    if (MsgBox(QStringLiteral("Bitte schliessen Sie zum Sichern der Word-Dokumente zunächst das Programm "
-                              "'Microsoft Word'."),
-               MsgButtons::OKCancel | MsgIcon::Exclamation)
-        == MsgResult::Cancel)
-        return QString();
-    QString ziel = ordner;
     const QDir programm(programFolder());
     const QStringList dokumente =
         programm.entryList({QStringLiteral("*.doc")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : dokumente) {
-        if (ziel.endsWith(u'/'))
-            ziel.chop(1);
-        dokumentKopieren(programm.filePath(name), ziel + u'/' + name);
+        dokumentKopieren(programm.filePath(name), ordner + name);
+        schritt(QStringLiteral("Kopiert ") + name);
     }
-    return ziel;
+    return dokumente.isEmpty() ? QStringLiteral("/") : QString();
+}
+
+// Makes the temporary folder of a backup; nullptr after the message when it
+// cannot be made (a folder of the final name is there, no right).
+std::unique_ptr<db::PendingBackupFolder> sicherungsordnerAnlegen(const QString& stamm, const QString& name)
+{
+    try {
+        return std::make_unique<db::PendingBackupFolder>(stamm, name);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::ObjectExists)
+            FehlerMelden(e.description());
+        else
+            MsgBox(QStringLiteral("Der Ordner '%1' wurde nicht angelegt.").arg(stamm + name), MsgButtons::OK);
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -217,10 +250,46 @@ QString DatenSichern(const QString& art, bool leise)
         const bool datenbank = art == QLatin1String("Datenbank");
         if (!datenbank && art != QLatin1String("Word"))
             throw std::invalid_argument("Unbekannte Art der Datensicherung");
-        ordner = DateienGlobal().Ordner(stamm, datenbank ? QStringLiteral("DB") : QStringLiteral("WO"));
-        if (ordner.isEmpty())
+        const QString art2 = datenbank ? QStringLiteral("DB") : QStringLiteral("WO");
+        if (datenbank) {
+            const QString archivar = archivarPfad();
+            if (!archivar.isEmpty()) {
+                // The backup program writes into the dated folder itself
+                // and reports by its exit code.
+                ordner = DateienGlobal().Ordner(stamm, art2);
+                if (ordner.isEmpty())
+                    return QString();
+                archivarAusfuehren(archivar, {QStringLiteral("Kalvora"), hauptpfad, ordner});
+                return ordner;
+            }
+        }
+        if (!datenbank && MsgBox(QStringLiteral("Bitte schliessen Sie zum Sichern der Word-Dokumente zunächst "
+                                                "das Programm 'Microsoft Word'."),
+                                 MsgButtons::OKCancel | MsgIcon::Exclamation)
+                              == MsgResult::Cancel)
             return QString();
-        return datenbank ? datenbankenSichern(ordner, hauptpfad, zentralpfad) : dokumenteSichern(ordner);
+        const auto neu =
+            sicherungsordnerAnlegen(stamm, art2 + Jetzt().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss")));
+        if (!neu)
+            return QString();
+        schritt(QStringLiteral("Ordner angelegt"));
+        QString endung = QStringLiteral("/");
+        if (datenbank)
+            datenbankenSichern(neu->path(), hauptpfad, zentralpfad);
+        else
+            endung = dokumenteSichern(neu->path());
+        schritt(QStringLiteral("Umbenennen"));
+        QString fertig;
+        try {
+            fertig = neu->finish();
+        } catch (const db::DbError& e) {
+            throw SicherungsFehler{e.kind() == db::ErrorKind::ObjectExists ? Fehlerart::Sonstiger : artVon(e),
+                                   e.description()};
+        }
+        schritt(QStringLiteral("Fertig"));
+        // Database backups end in "/"; Word backups only when no document
+        // was copied.
+        return endung.isEmpty() ? fertig.chopped(1) : fertig;
     } catch (const SicherungsFehler& f) {
         DateienGlobal().OrdnerLoeschen(ordner);
         switch (f.art) {

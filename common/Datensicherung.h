@@ -20,6 +20,13 @@ struct Sicherungsumgebung {
     // How long a copy waits for a database file that another workstation is
     // writing or compacting.
     int WartezeitMs = 10000;
+    // Pages of a database file copied per step; between steps the window
+    // keeps painting.
+    int SeitenProSchritt = 256;
+    // Told each step of a database or document backup ("Ordner angelegt",
+    // "Kopie <Datei>" between the pages of a copy, "Kopiert <Datei>",
+    // "Umbenennen", "Fertig"). For tests that stop a backup at a given step.
+    std::function<void(const QString&)> Schritt;
 };
 Sicherungsumgebung& Sicherungsdienste();
 
@@ -39,8 +46,15 @@ QString SicherungsStamm();
 // could not be read or written for lack of rights (the message for that is
 // left out when quiet). A database backup is a success only when every file
 // was copied through the database engine and the copy opens with the
-// password and passes the integrity check; a started backup program must end
-// with exit code 0. On failure the folder made by this call is removed.
+// password, passes the integrity check and holds every table the schema
+// defines for its file; a started backup program must end with exit code 0.
+//
+// The program's own backups (databases without backup program, Word
+// documents) are written into a hidden temporary folder that gets the dated
+// name only when every copy is complete and checked: a backup killed at any
+// moment leaves either a complete folder or none. Temporary folders left by
+// killed runs are removed by the next backup. On failure the folder made by
+// this call is removed.
 QString DatenSichern(const QString& art, bool leise);
 
 } // namespace kv

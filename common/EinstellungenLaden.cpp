@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include <QFileInfo>
 
 namespace kv {
 
@@ -278,6 +279,15 @@ bool EinstellungenLaden()
             p.HauptfensterNeuLaden = true;
             rufe(Fenster().HauptfensterEntladen);
             rufe(Fenster().DatenbankDialogZeigen);
+            return false;
+        }
+        // The workstation store is read by several steps below: a missing
+        // one is reported here, once.
+        const QString arbeitsplatz = imProgrammordner(p.DBNameBeispiel);
+        if (!QFileInfo(arbeitsplatz).isFile()) {
+            FehlerMelden(QStringLiteral("Die Datei '%1' mit den Einstellungen dieses Arbeitsplatzes wurde "
+                                        "nicht gefunden.")
+                             .arg(arbeitsplatz));
             return false;
         }
     } catch (const std::exception& e) {

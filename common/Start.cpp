@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kv {
 
@@ -34,16 +35,52 @@ const QString kReparaturFrage = QStringLiteral(
     "Die Datenbankpfade sind nicht korrekt oder die Verbindung des Netzwerkes steht nicht "
     "mehr zur Verfügung. Möchten Sie die Datenbankpfade zu den Quelldatenbanken neu einrichten?");
 
-// Instances 1 and 2 get their own link database, a copy of the delivered
-// one, the first time they start.
-void linkDatenbankBereitstellen()
+// Instances 1 and 2 get their own link database and workstation store,
+// copies of the delivered ones, the first time they start.
+void instanzDateienBereitstellen()
 {
-    const QString lokal = LokalDBPfad();
-    const QString geliefert = deliveryFolder() + QStringLiteral("/Lokal.mdb");
-    if (QFile::exists(lokal) || !QFile::exists(geliefert))
+    const auto& p = Prog();
+    if (p.Instanz == 0)
         return;
-    if (QFile::copy(geliefert, lokal))
-        QFile(lokal).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QList<QPair<QString, QString>> dateien{
+        {QStringLiteral("Lokal.mdb"), LokalDBPfad()},
+        {QStringLiteral("Beispiel.mdb"), ImProgrammordner(p.DBNameBeispiel)},
+    };
+    for (const auto& [name, ziel] : dateien) {
+        const QString geliefert = deliveryFolder() + u'/' + name;
+        if (QFile::exists(ziel) || !QFile::exists(geliefert))
+            continue;
+        if (QFile::copy(geliefert, ziel))
+            QFile(ziel).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// The program folder and the files this workstation writes there (link
+// database, workstation store) must be writable; otherwise the start ends
+// with a message naming the folder or file.
+bool ProgrammordnerBeschreibbar()
+{
+    const QString ordner = programFolder();
+    QString fehler;
+    if (!QFileInfo(ordner).isWritable()) {
+        fehler = QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden.").arg(ordner);
+    } else {
+        for (const QString& name : {Prog().DBNameLokal, Prog().DBNameBeispiel}) {
+            const QFileInfo datei(ImProgrammordner(name));
+            if (datei.exists() && !datei.isWritable()) {
+                fehler = QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht beschrieben werden.")
+                             .arg(datei.filePath());
+                break;
+            }
+        }
+    }
+    if (fehler.isEmpty())
+        return true;
+    MsgBox(fehler + QStringLiteral("\n\nKalvora legt im Programmordner die Verbindungsdatenbank und die "
+                                   "Einstellungen dieses Arbeitsplatzes ab und muss dort schreiben dürfen. "
+                                   "Bitte geben Sie den Ordner zum Schreiben frei."),
+           MsgButtons::OK | MsgIcon::Critical, Prog().Programmtitel);
+    return false;
 }
 
 } // namespace
@@ -69,24 +106,63 @@ bool InstanzNamenSetzen(int Instanz)
     return true;
 }
 
-bool ZentralDatenbankGueltig(const QString& Pfad)
+db::OpenStatus ZentralDatenbankStatus(const QString& Pfad)
 {
     try {
-        return db::Workspace::instance().probe(Pfad, Datenbankkennwort(), QStringLiteral("tblBelegung"))
-               == db::OpenStatus::Ok;
+        return db::Workspace::instance().probe(Pfad, Datenbankkennwort(), QStringLiteral("tblBelegung"));
     } catch (...) {
-        return false;
+        return db::OpenStatus::CannotOpen;
     }
+}
+
+db::OpenStatus PfadDatenbankStatus(const QString& Pfad)
+{
+    try {
+        return db::Workspace::instance().probe(Pfad, Datenbankkennwort(), QStringLiteral("tblTarife"));
+    } catch (...) {
+        return db::OpenStatus::CannotOpen;
+    }
+}
+
+bool ZentralDatenbankGueltig(const QString& Pfad)
+{
+    return ZentralDatenbankStatus(Pfad) == db::OpenStatus::Ok;
 }
 
 bool PfadDatenbankGueltig(const QString& Pfad)
 {
-    try {
-        return db::Workspace::instance().probe(Pfad, Datenbankkennwort(), QStringLiteral("tblTarife"))
-               == db::OpenStatus::Ok;
-    } catch (...) {
-        return false;
+    return PfadDatenbankStatus(Pfad) == db::OpenStatus::Ok;
+}
+
+QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
+{
+    switch (Status) {
+    case db::OpenStatus::Ok:
+        return QString();
+    case db::OpenStatus::FileMissing:
+        return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(Pfad);
+    case db::OpenStatus::CannotOpen:
+        return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Das Datenbankkennwort in den "
+                              "Einstellungen passt nicht zu ihr, oder sie ist keine Datenbank.")
+            .arg(Pfad);
+    case db::OpenStatus::TableMissing:
+        return QStringLiteral("Die Datei '%1' ist nicht die gesuchte Datenbank: Ihr fehlen die Tabellen "
+                              "dieses Programms.")
+            .arg(Pfad);
+    case db::OpenStatus::FileReadOnly:
+        return QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht beschrieben werden.").arg(Pfad);
+    case db::OpenStatus::FolderReadOnly:
+        return QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden (die Datenbank '%2' braucht dort "
+                              "Schreibrechte).")
+            .arg(QFileInfo(Pfad).absolutePath(), QFileInfo(Pfad).fileName());
     }
+    return QString();
+}
+
+bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status)
+{
+    return Status == db::OpenStatus::CannotOpen || Status == db::OpenStatus::FileReadOnly
+           || Status == db::OpenStatus::FolderReadOnly;
 }
 
 bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad)
@@ -169,6 +245,32 @@ void HauptfensterEntladen()
         hauptfensterEntladen()();
 }
 
+namespace {
+
+// The data paths dialog of the start road, then the main window.
+bool DatenbankDialogUndStart()
+{
+    auto& p = Prog();
+    try {
+        if (p.DatenbankMaskeGeladen) {
+            frmDatenbank::Entladen();
+            setBusyPointer(false);
+        }
+        frmDatenbank::ModalZeigen();
+        if (p.Programmende)
+            return false;
+        if (p.MaskeImAufbau)
+            frmMaskeAufbauen::Entladen();
+        ProgrammStarten();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        ProgrammBeenden();
+    }
+    return !p.Programmende;
+}
+
+} // namespace
+
 bool Main(const QString& Programmname)
 {
     auto& p = Prog();
@@ -194,13 +296,31 @@ bool Main(const QString& Programmname)
         // when missing there; the document folders are made.
         copyDeliveredFiles();
         createDocumentFolders();
-        linkDatenbankBereitstellen();
+        instanzDateienBereitstellen();
+        if (!ProgrammordnerBeschreibbar()) {
+            ProgrammBeenden();
+            return false;
+        }
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
         StartupSpeichern(p.SchluesselLokalDB, LokalDBPfad());
 
-        if (ZentralDatenbankGueltig(zentral) && PfadDatenbankGueltig(haupt)) {
+        const db::OpenStatus zentralStatus = ZentralDatenbankStatus(zentral);
+        const db::OpenStatus hauptStatus = PfadDatenbankStatus(haupt);
+        if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
+            // The files are there but cannot be used as they are: say why,
+            // keep the stored paths and let the user choose in the dialog.
+            QStringList gruende;
+            if (DateiVorhandenAberUnbrauchbar(hauptStatus))
+                gruende << DatenbankFehlertext(haupt, hauptStatus);
+            if (DateiVorhandenAberUnbrauchbar(zentralStatus))
+                gruende << DatenbankFehlertext(zentral, zentralStatus);
+            MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation,
+                   p.Programmtitel);
+            return DatenbankDialogUndStart();
+        }
+        if (zentralStatus == db::OpenStatus::Ok && hauptStatus == db::OpenStatus::Ok) {
             if (VerknuepfungenPruefen()) {
                 ProgrammStarten();
                 DoEvents();
@@ -234,20 +354,7 @@ bool Main(const QString& Programmname)
         return false;
     }
 
-    try {
-        if (p.DatenbankMaskeGeladen) {
-            frmDatenbank::Entladen();
-            setBusyPointer(false);
-        }
-        frmDatenbank::ModalZeigen();
-        if (p.Programmende)
-            return false;
-        if (p.MaskeImAufbau)
-            frmMaskeAufbauen::Entladen();
-        ProgrammStarten();
-    } catch (...) {
-    }
-    return !p.Programmende;
+    return DatenbankDialogUndStart();
 }
 
 } // namespace kv

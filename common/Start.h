@@ -3,6 +3,8 @@
 // file's name, the probes of the central and the main database, relinking,
 // the repair road with the data paths dialog, and the hand-over to the main
 // window through the wait form.
+#include "platform/db/Database.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,10 +19,24 @@ bool Main(const QString& Programmname);
 // False (and nothing set) for a number outside 0..2.
 bool InstanzNamenSetzen(int Instanz);
 
-// Database probes: the file opens with the password and its table
-// tblBelegung (central) or tblTarife (main) can be read. Quiet.
+// Database probes: the file opens with the password, its table
+// tblBelegung (central) or tblTarife (main) can be read, and the file and
+// its folder can be written. Quiet.
 bool ZentralDatenbankGueltig(const QString& Pfad);
 bool PfadDatenbankGueltig(const QString& Pfad);
+db::OpenStatus ZentralDatenbankStatus(const QString& Pfad);
+db::OpenStatus PfadDatenbankStatus(const QString& Pfad);
+
+// The German sentence for a probe result that is not Ok, naming the file
+// (or its folder); empty for Ok. A file that is there but does not open is
+// named as such: the database password of the settings does not fit it or
+// it is no database.
+QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status);
+
+// True when the result concerns a file that is there but cannot be used as
+// it is (password, no database, read-only): the stored paths are kept then,
+// since choosing other files would not mend the cause.
+bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status);
 
 // Relinks and stores the paths when the link probe fails and both files pass
 // their probes. True when it relinked.

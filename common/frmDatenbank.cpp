@@ -186,6 +186,9 @@ frmDatenbank* frmDatenbank::Laden()
 void frmDatenbank::Zeigen()
 {
     frmDatenbank* dlg = Laden();
+    // Shown while no main window is there (the loader found broken links):
+    // saving loads the main window.
+    dlg->m_hauptfensterDanach = !Prog().HauptfensterGeladen;
     dlg->show();
     dlg->raise();
 }
@@ -243,7 +246,7 @@ QString frmDatenbank::startordner() const
     return haupt.isEmpty() ? programFolder() : QFileInfo(haupt).absolutePath();
 }
 
-void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool (*Probe)(const QString&))
+void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, db::OpenStatus (*Probe)(const QString&))
 {
     if (Datei.isEmpty())
         return;  // Cancel in the file dialog
@@ -253,10 +256,13 @@ void frmDatenbank::dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool 
         return;
     }
     m_letzteDatei = Datei;
-    if (Probe(Datei)) {
+    const db::OpenStatus status = Probe(Datei);
+    if (status == db::OpenStatus::Ok) {
         Feld->setText(Datei);
     } else {
-        MsgBox(kPfadFalsch, MsgIcon::Exclamation);
+        // A file that is there but cannot be used is named with the cause.
+        MsgBox(DateiVorhandenAberUnbrauchbar(status) ? DatenbankFehlertext(Datei, status) : kPfadFalsch,
+               MsgIcon::Exclamation);
         Feld->clear();
     }
 }
@@ -266,7 +272,7 @@ void frmDatenbank::cmdAendern_Click()
     try {
         const QString& name = Prog().DBNameBelegung;
         dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtDatenbankAktuell,
-                         &PfadDatenbankGueltig);
+                         &PfadDatenbankStatus);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -277,7 +283,7 @@ void frmDatenbank::cmdAendernZentral_Click()
     try {
         const QString& name = Prog().DBNameZentral;
         dateiUebernehmen(FileOpenDialog(dateidialog(name, startordner())).value_or(QString()), txtZentrale,
-                         &ZentralDatenbankGueltig);
+                         &ZentralDatenbankStatus);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -322,10 +328,20 @@ void frmDatenbank::cmdSchliessen_Click()
         BusyCursor sanduhr;
         const QString haupt = txtDatenbankAktuell->text();
         const QString zentral = txtZentrale->text();
+        const db::OpenStatus hauptStatus = PfadDatenbankStatus(haupt);
+        const db::OpenStatus zentralStatus = ZentralDatenbankStatus(zentral);
         const bool gueltig = !haupt.contains(p.DBNameLokal) && !zentral.contains(p.DBNameLokal)
-                             && ZentralDatenbankGueltig(zentral) && PfadDatenbankGueltig(haupt);
+                             && zentralStatus == db::OpenStatus::Ok && hauptStatus == db::OpenStatus::Ok;
         if (!gueltig) {
-            MsgBox(QStringLiteral("Bitte überprüfen Sie die Datenbankpfade."), MsgIcon::Exclamation);
+            // Files that are there but cannot be used (password, no
+            // database, read-only) are named with the cause.
+            QStringList gruende;
+            if (!haupt.contains(p.DBNameLokal) && DateiVorhandenAberUnbrauchbar(hauptStatus))
+                gruende << DatenbankFehlertext(haupt, hauptStatus);
+            if (!zentral.contains(p.DBNameLokal) && DateiVorhandenAberUnbrauchbar(zentralStatus))
+                gruende << DatenbankFehlertext(zentral, zentralStatus);
+            gruende << QStringLiteral("Bitte überprüfen Sie die Datenbankpfade.");
+            MsgBox(gruende.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
             txtDatenbankAktuell->clear();
             txtZentrale->clear();
             txtDatenbankAktuell->setFocus();
@@ -336,8 +352,12 @@ void frmDatenbank::cmdSchliessen_Click()
         StartupSpeichern(p.SchluesselSicherung, txtExcelSicherung->text());
         StartupSpeichern(p.SchluesselZentral, zentral);
         if (!p.HauptfensterGeladen) {
-            // The start road goes on when the dialog has closed.
+            // The start road goes on when the dialog has closed; a dialog
+            // the loader opened in place of the main window loads it again.
+            const bool laden = m_hauptfensterDanach;
             done(QDialog::Accepted);
+            if (laden)
+                frmMaskeAufbauen::Laden();
             return;
         }
         // Opened from the menu: the main window comes back with the new data.

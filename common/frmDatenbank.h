@@ -5,6 +5,8 @@
 //
 // Controls whose names carry an umlaut keep it in their object name
 // ("cmdÄndern"); the C++ members and slots spell it "Ae".
+#include "platform/db/Database.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,12 +69,14 @@ private:
     void Form_Load();
     void Form_Unload();
     // A chosen main or central file: refused when it is the link database
-    // or fails its probe.
-    void dateiUebernehmen(const QString& Datei, QLineEdit* Feld, bool (*Probe)(const QString&));
+    // or fails its probe (a file that is there but does not open or cannot
+    // be written is named with the cause).
+    void dateiUebernehmen(const QString& Datei, QLineEdit* Feld, db::OpenStatus (*Probe)(const QString&));
     QString startordner() const;
 
     QString m_letzteDatei;
     bool m_entladen = false;
+    bool m_hauptfensterDanach = false;
 };
 
 } // namespace kv

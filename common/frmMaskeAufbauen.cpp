@@ -1,6 +1,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "common/Werkzeuge.h"
 
+#include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Start.h"
 #include "common/Startumgebung.h"
@@ -75,6 +76,18 @@ void frmMaskeAufbauen::Form_Load()
         HauptfensterLaden();
     } catch (const std::exception& e) {
         FehlerMelden(e);
+    }
+    if (!p.HauptfensterGeladen) {
+        // The main window did not load: never leave this form alone on
+        // screen. The data paths dialog, when the loader opened it, is the
+        // window the user goes on with; otherwise the program ends.
+        Entladen();
+        if (!p.DatenbankMaskeGeladen) {
+            if (Fenster().ProgrammBeenden)
+                Fenster().ProgrammBeenden();
+            else
+                ProgrammBeenden();
+        }
     }
 }
 

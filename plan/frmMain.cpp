@@ -411,9 +411,11 @@ void frmMain::Form_Load()
         Fensterplatzierung(m_layout, Bildschirmhoehe());
         move(0, 0);
         if (!EinstellungenLaden() || m_entladen) {
-            // A refused load, or this window was replaced by a new one
-            // while the settings loaded (first run with the sample data).
-            setBusyPointer(false);
+            // A refused load (this window goes; the wait form then ends the
+            // program or leaves the data paths dialog), or this window was
+            // replaced by a new one while the settings loaded (first run
+            // with the sample data).
+            LadenAbgebrochen();
             return;
         }
         PlanGroessenBegrenzen(P);
@@ -524,8 +526,29 @@ void frmMain::Form_Load()
     } catch (const std::exception& e) {
         if (!m_entladen)
             FehlerMelden(e);
-        setBusyPointer(false);
+        if (isVisible()) {
+            // The plan is on screen already: it stays usable.
+            setBusyPointer(false);
+            if (P.MaskeImAufbau)
+                frmMaskeAufbauen::Entladen();
+        } else {
+            LadenAbgebrochen();
+        }
     }
+}
+
+void frmMain::LadenAbgebrochen()
+{
+    setBusyPointer(false);
+    if (m_entladen)
+        return;
+    // Not loaded: the window goes without ending the program; what comes
+    // next is decided by the wait form (data paths dialog or the end).
+    Programmzustand& P = Prog();
+    const bool neuLaden = P.HauptfensterNeuLaden;
+    P.HauptfensterNeuLaden = true;
+    Entladen();
+    P.HauptfensterNeuLaden = neuLaden;
 }
 
 void frmMain::Form_Unload()

@@ -173,6 +173,9 @@ protected:
 private:
     frmMain();
     void Form_Load();
+    // A load that did not finish: the window unloads without ending the
+    // program (unless it is unloaded already).
+    void LadenAbgebrochen();
     void Form_Unload();
     // The exit of the main program, step by step with every failure
     // ignored: empty backup folders removed, the address clean-up, the end.

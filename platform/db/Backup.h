@@ -4,13 +4,31 @@
 // with SQLite's online backup, which reads one consistent state of the file
 // (writers wait for it through the busy timeout), and the new file is then
 // opened with the password and checked before it counts as a copy.
+//
+// A backup folder gets its final name only when it is complete
+// (PendingBackupFolder): a backup killed at any moment leaves no folder that
+// looks like a finished backup.
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace kv::db {
 
 // How long a backup waits for a file that is locked (being written or
 // compacted) before it gives up with ErrorKind::Locked.
 inline constexpr int kBackupWaitMs = 10000;
+
+struct BackupOptions {
+    int waitMs = kBackupWaitMs;
+    // Tables the copy must hold (letter case ignored), besides passing the
+    // integrity check: an empty copy passes that check too.
+    QStringList expectedTables;
+    // Pages copied per step; between steps progress() runs (the window
+    // keeps painting). The source stays read-locked across all steps, so
+    // the copy is still one consistent state.
+    int pagesPerStep = 256;
+    std::function<void()> progress;
+};
 
 // Copies the database file source into the new file target, encrypted with
 // the same password. Throws DbError:
@@ -21,11 +39,53 @@ inline constexpr int kBackupWaitMs = 10000;
 //   Other                     the copy fails its check
 // After a failure no target file (and no journal of it) is left behind.
 void backupDatabase(const QString& source, const QString& target, const QString& password,
-                    int waitMs = kBackupWaitMs);
+                    const BackupOptions& options = {});
 
-// True when the file opens with the password and passes the integrity
-// check; false on any failure, without a message. Opens its own connection
-// (not the workspace's cached one) and closes it again.
-bool verifyDatabase(const QString& path, const QString& password);
+// True when the file opens with the password, passes the integrity check
+// and holds every table of expectedTables (letter case ignored); false on
+// any failure, without a message. A file with a journal beside it is rolled
+// back first, as any open would. Opens its own connection (not the
+// workspace's cached one) and closes it again.
+bool verifyDatabase(const QString& path, const QString& password,
+                    const QStringList& expectedTables = {});
+
+// A backup folder being written. Its files go into a hidden temporary
+// folder beside the final one (".unfertig-<name>-XXXXXX": no listing of
+// backups takes it for one); finish() renames it to <root>/<name> as the
+// very last step. While the folder is being written it holds a lock; a
+// temporary folder whose lock is free was left by a run that was killed or
+// crashed, and the next backup under the same root removes it.
+class PendingBackupFolder {
+public:
+    // Removes the leftovers of earlier runs, then makes the temporary
+    // folder. Throws DbError: ObjectExists when <root>/<name> exists
+    // already (another backup of the same second), DiskOrPermission when
+    // the folder cannot be made.
+    PendingBackupFolder(const QString& root, const QString& name);
+    // Not finished: the temporary folder and its files are removed.
+    ~PendingBackupFolder();
+    PendingBackupFolder(const PendingBackupFolder&) = delete;
+    PendingBackupFolder& operator=(const PendingBackupFolder&) = delete;
+
+    // The temporary folder, with a final "/".
+    QString path() const { return m_temp + u'/'; }
+    // Flushes every file to the disk and renames the folder to its final
+    // name; returns that, with a final "/". Throws DbError (ObjectExists,
+    // DiskOrPermission); the temporary folder is then removed.
+    QString finish();
+
+    // Removes the temporary folders under root whose writer is gone;
+    // returns how many.
+    static int removeLeftovers(const QString& root);
+    // The name prefix of temporary folders.
+    static QString tempPrefix();
+
+private:
+    QString m_root;
+    QString m_final;
+    QString m_temp;
+    int m_lockFd = -1;
+    bool m_finished = false;
+};
 
 } // namespace kv::db

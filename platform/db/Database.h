@@ -285,7 +285,10 @@ private:
 };
 
 // Result of a quiet probe: never a message, never an exception.
-enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing };
+// CannotOpen: the file is there but refuses the password or is no database.
+// FileReadOnly / FolderReadOnly: it opens and has the table, but it or its
+// folder (where the journal of every write goes) cannot be written.
+enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing, FileReadOnly, FolderReadOnly };
 
 // The engine's default workspace: opens each file once per program run and
 // hands out the same connection to every caller.
@@ -303,7 +306,8 @@ public:
     // Creates a new link database with an empty link list.
     DatabasePtr createLinkDatabase(const QString& path, const QString& password);
 
-    // Probes a file: opens it and reads the table (no message, no exception).
+    // Probes a file: opens it, reads the table and checks that the file and
+    // its folder can be written (no message, no exception).
     OpenStatus probe(const QString& path, const QString& password, const QString& table);
     // The link probe: opens the link database and runs one query through it
     // (for example a join of a central and a main table); false on any

@@ -74,6 +74,17 @@ DbError checkError(const QString& name, int rc)
 
 } // namespace
 
+namespace {
+
+// The engine's own (English) text goes to the log, never into a message.
+QString logged(const QString& german, const QString& engineText)
+{
+    qWarning("kv.db: %s (%s)", qUtf8Printable(german), qUtf8Printable(engineText));
+    return german;
+}
+
+} // namespace
+
 DbError sqliteError(sqlite3* db, int rc)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -106,14 +117,30 @@ DbError sqliteError(sqlite3* db, int rc)
                                       "Bitte versuchen Sie es später noch einmal."),
                        rc);
     case SQLITE_FULL:
-    case SQLITE_IOERR:
+        return DbError(ErrorKind::DiskOrPermission,
+                       logged(QStringLiteral("Auf die Datenbankdatei kann nicht geschrieben werden: Auf dem "
+                                             "Datenträger ist nicht genügend Speicher frei."),
+                              msg),
+                       rc);
     case SQLITE_READONLY:
+        return DbError(ErrorKind::DiskOrPermission,
+                       logged(QStringLiteral("Auf die Datenbankdatei kann nicht geschrieben werden: Die Datei ist "
+                                             "schreibgeschützt, oder ihr Ordner kann nicht beschrieben werden."),
+                              msg),
+                       rc);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return DbError(ErrorKind::DiskOrPermission,
-                       QStringLiteral("Auf die Datenbankdatei kann nicht zugegriffen werden (Datenträger voll, "
-                                      "schreibgeschützt oder keine Berechtigung): %1")
-                           .arg(msg),
+                       logged(QStringLiteral("Auf die Datenbankdatei kann nicht zugegriffen werden: Die Datei oder "
+                                             "ihr Ordner fehlt, oder es fehlt die Berechtigung."),
+                              msg),
+                       rc);
+    case SQLITE_IOERR:
+        return DbError(ErrorKind::DiskOrPermission,
+                       logged(QStringLiteral("Auf die Datenbankdatei kann nicht zugegriffen werden: Beim Lesen oder "
+                                             "Schreiben ist ein Fehler des Datenträgers oder des Netzwerks "
+                                             "aufgetreten."),
+                              msg),
                        rc);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -132,12 +159,14 @@ DbError sqliteError(sqlite3* db, int rc)
         return DbError(ErrorKind::FieldMissing,
                        QStringLiteral("Das Feld '%1' wurde nicht gefunden.").arg(after("no such column: ")), rc);
     if (msg.contains(QLatin1String("already exists")))
-        return DbError(ErrorKind::ObjectExists, QStringLiteral("Das Objekt ist bereits vorhanden: %1").arg(msg), rc);
+        return DbError(ErrorKind::ObjectExists,
+                       logged(QStringLiteral("Das Objekt ist bereits vorhanden."), msg), rc);
     if (msg.startsWith(QLatin1String("duplicate column name")))
         return DbError(ErrorKind::ObjectExists,
                        QStringLiteral("Das Feld '%1' ist bereits vorhanden.").arg(after("duplicate column name: ")),
                        rc, 3191);
-    return DbError(ErrorKind::Other, QStringLiteral("Datenbankfehler: %1").arg(msg), rc);
+    return DbError(ErrorKind::Other,
+                   logged(QStringLiteral("Datenbankfehler (Code %1).").arg(ext), msg), rc);
 }
 
 } // namespace kv::db

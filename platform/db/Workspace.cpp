@@ -108,11 +108,17 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     } catch (...) {
         return OpenStatus::CannotOpen;
     }
-    if (table.isEmpty()) return OpenStatus::Ok;
+    const QFileInfo file(path);
+    const auto writable = [&file] {
+        if (!file.isWritable()) return OpenStatus::FileReadOnly;
+        if (!QFileInfo(file.absolutePath()).isWritable()) return OpenStatus::FolderReadOnly;
+        return OpenStatus::Ok;
+    };
+    if (table.isEmpty()) return writable();
     try {
         if (!db->tableExists(table)) return OpenStatus::TableMissing;
         db->openRecordset(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(quoteIdent(table)));
-        return OpenStatus::Ok;
+        return writable();
     } catch (const DbError& e) {
         return e.kind() == ErrorKind::TableMissing ? OpenStatus::TableMissing : OpenStatus::CannotOpen;
     } catch (...) {

@@ -11,7 +11,13 @@
 #include "tests/backup/Uhrtest.h"
 #include "tests/support/TestAnswers.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
 
 using namespace kv;
 
@@ -136,7 +142,7 @@ TEST_F(Sicherung, AnExistingTargetFolderIsNeverReusedOrDeleted)
 }
 
 // Each case disturbs the backup after the main database has been copied.
-enum class Stoerung { ZentraleExklusiv, ZentraleGesperrt, BeispielFehlt };
+enum class Stoerung { ZentraleExklusiv, ZentraleGesperrt, BeispielFehlt, BeispielOhneTabellen };
 
 class SicherungGestoert : public Sicherung, public ::testing::WithParamInterface<Stoerung> {};
 
@@ -159,17 +165,124 @@ TEST_P(SicherungGestoert, FailureRemovesTheHalfMadeFolder)
     case Stoerung::BeispielFehlt:
         ASSERT_TRUE(QFile::remove(pfade.sample));
         break;
+    case Stoerung::BeispielOhneTabellen:  // opens and passes the integrity check, but is empty
+        ASSERT_TRUE(QFile::remove(pfade.sample));
+        db::Workspace::instance().createDatabase(pfade.sample, databasePassword());
+        db::Workspace::instance().close(pfade.sample);
+        break;
     }
     EXPECT_EQ(DatenSichern(QStringLiteral("Datenbank"), false), QString());
     ASSERT_EQ(antworten.shown().size(), 1);
     EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Information);
     EXPECT_EQ(antworten.shown().at(0).caption, Caption(QStringLiteral("Pension Test")));
-    EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
+    EXPECT_EQ(QDir(sicherungen()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "neither the dated folder nor its temporary one stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SicherungGestoert,
                          ::testing::Values(Stoerung::ZentraleExklusiv, Stoerung::ZentraleGesperrt,
-                                           Stoerung::BeispielFehlt));
+                                           Stoerung::BeispielFehlt, Stoerung::BeispielOhneTabellen));
+
+// Child mode of the kill test: one database backup of the program folder the
+// parent names, halted for good at the named step until the parent kills it.
+TEST(SicherungKind, SichertBisZumHalt)
+{
+    const QString programm = qEnvironmentVariable("KV_SICHERUNG_ORDNER");
+    if (programm.isEmpty())
+        GTEST_SKIP() << "only run as child process";
+    const QString halt = qEnvironmentVariable("KV_SICHERUNG_HALT");
+    qputenv("KALVORA_HOME", programm.toUtf8());
+    Prog() = Programmzustand{};
+    Prog().Programmtitel = QStringLiteral("Pension Test");
+    const auto einstellen = [](const QString& wert, const QString& text) {
+        SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), wert, text);
+    };
+    einstellen(Prog().SchluesselPfad, programm + QStringLiteral("/Kalvora.mdb"));
+    einstellen(Prog().SchluesselZentral, programm + QStringLiteral("/Zentral.mdb"));
+    einstellen(Prog().SchluesselSicherung, QString());
+    Sicherungsdienste().Archivar = [] { return QString(); };
+    Sicherungsdienste().SeitenProSchritt = 4;
+    int schritte = 0;
+    Sicherungsdienste().Schritt = [&](const QString& s) {
+        // "Kopie <Datei>" comes between the pages: halt at its third time.
+        if (s != halt || (s.startsWith(QLatin1String("Kopie ")) && ++schritte < 3))
+            return;
+        std::printf("HALT\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    TestAnswers antworten;
+    DatenSichern(QStringLiteral("Datenbank"), true);
+    std::printf("ENDE\n");
+}
+
+// A backup killed at any moment leaves a complete, checked backup folder or
+// none under a backup's name; the next backup removes what the killed one
+// left and succeeds.
+TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
+{
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+    const auto vollstaendig = [&](const QString& pfad) {
+        for (const auto& [name, art] : {std::pair{QStringLiteral("Kalvora.mdb"), schema::DbFile::Main},
+                                        std::pair{QStringLiteral("Zentral.mdb"), schema::DbFile::Central},
+                                        std::pair{QStringLiteral("Beispiel.mdb"), schema::DbFile::Sample}}) {
+            QStringList tabellen;
+            for (const auto& t : schema::tables(art))
+                tabellen << t.name;
+            if (!db::verifyDatabase(pfad + u'/' + name, databasePassword(), tabellen))
+                return false;
+        }
+        return true;
+    };
+    static const QRegularExpression sicherungsname(QStringLiteral("^DB\\d{4}(_\\d{2}){5}$"));
+    int fertige = 0;
+    for (const char* halt : {"Fertig", "Ordner angelegt", "Kopie Kalvora.mdb", "Kopiert Zentral.mdb", "Umbenennen"}) {
+        SCOPED_TRACE(halt);
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_SICHERUNG_ORDNER"), ordner);
+        env.insert(QStringLiteral("KV_SICHERUNG_HALT"), QString::fromUtf8(halt));
+        kind.setProcessEnvironment(env);
+        kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SicherungKind.*")});
+        QByteArray ausgabe;
+        while (!ausgabe.contains("HALT") && kind.waitForReadyRead(60000))
+            ausgabe += kind.readAllStandardOutput();
+        ASSERT_TRUE(ausgabe.contains("HALT")) << ausgabe.toStdString() << kind.readAllStandardError().toStdString();
+        ::kill(pid_t(kind.processId()), SIGKILL);
+        ASSERT_TRUE(kind.waitForFinished(10000));
+
+        int gefunden = 0;
+        for (const QString& name : ordnerIn(sicherungen())) {
+            EXPECT_TRUE(sicherungsname.match(name).hasMatch()) << qPrintable(name);
+            EXPECT_TRUE(vollstaendig(sicherungen() + name)) << qPrintable(name);
+            ++gefunden;
+        }
+        if (QByteArray(halt) == "Fertig")
+            ++fertige;
+        EXPECT_EQ(gefunden, fertige);
+        if (QByteArray(halt) == "Kopie Kalvora.mdb") {
+            // The half-written copy and its journal: it opens (as an empty
+            // database) and passes the integrity check, but is no copy.
+            const QStringList reste =
+                QDir(sicherungen()).entryList({QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            ASSERT_EQ(reste.size(), 1);
+            const QString halb = sicherungen() + reste.first() + QStringLiteral("/Kalvora.mdb");
+            EXPECT_TRUE(QFileInfo::exists(halb + QStringLiteral("-journal")));
+            EXPECT_FALSE(vollstaendig(sicherungen() + reste.first()));
+        }
+    }
+    EXPECT_GT(QDir(sicherungen()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), fertige)
+        << "the killed runs left their temporary folders";
+
+    const QString ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
+    EXPECT_EQ(ergebnis, sicherungen() + QStringLiteral("DB2024_02_01_10_00_00/"));
+    EXPECT_TRUE(vollstaendig(ergebnis));
+    EXPECT_EQ(QDir(sicherungen()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size(), fertige + 1)
+        << "the leftovers of the killed runs are gone";
+    EXPECT_TRUE(antworten.shown().isEmpty());
+}
 
 namespace {
 
@@ -238,11 +351,10 @@ TEST_F(Sicherung, WordDocuments)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(70000, 'x') + name);
     }
-    // Cancel: no backup, the empty folder stays for the clean-up at the end.
+    // Cancel: no backup and no folder.
     antworten.reply(MsgResult::Cancel);
     EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), QString());
-    EXPECT_EQ(ordnerIn(sicherungen()), QStringList{QStringLiteral("WO2024_02_01_10_00_00")});
-    QDir(erwartet).removeRecursively();
+    EXPECT_EQ(QDir(sicherungen()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
     antworten.reply(MsgResult::OK);
     EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), erwartet);

@@ -1,5 +1,6 @@
 // Loading the main window: the order of its steps as the user and the data
 // see them, sample mode, companion menus, a refused load and a reload.
+#include <QApplication>
 #include "Hauptfenstertest.h"
 
 #include <QDialog>
@@ -156,15 +157,35 @@ TEST_F(Hauptfenstertest, AbgebrochenerErsterLaufLegtNichtsAnUndZeigtNichts)
 {
     // No room count yet: the first-run question; Cancel ends the start.
     antworten->reply(MsgResult::Cancel);
-    frmMain* f = laden();
-    ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(laden(), nullptr) << "the window that did not load is gone";
     EXPECT_EQ(programmBeendet, 1);
     for (const QString& name : documentFolderNames())
         EXPECT_FALSE(QDir(ordner + QLatin1Char('/') + name).exists()) << name.toStdString();
     EXPECT_TRUE(startup(QStringLiteral("LokalDB")).isEmpty());
     EXPECT_EQ(zimVonBisZeilen(*lokal), 0);
-    EXPECT_EQ(f->Raster()->Tag1.size(), 1u);  // no grid built
+}
+
+// A load that fails after the wait form came (here: the workstation store is
+// missing) closes the wait form and ends the program: no process is left
+// with only the wait form, or no window at all.
+TEST_F(Hauptfenstertest, FehlgeschlagenesLadenSchliesstDasWartefensterUndEndet)
+{
+    betriebsbereit();
+    beispiel.reset();
+    db::Workspace::instance().close(pfade.sample);
+    ASSERT_TRUE(QFile::remove(pfade.sample));
+
+    frmMaskeAufbauen::Laden();
+    EXPECT_EQ(frmMaskeAufbauen::Instanz(), nullptr);
+    EXPECT_EQ(frmMain::Instanz(), nullptr);
+    EXPECT_FALSE(Prog().HauptfensterGeladen);
+    EXPECT_FALSE(Prog().MaskeImAufbau);
+    EXPECT_EQ(programmBeendet, 1);
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_TRUE(antworten->shown()[0].text.contains(pfade.sample)) << antworten->shown()[0].text.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 TEST_F(Hauptfenstertest, ZuGrosseEinstellungenBleibenInIhrenGrenzen)

@@ -366,6 +366,38 @@ TEST_F(DbTest, TextLimitsFailWithTheirErrorAndLeaveTheRow)
     EXPECT_TRUE(db->fieldInfo("tblBelegung", "Bemerkung").allowZeroLength);
 }
 
+// Failures of the engine reach the user as German sentences only; the
+// engine's own English text stays in the log.
+TEST_F(DbTest, EngineFailuresAreDescribedInGermanOnly)
+{
+    auto db = ws().createDatabase(file("t.mdb"), kPw);
+    db->createTable({"tblBelegung", {autoKey("ID"), text("Kürzel", 5)}, {}});
+    const struct {
+        const char* sql;
+        ErrorKind kind;
+        const char* german;
+    } cases[] = {
+        {"CREATE TABLE tblBelegung (x)", ErrorKind::ObjectExists, "bereits vorhanden"},
+        {"SELEKT 1", ErrorKind::Other, "Datenbankfehler"},
+        // last: the connection stays read-only
+        {"PRAGMA query_only = 1; INSERT INTO tblBelegung (Kürzel) VALUES ('a')", ErrorKind::DiskOrPermission,
+         "schreibgeschützt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            for (const QString& sql : QString::fromUtf8(c.sql).split(u';'))
+                db->execute(sql.trimmed());
+            ADD_FAILURE() << "accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.german))) << e.description().toStdString();
+            for (const char* englisch : {"attempt", "readonly", "already exists", "syntax error", "near"})
+                EXPECT_FALSE(e.description().contains(QLatin1String(englisch))) << e.description().toStdString();
+        }
+    }
+}
+
 TEST_F(DbTest, SchemaOperationsKeepRows)
 {
     auto db = ws().createDatabase(file("t.mdb"), kPw);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <unistd.h>
 
 // Readable texts in failure messages.
 QT_BEGIN_NAMESPACE
@@ -555,4 +557,224 @@ TEST_F(DatenbankDialogTest, FehlendeLinkdatenbankFragtNachDenPfaden)
     EXPECT_FALSE(TabelleVorhanden(QStringLiteral("tblTarife")));
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_EQ(answers.shown()[0].text, "Bitte geben Sie zunächst die Pfade für die Datenbanken ein.");
+}
+
+// A password in the settings that does not fit the stored files: the files
+// are named with the cause, the stored paths stay, the dialog comes.
+TEST_F(StartTest, FalschesKennwortNenntDieDateiUndBehaeltDiePfade)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    hauptAnlegen(datei("Kalvora.mdb"));
+    lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    setze(QStringLiteral("Datenbankkennwort"), QStringLiteral("nicht das richtige"));
+
+    TestAnswers answers;
+    answers
+        .replyDialog(
+            [](QDialog& d) {
+                auto* dlg = qobject_cast<frmDatenbank*>(&d);
+                EXPECT_EQ(dlg->txtDatenbankAktuell->text(), "");
+                dlg->cmdAendern_Click();  // the right file again
+                EXPECT_EQ(dlg->txtDatenbankAktuell->text(), "");
+                dlg->cmdEnde_Click();
+                return int(QDialog::Rejected);
+            },
+            QStringLiteral("frmDatenbank"))
+        .replyFile(datei("Kalvora.mdb"));
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+
+    ASSERT_EQ(answers.shown().size(), 4);  // message, dialog, file dialog, message
+    const QString meldung = answers.shown()[0].text;
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Die Datei '%1' lässt sich nicht öffnen").arg(datei("Kalvora.mdb"))))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(datei("Zentral.mdb"))) << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Datenbankkennwort in den Einstellungen passt nicht"))) << meldung.toStdString();
+    EXPECT_TRUE(answers.shown()[3].text.contains(datei("Kalvora.mdb"))) << answers.shown()[3].text.toStdString();
+    EXPECT_TRUE(answers.shown()[3].text.contains(QStringLiteral("Datenbankkennwort")));
+    EXPECT_TRUE(Prog().Programmende);
+    EXPECT_EQ(geladen, 0);
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(wert(QStringLiteral("Zentral")), datei("Zentral.mdb"));
+}
+
+namespace {
+
+// Runs as the user "nobody" while it lives when the tests run as root (the
+// owner of every file may write it): read-only files and folders then behave
+// as for a user. The program folder and settings move to a folder that user
+// can reach.
+class SchreibschutzTest : public StartTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(basis.isValid());
+        for (const QString& d : {basis.path(), daten.path()})
+            QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
+        altesHome = qgetenv("KALVORA_HOME");
+        alteKonfiguration = qgetenv("XDG_CONFIG_HOME");
+        qputenv("KALVORA_HOME", (basis.path() + QStringLiteral("/programm")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (basis.path() + QStringLiteral("/config")).toUtf8());
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::setresgid(65534, 65534, 0), 0);
+            ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+            gewechselt = true;
+        }
+        StartTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StartTest::TearDown();
+        for (const QString& d : {programFolder(), daten.path(), daten.path() + QStringLiteral("/nur")})
+            QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
+        if (gewechselt) {
+            EXPECT_EQ(::setresuid(0, 0, 0), 0);
+            EXPECT_EQ(::setresgid(0, 0, 0), 0);
+        }
+        qputenv("KALVORA_HOME", altesHome);
+        qputenv("XDG_CONFIG_HOME", alteKonfiguration);
+    }
+
+    static void nurLesen(const QString& pfad)
+    {
+        QFile::setPermissions(pfad, QFileInfo(pfad).isDir()
+                                        ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                        : QFileDevice::ReadOwner);
+    }
+
+    QTemporaryDir basis;
+    QByteArray altesHome, alteKonfiguration;
+    bool gewechselt = false;
+};
+
+} // namespace
+
+// An empty or set-up program folder that cannot be written, or a link
+// database that cannot: one German message naming it, then the end.
+TEST_F(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
+{
+    const struct {
+        const char* was;
+        bool eingerichtet;
+        bool nurLokal;
+    } faelle[] = {{"empty folder", false, false}, {"set-up folder", true, false}, {"link database", true, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        StartTest::SetUp();
+        QString gesperrt = programFolder();
+        if (f.eingerichtet) {
+            const QString zentral = datei(QString::fromUtf8(f.was) + QStringLiteral("/Zentral.mdb"));
+            const QString haupt = datei(QString::fromUtf8(f.was) + QStringLiteral("/Kalvora.mdb"));
+            zentraleAnlegen(zentral);
+            hauptAnlegen(haupt);
+            lokalAnlegen(QStringLiteral("Lokal.mdb"), haupt, zentral);
+            setze(QStringLiteral("Zentral"), zentral);
+            setze(QStringLiteral("Pfad"), haupt);
+            if (f.nurLokal)
+                gesperrt = programFolder() + QStringLiteral("/Lokal.mdb");
+        }
+        nurLesen(gesperrt);
+        TestAnswers answers;
+        EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+        ASSERT_EQ(answers.shown().size(), 1);
+        const QString text = answers.shown()[0].text;
+        EXPECT_TRUE(text.startsWith(f.nurLokal ? QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(gesperrt)
+                                               : QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden.")
+                                                     .arg(gesperrt)))
+            << text.toStdString();
+        EXPECT_EQ(answers.shown()[0].style.icon, MsgIcon::Critical);
+        EXPECT_TRUE(Prog().Programmende);
+        EXPECT_EQ(geladen, 0);
+        QFile::setPermissions(gesperrt, QFileDevice::Permissions(0x7700));
+        StartTest::TearDown();
+    }
+}
+
+// A main database that can be read but not written, or whose folder cannot
+// be written: refused in the dialog with its name; at start it is named and
+// the stored paths stay.
+TEST_F(SchreibschutzTest, SchreibgeschuetzteDatenbank)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    hauptAnlegen(datei("Kalvora.mdb"));
+    hauptAnlegen(datei("nur/Kalvora.mdb"));
+    lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    nurLesen(datei("Kalvora.mdb"));
+    nurLesen(datei("nur"));
+    InstanzNamenSetzen(0);
+    {
+        frmDatenbank dlg;
+        TestAnswers answers;
+        answers.replyFile(datei("Kalvora.mdb")).replyFile(datei("nur/Kalvora.mdb"));
+        dlg.cmdAendern_Click();
+        dlg.cmdAendern_Click();
+        EXPECT_EQ(dlg.txtDatenbankAktuell->text(), "");
+        ASSERT_EQ(answers.shown().size(), 4);
+        EXPECT_EQ(answers.shown()[1].text, QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht "
+                                                          "beschrieben werden.")
+                                               .arg(datei("Kalvora.mdb")));
+        EXPECT_TRUE(answers.shown()[3].text.startsWith(
+            QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden").arg(datei("nur"))))
+            << answers.shown()[3].text.toStdString();
+    }
+
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    TestAnswers answers;
+    answers.replyDialog(
+        [](QDialog& d) {
+            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+            return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmDatenbank"));
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+    ASSERT_EQ(answers.shown().size(), 2);
+    EXPECT_TRUE(answers.shown()[0].text.contains(datei("Kalvora.mdb") + QStringLiteral("' ist schreibgeschützt")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
+}
+
+// Instances 1 and 2 get their link database and workstation store from the
+// delivered files, as instance 0 finds them in the program folder.
+TEST_F(StartTest, InstanzenBekommenIhrenArbeitsplatzspeicher)
+{
+    if (!QFile::exists(deliveryFolder() + QStringLiteral("/Beispiel.mdb")))
+        GTEST_SKIP() << "delivered files not built";
+    for (const auto& [programm, lokal, beispiel] :
+         {std::tuple{"1Kalvora", "Loka1.mdb", "Beispie1.mdb"}, std::tuple{"2Kalvora", "Loka2.mdb", "Beispie2.mdb"}}) {
+        SetUp();
+        TestAnswers answers;
+        answers.reply(MsgResult::Cancel);  // the repair question: no paths yet
+        EXPECT_FALSE(Main(QString::fromUtf8(programm)));
+        for (const char* name : {lokal, beispiel}) {
+            const QString pfad = programFolder() + u'/' + QString::fromUtf8(name);
+            EXPECT_TRUE(QFile::exists(pfad)) << name;
+            EXPECT_EQ(db::Workspace::instance().probe(pfad, databasePassword(), QString()),
+                      db::OpenStatus::Ok)
+                << name;
+        }
+        TearDown();
+    }
+}
+
+// The dialog the loader opened in place of the main window (broken links,
+// main window gone): saving loads the main window again, so the program never
+// stays without a window.
+TEST_F(DatenbankDialogTest, VomLaderGezeigterDialogLaedtNachDemSpeichern)
+{
+    Prog().HauptfensterGeladen = false;
+    frmDatenbank::Zeigen();
+    frmDatenbank* dlg = frmDatenbank::Instanz();
+    ASSERT_NE(dlg, nullptr);
+    dlg->txtDatenbankAktuell->setText(datei("Kalvora.mdb"));
+    dlg->txtZentrale->setText(datei("Zentral.mdb"));
+    TestAnswers answers;
+    dlg->cmdSchliessen_Click();
+    EXPECT_EQ(geladen, 1);
+    EXPECT_TRUE(Prog().HauptfensterGeladen);
+    EXPECT_FALSE(Prog().DatenbankMaskeGeladen);
+    EXPECT_FALSE(Prog().Programmende);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
