@@ -3,11 +3,26 @@
 // settings rows, written into the working database Prog().DBBelegung.
 #include "platform/db/Database.h"
 
+#include <QDate>
+#include <QList>
+#include <QString>
+
 namespace kv {
 
 // Appends the default text blocks (sender lines, letter texts, print count,
 // Word switch) in their order, so that readers taking them by ID see that order.
 void StandardTexteSchreiben(db::Database& d);
+
+// The public holidays of all German states for the years vonJahr to
+// bisJahr: New Year, Good Friday, Easter Monday, Labour Day, Ascension,
+// Whit Monday, German Unity Day, Christmas Day and Boxing Day.
+struct Feiertag {
+    QString Bezeichnung;
+    QDate Datum;
+};
+QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr);
+// Writes them into tbFeiertage.
+void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr);
 
 // Empties the extra columns, rooms, text blocks, booking kinds and every
 // settings row and writes the default rows. With zimmerzahlBehalten the room

@@ -145,11 +145,18 @@ void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bo
     L.cmdAktualisieren.Top = L.lblHilfe.Top;
     L.cmdReservierung.Top = L.lblHilfe.Top + 350;
     L.cmdBezahlt.Top = L.lblHilfe.Top + 700;
-    L.cmdAktualisieren.Left = L.cmdReservierung.Left = L.cmdBezahlt.Left = L.lblHilfe.Rechts() + 200;
+    // The print button closes the column, as far below the payment label as
+    // the others stand apart.
+    L.cmdDrucken.Top = L.lblHilfe.Top + 1050;
+    L.cmdAktualisieren.Left = L.cmdReservierung.Left = L.cmdBezahlt.Left = L.cmdDrucken.Left =
+        L.lblHilfe.Rechts() + 200;
     L.cmdSchliessen.Left = L.cmdAktualisieren.Rechts() + 200;
     L.cmdSchliessen.Top = L.cmdBezahlt.Unten() - L.cmdSchliessen.Height;
 
     L.Hoehe = unten.Top + 2400;
+    // Tall enough for the print button under the column (the height counts
+    // the menu bar and the title bar).
+    L.Hoehe = std::max(L.Hoehe, L.cmdDrucken.Unten() + 1000);
     if (L.Hoehe > Bildschirmhoehe) {
         L.Hoehe = Bildschirmhoehe - 300;
         L.lblHilfe.Top = L.Hoehe - L.lblHilfe.Height - 680;
@@ -163,13 +170,46 @@ void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bo
     L.Breite = w + 300;
 }
 
+QString KnopfBeschriftung(const QString& Text, const QFontMetrics& Schrift, int Breite)
+{
+    if (Text.size() < 4 || Schrift.horizontalAdvance(Text) <= Breite)
+        return Text;
+    auto passt = [&](const QString& zeile) { return Schrift.horizontalAdvance(zeile) <= Breite; };
+    // A blank or a hyphen: the natural place.
+    for (qsizetype i = Text.size() - 1; i > 0; --i) {
+        const QChar c = Text.at(i);
+        if (c == u' ' && passt(Text.left(i)))
+            return Text.left(i) + u'\n' + Text.mid(i + 1);
+        if (c == u'-' && passt(Text.left(i + 1)))
+            return Text.left(i + 1) + u'\n' + Text.mid(i + 1);
+    }
+    const QString vokale = QStringLiteral("aeiouäöüyAEIOUÄÖÜY");
+    auto konsonant = [&](QChar c) { return c.isLetter() && !vokale.contains(c); };
+    auto zusammen = [&](qsizetype i) {  // Text[i-1], Text[i] belong together
+        const QString paar = Text.mid(i - 1, 2).toLower();
+        if (paar == QLatin1String("ch") || paar == QLatin1String("ck") || paar == QLatin1String("ph")
+            || paar == QLatin1String("th") || paar == QLatin1String("qu"))
+            return true;
+        return i >= 2 && Text.mid(i - 2, 3).toLower() == QLatin1String("sch");
+    };
+    for (qsizetype i = Text.size() - 2; i >= 2; --i) {
+        if (konsonant(Text.at(i - 1)) && konsonant(Text.at(i)) && !zusammen(i) && !zusammen(i + 1)
+            && passt(Text.left(i) + u'-'))
+            return Text.left(i) + QStringLiteral("-\n") + Text.mid(i);
+    }
+    qsizetype i = Text.size() - 1;
+    while (i > 1 && !passt(Text.left(i) + u'-'))
+        --i;
+    return Text.left(i) + QStringLiteral("-\n") + Text.mid(i);
+}
+
 void AufDenBildschirm(Fensterlayout& L, double Bildschirmbreite)
 {
     const double ueberstand = L.Breite - Bildschirmbreite;
     if (ueberstand <= 0)
         return;
     for (Mass* m : {&L.VScroll1, &L.cmdErster, &L.cmdLetzter, &L.cmdAktualisieren, &L.cmdReservierung,
-                    &L.cmdBezahlt, &L.cmdSchliessen})
+                    &L.cmdBezahlt, &L.cmdDrucken, &L.cmdSchliessen})
         m->Left -= ueberstand;
     L.lblHilfe.Width = std::max(0.0, L.lblHilfe.Width - ueberstand);
     L.lbWarnung.Left = L.lblHilfe.Rechts() - L.lbWarnung.Width;

@@ -8,6 +8,7 @@
 #include "common/Programm.h"
 #include "plan/PlanRaster.h"
 
+#include <QFontMetrics>
 #include <QString>
 #include <array>
 
@@ -41,6 +42,7 @@ struct Fensterlayout {
     Mass cmdReservierung{7740, 4980, 1500, 300};
     Mass cmdBezahlt{3645, 4410, 1500, 300};
     Mass cmdSchliessen{9855, 5175, 760, 630};
+    Mass cmdDrucken{6360, 5270, 1500, 300};
     Mass lblHilfe{100, 5625, 10275, 1005};
     Mass lbWarnung{3825, 6255, 4425, 330};
 
@@ -84,6 +86,13 @@ void Schlussanordnung(const PlanRaster& R, Fensterlayout& L, const std::array<bo
 // screen; the days beyond the window's edge are cut off. A window that fits
 // is left as it is.
 void AufDenBildschirm(Fensterlayout& L, double Bildschirmbreite);
+
+// The caption of a booking-kind button in the window's font: unchanged when
+// it fits the width (pixels); otherwise on two lines, broken at a blank or a
+// hyphen, or else inside the word between two consonants (not inside ch,
+// ck, sch, ph, th, qu) with a hyphen, as late as the first line allows. A
+// word with no such place breaks after the last letter that fits.
+QString KnopfBeschriftung(const QString& Text, const QFontMetrics& Schrift, int Breite);
 
 // Bounds of the settings that size the plan: at most 121 days, at most 70
 // rooms and rows shown at once.

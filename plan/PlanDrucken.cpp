@@ -23,7 +23,7 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
 {
     const QDateTime ende = PlanAnfang.addDays(PlanTage);
     const db::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT Kürzel, Zimmernummer, Von FROM tblBelegung "
+        QStringLiteral("SELECT Kürzel, Zimmernummer, Von, Bis, Gelöscht FROM tblBelegung "
                        "WHERE (Von BETWEEN ? AND ?) OR (Bis BETWEEN ? AND ?)"),
         {PlanAnfang, ende, PlanAnfang, ende});
     std::vector<PlanDruckZeile> zeilen;
@@ -32,6 +32,8 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
         z.Kuerzel = r.field(QStringLiteral("Kürzel")).toString();
         z.Zimmernummer = r.field(QStringLiteral("Zimmernummer")).toInt();
         z.Von = r.field(QStringLiteral("Von")).toDateTime();
+        z.Bis = r.field(QStringLiteral("Bis")).toDateTime();
+        z.Geloescht = r.field(QStringLiteral("Gelöscht")).toBool();
         zeilen.push_back(z);
     }
     return zeilen;
@@ -40,7 +42,7 @@ std::vector<PlanDruckZeile> PlanDruckAbfrage(db::Database& db, const QDateTime& 
 std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
                                                  const std::vector<PlanDruckZeile>& zeilen,
                                                  const QDateTime& PlanAnfang, int PlanTage,
-                                                 int Kastenhoehe)
+                                                 int Kastenhoehe, const PlanZeilen& reihen)
 {
     std::vector<PlanBeschriftung> out;
     if (PlanTage <= 0)
@@ -54,14 +56,34 @@ std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
         const qint64 spalte = std::max<qint64>(0, d + 1);
         if (spalte >= PlanTage)
             continue; // the first night lies after the window
-        const qint64 zeile = qint64(z.Zimmernummer - 1) * PlanTage;
-        if (z.Zimmernummer < 1 || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile))
-            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(spalte)))
-            continue; // no row for this room
+        // The stay's last cell: its departure day (as the plan draws it), at
+        // most the window's last column.
+        const qint64 letzte = z.Bis.isValid()
+                                  ? std::min<qint64>(PlanAnfang.date().daysTo(z.Bis.date()), PlanTage - 1)
+                                  : spalte;
+        if (letzte < spalte)
+            continue; // no night of the stay in the window
+        if (z.Zimmernummer < 1 || (!z.Geloescht && reihen.AnzahlZimmer > 0 && z.Zimmernummer > reihen.AnzahlZimmer))
+            continue;
+        // The row the plan draws the stay on.
+        int reihe = z.Zimmernummer - reihen.ErsterRaum + 1;
+        if (z.Geloescht && reihen.AnzahlZimmer > 0)
+            reihe = reihen.AnzahlZimmer + 1 - reihen.ErsterRaum + 1;
+        if (reihe < 1 || (reihen.ZimmerSichtbar > 0 && reihe > reihen.ZimmerSichtbar + 1))
+            continue;  // scrolled out of view
+        const qint64 zeile = qint64(reihe - 1) * PlanTage;
+        if (!PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile))
+            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(spalte))
+            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(letzte))
+            || !PlanRaster::FeldGeladen(raster.Tag1, std::size_t(zeile + spalte))
+            || !raster.Tag1[std::size_t(zeile + spalte)].Visible)
+            continue; // no shown row for this room
         PlanBeschriftung b;
         b.Caption = z.Kuerzel;
         b.Zelle = int(spalte);
         b.Left = raster.Tag1[std::size_t(spalte)].Left;
+        const plan::Rechteck& ende = raster.Tag1[std::size_t(letzte)];
+        b.Width = ende.Left + ende.Width - b.Left;
         b.Top = raster.Tag1[std::size_t(zeile)].Top + (Kastenhoehe - kPlanBeschriftungHoehe) / 2;
         out.push_back(b);
     }
@@ -82,16 +104,18 @@ QImage PlanBild(QWidget& fenster, const PlanRaster& raster,
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
 
     const QFont schrift = windowsFont(QStringLiteral("Small Fonts"), 6.5);
-    const QFontMetrics fm(schrift);
     painter.setFont(schrift);
     painter.setPen(Qt::black);
     for (const PlanBeschriftung& b : beschriftungen) {
-        const QRect r = raster.pixel(b.Left, b.Top, 0, kPlanBeschriftungHoehe);
+        const QRect r = raster.pixel(b.Left, b.Top, b.Width, kPlanBeschriftungHoehe);
         const QPoint oben = &raster == &fenster ? r.topLeft() : raster.mapTo(&fenster, r.topLeft());
-        // Transparent, so that the bar keeps its colour under the text.
-        const QRect feld(oben + QPoint(2, 0), QSize(fm.horizontalAdvance(b.Caption) + 2, r.height()));
-        painter.drawText(feld, Qt::AlignLeft | Qt::AlignVCenter, b.Caption);
+        // Transparent, so that the bar keeps its colour under the text; cut
+        // at the label's edge, the end of the stay.
+        const QRect label(oben, r.size());
+        painter.setClipRect(label);
+        painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, b.Caption);
     }
+    painter.setClipping(false);
     return bild;
 }
 
@@ -117,7 +141,7 @@ bool PlanFensterDrucken(QWidget& fenster, const PlanRaster& raster,
 }
 
 void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& datenbankAktuell,
-                 QPrinter* printer)
+                 QPrinter* printer, int ErsterRaum)
 {
     Programmzustand& p = Prog();
     if (!p.HardcopyDrucken) {
@@ -129,7 +153,8 @@ void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& date
         if (p.DBBelegung)
             zeilen = PlanDruckAbfrage(*p.DBBelegung, p.PlanAnfang, p.PlanTage);
         const auto beschriftungen =
-            PlanBeschriftungen(raster, zeilen, p.PlanAnfang, p.PlanTage, p.Kastenhoehe);
+            PlanBeschriftungen(raster, zeilen, p.PlanAnfang, p.PlanTage, p.Kastenhoehe,
+                               PlanZeilen{ErsterRaum, p.AnzahlZimmer, p.ZimmerSichtbar});
         std::unique_ptr<QPrinter> eigener;
         if (!printer) {
             eigener = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -28,6 +28,18 @@ struct PlanDruckZeile {
     QString Kuerzel;
     int Zimmernummer = 0;
     QDateTime Von;
+    QDateTime Bis;  // invalid: the stay counts one night
+    bool Geloescht = false;  // a waiting position
+};
+
+// Which room stands on which row of cells, as the plan draws them: room r
+// on row r - ErsterRaum + 1, waiting positions on the row after the last
+// room; rows past ZimmerSichtbar + 1 are not shown. The defaults put room r
+// on row r and waiting positions on their room's row.
+struct PlanZeilen {
+    int ErsterRaum = 1;      // the room on the first row (the scroll bar's place)
+    int AnzahlZimmer = 0;    // 0: no waiting row of its own
+    int ZimmerSichtbar = 0;  // 0: every row
 };
 
 // The reservations whose arrival or departure lies between PlanAnfang and
@@ -42,6 +54,7 @@ struct PlanBeschriftung {
     QString Caption;
     double Left = 0;
     double Top = 0;
+    double Width = 0; // the stay's cells in the window: the text is clipped there
     int Zelle = 0; // the cell whose Left it takes
 };
 
@@ -50,13 +63,16 @@ inline constexpr int kPlanBeschriftungHoehe = 225;
 
 // Places the short texts: the column of the first night of the stay (the
 // cell after the arrival day; the first column when the arrival lies before
-// the window), the row of the room (first cell of row Zimmernummer), raised
-// to the middle of the box. Stays whose first night lies after the window
-// and rooms without a row get no label.
+// the window), the row the plan draws the room on (see PlanZeilen), raised
+// to the middle of the box, as wide as the stay's cells in the window (from
+// its first night to its departure day or the window's end), so that a long
+// short text is cut at the end of its stay as a label of that width cuts it.
+// Stays whose first night lies after the window, stays without a night in it
+// and rooms without a shown row get no label.
 std::vector<PlanBeschriftung> PlanBeschriftungen(const PlanRaster& raster,
                                                  const std::vector<PlanDruckZeile>& zeilen,
                                                  const QDateTime& PlanAnfang, int PlanTage,
-                                                 int Kastenhoehe);
+                                                 int Kastenhoehe, const PlanZeilen& reihen = {});
 
 // The window (with its children) as a picture with the short texts written
 // into it, at `schaerfe` times the screen's pixels.
@@ -76,6 +92,6 @@ bool PlanFensterDrucken(QWidget& fenster, const PlanRaster& raster,
 // default program. Cancel in the printer dialog and a failed print end it
 // silently; a failed query is reported.
 void PlanDrucken(QWidget& fenster, const PlanRaster& raster, const QString& datenbankAktuell,
-                 QPrinter* printer = nullptr);
+                 QPrinter* printer = nullptr, int ErsterRaum = 1);
 
 } // namespace kv

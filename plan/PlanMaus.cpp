@@ -147,8 +147,10 @@ void PlanMaus::Schweben(int Index, double X)
     if (X >= LinkerZellenteil) {
         DatumZeigen(tag, c.Datum);
     } else {
+        // The same short form as the cell's own date: the field shows eight
+        // characters, the value behind it keeps the century.
         const QDate vorher = tag.addDays(-1);
-        DatumZeigen(vorher, germanDate(vorher));
+        DatumZeigen(vorher, vorher.toString(QStringLiteral("dd.MM.yy")));
     }
 
     txtIDAdrReservierung = QString::number(c.GastID);

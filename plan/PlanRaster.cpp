@@ -4,12 +4,14 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QToolTip>
+#include <algorithm>
 
 namespace kv {
 
@@ -145,9 +147,11 @@ void PlanRaster::Entwurfszustand()
     Line2 = linie(1200, 1260, 9570, 1260);
     Line3 = linie(1200, 3360, 9570, 3360);
 
-    lblKuerzel = beschriftung(0, 0, 1200, 192, Schrift::Klein, false);
+    // The floating short text in the window's font, as wide as its text.
+    lblKuerzel = beschriftung(0, 0, 1200, 192, Schrift::Normal, false);
     lblKuerzel.Transparent = false;
     lblKuerzel.BackColor = 0xE1FFFF;  // light yellow
+    lblKuerzel.Textbreite = true;
     update();
 }
 
@@ -237,8 +241,14 @@ void PlanRaster::paintEvent(QPaintEvent* event)
         const QRect px = pixel(b.Left, b.Top, b.Width, b.Height);
         if (!px.adjusted(-20, -4, 20, 4).intersects(bereich))
             return;
+        QRect flaeche = px;
+        if (b.Textbreite && !b.Caption.isEmpty()) {
+            const int breite = QFontMetrics(schrift(b.Font)).horizontalAdvance(b.Caption) + 4;
+            flaeche.setWidth(std::max(px.width(), breite));
+            flaeche.setHeight(std::max(px.height(), QFontMetrics(schrift(b.Font)).height() + 2));
+        }
         if (!b.Transparent)
-            p.fillRect(px, farbe(b.BackColor, pal));
+            p.fillRect(flaeche, farbe(b.BackColor, pal));
         if (b.Textfeld) {
             p.setPen(pal.color(QPalette::Mid));
             p.setBrush(Qt::NoBrush);
@@ -373,6 +383,8 @@ void PlanRaster::mouseMoveEvent(QMouseEvent* event)
     int k = m_gedrueckteZelle;
     if (k < 0 && m_gedrueckterZimmerLabel < 0) {
         k = ZelleUnter(t);
+        if (k < 0)
+            KuerzelVerbergen();  // the pointer left the cells
         if (k < 0 && ZimmerLabelUnter(t) >= 0)
             return;
     }
@@ -383,6 +395,21 @@ void PlanRaster::mouseMoveEvent(QMouseEvent* event)
     }
     if (m_gedrueckterZimmerLabel < 0)
         emit Form_MouseMove(taste, shift, t.x(), t.y());
+}
+
+void PlanRaster::leaveEvent(QEvent* event)
+{
+    if (m_gedrueckteZelle < 0)
+        KuerzelVerbergen();
+    QWidget::leaveEvent(event);
+}
+
+void PlanRaster::KuerzelVerbergen()
+{
+    if (!lblKuerzel.Visible)
+        return;
+    lblKuerzel.Visible = false;
+    update();
 }
 
 void PlanRaster::mouseReleaseEvent(QMouseEvent* event)

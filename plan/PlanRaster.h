@@ -94,6 +94,7 @@ struct Beschriftung {
     bool Textfeld = false;       // a text box: sunken frame, centred text
     bool Zentriert = false;
     Schrift Font = Schrift::Normal;
+    bool Textbreite = false;     // the background grows to hold the whole text
 };
 
 // The mouse target laid over a cell.
@@ -167,6 +168,9 @@ public:
     int ZelleUnter(const QPointF& twips) const;
     int ZimmerLabelUnter(const QPointF& twips) const;
 
+    // Hides the floating short-text label (the pointer left the cells).
+    void KuerzelVerbergen();
+
     // Asks for a repaint after the arrays changed.
     void Neuzeichnen() { update(); }
 
@@ -187,6 +191,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class QPrinter;
+
 namespace kv {
 
 // The public variables of the account overview frmZahlungAdr of one address.
@@ -32,6 +34,10 @@ struct Planfenster {
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
+    // The printer the plan print goes to; empty (or a null result): the
+    // system's default printer, chosen in the printer dialog. Tests print
+    // into a PDF file.
+    std::function<QPrinter*()> Drucker;
     // "Daten aufbereiten": the text clean-up of the working database with
     // its hourglass and closing message.
     std::function<void()> DatenAufbereiten;

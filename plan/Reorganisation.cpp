@@ -7,6 +7,7 @@
 #include "common/Programm.h"
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
+#include "plan/Planfenster.h"
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -59,6 +60,12 @@ void loeschen(db::Database& db, int monate)
 }
 
 } // namespace
+
+void AbreiselistePlatzhalter(const QString& AbreisedatumMerken)
+{
+    Platzhalterfenster(QStringLiteral("frmSuchen"), QStringLiteral("Reservierungen"),
+                       QStringLiteral("Reservierungen mit Abreise am ") + AbreisedatumMerken);
+}
 
 Reorganisationsdienste& ReorganisationsDienste()
 {

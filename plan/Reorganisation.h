@@ -7,14 +7,18 @@
 
 namespace kv {
 
-// The reservation list window, which these routines open but do not own. The
-// program sets it; tests set a recording stand-in. Unset it does nothing.
+// The stand-in of the reservation list window until that window is built: a
+// small modal window that names the day.
+void AbreiselistePlatzhalter(const QString& AbreisedatumMerken);
+
+// The reservation list window, which these routines open but do not own. It
+// starts as the stand-in; tests set a recording one.
 // (The plan is refreshed through Fenster().PlanAktualisieren.)
 struct Reorganisationsdienste {
     // Shows the reservation list window modally, filtered on the reservations
     // that end on the given day (its AbreisedatumMerken; the text as typed,
     // trimmed).
-    std::function<void(const QString& AbreisedatumMerken)> AbreiselisteZeigen;
+    std::function<void(const QString& AbreisedatumMerken)> AbreiselisteZeigen = &AbreiselistePlatzhalter;
 };
 Reorganisationsdienste& ReorganisationsDienste();
 

@@ -13,6 +13,7 @@
 #include "common/Zimmer.h"
 #include "common/clsDateien.h"
 #include "common/frmMaskeAufbauen.h"
+#include "plan/PlanDrucken.h"
 #include "plan/Planfenster.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
@@ -214,6 +215,11 @@ frmMain::frmMain()
     cmdSchliessen->setToolTip(QStringLiteral("Beenden"));
     connect(cmdSchliessen, &QPushButton::clicked, this, &frmMain::cmdSchliessen_Click);
     Hilfe(cmdSchliessen, QStringLiteral("Beendet das Programm."));
+    cmdDrucken = new QPushButton(QStringLiteral("Kalvora dr&ucken"), f);
+    cmdDrucken->setObjectName(QStringLiteral("cmdDrucken"));
+    connect(cmdDrucken, &QPushButton::clicked, this, &frmMain::cmdDrucken_Click);
+    Hilfe(cmdDrucken, QStringLiteral("Druckt den Belegungsplan so, wie er angezeigt wird, "
+                                     "mit den Kürzeln der Reservierungen."));
 
     lblHilfe = new QPlainTextEdit(f);
     lblHilfe->setObjectName(QStringLiteral("lblHilfe"));
@@ -499,6 +505,7 @@ void frmMain::Form_Load()
             lbWarnung->show();
             mnuAuswert->setVisible(false);
         }
+        LeereMenuesAusblenden();
 
         // Schema additions on the main database, expired offers.
         BlockbuchungAnlegen(false);
@@ -611,6 +618,7 @@ void frmMain::Anordnen()
     Platzieren(cmdReservierung, L.cmdReservierung);
     Platzieren(cmdBezahlt, L.cmdBezahlt);
     Platzieren(cmdSchliessen, L.cmdSchliessen);
+    Platzieren(cmdDrucken, L.cmdDrucken);
     Platzieren(lblHilfe, L.lblHilfe);
     Platzieren(lbWarnung, L.lbWarnung);
     // The window's height and width count its menu bar; the title bar and
@@ -807,6 +815,14 @@ void frmMain::cmdSchliessen_Click()
     close();
 }
 
+void frmMain::cmdDrucken_Click()
+{
+    const QString haupt = GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                                     Prog().SchluesselPfad);
+    PlanDrucken(*this, *m_raster, haupt, PlanFenster().Drucker ? PlanFenster().Drucker() : nullptr,
+                m_plan->txtZimmer1);
+}
+
 void frmMain::optBelArt_Click(int Index)
 {
     Programmzustand& P = Prog();
@@ -922,15 +938,20 @@ void frmMain::mnuAufbereiten_Click()
 bool frmMain::eventFilter(QObject* obj, QEvent* ev)
 {
     // A key the focused control does not take goes on to its parents, each
-    // time through this filter: the search opens at its first delivery only.
-    if (ev->type() != QEvent::KeyPress)
-        m_letzteTaste = nullptr;
+    // time through this filter, and the search window it opens runs its own
+    // event loop in between: the search opens at the first delivery only.
+    // Later deliveries of the same event go to an ancestor of the previous
+    // receiver; a new key (even at a reused address) starts further down.
     switch (ev->type()) {
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || w->window() != this || m_entladen || ev == m_letzteTaste)
+        if (!w || w->window() != this || m_entladen)
             break;
+        const bool weitergereicht = ev == m_letzteTaste && m_letzterEmpfaenger && w->isAncestorOf(m_letzterEmpfaenger);
         m_letzteTaste = ev;
+        m_letzterEmpfaenger = w;
+        if (weitergereicht)
+            break;
         const auto* k = static_cast<QKeyEvent*>(ev);
         // Shortcut keys (Alt, Ctrl) belong to menus and buttons.
         if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
@@ -982,17 +1003,14 @@ void frmMain::BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool
     pal.setColor(QPalette::Window, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
     pal.setColor(QPalette::Button, colorFromBgr(std::uint32_t(Farbe) & 0xFFFFFFu));
     b->setPalette(pal);
-    b->setText(Text);
-    // A long name takes a smaller font rather than losing its end.
-    QFont schrift = font();
+    // The window's font at its size; a long name goes onto two lines (the
+    // button is two lines high) rather than into a smaller or narrower font.
     const int platz = m_raster->pixel(0, 0, m_layout.optBelArt[std::size_t(k)].Width, 1).width()
                       - b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
                       - b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b) - 4;
-    if (QFontMetrics(schrift).horizontalAdvance(Text) > platz)
-        schrift.setStretch(QFont::Condensed);
-    while (schrift.pointSizeF() > 6.5 && QFontMetrics(schrift).horizontalAdvance(Text) > platz)
-        schrift.setPointSizeF(schrift.pointSizeF() - 0.25);
-    b->setFont(schrift);
+    b->setFont(font());
+    b->setText(KnopfBeschriftung(Text, QFontMetrics(font()), platz));
+    b->setToolTip(Text);
     b->setVisible(Sichtbar);
 }
 
@@ -1040,6 +1058,17 @@ void frmMain::ZusatzprogrammeMenues()
             mnuAuswert->setVisible(false);
     } catch (const std::exception& e) {
         FehlerMelden(e);
+    }
+}
+
+void frmMain::LeereMenuesAusblenden()
+{
+    // A menu with nothing to choose is left out of the menu bar.
+    for (QMenu* menu : {mnuDatei, mnuBearbeiten, mnuExtras, mnuDaten, mnuHilfe}) {
+        const auto eintraege = menu->actions();
+        const bool etwas = std::any_of(eintraege.begin(), eintraege.end(),
+                                       [](const QAction* a) { return !a->isSeparator() && a->isVisible(); });
+        menu->menuAction()->setVisible(etwas);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -70,6 +71,8 @@ public:
     void AngebotsordnerAnlegen();
     void SicherungsordnerAnlegen();
     void ZusatzprogrammeMenues();
+    // Hides a menu of the menu bar whose items are all hidden.
+    void LeereMenuesAusblenden();
     void SchnellsucheOeffnen(const QString& strSuchwort = QString());
     void subAnfangsdatumEingeben();
     void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);
@@ -98,6 +101,7 @@ public:
     QPushButton* cmdReservierung = nullptr;
     QLabel* cmdBezahlt = nullptr;
     QPushButton* cmdSchliessen = nullptr;
+    QPushButton* cmdDrucken = nullptr;
     QPlainTextEdit* lblHilfe = nullptr;
     QLabel* lbWarnung = nullptr;
     QTimer* TimerAktualisieren = nullptr;
@@ -149,6 +153,7 @@ public slots:
     void cmdScrollBar_Click();
     void cmdReservierung_Click();
     void cmdSchliessen_Click();
+    void cmdDrucken_Click();
     void optBelArt_Click(int Index);
     void TimerAktualisieren_Timer();
     void VScroll1_Change();
@@ -196,6 +201,7 @@ private:
     Fensterlayout m_layout;
     bool m_entladen = false;
     const QEvent* m_letzteTaste = nullptr;
+    QPointer<QWidget> m_letzterEmpfaenger;
     // Tops of the first row's label and extra-column boxes as built.
     std::vector<double> m_zeilenOben;
     std::array<bool, 2> m_spaltenInGebrauch{};

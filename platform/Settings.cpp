@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +23,11 @@ constexpr char kPasswordValue[] = "Datenbankkennwort";
 
 // QSettings turns '\' into '/' and '/' into a group separator; escape both
 // (and the escape character itself) so that any name is one plain key.
-// Names are case-folded: lookups ignore letter case.
 QString storedName(const QString& name)
 {
     QString out;
     out.reserve(name.size());
-    for (QChar c : name.toCaseFolded()) {
+    for (QChar c : name) {
         if (c == u'%')
             out += QLatin1String("%25");
         else if (c == u'/')
@@ -80,6 +81,30 @@ void finishWrite(QSettings& s, const QString& path)
                             + path.toStdString());
 }
 
+// The groups of the file (top level) and the keys of the current group whose
+// name is `name` in any letter case, in the file's spelling.
+QStringList groupsNamed(QSettings& s, const QString& name)
+{
+    QStringList out;
+    const QString folded = name.toCaseFolded();
+    const QStringList groups = s.childGroups();
+    for (const QString& g : groups)
+        if (shownName(g).toCaseFolded() == folded)
+            out.append(g);
+    return out;
+}
+
+QStringList keysNamed(QSettings& s, const QString& name)
+{
+    QStringList out;
+    const QString folded = name.toCaseFolded();
+    const QStringList keys = s.childKeys();
+    for (const QString& k : keys)
+        if (shownName(k).toCaseFolded() == folded)
+            out.append(k);
+    return out;
+}
+
 } // namespace
 
 QString settingsFilePath(const QString& app)
@@ -97,11 +122,17 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     if (!QFileInfo::exists(path))
         return defaultValue;
     QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(storedName(section));
-    const QVariant v = s.value(storedName(key));
-    if (!v.isValid())
-        return defaultValue;
-    return v.toString();
+    for (const QString& group : groupsNamed(s, section)) {
+        s.beginGroup(group);
+        const QStringList keys = keysNamed(s, key);
+        if (!keys.isEmpty()) {
+            const QString v = s.value(keys.first()).toString();
+            s.endGroup();
+            return v;
+        }
+        s.endGroup();
+    }
+    return defaultValue;
 }
 
 void SaveSetting(const QString& app, const QString& section, const QString& key,
@@ -110,8 +141,25 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
     const QString path = settingsFilePath(app);
     prepareFile(path);
     QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(storedName(section));
-    s.setValue(storedName(key), value);
+    // The entry keeps the spelling it has in the file (a hand-written
+    // "[Startup]" stays so); every other spelling of it goes.
+    const QStringList groups = groupsNamed(s, section);
+    QString targetGroup = groups.isEmpty() ? storedName(section) : groups.first();
+    QString targetKey;
+    for (const QString& group : groups) {
+        s.beginGroup(group);
+        for (const QString& k : keysNamed(s, key)) {
+            if (targetKey.isEmpty()) {
+                targetGroup = group;
+                targetKey = k;
+            } else {
+                s.remove(k);
+            }
+        }
+        s.endGroup();
+    }
+    s.beginGroup(targetGroup);
+    s.setValue(targetKey.isEmpty() ? storedName(key) : targetKey, value);
     s.endGroup();
     finishWrite(s, path);
 }
@@ -122,11 +170,14 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
     if (!QFileInfo::exists(path))
         return;
     QSettings s(path, QSettings::IniFormat);
-    if (key.isEmpty()) {
-        s.remove(storedName(section));
-    } else {
-        s.beginGroup(storedName(section));
-        s.remove(storedName(key));
+    for (const QString& group : groupsNamed(s, section)) {
+        if (key.isEmpty()) {
+            s.remove(group);
+            continue;
+        }
+        s.beginGroup(group);
+        for (const QString& k : keysNamed(s, key))
+            s.remove(k);
         s.endGroup();
     }
     finishWrite(s, path);
@@ -139,10 +190,21 @@ QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString&
     if (!QFileInfo::exists(path))
         return out;
     QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(storedName(section));
-    const QStringList keys = s.childKeys();
-    for (const QString& k : keys)
-        out.append({shownName(k), s.value(k).toString()});
+    QStringList seen;
+    for (const QString& group : groupsNamed(s, section)) {
+        s.beginGroup(group);
+        const QStringList keys = s.childKeys();
+        for (const QString& k : keys) {
+            const QString name = shownName(k);
+            if (seen.contains(name.toCaseFolded()))
+                continue;  // the same name in another spelling of the section
+            seen.append(name.toCaseFolded());
+            out.append({name, s.value(k).toString()});
+        }
+        s.endGroup();
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
     return out;
 }
 

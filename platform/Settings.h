@@ -7,9 +7,11 @@
 // when the variable is unset), readable and writable only by its user. All
 // five programs use the application kSettingsApp and so share one file.
 //
-// Section and value names are matched without regard to letter case: they are
-// stored case-folded, so a value written as "LokalD1" reads back as "lokalD1".
-// Any character may appear in a name ('/' and '\' included).
+// Section and value names are matched without regard to letter case, so a
+// file written by hand ("[Startup]", "Zentral=...") reads as the program's
+// own. Writing replaces an entry of any spelling and keeps the spelling the
+// file has; a new entry takes the spelling it is written with. Any character
+// may appear in a name ('/' and '\' included).
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -40,8 +42,8 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 // Deletes one value, or the whole section when key is empty. Deleting what is
 // not there is no error. Throws SettingsError when the file cannot be written.
 void DeleteSetting(const QString& app, const QString& section, const QString& key = QString());
-// Every value of a section as (name, text) pairs; names in their stored
-// (case-folded) form, sorted by name.
+// Every value of a section as (name, text) pairs; names in the file's
+// spelling, sorted by name without regard to case.
 QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString& section);
 
 // The password every database file is opened with. Kept in the settings store

@@ -113,8 +113,10 @@ QList<TableDef> buildCentral()
     t << table("tblBelegung",
                {autoKey("ID"),
                 integer("Zimmernummer"),
-                date("Von"),
-                date("Bis"),
+                // Every reservation has its stay: the plan, the overlap test
+                // and the pricing read both dates.
+                required(date("Von")),
+                required(date("Bis")),
                 lng("GastID"),
                 text("Info", 255),
                 text("Kürzel", 255, NoZlen),
@@ -386,18 +388,24 @@ QList<TableDef> buildCentral()
                 text("Anz_Vor_Reise", 1),
                 dbl("Gesamtzahlung_Temp")},
                {primary("primary key", {"ReNummer"}),
-                index("IDAdresseRe", {"IDAdresseRe"})});
+                index("IDAdresseRe", {"IDAdresseRe"}),
+                // The numbering of invoices and confirmations reads the
+                // highest counter.
+                index("ReZaehler", {"ReZaehler"}),
+                index("BesZaehler", {"BesZaehler"})});
 
     // A line is either a reservation (IDPostenRe 0) or an item (IDBelegung
     // 0); the primary key lets each belong to one document only.
     t << table("tbRechnungen_zu_Posten",
                {lng("IDRechnung"),
                 lng("Reihenfolge"),
-                required(lng("IDPostenRe")),
-                required(lng("IDBelegung"))},
+                withDefault(required(lng("IDPostenRe")), 0),
+                withDefault(required(lng("IDBelegung")), 0)},
                {primary("IDPOSTEN_Belegung", {"IDPostenRe", "IDBelegung"}),
                 index("IDRechnung", {"IDRechnung"}),
-                index("IDBelegung", {"IDBelegung"})});
+                index("IDBelegung", {"IDBelegung"}),
+                // Invoice bodies read their lines in this order.
+                index("Reihenfolge", {"Reihenfolge"})});
 
     t << table("tbRabatt_text", {autoKey("IDRabatt_text"), text("Rabatt_Text", 255)});
     t << table("tbRabatt_Betrag", {autoKey("IDRabatt_Betrag"), dbl("Rabatt_Betrag")});

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# Installing runs apt-get as root, or through sudo for another user.
 # "deps.sh sanitize" adds what the sanitizer build and the fuzz targets need
 # (clang, its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
       libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n)
 if [ "${1:-}" = sanitize ]; then
   pkgs+=(clang libclang-rt-14-dev llvm)
@@ -13,9 +14,18 @@ for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  SUDO=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing Debian packages: ${missing[*]}" >&2
+      echo "They are installed with apt-get as root, and sudo is not available here." >&2
+      echo "Install them as root:  su -c 'apt-get install ${missing[*]}'" >&2
+      echo "or run this command again as root." >&2
+      exit 1
+    fi
+    SUDO=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  "${SUDO[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${missing[@]}"
 fi

@@ -2,7 +2,9 @@
 // Zentral.mdb and Kalvora.mdb with every table of the schema and no rows, and
 // the link database Lokal.mdb with one link per central and main table, its
 // paths still empty (the start road points them at the files the user
-// chooses). Existing files of these names in the folder are replaced.
+// chooses). Kalvora.mdb holds the nationwide public holidays of the years
+// around the build. Existing files of these names in the folder are replaced.
+#include "common/Standardwerte.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "schema/KalvoraSchema.h"
@@ -15,6 +17,11 @@
 
 using namespace kv::db;
 namespace schema = kv::schema;
+
+namespace {
+constexpr int kFeiertageVon = 2020;
+constexpr int kFeiertageBis = 2045;
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -47,7 +54,11 @@ int main(int argc, char** argv)
         };
         for (const auto& d : dateien) {
             const QString pfad = arbeit.path() + u'/' + d.name;
-            schema::createDatabaseFile(d.datei, pfad, kennwort);
+            DatabasePtr db = schema::createDatabaseFile(d.datei, pfad, kennwort);
+            // The plan marks the public holidays from the first day on.
+            if (d.datei == schema::DbFile::Main)
+                kv::StandardFeiertageSchreiben(*db, kFeiertageVon, kFeiertageBis);
+            db.reset();
             Workspace::instance().close(pfad);
         }
         for (const auto& d : dateien) {

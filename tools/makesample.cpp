@@ -4,7 +4,7 @@
 // schema of the sample file with sample rows that show what the program does
 // (twelve rooms, four months of reservations of several booking kinds, guests
 // with addresses, offers, waiting positions, a block booking, invoices with
-// items and payments), and the workstation rows a fresh start reads from the
+// items and payments, stays paid in advance, the public holidays), and the workstation rows a fresh start reads from the
 // sample file ('ZeitDarstellung', 'Räumlichkeiten'), plus the settings rows a
 // working database needs, so that sample mode runs without the settings
 // dialog.
@@ -119,7 +119,14 @@ const Gast kGaeste[] = {
     {"Sportverein", "Blau-Weiß", "Vereinsheim 1", "76131", "Karlsruhe", "Deutschland",
      "0721 9120020"},
     {"Xaver", "Huber", "Dorfstraße 28", "83646", "Bad Tölz", "Deutschland", "08041 79020"},
+    // Guests who paid in advance: each has this one stay only, settled and
+    // paid, so the plan shows "Bezahlt" for it.
+    {"Yvonne", "Richter", "Parkstraße 5", "53111", "Bonn", "Deutschland", "0228 661203"},
+    {"Zacharias", "Lorenz", "Kaiserweg 2", "24103", "Kiel", "Deutschland", "0431 551870"},
+    {"Greta", "Sommer", "Fischergasse 9", "88131", "Lindau", "Deutschland", "08382 40217"},
 };
+constexpr int kErsterVorauszahler = 24;
+constexpr int kVorauszahler = 3;
 
 // ---------------------------------------------------------------------------
 // Reservations: each room is filled along the sample period by a fixed
@@ -323,6 +330,18 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
     }
     liste += zusatz;
 
+    // Stays around the sample's "today" that were paid in advance: two under
+    // way, one ahead.
+    int vorauszahler = 0;
+    for (Belegung& b : liste) {
+        if (vorauszahler >= kVorauszahler || b.warteposition || b.block || b.art == Angebot || &b == &liste.first())
+            continue;
+        const bool unterwegs = b.von < kMitte && b.bis > kMitte;
+        const bool bald = vorauszahler == 2 && b.von > kMitte.addDays(3) && b.von < kMitte.addDays(12);
+        if ((vorauszahler < 2 && unterwegs) || bald)
+            b.gast = kErsterVorauszahler + vorauszahler++;
+    }
+
     int nummer = 0;
     int reNummer = 0;
     for (const Belegung& b : liste) {
@@ -333,6 +352,7 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
         const int naechte = int(b.von.daysTo(b.bis));
         const bool vorbei = b.bis <= kMitte;  // departed before the sample's "today"
         const bool da = b.von <= kMitte && b.bis > kMitte;
+        const bool vorausbezahlt = b.gast >= kErsterVorauszahler;
         const QString kuerzel = QStringLiteral("%1 %2").arg(QString::fromUtf8(g.nachname)).arg(nummer);
         d.execute(QStringLiteral(
                       "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel, Preis, "
@@ -340,7 +360,7 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
                       "Checked, Abgerechnet, IDAdressRechnung, Frühstück, WerErstellt, WannErstellt) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {b.zimmer, b.von, b.bis, gastId, kuerzel, preisProNacht * naechte, preisProNacht,
-                   naechte, b.gaeste, b.art, b.warteposition, vorbei || da, vorbei ? 1 : 0,
+                   naechte, b.gaeste, b.art, b.warteposition, vorbei || da, vorbei || vorausbezahlt ? 1 : 0,
                    gastId, b.art != Uebernachtung, QStringLiteral("Beispiel"),
                    b.von.addDays(-30)});
         const qint64 id = d.lastInsertId();
@@ -351,8 +371,9 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
                       {b.block, id, blockVon.addDays(-40), QString::fromUtf8(g.vorname),
                        QString::fromUtf8(g.nachname), b.zimmer == 3});
 
-        // Stays that are over have their invoice; most are paid.
-        if (!vorbei || b.warteposition || b.art == Angebot)
+        // Stays that are over have their invoice; most are paid. Advance
+        // payers have theirs before the stay.
+        if ((!vorbei && !vorausbezahlt) || b.warteposition || b.art == Angebot)
             continue;
         ++reNummer;
         double brutto = preisProNacht * naechte;
@@ -378,8 +399,15 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
                                  "DatumRe, BetragMWST, BetragBrutto, BetragNetto, Zahlart, "
                                  "IST_Rechnung, ReZaehler) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {reNummer, QStringLiteral("2026-%1").arg(reNummer, 4, 10, QLatin1Char('0')),
-                   gastId, b.bis, db::money::round2(brutto - netto), brutto, netto,
+                   gastId, vorausbezahlt ? b.von.addDays(-14) : b.bis, db::money::round2(brutto - netto), brutto, netto,
                    QStringLiteral("Bar"), QStringLiteral("R"), reNummer});
+        if (vorausbezahlt) {
+            d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                     "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {reNummer, id, b.von.addDays(-10), brutto, QStringLiteral("Überweisung"),
+                       QStringLiteral("Gesamtzahlung")});
+            continue;
+        }
         if (reNummer % 5 == 0)
             continue;  // still open
         if (reNummer % 4 == 0) {
@@ -428,6 +456,8 @@ int main(int argc, char** argv)
             db::Transaction t(*d);
             stammdaten(*d);
             einstellungen(*d);
+            // Real dates: the sample shift leaves them where they are.
+            StandardFeiertageSchreiben(*d, 2020, 2045);
             belegungen(*d, adressen(*d));
             t.commit();
         }

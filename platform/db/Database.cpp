@@ -68,6 +68,41 @@ void execRaw(sqlite3* db, const QString& sql)
     if (rc != SQLITE_OK) throw sqliteError(db, rc);
 }
 
+namespace {
+
+// The order of the collation DE the file's indexes were built with, kept in
+// the file's user_version. Files of an earlier order are reindexed once, so
+// that their indexes agree with the comparison lookups use.
+constexpr int kCollationOrder = 2;
+
+int userVersion(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+void collationOrderSettle(sqlite3* db, bool create)
+{
+    if (!create && userVersion(db) >= kCollationOrder)
+        return;
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return;  // a read-only file keeps its indexes; reads still work
+    try {
+        if (!create)
+            execRaw(db, QStringLiteral("REINDEX DE"));
+        execRaw(db, QStringLiteral("PRAGMA user_version = %1").arg(kCollationOrder));
+    } catch (const DbError&) {
+        // Locked by another workstation: the next open tries again.
+    }
+}
+
+} // namespace
+
 sqlite3* openConnection(const QString& path, const QByteArray& password, bool create)
 {
     if (!create && !QFileInfo(path).isFile())
@@ -92,6 +127,7 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
         // Decrypted pages are costly to read again: keep a generous cache
         // (the reservation file of ten years is some 40 MB).
         execRaw(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheSizeKiB));
+        collationOrderSettle(db, create);
     } catch (DbError& e) {
         sqlite3_close_v2(db);
         if (e.kind() == ErrorKind::CannotOpen)

@@ -1,9 +1,20 @@
+// The program's SQL additions. Built into the database layer, and a second
+// time (KV_SQL_EXTENSION) into the loadable extension for the sqlcipher
+// shell, where every sqlite3_ call goes through the shell's routine table.
 #include "platform/db/SqlFunctions.h"
-#include "platform/db/Database.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QLocale>
 #include <QVarLengthArray>
+
+#ifdef KV_SQL_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
+#include "platform/db/Database.h"
 #include <sqlite3.h>
+#endif
 
 #include <cmath>
 
@@ -11,67 +22,62 @@ namespace kv::db {
 
 namespace {
 
-using Keys = QVarLengthArray<char16_t, 64>;
-
-// Appends the primary key (letter without case and accent; ß as "ss") and
-// the secondary key (0 for a plain letter, the accented letter otherwise) of
-// one character.
-void foldChar(QChar c, Keys& prim, Keys& sec)
+// Letters, digits and blanks of ASCII: for texts of these alone the German
+// dictionary order is the order of the case-folded bytes.
+bool plainAscii(QStringView s)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80) {
-        prim.append(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
-        sec.append(0);
-        return;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' '))
+            return false;
     }
-    if (u == 0x00DF || u == 0x1E9E) {  // ß, capital ß
-        prim.append(u's');
-        prim.append(u's');
-        sec.append(0);
-        sec.append(0);
-        return;
-    }
-    const QChar lc = c.toLower();
-    if (lc.decompositionTag() == QChar::Canonical) {
-        const QString dec = QChar::decomposition(lc.unicode());
-        if (!dec.isEmpty()) {
-            prim.append(dec.at(0).toLower().unicode());
-            sec.append(lc.unicode());
-            return;
-        }
-    }
-    prim.append(lc.unicode());
-    sec.append(0);
+    return true;
 }
 
-int compareKeys(const Keys& a, const Keys& b)
+bool plainAscii(const unsigned char* s, int n)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char u = s[i];
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' '))
+            return false;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return true;
+}
+
+int compareFoldedAscii(const unsigned char* a, int na, const unsigned char* b, int nb)
+{
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i) {
+        int ca = a[i], cb = b[i];
+        if (ca >= 'A' && ca <= 'Z') ca += 32;
+        if (cb >= 'A' && cb <= 'Z') cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+// German dictionary order without letter case: umlauts with their base
+// letter, ß as ss, letters such as Æ, Ø, Ł at their base letters. One
+// collator per thread (a collator is not shared between threads).
+const QCollator& germanCollator()
+{
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator;
 }
 
 int collateDe(void*, int na, const void* pa, int nb, const void* pb)
 {
     const auto* a = static_cast<const unsigned char*>(pa);
     const auto* b = static_cast<const unsigned char*>(pb);
-    bool ascii = true;
-    for (int i = 0; i < na && ascii; ++i) ascii = a[i] < 0x80;
-    for (int i = 0; i < nb && ascii; ++i) ascii = b[i] < 0x80;
-    if (ascii) {
-        const int n = std::min(na, nb);
-        for (int i = 0; i < n; ++i) {
-            int ca = a[i], cb = b[i];
-            if (ca >= 'A' && ca <= 'Z') ca += 32;
-            if (cb >= 'A' && cb <= 'Z') cb += 32;
-            if (ca != cb)
-                return ca < cb ? -1 : 1;
-        }
-        return na == nb ? 0 : (na < nb ? -1 : 1);
-    }
+    if (plainAscii(a, na) && plainAscii(b, nb))
+        return compareFoldedAscii(a, na, b, nb);
     return compareGerman(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
                          QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
 }
@@ -173,7 +179,7 @@ void dateAdd(sqlite3_context* ctx, sqlite3_value** argv, F add)
     if (!d.isValid() || sqlite3_value_type(argv[1]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const QDate r = add(d, countArg(argv[1]));
     if (!r.isValid()) return sqlite3_result_null(ctx);
-    resultText(ctx, toDbText(r) + tail);
+    resultText(ctx, r.toString(QStringLiteral("yyyy-MM-dd")) + tail);
 }
 
 void dateaddD(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -205,11 +211,20 @@ struct Token {
 
 int compareGerman(QStringView a, QStringView b)
 {
-    Keys pa, sa, pb, sb;
-    for (QChar c : a) foldChar(c, pa, sa);
-    for (QChar c : b) foldChar(c, pb, sb);
-    if (int r = compareKeys(pa, pb)) return r;
-    return compareKeys(sa, sb);
+    if (plainAscii(a) && plainAscii(b)) {
+        const QByteArray la = a.toLatin1();
+        const QByteArray lb = b.toLatin1();
+        return compareFoldedAscii(reinterpret_cast<const unsigned char*>(la.constData()), int(la.size()),
+                                  reinterpret_cast<const unsigned char*>(lb.constData()), int(lb.size()));
+    }
+    // ß is ss in every respect (the collator keeps a small difference).
+    auto ohneEszett = [](QStringView t) {
+        QString out = t.toString();
+        out.replace(QChar(0x00DF), QLatin1String("ss")).replace(QChar(0x1E9E), QLatin1String("SS"));
+        return out;
+    };
+    const int r = germanCollator().compare(ohneEszett(a), ohneEszett(b));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 bool likeMatch(QStringView text, QStringView pattern, QChar escape)

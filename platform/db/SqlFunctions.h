@@ -2,8 +2,9 @@
 // Jet's text and date behaviour as SQLite collation and functions.
 //
 // Registered on every connection by registerFunctions(sqlite3*) (Database.h):
-//   collation DE          case-blind (also beyond ASCII), German order: ä sorts
-//                         with a (after it when the rest is equal), ß as ss;
+//   collation DE          case-blind (also beyond ASCII), German dictionary
+//                         order (QCollator of German): ä sorts with a (after it
+//                         when the rest is equal), ß as ss, Æ Ø Ł with A O L;
 //                         "räumlichkeiten" = "RÄUMLICHKEITEN", "Müller" <> "Muller"
 //   like(P, T[, E])       LIKE with % and _, ESCAPE E, case-blind beyond ASCII
 //   upper(X), lower(X)    Unicode upper/lower case
@@ -15,6 +16,10 @@
 //   val_de(X)             numeric value of a German number text (see valDe)
 // Dates are read from the canonical text "YYYY-MM-DD[ HH:MM:SS]"; NULL or an
 // unreadable date gives NULL.
+//
+// The same additions are built as the loadable extension kalvorasql.so
+// (sqlext/), so that the sqlcipher shell can check, query and compact the
+// program's files (README).
 #include <QString>
 #include <QStringView>
 

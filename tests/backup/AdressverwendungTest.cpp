@@ -68,8 +68,8 @@ TEST_F(Adressen, InUseTestFindsEachOfTheSevenReferences)
         const char* einfuegen;  // one row that refers to the address ?
     };
     const Verweis verweise[] = {
-        {"INSERT INTO tblBelegung (Zimmernummer, GastID, Kürzel) VALUES (1, ?, 'A')"},
-        {"INSERT INTO tblBelegung (Zimmernummer, GastID, IDAdressRechnung, Kürzel) VALUES (1, 0, ?, 'B')"},
+        {"INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel) VALUES (1, '2024-01-01', '2024-01-02', ?, 'A')"},
+        {"INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, IDAdressRechnung, Kürzel) VALUES (1, '2024-01-01', '2024-01-02', 0, ?, 'B')"},
         {"INSERT INTO tbRechnungen (ReNummer, IDAdresseRe) VALUES (1, ?)"},
         {"INSERT INTO tbAdress_zu_Adress (IDAdresseOber, idAdresseUnter) VALUES (?, 0)"},
         {"INSERT INTO tbAdress_zu_Adress (IDAdresseOber, idAdresseUnter) VALUES (0, ?)"},

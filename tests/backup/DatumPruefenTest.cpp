@@ -30,6 +30,8 @@ TEST(DatumPruefen, TableOfTypedTexts)
         {u"1.1.30", QDate(2030, 1, 1)},
         {u"01.01.00", QDate(2000, 1, 1)},
         {u"29.02.2024", QDate(2024, 2, 29)},
+        {u"28.02.2023", QDate(2023, 2, 28)},   // the last day of February in a common year
+        {u"28.2.23", QDate(2023, 2, 28)},
         {u"31.05.2023", QDate(2023, 5, 31)},
         {u"31.12.2500", QDate(2500, 12, 31)},
         {u"1.1.1930", nein},

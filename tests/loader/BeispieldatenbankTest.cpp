@@ -4,6 +4,7 @@
 
 #include "common/Beispieldaten.h"
 #include "common/Zimmer.h"
+#include "invoices/clsRechnung.h"
 
 using namespace kv;
 
@@ -77,6 +78,39 @@ TEST_F(Beispieldatenbank, Beispielmodus)
     // Stays lie before and after today.
     EXPECT_GT(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Bis < date('now')")), 10);
     EXPECT_GT(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Von > date('now')")), 10);
+
+    // The first window of the plan (from two days before today, 35 days)
+    // shows every state a bar can have: each booking kind, waiting
+    // positions, checked in and not, paid and open.
+    const QDate heute = QDate::currentDate();
+    const QDate anfang = heute.addDays(-2);
+    const db::Params fenster{anfang.addDays(35), anfang};
+    auto imFenster = [&](const QString& bedingung) {
+        return beispiel
+            ->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Von <= ? AND Bis >= ? AND ") + bedingung,
+                     fenster)
+            .toLongLong();
+    };
+    for (int art = 1; art <= 5; ++art)
+        EXPECT_GT(imFenster(QStringLiteral("Belegungsart = %1").arg(art)), 0) << art;
+    EXPECT_GT(imFenster(QStringLiteral("Gelöscht = 1")), 0);
+    EXPECT_GT(imFenster(QStringLiteral("Checked = 1")), 0);
+    EXPECT_GT(imFenster(QStringLiteral("Checked = 0")), 0);
+    int bezahlt = 0, offen = 0;
+    clsRechnung rechnung;
+    db::Recordset rs = beispiel->openRecordset(
+        QStringLiteral("SELECT ID FROM tblBelegung WHERE Von <= ? AND Bis >= ? AND Gelöscht = 0"), fenster);
+    for (; !rs.eof(); rs.moveNext())
+        (rechnung.NochNichtBezahlt(rs.field(0).toInt()) ? offen : bezahlt)++;
+    EXPECT_GE(bezahlt, 2);
+    EXPECT_GT(offen, 10);
+    // Public holidays of this year and the next, at their real dates.
+    const db::Params jahre{QDate(heute.year(), 1, 1), QDate(heute.year() + 1, 12, 31)};
+    EXPECT_EQ(beispiel->scalar(QStringLiteral("SELECT COUNT(*) FROM tbFeiertage WHERE FTDatum BETWEEN ? AND ?"),
+                               jahre).toLongLong(), 18);
+    EXPECT_EQ(beispiel->scalar(QStringLiteral("SELECT FTBezeichnung FROM tbFeiertage WHERE FTDatum = ?"),
+                               {QDate(heute.year(), 10, 3)}).toString(),
+              "Tag der Deutschen Einheit");
 
     // Nothing is due for the offer clean-up right after the shift.
     EXPECT_FALSE(AngeboteBereinigen(QDate::currentDate()));

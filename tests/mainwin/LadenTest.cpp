@@ -3,7 +3,9 @@
 #include <QApplication>
 #include "Hauptfenstertest.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 
 using namespace kv;
 
@@ -117,6 +119,43 @@ TEST_F(Hauptfenstertest, FehlendeZusatzprogrammeVerbergenNurIhrenMenuepunkt)
         Prog().HauptfensterNeuLaden = true;
         frmMain::Entladen();
     }
+}
+
+TEST_F(Hauptfenstertest, EinMenueOhneSichtbareEintraegeIstSelbstVerborgen)
+{
+    betriebsbereit();
+    Prog().Beispielmodus = true;
+    fehlendeProgramme = QStringList{QString::fromLatin1(programs::Auslagerer), QString::fromLatin1(programs::Einleser)};
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->mnuExtras->menuAction()->isVisible());
+    EXPECT_TRUE(f->mnuDatei->menuAction()->isVisible());
+    EXPECT_TRUE(f->mnuDaten->menuAction()->isVisible());
+    Prog().HauptfensterNeuLaden = true;
+    frmMain::Entladen();
+
+    // One entry left: the menu stays.
+    Prog().Beispielmodus = false;
+    f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->mnuExtras->menuAction()->isVisible());
+}
+
+TEST_F(Hauptfenstertest, AbreisesucheZeigtDenPlatzhalterDerListe)
+{
+    betriebsbereit();
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    QString text;
+    antworten->replyInput(QStringLiteral("1.3.2024")).replyDialog(
+        [&](QDialog& d) {
+            if (auto* l = d.findChild<QLabel*>(QStringLiteral("lblText")))
+                text = l->text();
+            return int(QDialog::Accepted);
+        },
+        QStringLiteral("frmSuchen"));
+    f->mnuAbreiseSuche->trigger();
+    EXPECT_EQ(text, "Reservierungen mit Abreise am 1.3.2024");
 }
 
 TEST_F(Hauptfenstertest, AbgebrochenerErsterLaufLegtNichtsAnUndZeigtNichts)

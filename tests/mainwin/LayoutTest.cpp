@@ -4,6 +4,7 @@
 #include "plan/Hauptfensterlayout.h"
 #include "plan/Plan.h"
 #include "plan/PlanRaster.h"
+#include "platform/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,10 @@ TEST(Hauptfensterlayout, Schlussanordnung)
     EXPECT_EQ(L.cmdBezahlt.Top, L.lblHilfe.Top + 700);
     EXPECT_EQ(L.cmdSchliessen.Unten(), L.cmdBezahlt.Unten());
     EXPECT_EQ(L.cmdSchliessen.Left, L.cmdAktualisieren.Rechts() + 200);
-    EXPECT_EQ(L.Hoehe, a.raster->lblTagUnten[0].Top + 2400);
+    EXPECT_EQ(L.cmdDrucken.Left, L.cmdBezahlt.Left);
+    EXPECT_EQ(L.cmdDrucken.Top, L.cmdBezahlt.Top + 350);
+    // The design height, raised so that the print button fits.
+    EXPECT_EQ(L.Hoehe, std::max(a.raster->lblTagUnten[0].Top + 2400, L.cmdDrucken.Unten() + 1000));
     EXPECT_EQ(L.Breite, std::max({L.fraBelegungsart.Rechts(), rechts, L.cmdSchliessen.Rechts(),
                                   L.Navigation[cmdNext3Months].Rechts()}) + 300);
 
@@ -175,9 +179,10 @@ TEST(Hauptfensterlayout, BreiterPlanBleibtMitAllenKnoepfenAufDemBildschirm)
     const Fensterlayout& L = a.L;
     EXPECT_EQ(L.Breite, 28800);
     for (const Mass* m : {&L.VScroll1, &L.cmdErster, &L.cmdLetzter, &L.cmdAktualisieren, &L.cmdReservierung,
-                          &L.cmdBezahlt, &L.cmdSchliessen, &L.lblHilfe, &L.lbWarnung, &L.fraBelegungsart,
-                          &L.Navigation[cmdNext3Months]})
+                          &L.cmdBezahlt, &L.cmdDrucken, &L.cmdSchliessen, &L.lblHilfe, &L.lbWarnung,
+                          &L.fraBelegungsart, &L.Navigation[cmdNext3Months]})
         EXPECT_LE(m->Rechts(), L.Breite);
+    EXPECT_EQ(L.cmdDrucken.Left, L.cmdBezahlt.Left);
     // Everything keeps its place relative to the others.
     EXPECT_EQ(L.cmdErster.Left, L.VScroll1.Left);
     EXPECT_EQ(L.cmdAktualisieren.Left, L.lblHilfe.Rechts() + 200);
@@ -212,4 +217,26 @@ TEST(Hauptfensterlayout, EinstellungenBleibenInIhrenGrenzen)
     PlanGroessenBegrenzen(P);
     EXPECT_EQ(P.PlanTage, 35);
     EXPECT_EQ(P.AnzahlZimmer, 12);
+}
+
+TEST(Hauptfensterlayout, LangeBelegungsartenAufZweiZeilen)
+{
+    const QFontMetrics fm(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
+    auto breite = [&](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)); };
+    const struct {
+        const char* text;
+        int platz;
+        const char* erwartet;
+    } faelle[] = {
+        {"Gruppe", breite("Gruppe"), "Gruppe"},
+        {"Übernachtung", breite("Übernach-"), "Übernach-\ntung"},
+        {"Übernachtung", breite("Über-") + 1, "Über-\nnachtung"},    // not inside "ch"
+        {"Halbpension", breite("Halbpen-"), "Halbpen-\nsion"},
+        {"Halb pension", breite("Halb pens"), "Halb\npension"},
+        {"Voll-Pension", breite("Voll-Pen"), "Voll-\nPension"},
+        {"Aaaaaaaaaa", breite("Aaaaa-"), "Aaaaa-\naaaaa"},           // no place: where it fits
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(KnopfBeschriftung(QString::fromUtf8(f.text), fm, f.platz), QString::fromUtf8(f.erwartet))
+            << f.text << " in " << f.platz;
 }

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QPrinter>
 
 using namespace kv;
 
@@ -109,12 +111,23 @@ TEST_F(Hauptfenstertest, TasteImPlanOeffnetDieSchnellsucheUndGehtWeiter)
     betriebsbereit();
     frmMain* f = laden();
     ASSERT_NE(f, nullptr);
+    // The search window runs its own event loop: the window gets other
+    // events while the key still waits to go on to the parents.
+    PlanFenster().AdressSuche = [&](const QString& wort) {
+        suchwoerter << wort;
+        QEvent hinein(QEvent::Enter);
+        QApplication::sendEvent(f->Raster(), &hinein);
+        QMouseEvent maus(QEvent::MouseMove, QPointF(5, 5), f->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f->Raster(), &maus);
+        QCoreApplication::processEvents();
+    };
     Tastenzaehler feld;
     f->fldDatum->installEventFilter(&feld);
     const QString datum = f->fldDatum->text();
     QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
     QApplication::sendEvent(f->fldDatum, &m);
-    EXPECT_EQ(suchwoerter, QStringList{QStringLiteral("m")});
+    EXPECT_EQ(suchwoerter, QStringList{QStringLiteral("m")});  // one key, one window
     EXPECT_EQ(feld.tasten, 1);               // the key goes on to the field
     EXPECT_EQ(f->fldDatum->text(), datum);   // which takes no typing
     QKeyEvent pfeil(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
@@ -122,6 +135,12 @@ TEST_F(Hauptfenstertest, TasteImPlanOeffnetDieSchnellsucheUndGehtWeiter)
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
     QApplication::sendEvent(f->Raster(), &alt);
     EXPECT_EQ(suchwoerter.size(), 1);  // no character, or a shortcut
+
+    // The same key again (an event at the same address) opens it again.
+    QKeyEvent n(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+    QApplication::sendEvent(f->fldDatum, &n);
+    QApplication::sendEvent(f->fldDatum, &n);
+    EXPECT_EQ(suchwoerter.size(), 3);
 }
 
 TEST_F(Hauptfenstertest, HilfezeileZeigtDenTextDesKnopfesUnterDerMaus)
@@ -139,6 +158,7 @@ TEST_F(Hauptfenstertest, HilfezeileZeigtDenTextDesKnopfesUnterDerMaus)
         {f->cmdAktualisieren, "Liest die Reservierungsdaten neu ein."},
         {f->cmdReservierung, "Öffnet ein Formular für die Eingabe einer neuen Reservierung"},
         {f->cmdSchliessen, "Beendet das Programm."},
+        {f->cmdDrucken, "Druckt den Belegungsplan so, wie er angezeigt wird, mit den Kürzeln der Reservierungen."},
         {f->fldDatum, "Aktuelles Datum an der Mauszeiger-Position"},
         {f->fldWochentag, "Aktueller Wochentag an der Mauszeiger-Position"},
     };
@@ -148,6 +168,34 @@ TEST_F(Hauptfenstertest, HilfezeileZeigtDenTextDesKnopfesUnterDerMaus)
         EXPECT_EQ(f->lblHilfe->toPlainText(), QString::fromUtf8(fall.text));
     }
     EXPECT_EQ(f->cmdAktualisieren->toolTip(), "Geänderte Daten einlesen (Netzwerk, Blockbuchungen)");
+}
+
+TEST_F(Hauptfenstertest, DruckknopfDrucktDenPlanMitDenKuerzeln)
+{
+    betriebsbereit();
+    lokal->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel) "
+                                  "VALUES (2, ?, ?, 0, 1, 'MEIER')"),
+                   {QDate(2024, 3, 7), QDate(2024, 3, 10)});
+    QTemporaryDir dir;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(dir.filePath(QStringLiteral("plan.pdf")));
+    PlanFenster().Drucker = [&] { return &drucker; };
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+
+    // Below the payment label, in the column of the other buttons, inside
+    // the window.
+    EXPECT_EQ(f->cmdDrucken->text(), "Kalvora dr&ucken");
+    EXPECT_TRUE(f->cmdDrucken->isVisible());
+    EXPECT_EQ(f->cmdDrucken->x(), f->cmdBezahlt->x());
+    EXPECT_GE(f->cmdDrucken->y(), f->cmdBezahlt->geometry().bottom());
+    EXPECT_LE(f->cmdDrucken->mapTo(f, QPoint(0, f->cmdDrucken->height())).y(), f->height());
+
+    antworten->replyPrinter(true);
+    f->cmdDrucken->click();
+    EXPECT_EQ(antworten->shown().size(), 1);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("plan.pdf"))).size(), 1000);
 }
 
 TEST_F(Hauptfenstertest, NeuOeffnetDieReservierungMitHeutigenVorgaben)

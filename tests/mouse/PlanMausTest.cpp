@@ -28,10 +28,10 @@ TEST_F(MausPlan, SchwebenZeigtDatumWochentagFeiertagUndZimmer)
         const char* tag;
         const char* feiertag;
     } faelle[] = {
-        {124, false, "11.03.2024", "Mo", "Probefeiertag"},
+        {124, false, "11.03.24", "Mo", "Probefeiertag"},
         {125, false, "12.03.24", "Di", ""},
-        {0, false, "11.03.2024", "Mo", "Probefeiertag"},
-        {120, true, "11.03.2024", "Mo", "Probefeiertag"},
+        {0, false, "11.03.24", "Mo", "Probefeiertag"},
+        {120, true, "11.03.24", "Mo", "Probefeiertag"},
         {135, true, "12.03.24", "Di", ""},
     };
     for (const Fall& f : faelle) {
@@ -90,6 +90,19 @@ TEST_F(MausPlan, SchwebenUeberReservierungZeigtHilfeKuerzelUndZustand)
     Bewegen(Punkt(Zelle(1, 10), 200));   // a free cell
     EXPECT_FALSE(R().lblKuerzel.Visible);
     EXPECT_EQ(maus->lblHilfe, "");
+
+    // In the window's font, and gone when the pointer leaves the cells:
+    // onto the window's surface, or out of the plan.
+    EXPECT_EQ(R().lblKuerzel.Font, plan::Schrift::Normal);
+    Bewegen(Punkt(Zelle(1, 3), 200));
+    ASSERT_TRUE(R().lblKuerzel.Visible);
+    Bewegen(QPointF(30, 30));
+    EXPECT_FALSE(R().lblKuerzel.Visible);
+    Bewegen(Punkt(Zelle(1, 3), 200));
+    ASSERT_TRUE(R().lblKuerzel.Visible);
+    QEvent hinaus(QEvent::Leave);
+    QCoreApplication::sendEvent(&R(), &hinaus);
+    EXPECT_FALSE(R().lblKuerzel.Visible);
 }
 
 TEST_F(MausPlan, ZustandsfeldInaktivOffenBezahlt)
@@ -302,4 +315,12 @@ TEST_F(MausPlan, VorgabedatenNach2029)
     EXPECT_EQ(Prog().VorgabeVon, QDate(2031, 3, 12));
     EXPECT_EQ(Prog().VorgabeBis, QDate(2031, 3, 12));
     EXPECT_EQ(editor.size(), 1u);
+
+    // In the cell's left part: the day before, in the same short form.
+    Bewegen(Punkt(k, 10));
+    Druecken(Punkt(k, 10));
+    Loslassen(Punkt(k, 10));
+    EXPECT_EQ(maus->fldDatum, "11.03.31");
+    EXPECT_EQ(Prog().VorgabeVon, QDate(2031, 3, 11));
+    EXPECT_EQ(editor.size(), 2u);
 }

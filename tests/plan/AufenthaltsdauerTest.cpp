@@ -88,9 +88,11 @@ protected:
 TEST_F(Aufenthaltsdauer, BleibtBeiJedemSchreibwegWahr)
 {
     StayEintragen(*db, 1, 1, Maerz(1), Maerz(5));                  // through the link file
-    StayEintragen(*zentral, 2, 2, Maerz(1), QDate());               // without departure
+    StayEintragen(*zentral, 2, 2, Maerz(1), Maerz(2));              // through the central file
     EXPECT_DOUBLE_EQ(Tage(1).toDouble(), 4.0);
-    EXPECT_TRUE(Tage(2).isNull());
+    EXPECT_DOUBLE_EQ(Tage(2).toDouble(), 1.0);
+    // A stay always has its departure (the schema refuses a row without).
+    EXPECT_THROW(StayEintragen(*zentral, 5, 2, Maerz(1), QDate()), db::DbError);
 
     db->execute(QStringLiteral("UPDATE tblBelegung SET Bis = ? WHERE ID = 1"), {Maerz(20)});
     zentral->execute(QStringLiteral("UPDATE tblBelegung SET Bis = ?, Von = ? WHERE ID = 2"),

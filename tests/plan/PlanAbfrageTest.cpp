@@ -84,6 +84,7 @@ TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
         {45, 3, Maerz(4), Maerz(8), 2},
         {46, 1, Maerz(20), Maerz(22), 1, false, false, 2, 99},  // guest missing
         {47, 2, anfang.addDays(-100), Maerz(7), 2},          // a long stay
+        {48, 1, anfang.addDays(-3), anfang, 2},              // leaves on the window's first day
         {50, 1, QDate(2024, 6, 1), QDate(2024, 6, 5)},      // outside the window
     };
     for (const Buchung& b : buchungen)
@@ -112,6 +113,9 @@ TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
     EXPECT_EQ(E(2, 0).ID, 47);              // began 100 days before the window
     EXPECT_EQ(E(2, 3).ID, 47);
     EXPECT_EQ(Z(2, 0).FillColor, Art2);
+    EXPECT_EQ(E(1, 0).ID, 48);              // began before the window, reaches into it
+    EXPECT_EQ(Z(1, 0).FillColor, Art2);
+    EXPECT_EQ(E(1, 1).ID, 0);
 
     // The next redraw reports again, once.
     Neuzeichnen();

@@ -3,7 +3,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace kv::db;
@@ -14,10 +17,20 @@ namespace {
 // benchmark's comparison uses it.
 class RawConnection {
 public:
-    RawConnection()
+    // With the functions of the layer, or (extension = true) with none but
+    // what the loadable extension brings, as in the sqlcipher shell.
+    explicit RawConnection(const char* file = ":memory:", bool extension = false)
     {
-        sqlite3_open(":memory:", &m_db);
-        registerFunctions(m_db);
+        sqlite3_open(file, &m_db);
+        if (!extension) {
+            registerFunctions(m_db);
+            return;
+        }
+        char* err = nullptr;
+        sqlite3_enable_load_extension(m_db, 1);
+        const int rc = sqlite3_load_extension(m_db, KV_TEST_BIN_DIR "/kalvorasql.so", nullptr, &err);
+        EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
     }
     ~RawConnection() { sqlite3_close(m_db); }
     QVariant value(const QString& sql)
@@ -37,6 +50,8 @@ public:
         sqlite3_finalize(st);
         return v;
     }
+
+    sqlite3* handle() { return m_db; }
 
 private:
     sqlite3* m_db = nullptr;
@@ -64,6 +79,13 @@ TEST(SqlFunctions, GermanCollationIsCaseBlindButKeepsLettersApart)
         {"Öl", "Oma", -1},
         {"abc", "ABD", -1},
         {"", "a", -1},
+        {"Æsir", "Adler", 1},      // letters without a decomposition at their base letter
+        {"Æsir", "Birne", -1},
+        {"Ørsted", "Oase", 1},
+        {"Ørsted", "Pause", -1},
+        {"Łukasz", "Lukas", 1},
+        {"Łukasz", "Mara", -1},
+        {"weiss", "WEISS", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sign(compareGerman(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.expected)
@@ -76,6 +98,50 @@ TEST(SqlFunctions, GermanCollationIsCaseBlindButKeepsLettersApart)
                        "SELECT group_concat(n, ',') FROM (SELECT n FROM t ORDER BY n COLLATE DE)")
                   .toString(),
               QString::fromUtf8("Abel,Ärger,Ofen,Öhler,ohm,Zander"));
+    EXPECT_EQ(db.value("WITH t(n) AS (VALUES ('Zander'), ('Æsir'), ('Ørsted'), ('Łukasz'), ('ohne'), ('Baum')) "
+                       "SELECT group_concat(n, ',') FROM (SELECT n FROM t ORDER BY n COLLATE DE)")
+                  .toString(),
+              QString::fromUtf8("Æsir,Baum,Łukasz,ohne,Ørsted,Zander"));
+
+    // One order for all texts: the quick path for plain ASCII agrees with the
+    // dictionary order of the rest (an index needs a consistent order).
+    QStringList texte = {"a-b", "ab", "a b", "Ab", "äb", "a_b", "a1", "a.b", "Zz", "z-ä", "ß", "ss", "st",
+                         "1", "-1", "(x)", "x)", "Öl", "o-l"};
+    std::sort(texte.begin(), texte.end(), [](const QString& a, const QString& b) { return compareGerman(a, b) < 0; });
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        for (qsizetype j = i + 1; j < texte.size(); ++j)
+            EXPECT_LE(compareGerman(texte[i], texte[j]), 0) << texte[i].toStdString() << " / " << texte[j].toStdString();
+}
+
+TEST(SqlFunctions, ShellExtensionChecksQueriesAndCompactsAProgramFile)
+{
+    // A file of the program with a text index, as the database layer writes it.
+    const QString pfad = QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR"))
+                         + QStringLiteral("/kv_ext_%1.mdb").arg(QCoreApplication::applicationPid());
+    QFile::remove(pfad);
+    {
+        DatabasePtr d = Workspace::instance().createDatabase(pfad, QStringLiteral("geheim"));
+        d->execute(QStringLiteral("CREATE TABLE Gast (Name VARCHAR(50) COLLATE DE)"));
+        d->execute(QStringLiteral("CREATE INDEX GastName ON Gast (Name)"));
+        for (const char* n : {"Zander", "Æsir", "Ørsted", "Łukasz", "müller", "Muller", "MÜLLER", "Straße"})
+            d->execute(QStringLiteral("INSERT INTO Gast VALUES (?)"), {QString::fromUtf8(n)});
+        Workspace::instance().close(pfad);
+    }
+    // The shell's way: key, load the extension, check, query, compact.
+    RawConnection shell(QFile::encodeName(pfad).constData(), true);
+    ASSERT_EQ(sqlite3_key(shell.handle(), "geheim", 6), SQLITE_OK);
+    EXPECT_EQ(shell.value("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(shell.value("SELECT group_concat(Name, ',') FROM (SELECT Name FROM Gast ORDER BY Name)").toString(),
+              QString::fromUtf8("Æsir,Łukasz,Muller,müller,MÜLLER,Ørsted,Straße,Zander"));
+    EXPECT_EQ(shell.value("SELECT count(*) FROM Gast WHERE Name = 'STRASSE'").toInt(), 1);
+    EXPECT_EQ(shell.value("SELECT count(*) FROM Gast WHERE Name LIKE 'mü%'").toInt(), 2);
+    EXPECT_EQ(shell.value("SELECT upper('straße') || datediff_d('2024-02-28', '2024-03-01') || "
+                          "dateadd_m('2024-01-31', 1) || val_de('1.250,5')")
+                  .toString(),
+              QString::fromUtf8("STRASSE22024-02-291250.5"));
+    shell.value("VACUUM");
+    EXPECT_EQ(shell.value("PRAGMA integrity_check").toString(), "ok");
+    QFile::remove(pfad);
 }
 
 TEST(SqlFunctions, LikeIsCaseBlindBeyondAscii)

@@ -68,7 +68,35 @@ TEST_F(SettingsTest, AnyCharacterInANameRoundTrips)
     const auto all = GetAllSettings(app, startup);
     ASSERT_EQ(all.size(), names.size());
     for (const auto& [name, value] : all)
-        EXPECT_EQ(names.at(value.toInt()).toCaseFolded(), name);
+        EXPECT_EQ(names.at(value.toInt()), name);
+}
+
+TEST_F(SettingsTest, AFileWrittenByHandIsReadAndItsEntriesReplaced)
+{
+    const QString path = settingsFilePath();
+    SaveSetting(app, QStringLiteral("x"), QStringLiteral("y"), QString()); // folder and file
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Startup]\nZentral=/daten/Zentral.mdb\nLokalD1=/daten/Lokal.mdb\n"
+                "[startup]\nzentral=/alt/Zentral.mdb\n");
+    }
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("zentral")), "/daten/Zentral.mdb");
+    EXPECT_EQ(GetSetting(app, QStringLiteral("STARTUP"), QStringLiteral("lokald1")), "/daten/Lokal.mdb");
+    EXPECT_EQ(GetAllSettings(app, startup).size(), 2);
+
+    // One entry of any spelling remains, in the file's spelling.
+    SaveSetting(app, QStringLiteral("STARTUP"), QStringLiteral("ZENTRAL"), QStringLiteral("/neu/Zentral.mdb"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Zentral")), "/neu/Zentral.mdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("entral="), Qt::CaseInsensitive), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[Startup]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zentral=/neu/Zentral.mdb"))) << text.toStdString();
+
+    DeleteSetting(app, startup, QStringLiteral("ZENTRAL"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Zentral")), QString());
 }
 
 TEST_F(SettingsTest, DeletingASectionRemovesAllItsValuesOnly)

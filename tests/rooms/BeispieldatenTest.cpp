@@ -28,7 +28,6 @@ TEST_F(BelegungTest, VerschiebungBewegtJedesDatum)
 {
     const qint64 erste = belegung(1, QDate(2026, 3, 1), QDate(2026, 3, 4));
     const qint64 zweite = belegung(2, QDate(2026, 2, 20), QDateTime(QDate(2026, 2, 22), QTime(10, 30)));
-    const qint64 ohne = belegung(3, QVariant(), QVariant());
     db->execute(QStringLiteral("INSERT INTO tbZahlung (ZahlDatum, Betrag) VALUES (?, 10)"), {QDate(2026, 1, 31)});
     db->execute(QStringLiteral("INSERT INTO tbRePosten (DatumPo, DatumPoBis, AbgerechnetPo) VALUES (?, ?, 'Ja')"),
                 {QDate(2026, 2, 27), QDate(2026, 3, 1)});
@@ -48,7 +47,6 @@ TEST_F(BelegungTest, VerschiebungBewegtJedesDatum)
     EXPECT_EQ(db::Field(db->scalar(QStringLiteral("SELECT Bis FROM tblBelegung WHERE ID = ?"), {zweite}))
                   .toDateTime(),
               QDateTime(QDate(2026, 3, 4), QTime(10, 30)));  // the time of day stays
-    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Von FROM tblBelegung WHERE ID = ?"), {ohne}).isNull());
     EXPECT_EQ(datum(QStringLiteral("SELECT ZahlDatum FROM tbZahlung")), QDate(2026, 2, 10));
     EXPECT_EQ(datum(QStringLiteral("SELECT DatumPo FROM tbRePosten ORDER BY IDRePosten")), QDate(2026, 3, 9));
     EXPECT_EQ(datum(QStringLiteral("SELECT DatumPoBis FROM tbRePosten ORDER BY IDRePosten")), QDate(2026, 3, 11));

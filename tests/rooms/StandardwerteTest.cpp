@@ -3,6 +3,8 @@
 
 #include "common/Standardwerte.h"
 
+#include <QHash>
+
 using namespace kv;
 
 namespace {
@@ -126,3 +128,28 @@ TEST_F(StandardwerteTest, WordProgrammBenutzen)
 }
 
 } // namespace
+
+TEST(Feiertage, BundesweiteFeiertageMitDemOsterdatum)
+{
+    struct Fall {
+        int jahr;
+        QDate karfreitag, himmelfahrt, pfingstmontag;
+    } faelle[] = {
+        {2024, QDate(2024, 3, 29), QDate(2024, 5, 9), QDate(2024, 5, 20)},
+        {2025, QDate(2025, 4, 18), QDate(2025, 5, 29), QDate(2025, 6, 9)},
+        {2038, QDate(2038, 4, 23), QDate(2038, 6, 3), QDate(2038, 6, 14)},  // the latest Easter
+        {2035, QDate(2035, 3, 23), QDate(2035, 5, 3), QDate(2035, 5, 14)},  // an early one
+    };
+    for (const Fall& f : faelle) {
+        QHash<QString, QDate> tage;
+        for (const Feiertag& t : BundesweiteFeiertage(f.jahr, f.jahr))
+            tage.insert(t.Bezeichnung, t.Datum);
+        EXPECT_EQ(tage.size(), 9) << f.jahr;
+        EXPECT_EQ(tage.value(QStringLiteral("Karfreitag")), f.karfreitag) << f.jahr;
+        EXPECT_EQ(tage.value(QStringLiteral("Ostermontag")), f.karfreitag.addDays(3)) << f.jahr;
+        EXPECT_EQ(tage.value(QStringLiteral("Christi Himmelfahrt")), f.himmelfahrt) << f.jahr;
+        EXPECT_EQ(tage.value(QStringLiteral("Pfingstmontag")), f.pfingstmontag) << f.jahr;
+        EXPECT_EQ(tage.value(QStringLiteral("Tag der Deutschen Einheit")), QDate(f.jahr, 10, 3));
+    }
+    EXPECT_EQ(BundesweiteFeiertage(2024, 2026).size(), 27);
+}

@@ -190,7 +190,9 @@ struct TextCase {
     DbFile file;
     const char* table;
     const char* field;
-    const char* otherSql;  // other columns a row of this table needs, with their values
+    const char* otherSql;  // a key column a row of this table needs (a distinct value per row)
+    const char* fixedColumns = "";  // further required columns, and their values as SQL
+    const char* fixedValues = "";
 };
 
 // A Text(n) field takes n characters (umlauts count as one) and refuses n+1;
@@ -201,8 +203,8 @@ TEST_F(SchemaSet, TextLimitsAndZeroLengthRulesHoldOnWrite)
         {DbFile::Central, "tbAnreden", "Anrede", ""},
         {DbFile::Central, "tbAdresskategorie", "AdressKatName", ""},
         {DbFile::Central, "tbAdresskategorie", "FeiertagsBezogen", ""},
-        {DbFile::Central, "tblBelegung", "Kürzel", ""},
-        {DbFile::Central, "tblBelegung", "Abg_Temp", ""},
+        {DbFile::Central, "tblBelegung", "Kürzel", "", ", Von, Bis", ", '2024-05-01', '2024-05-04'"},
+        {DbFile::Central, "tblBelegung", "Abg_Temp", "", ", Von, Bis", ", '2024-05-01', '2024-05-04'"},
         {DbFile::Central, "tbRePosten", "AbgerechnetPo", ""},
         {DbFile::Central, "WeitereGäste", "Name", ""},
         {DbFile::Main, "tblParameter", "F24", "Satz"},
@@ -228,8 +230,9 @@ TEST_F(SchemaSet, TextLimitsAndZeroLengthRulesHoldOnWrite)
         const QString other = QString::fromUtf8(c.otherSql);
         const QString cols = other.isEmpty() ? QString("[%1]").arg(fd->name)
                                              : QString("[%1], [%2]").arg(fd->name, other);
-        const QString sql = QString("INSERT INTO [%1] (%2) VALUES (?%3)")
-                                .arg(table, cols, other.isEmpty() ? "" : ", ?");
+        const QString sql = QString("INSERT INTO [%1] (%2%3) VALUES (?%4%5)")
+                                .arg(table, cols, QString::fromUtf8(c.fixedColumns), other.isEmpty() ? "" : ", ?",
+                                     QString::fromUtf8(c.fixedValues));
         auto insert = [&](const QString& value, int n) {
             Params p{value};
             if (!other.isEmpty())
@@ -304,6 +307,38 @@ TEST_F(SchemaSet, NewRowsGetTheDefinedDefaultsAndDrawnKeys)
 
     for (const char* t : {"Address", "tblBelegung", "tbRechnungen_zu_Posten"})
         central->execute(QString("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+}
+
+TEST_F(SchemaSet, StaysHaveTheirDatesAndDocumentLinesTheirKeys)
+{
+    DatabasePtr central = open(DbFile::Central);
+    // A reservation without arrival or departure is refused.
+    for (const char* sql : {"INSERT INTO tblBelegung (Zimmernummer, Bis, Kürzel) VALUES (1, '2024-05-04', 'A')",
+                            "INSERT INTO tblBelegung (Zimmernummer, Von, Kürzel) VALUES (1, '2024-05-01', 'B')",
+                            "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel) VALUES (1, NULL, "
+                            "'2024-05-04', 'C')"})
+        EXPECT_THROW(central->execute(QString::fromUtf8(sql)), DbError) << sql;
+
+    // A document line names the other key as 0, never as NULL (a NULL would
+    // slip past the primary key: two NULL lines count as different).
+    central->execute("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDBelegung) VALUES (1, 1, 7)");
+    central->execute("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe) VALUES (1, 2, 9)");
+    Recordset r = central->openRecordset(
+        "SELECT IDPostenRe, IDBelegung FROM tbRechnungen_zu_Posten ORDER BY Reihenfolge");
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r["IDPostenRe"].toInt(), 0);
+    r.moveNext();
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r["IDBelegung"].toInt(), 0);
+    EXPECT_THROW(central->execute("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, "
+                                  "IDBelegung) VALUES (2, 1, NULL, 7)"),
+                 DbError);
+    central->execute("DELETE FROM tbRechnungen_zu_Posten");
+
+    // The numbering and the invoice bodies read by index.
+    EXPECT_TRUE(central->indexExists("tbRechnungen", "ReZaehler"));
+    EXPECT_TRUE(central->indexExists("tbRechnungen", "BesZaehler"));
+    EXPECT_TRUE(central->indexExists("tbRechnungen_zu_Posten", "Reihenfolge"));
 }
 
 // A delivered link database points nowhere yet: its links carry empty paths

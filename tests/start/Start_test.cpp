@@ -172,7 +172,7 @@ TEST_F(StartTest, GueltigePfadeUndVerknuepfungen_NurLokalDBWirdGeschrieben)
     EXPECT_EQ(geladen, 1);
 
     for (auto& [name, w] : vorher)
-        if (name == QLatin1String("lokaldb"))
+        if (name.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0)
             w = programFolder() + QStringLiteral("/Lokal.mdb");
     EXPECT_EQ(alle(), vorher);
 }
@@ -283,7 +283,7 @@ TEST_F(StartTest, LeereEinstellungen_Reparaturfrage)
         EXPECT_EQ(wert(QStringLiteral("LokalDB")), programFolder() + QStringLiteral("/Lokal.mdb"));
         if (!ok) {
             Einstellungen nachher = alle();
-            nachher.removeIf([](const auto& e) { return e.first == QLatin1String("lokaldb"); });
+            nachher.removeIf([](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
             EXPECT_EQ(nachher, vorher);
         } else {
             EXPECT_EQ(wert(QStringLiteral("Pfad")), "");

@@ -179,7 +179,7 @@ TEST(MailMerge, LettersGiveOneCopyPerRecordOnItsOwnPage)
 TEST(MailMerge, TextRoundTripsThroughRtf)
 {
     const QString value = QString::fromUtf8(
-        "Müller, € 5, Łukasz Żółć, Straße; {Klammer} \\Pfad\\ «Zitat» 😀\nzweite\tZeile");
+        "Müller, € 5, Łukasz Żółć, Straße; {Klammer} \\Pfad\\ «Zitat» 가 😀\nzweite\tZeile");
     const MergeResult r = mergeDocument(mainDocument(), data({{"", value, "", "", ""}}));
     ASSERT_TRUE(r.ok);
     // Pure 7-bit RTF, readable by every RTF reader.

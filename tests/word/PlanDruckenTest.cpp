@@ -71,7 +71,7 @@ TEST(PlanDrucken, ShortTextsGoIntoTheComputedCells)
         {"room 0", QDate(2026, 3, 2), 0, -1},
     };
     for (const Fall& fall : faelle) {
-        const std::vector<PlanDruckZeile> zeilen{{"K1", fall.zimmer, QDateTime(fall.von, QTime(0, 0))}};
+        const std::vector<PlanDruckZeile> zeilen{{"K1", fall.zimmer, QDateTime(fall.von, QTime(0, 0)), {}}};
         const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
         if (fall.spalte < 0) {
             EXPECT_TRUE(b.empty()) << fall.was;
@@ -85,12 +85,40 @@ TEST(PlanDrucken, ShortTextsGoIntoTheComputedCells)
     }
 }
 
+TEST(PlanDrucken, ShortTextsFollowTheRowsThePlanDraws)
+{
+    Fenster f;
+    const QDateTime von(QDate(2026, 3, 2), QTime(0, 0)), bis(QDate(2026, 3, 4), QTime(0, 0));
+    const std::vector<PlanDruckZeile> zeilen{{"R1", 1, von, bis, false},
+                                             {"R2", 2, von, bis, false},
+                                             {"W", 1, von, bis, true},
+                                             {"R3", 3, von, bis, false}};
+    auto oben = [](int reihe) { return 400 + (reihe - 1) * kKasten + (kKasten - 225) / 2; };
+
+    // Two rooms: the waiting positions on the row after them; a third room
+    // has no row.
+    auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten, PlanZeilen{1, 2, 2});
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].Top, oben(1));
+    EXPECT_EQ(b[1].Top, oben(2));
+    EXPECT_EQ(b[2].Caption, "W");
+    EXPECT_EQ(b[2].Top, oben(3));
+
+    // Scrolled by one room: room 2 on the first row, room 1 out of view; a
+    // row the plan does not show gets nothing.
+    f.raster->Tag1[std::size_t(kTage + 2)].Visible = false;  // row 2, first night
+    b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten, PlanZeilen{2, 2, 1});
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].Caption, "R2");
+    EXPECT_EQ(b[0].Top, oben(1));
+}
+
 TEST(PlanDrucken, QueryTakesArrivalsAndDeparturesInThePeriod)
 {
     QTemporaryDir dir;
     auto db = db::Workspace::instance().createDatabase(dir.filePath("Zentral.mdb"), databasePassword());
     db->execute("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Kürzel TEXT, Zimmernummer INTEGER, "
-                "Von DATETIME, Bis DATETIME)");
+                "Von DATETIME, Bis DATETIME, Gelöscht INTEGER DEFAULT 0)");
     const QDate d0 = kAnfang.date();
     struct Zeile {
         const char* kuerzel;
@@ -117,7 +145,7 @@ TEST(PlanDrucken, QueryTakesArrivalsAndDeparturesInThePeriod)
 TEST(PlanDrucken, ThePictureShowsTheShortTextInItsCell)
 {
     Fenster f;
-    const std::vector<PlanDruckZeile> zeilen{{"MÜL", 2, QDateTime(QDate(2026, 3, 3), QTime())}};
+    const std::vector<PlanDruckZeile> zeilen{{"MÜL", 2, QDateTime(QDate(2026, 3, 3), QTime()), {}}};
     const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
     ASSERT_EQ(b.size(), 1u);
     const QImage bild = PlanBild(f.fenster, *f.raster, b);
@@ -140,11 +168,59 @@ TEST(PlanDrucken, ThePictureShowsTheShortTextInItsCell)
     EXPECT_EQ(bild.pixelColor(feld.left() + 1, feld.top() + 1), QColor(0x90, 0xEE, 0x90));
 }
 
+TEST(PlanDrucken, AShortTextIsCutAtTheEndOfItsStay)
+{
+    Fenster f;
+    const QTime mitternacht(0, 0);
+    struct Fall {
+        const char* was;
+        QDate von, bis;
+        int zellen; // label width in cells; 0: no label
+    };
+    const QList<Fall> faelle = {
+        {"one night", QDate(2026, 3, 2), QDate(2026, 3, 3), 1},
+        {"three nights", QDate(2026, 3, 2), QDate(2026, 3, 5), 3},
+        {"runs past the window", QDate(2026, 3, 7), QDate(2026, 3, 20), 3},
+        {"arrived before, leaves on day 2", QDate(2026, 2, 20), QDate(2026, 3, 3), 3},
+        {"arrives and leaves the same day", QDate(2026, 3, 4), QDate(2026, 3, 4), 0},
+    };
+    for (const Fall& fall : faelle) {
+        const std::vector<PlanDruckZeile> z{
+            {"K", 1, QDateTime(fall.von, mitternacht), QDateTime(fall.bis, mitternacht)}};
+        const auto b = PlanBeschriftungen(*f.raster, z, kAnfang, kTage, kKasten);
+        if (fall.zellen == 0) {
+            EXPECT_TRUE(b.empty()) << fall.was;
+            continue;
+        }
+        ASSERT_EQ(b.size(), 1u) << fall.was;
+        EXPECT_EQ(b[0].Width, fall.zellen * 270) << fall.was;
+    }
+
+    // Two one-night stays side by side: the first one's long text stops
+    // where the second stay begins, which shows its own text.
+    const std::vector<PlanDruckZeile> zeilen{
+        {"WWWWWWWWWW", 2, QDateTime(QDate(2026, 3, 3), mitternacht), QDateTime(QDate(2026, 3, 4), mitternacht)},
+        {"", 2, QDateTime(QDate(2026, 3, 4), mitternacht), QDateTime(QDate(2026, 3, 6), mitternacht)}};
+    const auto b = PlanBeschriftungen(*f.raster, zeilen, kAnfang, kTage, kKasten);
+    ASSERT_EQ(b.size(), 2u);
+    const QImage bild = PlanBild(f.fenster, *f.raster, b);
+    auto dunkel = [&](double left) {
+        const QRect feld = f.raster->pixel(left, b[0].Top, 270, 225);
+        int n = 0;
+        for (int x = feld.left(); x <= feld.right(); ++x)
+            for (int y = feld.top(); y <= feld.bottom(); ++y)
+                n += qGray(bild.pixel(x, y)) < 100;
+        return n;
+    };
+    EXPECT_GT(dunkel(b[0].Left), 5);
+    EXPECT_EQ(dunkel(b[1].Left), 0);
+}
+
 TEST(PlanDrucken, PrinterDialogDecides)
 {
     Fenster f;
     QTemporaryDir dir;
-    const auto b = PlanBeschriftungen(*f.raster, {{"AB1", 1, QDateTime(QDate(2026, 3, 2), QTime())}},
+    const auto b = PlanBeschriftungen(*f.raster, {{"AB1", 1, QDateTime(QDate(2026, 3, 2), QTime()), {}}},
                                       kAnfang, kTage, kKasten);
     for (bool ok : {false, true}) {
         TestAnswers answers;
@@ -167,7 +243,7 @@ TEST(PlanDrucken, TheButtonsRoad)
     const QString pfad = dir.filePath("Lokal.mdb");
     auto db = db::Workspace::instance().createDatabase(pfad, databasePassword());
     db->execute("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Kürzel TEXT, Zimmernummer INTEGER, "
-                "Von DATETIME, Bis DATETIME)");
+                "Von DATETIME, Bis DATETIME, Gelöscht INTEGER DEFAULT 0)");
     db->execute("INSERT INTO tblBelegung (Kürzel, Zimmernummer, Von, Bis) VALUES ('X', 1, ?, ?)",
                 {QDate(2026, 3, 3), QDate(2026, 3, 5)});
     Programmzustand& p = Prog();

@@ -1,8 +1,8 @@
 #pragma once
 // A small RTF-to-text reader for the tests, written apart from the merge
 // layer so that a fault there cannot hide itself: paragraphs and line breaks
-// become '\n', page and section breaks '\f', \uN and \'hh (Windows-1252)
-// become their characters; header tables, field instructions and other
+// become '\n', page and section breaks '\f', \uN (signed 16 bit) and \'hh
+// (Windows-1252) become their characters; header tables, field instructions and other
 // destinations are left out.
 #include <QByteArray>
 #include <QString>
@@ -57,7 +57,12 @@ inline QString rtfToText(const QByteArray& s)
         else if (word == "tab") put(u'\t');
         else if (word == "uc" && hasNum) stack.back().uc = num;
         else if (word == "u" && hasNum) {
-            if (!stack.back().skip) out += QChar(char16_t(num < 0 ? num + 65536 : num));
+            // A signed 16-bit number, as RTF defines it: characters above
+            // U+7FFF come negative; a number outside that range is no RTF
+            // character and reads as U+FFFD.
+            const bool gueltig = num >= -32768 && num <= 32767;
+            const QChar ch = gueltig ? QChar(char16_t(num < 0 ? num + 65536 : num)) : QChar(QChar::ReplacementCharacter);
+            if (!stack.back().skip) out += ch;
             pendingSkip = stack.back().uc;
         }
     }
