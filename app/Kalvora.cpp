@@ -22,16 +22,7 @@ namespace {
 void fensterdiensteAnmelden()
 {
     using namespace kv;
-    Fensterdienste& f = Fenster();
-    f.DatenbankDialogZeigen = &frmDatenbank::Zeigen;
-    f.DatenbankPfadAnzeigen = [](const QString& pfad) { frmDatenbank::Laden()->txtDatenbankAktuell->setText(pfad); };
-    f.HauptfensterEntladen = &frmMain::Entladen;
-    f.HauptfensterTitelSetzen = &frmMain::TitelSetzen;
-    f.WartefensterLaden = &frmMaskeAufbauen::Laden;
-    f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
-    f.ProgrammBeenden = &ProgrammBeenden;
-    f.EreignisseVerarbeiten = &DoEvents;
-    frmMain::FensterdiensteAnmelden();
+    frmMain::StartdiensteAnmelden();
     // The windows the plan opens that live in other subsystems.
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;

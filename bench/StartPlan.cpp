@@ -26,16 +26,7 @@ namespace {
 // The window services the program registers at start (app/Kalvora.cpp).
 void windowServices()
 {
-    Fensterdienste& f = Fenster();
-    f.DatenbankDialogZeigen = &frmDatenbank::Zeigen;
-    f.DatenbankPfadAnzeigen = [](const QString& pfad) { frmDatenbank::Laden()->txtDatenbankAktuell->setText(pfad); };
-    f.HauptfensterEntladen = &frmMain::Entladen;
-    f.HauptfensterTitelSetzen = &frmMain::TitelSetzen;
-    f.WartefensterLaden = &frmMaskeAufbauen::Laden;
-    f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
-    f.ProgrammBeenden = &ProgrammBeenden;
-    f.EreignisseVerarbeiten = &DoEvents;
-    frmMain::FensterdiensteAnmelden();
+    frmMain::StartdiensteAnmelden();
 }
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }

@@ -12,6 +12,7 @@
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
 #include "common/clsDateien.h"
+#include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "plan/PlanDrucken.h"
 #include "plan/Planfenster.h"
@@ -353,6 +354,18 @@ void frmMain::TitelSetzen(const QString& Titel)
 {
     if (frmMain* f = instanz())
         f->setWindowTitle((Titel.isEmpty() ? QStringLiteral("Kalvora") : Titel) + Version);
+}
+
+void frmMain::StartdiensteAnmelden()
+{
+    Fensterdienste& f = Fenster();
+    f.DatenbankDialogZeigen = &frmDatenbank::Zeigen;
+    f.DatenbankPfadAnzeigen = [](const QString& pfad) { frmDatenbank::Laden()->txtDatenbankAktuell->setText(pfad); };
+    f.WartefensterLaden = &frmMaskeAufbauen::Laden;
+    f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
+    f.ProgrammBeenden = &ProgrammBeenden;
+    f.EreignisseVerarbeiten = &DoEvents;
+    FensterdiensteAnmelden();
 }
 
 void frmMain::FensterdiensteAnmelden()

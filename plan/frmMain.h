@@ -48,6 +48,9 @@ public:
     // window (booking-kind buttons, refresh, the sample database's category
     // field, caption, unloading).
     static void FensterdiensteAnmelden();
+    // The start road's windows (data paths dialog, wait form, program end)
+    // and then the main window's own services: what a real start registers.
+    static void StartdiensteAnmelden();
 
     ~frmMain() override;
 
