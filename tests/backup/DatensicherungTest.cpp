@@ -191,6 +191,9 @@ TEST(SicherungKind, SichertBisZumHalt)
     if (programm.isEmpty())
         GTEST_SKIP() << "only run as child process";
     const QString halt = qEnvironmentVariable("KV_SICHERUNG_HALT");
+    // Each child runs at its own hour: two children started within one
+    // second would otherwise want the same dated folder.
+    const FesteUhr uhr{QDateTime(QDate(2023, 1, 1), QTime(qEnvironmentVariableIntValue("KV_SICHERUNG_STUNDE"), 0))};
     qputenv("KALVORA_HOME", programm.toUtf8());
     Prog() = Programmzustand{};
     Prog().Programmtitel = QStringLiteral("Pension Test");
@@ -238,12 +241,14 @@ TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
     };
     static const QRegularExpression sicherungsname(QStringLiteral("^DB\\d{4}(_\\d{2}){5}$"));
     int fertige = 0;
+    int stunde = 0;
     for (const char* halt : {"Fertig", "Ordner angelegt", "Kopie Kalvora.mdb", "Kopiert Zentral.mdb", "Umbenennen"}) {
         SCOPED_TRACE(halt);
         QProcess kind;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KV_SICHERUNG_ORDNER"), ordner);
         env.insert(QStringLiteral("KV_SICHERUNG_HALT"), QString::fromUtf8(halt));
+        env.insert(QStringLiteral("KV_SICHERUNG_STUNDE"), QString::number(stunde++));
         kind.setProcessEnvironment(env);
         kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SicherungKind.*")});
         QByteArray ausgabe;
