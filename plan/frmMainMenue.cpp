@@ -10,7 +10,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "invoices/clsRechnung.h"
 #include "plan/Hauptmenue.h"
-#include "plan/Planfenster.h"
+#include "common/Planfenster.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
 #include "plan/frmAdresse.h"
