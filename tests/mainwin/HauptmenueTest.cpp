@@ -103,7 +103,7 @@ TEST_F(Hauptmenuetest, DatenbankUpdateStartetTabwandelUndBeendetOhneSicherungsfr
     fehlendeProgramme.clear();
     antworten->reply(MsgResult::OK);
     fenster->mnuDBUpdate->trigger();
-    EXPECT_EQ(starts, QList<Start>{Start{QStringLiteral("Tabwandel"), {QStringLiteral("2")}, {}}});
+    EXPECT_EQ(starts, (QList<Start>{Start{QStringLiteral("Tabwandel"), {QStringLiteral("2")}, {}}}));
     EXPECT_TRUE(Prog().Programmende);
     EXPECT_FALSE(Prog().HauptfensterGeladen);
     const auto& gezeigt = antworten->shown();
@@ -156,8 +156,9 @@ TEST_F(Hauptmenuetest, WebkurierMitDemGespeichertenAufruf)
         EXPECT_EQ(starts, f.gestartet);
         EXPECT_EQ(internetWert(), f.danach);
         EXPECT_EQ(antworten->shownTexts().value(antworten->shownTexts().size() - 1), f.letzteMeldung);
-        if (!f.antworten.isEmpty())
+        if (!f.antworten.isEmpty()) {
             EXPECT_EQ(antworten->shown().at(0).caption, QStringLiteral("Webkurier.exe suchen"));
+        }
         neueAntworten();
     }
 }
@@ -234,7 +235,7 @@ TEST_F(Hauptmenuetest, StatistikNurOhneOffeneAngebote)
     // Moved to the waiting position: Zaehlwerk starts with its instance word.
     antworten->reply(MsgResult::Yes);
     fenster->mnuAuswert->trigger();
-    EXPECT_EQ(starts, QList<Start>{Start{QStringLiteral("Zaehlwerk"), {QStringLiteral("Instanz:2")}, {}}});
+    EXPECT_EQ(starts, (QList<Start>{Start{QStringLiteral("Zaehlwerk"), {QStringLiteral("Instanz:2")}, {}}}));
     neueAntworten();
     // Not installed: the add-on message.
     fehlendeProgramme << QString::fromLatin1(programs::Zaehlwerk);
