@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -525,6 +526,10 @@ bool frmMain::Form_Unload()
         Abmelden();
         return true;
     }
+    // The backup keeps the window painting: a second close meanwhile waits
+    // for this one's outcome.
+    m_imEntladen = true;
+    const auto fertig = qScopeGuard([this] { m_imEntladen = false; });
     bool bleibt = false;
     try {
         const MsgResult antwort = MsgBox(QStringLiteral("Möchten Sie die Datenbanken jetzt sichern?"),
@@ -606,6 +611,10 @@ void frmMain::subAnwendungBeenden()
 
 void frmMain::closeEvent(QCloseEvent* ev)
 {
+    if (m_imEntladen) {
+        ev->ignore();
+        return;
+    }
     if (!m_entladen && !Form_Unload()) {
         ev->ignore();
         return;

@@ -241,6 +241,7 @@ private:
     PlanMaus* m_maus = nullptr;
     Fensterlayout m_layout;
     bool m_entladen = false;
+    bool m_imEntladen = false;   // the closing question and backup are running
     const QEvent* m_letzteTaste = nullptr;
     QPointer<QWidget> m_letzterEmpfaenger;
     // Tops of the first row's label and extra-column boxes as built.
