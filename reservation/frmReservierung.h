@@ -207,6 +207,9 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    // Waiting position and deletion.
+    void cmdWarten_Click();
+    void cmdLoeschen_Click();
     // Fields of the reference numbers and the short key.
     void fldKuerzel_Change();
     void txtBeNummer_eigen_Change();
