@@ -16,6 +16,7 @@
 #include "platform/Twips.h"
 #include "reservation/Belegnummer.h"
 #include "reservation/Entfernen.h"
+#include "reservation/frmCollision.h"
 #include "reservation/Schluesselmodell.h"
 #include "reservation/Speichern.h"
 #include "reservation/Ueberschneidung.h"
@@ -44,7 +45,6 @@ using namespace reservierung;
 
 ReservierungsAufruf frmReservierung::Aufruf;
 bool frmReservierung::ResVerwerfen = false;
-std::function<void()> frmReservierung::Kollisionsdialog;
 
 namespace {
 
@@ -1228,8 +1228,12 @@ bool frmReservierung::fktTesteUeberschneidungen()
             P.Ueberschneidungen.push_back(u);
         }
         P.UeberschneidungBleibt = false;
-        if (Kollisionsdialog)
-            Kollisionsdialog();
+        frmCollision::BlockAbbruch = false;
+        {
+            frmCollision dialog(this);
+            if (dialog.Laden())
+                ShowModal(dialog);
+        }
         if (ResVerwerfen)
             return false;
         UeberschneidungAnzeigen(qint32(Val(fldID->text())));
@@ -1536,7 +1540,8 @@ bool frmReservierung::Reserv()
                     QTimer::singleShot(0, this, [this] { Entladen(); });
                     return false;
                 }
-            } else if (P.NeueReservierung && ResVerwerfen) {
+            } else if ((P.NeueReservierung && ResVerwerfen) || frmCollision::BlockAbbruch) {
+                frmCollision::BlockAbbruch = false;
                 m_AdresseNeu = false;
                 return false;
             } else if (!(P.NeueReservierung && P.InWarteposition)) {

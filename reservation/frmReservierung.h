@@ -54,12 +54,6 @@ public:
     explicit frmReservierung(QWidget* parent = nullptr);
     ~frmReservierung() override;
 
-    // The overlap correction dialog frmCollision, shown modally by
-    // fktTesteUeberschneidungen with Prog().Ueberschneidungen filled. Unset,
-    // it answers as its close box does: Prog().UeberschneidungBleibt stays
-    // False.
-    static std::function<void()> Kollisionsdialog;
-
     // Public methods of the form.
     bool fktTesteUeberschneidungen();
     void subSetPreis();
