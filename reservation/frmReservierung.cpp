@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
@@ -643,12 +644,19 @@ void frmReservierung::FormularLaden()
             if (!a.Belegungsart.isEmpty())
                 cboArt->addItem(a.Belegungsart, a.BelegungsID);
 
-        m_adressen->setzen(AdressenLesen());
-        cboGastNeu->setCurrentIndex(-1);
-        cboGastNeu->setEditText(QString());
-        cboAdrRechnung->setCurrentIndex(-1);
-        m_laender->setzen(LaenderLesen());
-        cboLand->setCurrentIndex(-1);
+        {
+            // Filling the lists chooses no address (the combo would take
+            // the first row and its Change would load it).
+            const QSignalBlocker gast(cboGastNeu);
+            m_adressen->setzen(AdressenLesen());
+            cboGastNeu->setCurrentIndex(-1);
+            cboGastNeu->setEditText(QString());
+            cboAdrRechnung->setCurrentIndex(-1);
+            cboAdrRechnung->setEditText(QString());
+            m_laender->setzen(LaenderLesen());
+            cboLand->setCurrentIndex(-1);
+            cboLand->setEditText(QString());
+        }
 
         cboTarif->addItems(P.TarifListe);
         cboTarif->setEditText(QString());

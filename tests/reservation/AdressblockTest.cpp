@@ -501,6 +501,11 @@ TEST_F(Adressblock, CountryInUseByAnyReferenceIsKept)
 TEST_F(Adressblock, ModesAndLock)
 {
     auto* f = neu();
+    // A new reservation opens with an empty, locked block.
+    EXPECT_EQ(f->cboGastNeu->currentText(), QString());
+    EXPECT_EQ(f->txtVorname->text(), QString());
+    EXPECT_EQ(f->fldStrasse->text(), QString());
+    EXPECT_EQ(kv::BoundText(*f->cboAdrRechnung), QString());
     EXPECT_NE(kv::frmReservierung::Farbe(f->txtVorname), 0xFFFFFF);
     EXPECT_TRUE(f->txtVorname->isReadOnly());
     EXPECT_FALSE(f->chStammkunde->isEnabled());
