@@ -25,8 +25,6 @@ QString anfangsmuster(const QString& anfang)
     return m + u'%';
 }
 
-QVariant textOderNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-
 // A value of adresse.doc: quoted when it holds what would end it.
 QString dateiwert(const QString& v)
 {

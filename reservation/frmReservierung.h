@@ -56,6 +56,12 @@ public:
     explicit frmReservierung(QWidget* parent = nullptr);
     ~frmReservierung() override;
 
+    // The overlap correction dialog frmCollision, shown modally by
+    // fktTesteUeberschneidungen with Prog().Ueberschneidungen filled. Unset,
+    // it answers as its close box does: Prog().UeberschneidungBleibt stays
+    // False.
+    static std::function<void()> Kollisionsdialog;
+
     // Public methods of the form.
     bool fktTesteUeberschneidungen();
     void subSetPreis();
@@ -232,6 +238,10 @@ public slots:
     void cboLand_KeyDown(int KeyCode);
     void cboLand_Validate(bool& Cancel);
     void chStammkunde_KeyDown(int KeyCode);
+    // Fields of the reference numbers and the short key.
+    void fldKuerzel_Change();
+    void txtBeNummer_eigen_Change();
+    void txtBeNummer_eigen_DblClick();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -276,6 +286,22 @@ private:
     bool LandZuordnen();
     bool AdressfeldGesperrt(const QWidget* w) const;
     void Validieren(QWidget* w, const std::function<bool()>& pruefung);
+
+    // --- the save ---
+    void KuerzelBilden();
+    void EigeneNummerVergeben();
+    bool ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer);
+    void UeberschneidungAnzeigen(qint32 IDBelegung);
+    void NaechteBerechnen();
+    void UeberschneidungMelden();
+    // Checks on leaving a field; false keeps the focus there.
+    bool fldInfo_Validate();
+    bool txtBeNummer_eigen_Validate();
+    bool txtResDatum_Validate();
+    bool m_UeberschneidungGemeldet = false;
+    // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
+    // yet written: the write checks it again.
+    bool m_ZaehlerVergeben = false;
 
     FormEntwurf m_entwurf;
     Schluesselmodell* m_adressen = nullptr;
