@@ -538,3 +538,36 @@ TEST_F(Adressblock, ModesAndLock)
     ASSERT_EQ(antworten->shown().size(), 1);
     EXPECT_EQ(antworten->shown().at(0).text, QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich."));
 }
+
+TEST_F(Adressblock, RegularCustomerDefaultByF2OrRightClick)
+{
+    auto* f = neu();
+    f->cmdNeuAdress->click();
+    ASSERT_TRUE(f->chStammkunde->isChecked());   // no row: a regular customer
+    const bool vorher = f->chStammkunde->isChecked();
+    for (const MsgResult antwort : {MsgResult::No, MsgResult::Cancel, MsgResult::Yes}) {
+        antworten->reply(antwort);
+        if (antwort == MsgResult::Cancel) {
+            QMouseEvent rechts(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton,
+                               Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(f->chStammkunde, &rechts);
+        } else {
+            taste(f->chStammkunde, Qt::Key_F2);
+        }
+        const bool ja = antwort == MsgResult::Yes;
+        if (antwort != MsgResult::Cancel) {
+            EXPECT_EQ(kv::StammkundenVorgabe(), ja);
+            EXPECT_EQ(kv::Prog().StammkundenAktiv, ja);
+        } else {
+            EXPECT_FALSE(kv::StammkundenVorgabe());   // Cancel keeps the No
+        }
+        EXPECT_EQ(f->chStammkunde->isChecked(), vorher);   // the box keeps its value
+    }
+    ASSERT_EQ(antworten->shown().size(), 3);
+    EXPECT_EQ(antworten->shown().at(0).caption, QStringLiteral("Vorgabe beim Öffnen"));
+    EXPECT_EQ(antworten->shown().at(0).style.buttons, kv::MsgButtons::YesNoCancel);
+    // The next new address takes the default.
+    db->execute(QStringLiteral("UPDATE tblParameter SET F1 = 'Nein' WHERE Satz = 'Stammkunden'"));
+    f->cmdNeuAdress->click();
+    EXPECT_FALSE(f->chStammkunde->isChecked());
+}
