@@ -135,8 +135,11 @@ frmMain::frmMain()
     fldDatum = feld("fldDatum");
     txtFeiertag = feld("txtFeiertag");
     txtFeiertag->hide();
-    for (QLineEdit* e : {fldWochentag, fldDatum, txtFeiertag})
+    // The room under the pointer: it can be selected, typed keys are lost.
+    txtZimmerKontrolle = feld("txtZimmerKontrolle");
+    for (QLineEdit* e : {fldWochentag, fldDatum, txtFeiertag, txtZimmerKontrolle})
         rand(e);
+    Hilfe(txtZimmerKontrolle, QStringLiteral("Aktuelles Zimmer an der Mauszeiger-Position"));
     Hilfe(fldDatum, QStringLiteral("Aktuelles Datum an der Mauszeiger-Position"));
     Hilfe(fldWochentag, QStringLiteral("Aktueller Wochentag an der Mauszeiger-Position"));
     Hilfe(txtFeiertag, QStringLiteral("Anzeige der Feiertage"));
@@ -615,6 +618,7 @@ void frmMain::Anordnen()
     Platzieren(fldWochentag, L.fldWochentag);
     Platzieren(fldDatum, L.fldDatum);
     Platzieren(txtFeiertag, L.txtFeiertag);
+    Platzieren(txtZimmerKontrolle, L.txtZimmerKontrolle);
     Platzieren(fraBelegungsart, L.fraBelegungsart);
     for (int k = 1; k <= 8; ++k)
         Platzieren(optBelArt[std::size_t(k)], L.optBelArt[std::size_t(k)]);
@@ -656,6 +660,7 @@ void frmMain::MausanzeigeZeigen()
     fldDatum->setText(m.fldDatum);
     fldWochentag->setText(m.fldWochentag);
     txtFeiertag->setText(m.txtFeiertag);
+    txtZimmerKontrolle->setText(m.txtZimmerKontrolle);
     if (!m.txtFeiertag.isEmpty())
         txtFeiertag->show();
     if (lblHilfe->toPlainText() != m.lblHilfe)
@@ -838,21 +843,29 @@ void frmMain::cmdDrucken_Click()
 
 void frmMain::optBelArt_Click(int Index)
 {
+    // The colour of the button itself: the plan fills a new stay's start
+    // cell with it.
     Programmzustand& P = Prog();
     if (Index < 1 || Index > 8)
         return;
-    P.AktuelleBelegungsfarbe = P.Belegungsfarben[std::size_t(Index)];
+    P.AktuelleBelegungsfarbe = qint32(bgrFromColor(optBelArt[std::size_t(Index)]->palette().color(QPalette::Window)));
     P.AktuelleBelegungsart = Index;
 }
 
 void frmMain::TimerAktualisieren_Timer()
 {
+    // The counter is program-wide: a rebuilt window goes on counting, so the
+    // first refresh comes on the sixth tick after the start, then every fifth.
     Programmzustand& P = Prog();
-    if (P.AktualisierenZaehler == 5) {
-        cmdAktualisieren->click();
-        P.AktualisierenZaehler = 1;
-    } else {
-        ++P.AktualisierenZaehler;
+    try {
+        if (P.AktualisierenZaehler == 5) {
+            P.AktualisierenZaehler = 1;
+            cmdAktualisieren->click();
+        } else {
+            ++P.AktualisierenZaehler;
+        }
+    } catch (...) {
+        // a failed refresh waits for the next one
     }
 }
 

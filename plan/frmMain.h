@@ -92,6 +92,7 @@ public:
     QLineEdit* fldWochentag = nullptr;
     QLineEdit* fldDatum = nullptr;
     QLineEdit* txtFeiertag = nullptr;
+    QLineEdit* txtZimmerKontrolle = nullptr;
     QGroupBox* fraBelegungsart = nullptr;
     std::array<QRadioButton*, 9> optBelArt{};   // 1..8
     std::array<QPushButton*, AnzahlNavigationsknoepfe> Navigation{};
