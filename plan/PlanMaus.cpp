@@ -484,8 +484,8 @@ QString ZimmerHilfetext(int Index)
 
 void PlanMaus::Hilfezeile(const QString& text)
 {
-    if (lblHilfe == text)
-        return;
+    // Shown on every move: a button under the pointer may have written the
+    // window's help line meanwhile.
     lblHilfe = text;
     emit Anzeige();
 }
