@@ -79,3 +79,28 @@ TEST_F(Hauptfenstertest, BeschriftungenUmbenennen)
     EXPECT_EQ(f->lblHilfe->toPlainText(), "Wählen Sie vor Anlegen einer neuen Reservierung 'Reserviert als:' aus.");
     EXPECT_EQ(antworten->pendingReplies(), 0);
 }
+
+// A write that fails halfway (the list's row refuses the change) leaves both
+// rows and the caption as they were, and says why.
+TEST_F(Hauptfenstertest, BeschriftungFehlgeschlagenBleibtAlles)
+{
+    betriebsbereit();
+    lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz IN ('Beschriftungen', 'Spaltenbeschriftung')"));
+    lokal->execute(QStringLiteral(
+        "INSERT INTO tblParameter (Satz, F1, F2) VALUES ('Beschriftungen', 'Reserviert von:', 'Zimmer')"));
+    lokal->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F6) VALUES ('Spaltenbeschriftung', 'Zimmer')"));
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    lokal->execute(QStringLiteral("CREATE TEMP TRIGGER sperre BEFORE UPDATE OF F6 ON kv_main.tblParameter "
+                                  "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    antworten->replyInput(QStringLiteral("Appartment"));
+    rechtsklick(f->lbZimmerUeberschrift);
+    lokal->execute(QStringLiteral("DROP TRIGGER temp.sperre"));
+    EXPECT_EQ(f->lbZimmerUeberschrift->text(), "Zimmer");
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = 'Beschriftungen'")).toString(),
+              "Zimmer");
+    ASSERT_EQ(antworten->shown().size(), 2);
+    EXPECT_TRUE(antworten->shown().at(1).text.startsWith(QStringLiteral("Datenbankfehler")));
+    EXPECT_EQ(antworten->shown().at(1).caption, Caption(Prog().Programmtitel));
+    EXPECT_EQ(antworten->shown().at(1).style, MsgStyle(MsgButtons::OK | MsgIcon::Information));
+}
