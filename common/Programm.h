@@ -228,6 +228,9 @@ struct Programmzustand {
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
     int VorgabeZimmerZeile = 0;
+    // A press on the plan's surface marked a free cell as the start of a new
+    // stay (set once, never reset during the run).
+    bool StartzelleMarkiert = false;
     int AnzahlKopien = 0;
 
     // --- master data ---

@@ -31,6 +31,7 @@ struct Fensterlayout {
     Mass fldWochentag{40, 220, 340, 285};
     Mass fldDatum{380, 220, 780, 285};
     Mass txtFeiertag{40, 500, 2130, 285};
+    Mass txtZimmerKontrolle{1220, 220, 950, 285};
     Mass fraBelegungsart{1065, 20, 9795, 855};
     std::array<Mass, 9> optBelArt{};        // 1..8
     std::array<Mass, AnzahlNavigationsknoepfe> Navigation{};

@@ -69,6 +69,11 @@ PlanMaus::PlanMaus(PlanRaster& raster, QObject* parent)
     connect(&raster, &PlanRaster::lbTagAnzeige_MouseMove, this, &PlanMaus::lbTagAnzeige_MouseMove);
     connect(&raster, &PlanRaster::lbTagAnzeige_MouseUp, this, &PlanMaus::lbTagAnzeige_MouseUp);
     connect(&raster, &PlanRaster::lblZimmerNr_Click, this, &PlanMaus::lblZimmerNr_Click);
+    connect(&raster, &PlanRaster::Form_MouseMove, this, &PlanMaus::Form_MouseMove);
+    connect(&raster, &PlanRaster::Form_MouseDown, this, &PlanMaus::Form_MouseDown);
+    connect(&raster, &PlanRaster::lblZimmerNr_MouseMove, this, &PlanMaus::lblZimmerNr_MouseMove);
+    connect(&raster, &PlanRaster::txtSpalte1_MouseMove, this, &PlanMaus::txtSpalte1_MouseMove);
+    connect(&raster, &PlanRaster::txtSpalte2_MouseMove, this, &PlanMaus::txtSpalte2_MouseMove);
 }
 
 // ---------------------------------------------------------------------------
@@ -371,6 +376,137 @@ void PlanMaus::lblZimmerNr_Click(int Index)
         MsgBox(Beschreibung(e), MsgIcon::Information, P.Programmtitel);
     }
     emit Anzeige();
+}
+
+// ---------------------------------------------------------------------------
+// The window surface between the cells
+
+void PlanMaus::Form_MouseMove(int /*Button*/, int /*Shift*/, double X, double /*Y*/)
+{
+    // The day column under the pointer, without clamping: left of the
+    // first column day 0 and earlier, right of the last the days after.
+    const Programmzustand& P = Prog();
+    if (m_raster.linTag.empty() || !P.PlanAnfang.isValid())
+        return;
+    const double spalten = std::floor((X - m_raster.linTag[0].X1) / Spaltenbreite);
+    if (!std::isfinite(spalten) || std::abs(spalten) > 100000)
+        return;
+    const int tag = int(spalten) + 1;
+    fldTag = QString::number(tag);
+    const QDate d = P.PlanAnfang.date().addDays(tag - 1);
+    try {
+        DatumZeigen(d, d.toString(QStringLiteral("dd.MM.yy")));
+    } catch (const std::exception&) {
+        return;
+    }
+    emit Anzeige();
+}
+
+void PlanMaus::Form_MouseDown(int Button, int Shift, double X, double Y)
+{
+    // Only inside the cell area: above the lower day labels, right of the
+    // frame line's start and of the first cell, below the first cell's top,
+    // left of the grid's right edge.
+    const PlanRaster& R = m_raster;
+    if (R.lblTagUnten.empty() || R.Tag1.empty() || R.linTeilung.size() < 2 || R.linTag.empty())
+        return;
+    if (Y > R.lblTagUnten[0].Top || X < R.Line1.X1 || X < R.Tag1[0].Left || Y < R.Tag1[0].Top
+        || X > R.linTeilung[1].X2)
+        return;
+
+    Programmzustand& P = Prog();
+    // The room is the one the cells reported last; the waiting position,
+    // the rows below it and "no room yet" take no press.
+    bool ok = false;
+    const int zimmer = fldZimmer.toInt(&ok);
+    if (Button != TasteLinks || !ok || zimmer < 1 || zimmer > P.AnzahlZimmer)
+        return;
+    try {
+        // The date fields show the pressed column, and the start date is
+        // that column's day.
+        Form_MouseMove(0, Shift, X, Y);
+        const int tag = fldTag.toInt();
+        int planzeile = 0;
+        for (int i = 0; i < P.AnzahlZimmer && i < int(P.ZimmerListe.size()); ++i)
+            if (P.ZimmerListe[std::size_t(i)].Zimmernummer == zimmer) {
+                planzeile = i + 1;
+                break;
+            }
+        int verschoben = 0;
+        if (VScroll1Sichtbar && VScroll1Sichtbar())
+            verschoben = int(std::nearbyint(Val(txtLetztesZimmer ? txtLetztesZimmer() : QString()) - P.ZimmerSichtbar));
+        const int zeile = planzeile - verschoben;
+        if (planzeile < 1 || zeile < 1 || tag < 1 || tag > P.PlanTage)
+            return;
+        const std::size_t k = std::size_t(zeile - 1) * std::size_t(P.PlanTage) + std::size_t(tag - 1);
+        if (k >= m_raster.Tag1.size() || !m_raster.Tag1[k].Visible)
+            return;
+        Rechteck& zelle = m_raster.Tag1[k];
+
+        // Free is what is painted in the free or a weekend colour.
+        const qint32 farbe = zelle.FillColor;
+        if (farbe != P.Belegungsfarben[0] && farbe != P.Wochenendfarbe1 && farbe != P.Wochenendfarbe2) {
+            MsgBox(kBereitsReserviert, MsgIcon::Information, QStringLiteral("Reservierung"));
+            emit Anzeige();
+            return;
+        }
+        if (!m_fldDatumWert.isValid())
+            return;
+        P.StartzelleMarkiert = true;
+        P.VorgabeZimmerZeile = zimmer;
+        zelle.FillColor = P.AktuelleBelegungsfarbe;
+        P.VorgabeVon = m_fldDatumWert;
+        m_raster.Neuzeichnen();
+    } catch (const UnexpectedPrompt&) {
+        // an unanswered prompt in a test run: already recorded as a failure
+    } catch (const std::exception&) {
+        // a press on something without a cell ends quietly
+    }
+    emit Anzeige();
+}
+
+// ---------------------------------------------------------------------------
+// Help line over the room rows
+
+QString ZimmerHilfetext(int Index)
+{
+    const Programmzustand& P = Prog();
+    if (Index == P.AnzahlZimmer + 1)
+        return QStringLiteral("In dieser Zeile finden Sie alle noch nicht endgültigen Reservierungen.");
+    if (Index < 1 || Index > P.AnzahlZimmer || std::size_t(Index) > P.ZimmerListe.size())
+        return QString();
+    const ZimmerEintrag& z = P.ZimmerListe[std::size_t(Index - 1)];
+    QString text = z.Bemerkungen + QStringLiteral(" (") + QString::number(z.AnzahlGaesteDefault) + QLatin1Char(')');
+    if (!z.Raucher.isEmpty())
+        text += QStringLiteral(" (") + z.Raucher + QLatin1Char(')');
+    return text + QStringLiteral("\r\nDie können per Mausklick die aktuelle Reservierung öffnen.");
+}
+
+void PlanMaus::Hilfezeile(const QString& text)
+{
+    // Shown on every move: a button under the pointer may have written the
+    // window's help line meanwhile.
+    lblHilfe = text;
+    emit Anzeige();
+}
+
+void PlanMaus::lblZimmerNr_MouseMove(int Index, int, int, double, double)
+{
+    Hilfezeile(ZimmerHilfetext(Index));
+}
+
+void PlanMaus::txtSpalte1_MouseMove(int Index, int, int, double, double)
+{
+    const Programmzustand& P = Prog();
+    if (Index >= 1 && Index <= P.AnzahlZimmer)
+        Hilfezeile(P.ZimmerListe[std::size_t(Index - 1)].Zusatz1Bedeutung);
+}
+
+void PlanMaus::txtSpalte2_MouseMove(int Index, int, int, double, double)
+{
+    const Programmzustand& P = Prog();
+    if (Index >= 1 && Index <= P.AnzahlZimmer)
+        Hilfezeile(P.ZimmerListe[std::size_t(Index - 1)].Zusatz2Bedeutung);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,7 @@ public:
     QString fldWochentag;         // its weekday, "Mo" .. "So"
     QString txtFeiertag;          // its holiday, "" when none
     QString fldZimmer = QStringLiteral("0"); // Zimmernummer of the row under the pointer; "0" before any
+    QString fldTag;               // day column under the pointer on the window surface, 1 = PlanAnfang
     QString txtIDZimmer;          // the same, read by the context menu
     QString txtZimmerKontrolle;   // NeueNummer of that row
     QString txtIDBelegung;        // reservation ID of the cell, "0" when free
@@ -97,6 +98,16 @@ public slots:
     void lbTagAnzeige_MouseMove(int Index, int Button, int Shift, double X, double Y);
     void lbTagAnzeige_MouseUp(int Index, int Button, int Shift, double X, double Y);
     void lblZimmerNr_Click(int Index);
+    // The pointer on the window surface between the cells: the date fields
+    // follow the day column under it; a left press there marks the free
+    // cell of that day in the room last hovered as the start of a new stay.
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    // Help line over a room label (its remark, guests and smoker text) and
+    // over an extra-column box (the column's meaning for that room).
+    void lblZimmerNr_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtSpalte1_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtSpalte2_MouseMove(int Index, int Button, int Shift, double X, double Y);
 
 signals:
     // The state fields or displays changed.
@@ -112,6 +123,7 @@ private:
     bool Warteposition() const;
     void Neuzeichnen();
     void ZeigerZuruecksetzen();
+    void Hilfezeile(const QString& text);
 
     PlanRaster& m_raster;
     QHash<qint32, bool> m_zahlstatus;
@@ -120,6 +132,10 @@ private:
     QDate m_fldDatumWert;
     QString m_fldDatumText;
 };
+
+// Help line of a room label: row Index from 1; the row below the last room
+// is the waiting position.
+QString ZimmerHilfetext(int Index);
 
 // Weekday abbreviation of a date: "Mo", "Di", "Mi", "Do", "Fr", "Sa", "So".
 QString WochentagKurz(const QDate& d);

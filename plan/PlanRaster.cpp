@@ -198,6 +198,16 @@ int PlanRaster::ZimmerLabelUnter(const QPointF& t) const
     return -1;
 }
 
+int PlanRaster::SpaltenfeldUnter(const std::vector<Beschriftung>& set, const QPointF& t)
+{
+    for (int r = int(set.size()) - 1; r >= 1; --r) {
+        const Beschriftung& b = set[std::size_t(r)];
+        if (b.Geladen && b.Visible && enthaelt(b, t))
+            return r;
+    }
+    return -1;
+}
+
 void PlanRaster::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -370,7 +380,8 @@ void PlanRaster::mousePressEvent(QMouseEvent* event)
         emit lbTagAnzeige_MouseDown(m_gedrueckteZelle, taste, shift, t.x() - z.Left, t.y() - z.Top);
         return;
     }
-    if (m_gedrueckterZimmerLabel >= 0)
+    // Room labels and extra-column boxes take their own presses.
+    if (m_gedrueckterZimmerLabel >= 0 || SpaltenfeldUnter(txtSpalte1, t) >= 0 || SpaltenfeldUnter(txtSpalte2, t) >= 0)
         return;
     emit Form_MouseDown(taste, shift, t.x(), t.y());
 }
@@ -385,8 +396,24 @@ void PlanRaster::mouseMoveEvent(QMouseEvent* event)
         k = ZelleUnter(t);
         if (k < 0)
             KuerzelVerbergen();  // the pointer left the cells
-        if (k < 0 && ZimmerLabelUnter(t) >= 0)
-            return;
+        if (k < 0) {
+            const auto relativ = [&](const Beschriftung& b) { return QPointF(t.x() - b.Left, t.y() - b.Top); };
+            if (const int r = ZimmerLabelUnter(t); r >= 1) {
+                const QPointF p = relativ(lblZimmerNr[std::size_t(r)]);
+                emit lblZimmerNr_MouseMove(r, taste, shift, p.x(), p.y());
+                return;
+            }
+            if (const int r = SpaltenfeldUnter(txtSpalte1, t); r >= 1) {
+                const QPointF p = relativ(txtSpalte1[std::size_t(r)]);
+                emit txtSpalte1_MouseMove(r, taste, shift, p.x(), p.y());
+                return;
+            }
+            if (const int r = SpaltenfeldUnter(txtSpalte2, t); r >= 1) {
+                const QPointF p = relativ(txtSpalte2[std::size_t(r)]);
+                emit txtSpalte2_MouseMove(r, taste, shift, p.x(), p.y());
+                return;
+            }
+        }
     }
     if (k >= 0 && k < int(lbTagAnzeige.size())) {
         const Ueberlagerung& z = lbTagAnzeige[std::size_t(k)];

@@ -167,6 +167,9 @@ public:
     // target, the shown room label; -1 when none.
     int ZelleUnter(const QPointF& twips) const;
     int ZimmerLabelUnter(const QPointF& twips) const;
+    // The shown extra-column box of a set (txtSpalte1 or txtSpalte2) under a
+    // window position, its row from 1; -1 when none.
+    static int SpaltenfeldUnter(const std::vector<plan::Beschriftung>& set, const QPointF& twips);
 
     // Hides the floating short-text label (the pointer left the cells).
     void KuerzelVerbergen();
@@ -183,6 +186,11 @@ signals:
     void lbTagAnzeige_MouseUp(int Index, int Button, int Shift, double X, double Y);
     // A click on a room label; Index is the row from 1.
     void lblZimmerNr_Click(int Index);
+    // The pointer over a room label or an extra-column box; Index is the
+    // row from 1, X and Y in twips relative to the element's top left.
+    void lblZimmerNr_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtSpalte1_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtSpalte2_MouseMove(int Index, int Button, int Shift, double X, double Y);
     // Mouse on the window surface where no element takes it; X, Y in window twips.
     void Form_MouseMove(int Button, int Shift, double X, double Y);
     void Form_MouseDown(int Button, int Shift, double X, double Y);

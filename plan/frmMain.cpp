@@ -112,6 +112,7 @@ frmMain::frmMain()
     setCentralWidget(m_raster);
     m_plan = std::make_unique<Plan>(*m_raster);
     m_darstellung = std::make_unique<PlanDarstellung>(*m_plan);
+    m_bildlauf = std::make_unique<PlanBildlauf>(*m_raster, m_plan->txtZimmer1, txtLetztesZimmer);
     // Month names stand on their own background above the month markers.
     m_raster->lbMonat[0].Transparent = false;
     m_maus = new PlanMaus(*m_raster, this);
@@ -138,8 +139,11 @@ frmMain::frmMain()
     fldDatum = feld("fldDatum");
     txtFeiertag = feld("txtFeiertag");
     txtFeiertag->hide();
-    for (QLineEdit* e : {fldWochentag, fldDatum, txtFeiertag})
+    // The room under the pointer: it can be selected, typed keys are lost.
+    txtZimmerKontrolle = feld("txtZimmerKontrolle");
+    for (QLineEdit* e : {fldWochentag, fldDatum, txtFeiertag, txtZimmerKontrolle})
         rand(e);
+    Hilfe(txtZimmerKontrolle, QStringLiteral("Aktuelles Zimmer an der Mauszeiger-Position"));
     Hilfe(fldDatum, QStringLiteral("Aktuelles Datum an der Mauszeiger-Position"));
     Hilfe(fldWochentag, QStringLiteral("Aktueller Wochentag an der Mauszeiger-Position"));
     Hilfe(txtFeiertag, QStringLiteral("Anzeige der Feiertage"));
@@ -173,6 +177,8 @@ frmMain::frmMain()
     lbZimmerUeberschrift = new QLabel(QStringLiteral("Einheiten"), f);
     lbZimmerUeberschrift->setObjectName(QStringLiteral("lbZimmerÜberschrift"));
     lbZimmerUeberschrift->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    for (QWidget* w : std::initializer_list<QWidget*>{fraBelegungsart, lbZimmerUeberschrift})
+        w->setToolTip(QStringLiteral("Bezeichnung ändern mit der rechten Maustaste"));
 
     VScroll1 = new QScrollBar(Qt::Vertical, f);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -396,8 +402,8 @@ void frmMain::Form_Load()
         if (ZimVonBisFehlt())
             ZimVonBisSpeichern(1, P.AnzahlZimmer);
         const int unterkante = m_plan->SUBSetLabels(P.AnzahlZimmer);
-        m_zeilenOben = {m_raster->lblZimmerNr[1].Top, m_raster->txtSpalte1[1].Top, m_raster->txtSpalte2[1].Top};
-        m_spaltenInGebrauch = {modus == 1 || modus == 3, modus == 2 || modus == 3};
+        const double ersteZeileOben = m_raster->lblZimmerNr[1].Top;
+        m_bildlauf->ZusatzspaltenModus = [modus] { return modus; };
         P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(0, 0));
         P.Bildlauf.PlanRechterRand = m_plan->subGenTage(P.AnzahlZimmer, P.PlanTage, unterkante);
         subZeigeDatum(Jetzt().addDays(-2), P.PlanTage);
@@ -412,7 +418,9 @@ void frmMain::Form_Load()
             VScroll1->setPageStep(P.Bildlauf.GrosseAenderung);
         }
         Trennlinien(*m_raster, m_layout, P);
+        m_bildlauf->Einrichten(m_layout.AnzahlTrennlinien, ersteZeileOben);
         fraBelegungsart->setTitle(BeschriftungLesen(QStringLiteral("F1")));
+        Hilfe(fraBelegungsart, BelegungsartHilfetext(fraBelegungsart->title()));
         lbZimmerUeberschrift->setText(BeschriftungLesen(QStringLiteral("F2")));
 
         // On screen with the arrangement so far.
@@ -640,6 +648,7 @@ void frmMain::Anordnen()
     Platzieren(fldWochentag, L.fldWochentag);
     Platzieren(fldDatum, L.fldDatum);
     Platzieren(txtFeiertag, L.txtFeiertag);
+    Platzieren(txtZimmerKontrolle, L.txtZimmerKontrolle);
     Platzieren(fraBelegungsart, L.fraBelegungsart);
     for (int k = 1; k <= 8; ++k)
         Platzieren(optBelArt[std::size_t(k)], L.optBelArt[std::size_t(k)]);
@@ -681,6 +690,7 @@ void frmMain::MausanzeigeZeigen()
     fldDatum->setText(m.fldDatum);
     fldWochentag->setText(m.fldWochentag);
     txtFeiertag->setText(m.txtFeiertag);
+    txtZimmerKontrolle->setText(m.txtZimmerKontrolle);
     if (!m.txtFeiertag.isEmpty())
         txtFeiertag->show();
     if (lblHilfe->toPlainText() != m.lblHilfe)
@@ -863,64 +873,79 @@ void frmMain::cmdDrucken_Click()
 
 void frmMain::optBelArt_Click(int Index)
 {
+    // The colour of the button itself: the plan fills a new stay's start
+    // cell with it.
     Programmzustand& P = Prog();
     if (Index < 1 || Index > 8)
         return;
-    P.AktuelleBelegungsfarbe = P.Belegungsfarben[std::size_t(Index)];
+    P.AktuelleBelegungsfarbe = qint32(bgrFromColor(optBelArt[std::size_t(Index)]->palette().color(QPalette::Window)));
     P.AktuelleBelegungsart = Index;
+}
+
+void frmMain::fraBelegungsart_MouseDown(int Button)
+{
+    if (Button == plan::TasteRechts)
+        BeschriftungAendern(BelegungsartRahmen);
+}
+
+void frmMain::lbZimmerUeberschrift_MouseDown(int Button)
+{
+    if (Button == plan::TasteRechts)
+        BeschriftungAendern(ZimmerUeberschrift);
+}
+
+void frmMain::BeschriftungAendern(const Beschriftungsfelder& Felder)
+{
+    // The settings rows are written before the caption changes: a failed
+    // write leaves the caption as it was.
+    try {
+        const std::optional<QString> text = NeueBezeichnungErfragen();
+        if (!text)
+            return;
+        BeschriftungSpeichern(Felder, *text);
+        if (qstrcmp(Felder.Feld, BelegungsartRahmen.Feld) == 0) {
+            fraBelegungsart->setTitle(*text);
+            Hilfe(fraBelegungsart, BelegungsartHilfetext(*text));
+        } else {
+            lbZimmerUeberschrift->setText(*text);
+        }
+    } catch (const UnexpectedPrompt&) {
+        // an unanswered prompt in a test run: already recorded as a failure
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 void frmMain::TimerAktualisieren_Timer()
 {
+    // The counter is program-wide: a rebuilt window goes on counting, so the
+    // first refresh comes on the sixth tick after the start, then every fifth.
     Programmzustand& P = Prog();
-    if (P.AktualisierenZaehler == 5) {
-        cmdAktualisieren->click();
-        P.AktualisierenZaehler = 1;
-    } else {
-        ++P.AktualisierenZaehler;
+    try {
+        if (P.AktualisierenZaehler == 5) {
+            P.AktualisierenZaehler = 1;
+            cmdAktualisieren->click();
+        } else {
+            ++P.AktualisierenZaehler;
+        }
+    } catch (...) {
+        // a failed refresh waits for the next one
     }
 }
 
 void frmMain::VScroll1_Change()
 {
-    // The room rows follow the scroll bar by whole rows: the labels and
-    // extra-column boxes move, the cells stay, and the redraw puts the
-    // reservations of the rooms now in view on the shown cell rows.
-    Programmzustand& P = Prog();
-    const int schritte = P.AnzahlZimmer - P.ZimmerSichtbar + 1;
-    if (schritte < 1 || P.Bildlauf.Schrittweite < 1 || m_zeilenOben.empty())
-        return;
-    const int wert = VScroll1->value();
-    int zaehler = 0;
-    if (wert >= VScroll1->maximum())
-        zaehler = schritte;
-    else if (wert > 0)
-        zaehler = std::min(schritte, (wert + P.Bildlauf.Schrittweite - 1) / P.Bildlauf.Schrittweite);
-    const int erster = zaehler + 1;
-    if (erster == m_plan->txtZimmer1)
-        return;
-    PlanRaster& R = *m_raster;
-    const int K = P.Kastenhoehe;
-    const int letzteZeile = P.AnzahlZimmer + 1;
-    for (int r = 1; r <= letzteZeile && std::size_t(r) < R.lblZimmerNr.size(); ++r) {
-        const bool gezeigt = r >= erster && r < erster + P.ZimmerSichtbar;
-        const double versatz = double(r - erster) * K;
-        plan::Beschriftung& label = R.lblZimmerNr[std::size_t(r)];
-        label.Top = m_zeilenOben[0] + versatz;
-        label.Visible = gezeigt;
-        for (auto* set : {&R.txtSpalte1, &R.txtSpalte2}) {
-            if (std::size_t(r) >= set->size() || !(*set)[std::size_t(r)].Geladen)
-                continue;
-            plan::Beschriftung& box = (*set)[std::size_t(r)];
-            box.Top = m_zeilenOben[set == &R.txtSpalte1 ? 1 : 2] + versatz;
-            const bool inGebrauch = r < letzteZeile;
-            box.Visible = gezeigt && inGebrauch && m_spaltenInGebrauch[set == &R.txtSpalte1 ? 0 : 1];
-        }
+    // The room rows follow the scroll bar; the plan is redrawn once when
+    // they moved.
+    try {
+        if (!m_bildlauf->Aendern(VScroll1->value(), VScroll1->maximum()))
+            return;
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        setBusyPointer(false);
     }
-    m_plan->txtZimmer1 = erster;
-    txtLetztesZimmer = QString::number(erster + P.ZimmerSichtbar - 1);
-    subZeigeDatum(P.PlanAnfang, P.PlanTage);
-    setBusyPointer(false);
 }
 
 void frmMain::subAnfangsdatumEingeben()
@@ -1000,6 +1025,14 @@ bool frmMain::eventFilter(QObject* obj, QEvent* ev)
         break;  // the key goes on to the control that has the focus
     }
     case QEvent::MouseButtonPress: {
+        if ((obj == fraBelegungsart || obj == lbZimmerUeberschrift)
+            && static_cast<QMouseEvent*>(ev)->button() == Qt::RightButton) {
+            if (obj == fraBelegungsart)
+                fraBelegungsart_MouseDown(plan::TasteRechts);
+            else
+                lbZimmerUeberschrift_MouseDown(plan::TasteRechts);
+            return true;
+        }
         auto* b = qobject_cast<QPushButton*>(obj);
         if (b && std::find(Navigation.begin(), Navigation.end(), b) != Navigation.end()
             && static_cast<QMouseEvent*>(ev)->button() == Qt::RightButton) {

@@ -9,8 +9,10 @@
 // window out, shows it, unloads the wait form and runs the housekeeping of
 // the data. Its unloading ends the program unless it is unloaded only to be
 // loaded again (HauptfensterNeuLaden).
+#include "plan/Beschriftungen.h"
 #include "plan/Hauptfensterlayout.h"
 #include "plan/Plan.h"
+#include "plan/PlanBildlauf.h"
 #include "plan/PlanDarstellung.h"
 #include "plan/PlanMaus.h"
 #include "plan/PlanRaster.h"
@@ -58,6 +60,7 @@ public:
     PlanRaster* Raster() const { return m_raster; }
     Plan& PlanOperationen() { return *m_plan; }
     PlanDarstellung& Darstellung() { return *m_darstellung; }
+    PlanBildlauf& Bildlauf() { return *m_bildlauf; }
     const Fensterlayout& Layout() const { return m_layout; }
     PlanMaus& Maus() { return *m_maus; }
     // Redraws the plan from Anfang for inttage days (sets PlanAnfang).
@@ -92,6 +95,7 @@ public:
     QLineEdit* fldWochentag = nullptr;
     QLineEdit* fldDatum = nullptr;
     QLineEdit* txtFeiertag = nullptr;
+    QLineEdit* txtZimmerKontrolle = nullptr;
     QGroupBox* fraBelegungsart = nullptr;
     std::array<QRadioButton*, 9> optBelArt{};   // 1..8
     std::array<QPushButton*, AnzahlNavigationsknoepfe> Navigation{};
@@ -169,6 +173,10 @@ public slots:
     void cmdSchliessen_Click();
     void cmdDrucken_Click();
     void optBelArt_Click(int Index);
+    // MouseDown of the booking-kind frame and of the room header: the right
+    // button (Button 2) renames them.
+    void fraBelegungsart_MouseDown(int Button);
+    void lbZimmerUeberschrift_MouseDown(int Button);
     void TimerAktualisieren_Timer();
     void VScroll1_Change();
     void mnuBeispiedaten_Click();
@@ -224,6 +232,7 @@ private:
     // Key preview: a key with a character opens the quick search.
     void Form_KeyPress(const QString& Zeichen);
     void Schrittknopf(int Monate, int Tage);
+    void BeschriftungAendern(const Beschriftungsfelder& Felder);
     void Hilfe(QWidget* w, const QString& text);
     void Anordnen();
     void Platzieren(QWidget* w, const Mass& m);
@@ -244,9 +253,7 @@ private:
     bool m_imEntladen = false;   // the closing question and backup are running
     const QEvent* m_letzteTaste = nullptr;
     QPointer<QWidget> m_letzterEmpfaenger;
-    // Tops of the first row's label and extra-column boxes as built.
-    std::vector<double> m_zeilenOben;
-    std::array<bool, 2> m_spaltenInGebrauch{};
+    std::unique_ptr<PlanBildlauf> m_bildlauf;
 };
 
 } // namespace kv

@@ -113,6 +113,9 @@ TEST_F(Hauptfenstertest, TasteImPlanOeffnetDieSchnellsucheUndGehtWeiter)
     ASSERT_NE(f, nullptr);
     // The search window runs its own event loop: the window gets other
     // events while the key still waits to go on to the parents.
+    // The pointer on the window surface writes the date field: what the key
+    // may not change is the text the move left.
+    QString datum;
     PlanFenster().AdressSuche = [&](const QString& wort) {
         suchwoerter << wort;
         QEvent hinein(QEvent::Enter);
@@ -121,10 +124,10 @@ TEST_F(Hauptfenstertest, TasteImPlanOeffnetDieSchnellsucheUndGehtWeiter)
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(f->Raster(), &maus);
         QCoreApplication::processEvents();
+        datum = f->fldDatum->text();
     };
     Tastenzaehler feld;
     f->fldDatum->installEventFilter(&feld);
-    const QString datum = f->fldDatum->text();
     QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
     QApplication::sendEvent(f->fldDatum, &m);
     EXPECT_EQ(suchwoerter, QStringList{QStringLiteral("m")});  // one key, one window
