@@ -114,6 +114,21 @@ QList<Figure> saveFigures(const QString& dir)
     std::fprintf(stderr, "save: a new stay for a stored guest among %lld reservations\n",
                  Prog().DBBelegung->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong()
                      - geschrieben.size());
+    // What one durable commit costs on this disk (the save commits once):
+    // an unchanged column written back in a transaction of its own.
+    {
+        QList<double> commits;
+        for (int i = 0; i < 21 && !geschrieben.isEmpty(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            Transaction tr(*Prog().DBBelegung);
+            Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"),
+                                       {geschrieben.first()});
+            tr.commit();
+            commits << double(t.nsecsElapsed()) / 1e6;
+        }
+        std::fprintf(stderr, "save: one bare commit of one row on this disk: %.3f ms median\n", median(commits));
+    }
     // The set as it was.
     {
         Transaction t(*Prog().DBBelegung);

@@ -69,10 +69,15 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
         return 1;
     if (luecken != QLatin1String("Alle"))
         return qint32(hoechster + 1);
-    // As many distinct counters from 1 as the highest one: no gap (a walk
-    // over the index alone, no row is read).
-    const qint64 anzahl = d.scalar(QStringLiteral("SELECT COUNT(DISTINCT BelegNummer) FROM tblBelegung "
-                                                  "WHERE BelegNummer > 0")).toLongLong();
+    // As many counters as the highest one: no gap, as long as no counter is
+    // carried twice (the save never gives one twice). The count walks the
+    // index alone; only when it shows doubles are the distinct counters
+    // counted (in index order, no sorting).
+    qint64 anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer > 0")).toLongLong();
+    if (anzahl > hoechster)
+        anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT BelegNummer FROM tblBelegung "
+                                         "WHERE BelegNummer > 0 GROUP BY BelegNummer)"))
+                     .toLongLong();
     if (anzahl >= hoechster)
         return qint32(hoechster + 1);
     // There is a gap: walk the counters in index order up to the first one

@@ -1,6 +1,5 @@
 #include "reservation/frmReservierung.h"
 
-#include "common/Adressverwendung.h"
 #include "common/DatumPruefen.h"
 #include "common/Nachschlagen.h"
 #include "common/Programm.h"
@@ -1471,6 +1470,7 @@ bool frmReservierung::Reserv()
     };
     bool ergebnis = false;
     bool zeileGeschrieben = false;
+    bool gastUnbekannt = false;
     try {
         // 1. Dates typed the wrong way round are exchanged.
         {
@@ -1678,6 +1678,7 @@ bool frmReservierung::Reserv()
             break;
         }
         zeileGeschrieben = true;
+        gastUnbekannt = w.GastUnbekannt;
         if (neu)
             P.KuerzelPruefungAus = false;
         m_ZaehlerVergeben = false;
@@ -1709,15 +1710,10 @@ bool frmReservierung::Reserv()
         FehlerMelden(ex);
     }
     if (zeileGeschrieben) {
+        // The guest's usage mark was written with the row.
         P.NeueReservierung = false;
-        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
-        if (gast != 0) {
-            try {
-                AdresseVerwendungSetzen(gast, true);
-            } catch (const std::exception& ex) {
-                FehlerMelden(ex);
-            }
-        }
+        if (gastUnbekannt)
+            FehlerMelden(QStringLiteral("Kein aktueller Datensatz."));
         if (!ergebnis) {
             // The removed row is gone: the editor holds an unsaved new
             // reservation again, so the next save inserts it.

@@ -101,7 +101,7 @@ TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
     db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = BelegNummer + 1 WHERE BelegNummer IS NOT NULL"));
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);  // 2, 3, 5
     // The gap is found through the index, not by reading the rows.
-    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(DISTINCT BelegNummer) "
+    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) "
                                                           "FROM tblBelegung WHERE BelegNummer > 0"))
                              .field(3)
                              .toString();
@@ -219,6 +219,9 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
               QStringLiteral("2026-05-102026-05-12"));
     EXPECT_FALSE(Prog().NeueReservierung);
     EXPECT_EQ(f->Aenderung->text(), QStringLiteral("Nein"));
+    // The guest's usage mark is written with the row.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BenutztVon1 FROM Address WHERE ID = ?"), {adresse("Berg")}).toString(),
+              QStringLiteral("Kalvora"));
 
     struct Fall {
         const char* was;
