@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <functional>
 
 struct sqlite3_stmt;
 
@@ -57,6 +58,11 @@ double median(QList<double> values);
 // them after the others.
 using FigureSource = QList<Figure> (*)(const QString& dir);
 int registerFigures(FigureSource source);
+
+// The plan set up on the set in dir as for the redraw figures; then, laeufe
+// times, speichern (which writes one stay and returns its arrival) and the
+// timed redraw of the 121-day window around that arrival.
+Figure redrawNachSpeichern(const QString& dir, int laeufe, const std::function<QDate()>& speichern);
 
 // The figures of the occupancy plan (plan window query through the layer and raw).
 QList<Figure> planFigures(const QString& dir);

@@ -401,4 +401,17 @@ const int registriert = registerFigures(&planRedrawFigures);
 
 } // namespace
 
+Figure redrawNachSpeichern(const QString& dir, int laeufe, const std::function<QDate()>& speichern)
+{
+    DatabasePtr link;
+    const int sichtbar = PlanEinrichten(dir, link);
+    Aufbau a(sichtbar, periodStart());
+    Figure f;
+    for (int i = 0; i < laeufe; ++i) {
+        const QDate von = speichern();
+        f.ms << a.neuzeichnen(von.addDays(-kTage / 2));
+    }
+    return f;
+}
+
 } // namespace kv::bench

@@ -63,6 +63,15 @@ bool GastHatBelegung(qint32 adressId)
     }
 }
 
+bool AdresseVerwendungSchreiben(db::Database& d, qint32 adressId)
+{
+    const int n = Prog().Instanz;
+    return d.execute(QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ?")
+                         .arg(BenutztVonFeld(n), HerkunftFeld(n)),
+                     {Prog().Programmtitel, Prog().Programmtitel, adressId})
+           > 0;
+}
+
 void AdresseVerwendungSetzen(qint32 adressId, bool markieren)
 {
     try {
@@ -70,13 +79,9 @@ void AdresseVerwendungSetzen(qint32 adressId, bool markieren)
             return;
         const int n = Prog().Instanz;
         const QString benutzt = BenutztVonFeld(n);
-        const QString herkunft = HerkunftFeld(n);
         qint64 geaendert = 0;
         if (markieren) {
-            geaendert = Arbeitsdatenbank().execute(
-                QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ?")
-                    .arg(benutzt, herkunft),
-                {Prog().Programmtitel, Prog().Programmtitel, adressId});
+            geaendert = AdresseVerwendungSchreiben(Arbeitsdatenbank(), adressId) ? 1 : 0;
         } else {
             geaendert = Arbeitsdatenbank().execute(
                 QStringLiteral("UPDATE Address SET %1 = NULL WHERE ID = ?").arg(benutzt), {adressId});

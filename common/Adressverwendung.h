@@ -14,6 +14,10 @@
 // standard failure message.
 #include <QString>
 
+namespace kv::db {
+class Database;
+}
+
 namespace kv {
 
 // The usage and origin field of an instance (0, 1, 2).
@@ -25,6 +29,10 @@ QString HerkunftFeld(int instanz);
 // field (the origin stays). Clearing does nothing while a reservation still
 // has the address as its guest. An ID that no address has is reported.
 void AdresseVerwendungSetzen(qint32 adressId, bool markieren);
+// The mark alone on a given connection, for a caller that writes it inside
+// its own transaction: false when no address has the ID; a database error
+// is thrown, never shown.
+bool AdresseVerwendungSchreiben(db::Database& d, qint32 adressId);
 
 // True when nothing refers to the address any more, so that it may be
 // deleted: no reservation as guest or billing address, no invoice, no

@@ -269,11 +269,13 @@ void BelegungIndizesAnlegen(bool Beispiel)
             = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
         if (!datei->tableExists(tabelle))
             return;
-        for (const db::IndexDef& index : definition->indexes) {
-            if (index.fields != QStringList{QStringLiteral("BelegNummer")} || datei->indexExists(tabelle, index.name))
-                continue;
-            if (datei->fieldExists(tabelle, QStringLiteral("BelegNummer")))
-                datei->addIndex(tabelle, index);
+        for (const QString& feld : {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")}) {
+            for (const db::IndexDef& index : definition->indexes) {
+                if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
+                    continue;
+                if (datei->fieldExists(tabelle, feld))
+                    datei->addIndex(tabelle, index);
+            }
         }
     });
 }

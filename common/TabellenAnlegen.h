@@ -32,8 +32,9 @@ void BemerkAdrAnlegen();
 // read ranges of (LastName, FirstName, Address, City; central file), each
 // made when missing.
 void AdressIndizesAnlegen(bool Beispiel);
-// The index of tblBelegung.BelegNummer (central file), made when missing:
-// the save finds the next free own reservation number through it.
+// The indexes of tblBelegung.BelegNummer and BelegNummer_eigen (central
+// file), each made when missing: the save finds the next free own
+// reservation number and tests a typed one through them.
 void BelegungIndizesAnlegen(bool Beispiel);
 // The table tbFeiertage (main file), run by the holiday editor before an
 // import. True when it ran to the end, False when the user gave up.

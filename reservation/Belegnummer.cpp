@@ -63,14 +63,22 @@ QString BelegNummerText(const QString& vorsatz, qint32 zaehler, const QString& m
 
 qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
 {
-    // Highest counter and number of distinct counters, both from the index.
-    const db::Recordset r = d.openRecordset(
-        QStringLiteral("SELECT MAX(BelegNummer), COUNT(DISTINCT BelegNummer) FROM tblBelegung WHERE BelegNummer > 0"));
-    const qint64 hoechster = r.field(0).toLongLong();
-    const qint64 anzahl = r.field(1).toLongLong();
+    // The highest counter: one step down the index.
+    const qint64 hoechster = d.scalar(QStringLiteral("SELECT MAX(BelegNummer) FROM tblBelegung")).toLongLong();
     if (hoechster <= 0)
         return 1;
-    if (luecken != QLatin1String("Alle") || anzahl >= hoechster)
+    if (luecken != QLatin1String("Alle"))
+        return qint32(hoechster + 1);
+    // As many counters as the highest one: no gap, as long as no counter is
+    // carried twice (the save never gives one twice). The count walks the
+    // index alone; only when it shows doubles are the distinct counters
+    // counted (in index order, no sorting).
+    qint64 anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer > 0")).toLongLong();
+    if (anzahl > hoechster)
+        anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT BelegNummer FROM tblBelegung "
+                                         "WHERE BelegNummer > 0 GROUP BY BelegNummer)"))
+                     .toLongLong();
+    if (anzahl >= hoechster)
         return qint32(hoechster + 1);
     // There is a gap: walk the counters in index order up to the first one
     // whose successor is missing.

@@ -1,5 +1,6 @@
 #include "reservation/Speichern.h"
 
+#include "common/Adressverwendung.h"
 #include "platform/db/Database.h"
 #include "reservation/Belegnummer.h"
 #include "reservation/Ueberschneidung.h"
@@ -80,6 +81,10 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
                                   const std::optional<Nummernregel>& zaehlerNeu)
 {
     db::Transaction t(d);
+    auto gastMarkieren = [&] {
+        const qint32 gast = w.GastID.isNull() ? 0 : w.GastID.toInt();
+        w.GastUnbekannt = gast != 0 && !AdresseVerwendungSchreiben(d, gast);
+    };
     const qint32 zimmer = w.Zimmernummer.value_or(neu ? 1 : 0);
     const bool pruefen = !w.Geloescht;
     if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, neu ? 0 : w.ID).isEmpty())
@@ -113,9 +118,11 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         // meanwhile; the re-test stays as the last guard of the rule.
         if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty()) {
             d.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
+            gastMarkieren();
             t.commit();
             return Schreibergebnis::NachtraeglichEntfernt;
         }
+        gastMarkieren();
         t.commit();
         return Schreibergebnis::Geschrieben;
     }
@@ -135,6 +142,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
                w.FIX, w.WerErstellt, w.WerGeaendert, w.Info.trimmed(), w.Kuerzel.trimmed(), w.PreisProNacht,
                w.Preis, w.AnzahlUebernachtungen, w.Checked && !w.Geloescht, w.Geloescht, w.ID});
     FixFuerBlockSetzen(d, w.ID, w.FIX);
+    gastMarkieren();
     t.commit();
     return Schreibergebnis::Geschrieben;
 }

@@ -65,6 +65,8 @@ struct Belegungswerte {
     qint32 AnzahlUebernachtungen = 0;
     bool Checked = false;
     bool Geloescht = false;             // the waiting position
+    // Set by the write: the guest's usage mark found no address with GastID.
+    bool GastUnbekannt = false;
 };
 
 // How the own number is formed anew when the counter the save assigned was
@@ -84,7 +86,8 @@ enum class Schreibergebnis {
     NachtraeglichEntfernt,  // the re-test found a conflict: the new row was removed
 };
 
-// Writes the reservation as one transaction. neu: insert, else update the
+// Writes the reservation as one transaction, with the guest's usage mark of
+// this instance (AdresseVerwendungSchreiben) whenever a row was written. neu: insert, else update the
 // row w.ID. A waiting-position save (w.Geloescht) is not tested for
 // overlaps. zaehlerNeu: the save assigned w.BelegNummer itself; when another
 // reservation carries it by now, the next free counter is taken and the

@@ -2424,6 +2424,7 @@ bool frmReservierung::Reserv()
     };
     bool ergebnis = false;
     bool zeileGeschrieben = false;
+    bool gastUnbekannt = false;
     try {
         // 1. Dates typed the wrong way round are exchanged.
         {
@@ -2632,6 +2633,7 @@ bool frmReservierung::Reserv()
             break;
         }
         zeileGeschrieben = true;
+        gastUnbekannt = w.GastUnbekannt;
         if (neu)
             P.KuerzelPruefungAus = false;
         m_ZaehlerVergeben = false;
@@ -2663,15 +2665,10 @@ bool frmReservierung::Reserv()
         FehlerMelden(ex);
     }
     if (zeileGeschrieben) {
+        // The guest's usage mark was written with the row.
         P.NeueReservierung = false;
-        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
-        if (gast != 0) {
-            try {
-                AdresseVerwendungSetzen(gast, true);
-            } catch (const std::exception& ex) {
-                FehlerMelden(ex);
-            }
-        }
+        if (gastUnbekannt)
+            FehlerMelden(QStringLiteral("Kein aktueller Datensatz."));
         if (!ergebnis) {
             // The removed row is gone: the editor holds an unsaved new
             // reservation again, so the next save inserts it.

@@ -169,8 +169,9 @@ QList<TableDef> buildCentral()
                 // the room move and the lists read by room
                 index("Zimmernummer", {"Zimmernummer"}),
                 // the next free own reservation number, found without
-                // reading every counter
-                index("BelegNummer", {"BelegNummer"})});
+                // reading every counter, and the test of a typed number
+                index("BelegNummer", {"BelegNummer"}),
+                index("BelegNummer_eigen", {"BelegNummer_eigen"})});
 
     t << table("Address",
                {autoKey("ID"),

@@ -171,16 +171,20 @@ TEST(TabellenAnlegen, ReservationsGetTheIndexOfTheirCounterOnce)
     Bestand b;
     TestAnswers antworten;
     kv::db::Database& z = b.datei(b.zentral);
-    if (!z.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"))) {
+    for (const auto& [name, typ] : {std::pair{"BelegNummer", FieldType::Long}, std::pair{"BelegNummer_eigen", FieldType::Text}}) {
+        if (z.fieldExists(QStringLiteral("tblBelegung"), QString::fromUtf8(name)))
+            continue;
         kv::db::FieldDef f;
-        f.name = QStringLiteral("BelegNummer");
-        f.type = FieldType::Long;
+        f.name = QString::fromUtf8(name);
+        f.type = typ;
+        f.size = typ == FieldType::Text ? 255 : 0;
         z.addField(QStringLiteral("tblBelegung"), f);
     }
-    z.execute(QStringLiteral("INSERT INTO tblBelegung (BelegNummer) VALUES (4)"));
+    z.execute(QStringLiteral("INSERT INTO tblBelegung (BelegNummer, BelegNummer_eigen) VALUES (4, 'R 0004')"));
 
     kv::BelegungIndizesAnlegen(false);
     EXPECT_TRUE(z.indexExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer")));
+    EXPECT_TRUE(z.indexExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer_eigen")));
     kv::BelegungIndizesAnlegen(false);
     EXPECT_TRUE(antworten.shown().isEmpty());
     EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(), 1);

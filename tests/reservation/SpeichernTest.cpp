@@ -6,6 +6,7 @@
 #include "tests/reservation/Editorfixture.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,9 +101,8 @@ TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
     db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = BelegNummer + 1 WHERE BelegNummer IS NOT NULL"));
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);  // 2, 3, 5
     // The gap is found through the index, not by reading the rows.
-    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(BelegNummer), "
-                                                          "COUNT(DISTINCT BelegNummer) FROM tblBelegung "
-                                                          "WHERE BelegNummer > 0"))
+    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) "
+                                                          "FROM tblBelegung WHERE BelegNummer > 0"))
                              .field(3)
                              .toString();
     EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"))) << plan.toStdString();
@@ -219,6 +219,9 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
               QStringLiteral("2026-05-102026-05-12"));
     EXPECT_FALSE(Prog().NeueReservierung);
     EXPECT_EQ(f->Aenderung->text(), QStringLiteral("Nein"));
+    // The guest's usage mark is written with the row.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BenutztVon1 FROM Address WHERE ID = ?"), {adresse("Berg")}).toString(),
+              QStringLiteral("Kalvora"));
 
     struct Fall {
         const char* was;
@@ -401,4 +404,65 @@ TEST_F(Speichern, GespeicherteReservierungMitApostrophImNamen)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Bis FROM tblBelegung WHERE ID = ?"), {id}).toString(),
               QStringLiteral("2025-09-06"));
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 1);
+}
+
+TEST_F(Speichern, BemerkungErstellungsdatumUndTastenfilter)
+{
+    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    auto verlassen = [](QWidget* w) {
+        QFocusEvent aus(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &aus);
+    };
+    // A remark of 260 characters: the question; No keeps it, Yes cuts it.
+    f->fldInfo->setPlainText(QString(260, QLatin1Char('a')));
+    antworten->reply(MsgResult::No).reply(MsgResult::Yes);
+    verlassen(f->fldInfo);
+    EXPECT_EQ(f->fldInfo->toPlainText().size(), 260);
+    verlassen(f->fldInfo);
+    EXPECT_EQ(f->fldInfo->toPlainText().size(), 250);
+    EXPECT_EQ(texte().at(0), QStringLiteral("Die Datenmenge dieses Feldes ist zu groß. Soll die Information "
+                                            "abgeschnitten werden?"));
+    // Month 13: the date message; an empty creation date passes.
+    neueAntworten();
+    f->txtResDatum->setText(QStringLiteral("12.13.2026"));
+    verlassen(f->txtResDatum);
+    f->txtResDatum->clear();
+    verlassen(f->txtResDatum);
+    EXPECT_EQ(texte(), QStringList{QStringLiteral("Bitte überprüfen Sie das Datum")});
+
+    // Key filters: a blank into an empty key, a point, a paste; the number
+    // field takes no key at all.
+    auto taste = [](QWidget* w, Qt::Key k, const QString& text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m, text);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    f->fldKuerzel->clear();
+    f->fldKuerzel->setFocus();
+    taste(f->fldKuerzel, Qt::Key_Space, QStringLiteral(" "));
+    taste(f->fldKuerzel, Qt::Key_A, QStringLiteral("A"));
+    taste(f->fldKuerzel, Qt::Key_Period, QStringLiteral("."));
+    taste(f->fldKuerzel, Qt::Key_Space, QStringLiteral(" "));
+    taste(f->fldKuerzel, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("A "));
+    taste(f->txtBeNummer_eigen, Qt::Key_1, QStringLiteral("1"));
+    EXPECT_TRUE(f->txtBeNummer_eigen->text().isEmpty());
+
+    // The creation date: typed text is read as typed, an untouched box keeps
+    // its date (a year the two-digit text cannot say).
+    neueAntworten();
+    f->fldKuerzel->clear();
+    f->txtResDatum->setText(QStringLiteral("1.7.25"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    const qint32 id = f->fldID->text().toInt();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT WannErstellt FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("2025-07-01"));
+    db->execute(QStringLiteral("UPDATE tblBelegung SET WannErstellt = '1925-03-05' WHERE ID = ?"), {id});
+    f = oeffnen(id);
+    f->cboLand->setEditText(QStringLiteral("Deutschland"));
+    f->txtWG->setText(QStringLiteral("Eva"));
+    f->cmdReservieren_Click();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT WannErstellt || WerGeändert FROM tblBelegung WHERE ID = ?"), {id})
+                  .toString(),
+              QStringLiteral("1925-03-05Eva"));
 }

@@ -1,0 +1,148 @@
+// Saving a new stay for a stored guest through the reservation editor (the
+// checks, the short key, the own number, the overlap test, the write
+// transaction with its re-test, the guest's usage mark), and the plan's
+// redraw of the window around it right after. The stays are one night in a
+// room that is free then, spread over the set; they are removed afterwards.
+#include "bench/Bench.h"
+#include "common/Programm.h"
+#include "platform/db/Database.h"
+#include "reservation/Schluesselmodell.h"
+#include "reservation/Ueberschneidung.h"
+#include "reservation/frmReservierung.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+namespace kv::bench {
+
+using namespace kv::db;
+
+namespace {
+
+constexpr int kRuns = 51;
+constexpr int kWarmUp = 5;
+
+QList<Figure> saveFigures(const QString& dir)
+{
+    std::unique_ptr<frmReservierung> form;
+    QList<qint32> geschrieben;
+    qint32 gast = 0;
+    Figure speichern{QStringLiteral("save"), {}};
+    int lauf = 0;
+    const qint64 spanne = periodStart().daysTo(periodEnd()) - 1;
+
+    auto einSpeichern = [&]() -> QDate {
+        Programmzustand& P = Prog();
+        Database& d = *P.DBBelegung;
+        if (!form) {
+            std::size_t k = 0;
+            for (Recordset r = d.openRecordset(QStringLiteral(
+                     "SELECT BelegungsID, BelegungsArt FROM tbBelegArten WHERE BelegungsID <> 0 ORDER BY BelegungsID"));
+                 !r.eof() && k < P.BelegArtenListe.size(); r.moveNext(), ++k)
+                P.BelegArtenListe[k] = {r.field(0).toInt(), r.field(1).toString()};
+            if (!P.RechnungGlobal)
+                P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+            P.ResGroesse = QStringLiteral("klein");
+            P.BeNummerVorsatz = QStringLiteral("R");
+            P.BeNummerDatumsformat = QStringLiteral("yyyy");
+            P.BeNummerLuecken = QStringLiteral("Alle");
+            // A guest with stays in the set.
+            gast = qint32(d.scalar(QStringLiteral("SELECT GastID FROM tblBelegung WHERE GastID IS NOT NULL "
+                                                  "ORDER BY ID LIMIT 1 OFFSET 1000"))
+                              .toLongLong());
+            P.NeueReservierung = true;
+            P.VorgabeVon = periodStart();
+            P.VorgabeBis = periodStart().addDays(1);
+            ReservierungsAufruf a;
+            a.IDAdresseVorgabe = gast;
+            frmReservierung::Aufruf = a;
+            form.reset(frmReservierung::Laden());
+            if (!form)
+                throw std::runtime_error("save: the editor did not load");
+        }
+        // A night and a room free then (untimed).
+        QDate von;
+        qint32 zimmer = 0;
+        for (qint64 schritt = 0; zimmer == 0; ++schritt) {
+            von = periodStart().addDays((qint64(lauf) * 89 + 17 + schritt * 7) % spanne);
+            for (int z = 1; z <= kRooms && zimmer == 0; ++z)
+                if (UeberschneidendeBelegungen(d, z, von, von.addDays(1)).isEmpty())
+                    zimmer = z;
+        }
+        frmReservierung& f = *form;
+        P.NeueReservierung = true;
+        f.fldID->setText(QStringLiteral("0"));
+        f.fldKuerzel->clear();
+        f.txtBeNummer->clear();
+        f.txtBeNummer_eigen->clear();
+        f.fldZimmer->setEditText(P.ZimmerListe[std::size_t(zimmer - 1)].NeueNummer);
+        f.fldVon->setText(von.toString(QStringLiteral("dd.MM.yyyy")));
+        f.fldBis->setText(von.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+        BoundTextSetzen(*f.cboGastNeu, QString::number(gast));
+        BoundTextSetzen(*f.cboAdrRechnung, QString::number(gast));  // no billing question
+        f.cboLand->setEditText(QStringLiteral("Deutschland"));
+        f.cboArt->setCurrentIndex(0);
+
+        QElapsedTimer t;
+        t.start();
+        f.cmdReservieren_Click();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const qint32 id = f.fldID->text().toInt();
+        if (id <= 0 || P.NeueReservierung)
+            throw std::runtime_error("save: the stay was not written");
+        geschrieben << id;
+        if (lauf >= kWarmUp)
+            speichern.ms << ms;
+        ++lauf;
+        return von;
+    };
+
+    Figure redraw;
+    try {
+        redraw = redrawNachSpeichern(dir, kWarmUp + kRuns, einSpeichern);
+    } catch (...) {
+        form.reset();
+        throw;
+    }
+    form.reset();
+    redraw.ms = redraw.ms.mid(kWarmUp);
+    redraw.name = QStringLiteral("redraw after save");
+    std::fprintf(stderr, "save: a new stay for a stored guest among %lld reservations\n",
+                 Prog().DBBelegung->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong()
+                     - geschrieben.size());
+    // What one durable commit costs on this disk (the save commits once):
+    // an unchanged column written back in a transaction of its own.
+    {
+        QList<double> commits;
+        for (int i = 0; i < 21 && !geschrieben.isEmpty(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            Transaction tr(*Prog().DBBelegung);
+            Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"),
+                                       {geschrieben.first()});
+            tr.commit();
+            commits << double(t.nsecsElapsed()) / 1e6;
+        }
+        std::fprintf(stderr, "save: one bare commit of one row on this disk: %.3f ms median\n", median(commits));
+    }
+    // The set as it was.
+    {
+        Transaction t(*Prog().DBBelegung);
+        for (qint32 id : geschrieben)
+            Prog().DBBelegung->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {id});
+        t.commit();
+    }
+    Prog() = Programmzustand{};
+    Workspace::instance().closeAll();
+    return {speichern, redraw};
+}
+
+} // namespace
+
+const int speichernRegistriert = registerFigures(&saveFigures);
+
+} // namespace kv::bench

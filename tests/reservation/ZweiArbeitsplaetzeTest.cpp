@@ -1,0 +1,167 @@
+// Two workstations save the same room and nights at the same time: each one
+// is a process of its own with its own connection, saving through the
+// editor. Nothing here depends on timing: however the two interleave (also
+// one after the other), every pair of stays collides, so exactly one save
+// of each pair must win and the other must get the overlap message.
+#include "common/Uhr.h"
+#include "tests/reservation/Editorfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cstdio>
+
+using namespace kv;
+
+namespace {
+
+constexpr int kSpeicherungen = 500;
+const QDate kErsterTag(2027, 1, 1);
+
+const QString kUeberschneidung = QStringLiteral(
+    "Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie Zimmernummer oder Zeiten.");
+
+// The program state the settings loader would leave, for the child.
+void ProgrammzustandSetzen(db::DatabasePtr d)
+{
+    Programmzustand& P = Prog();
+    P = Programmzustand{};
+    P.DBBelegung = d;
+    P.Programmtitel = QStringLiteral("Kalvora");
+    P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    P.RechnungGlobal->AngebotsID = 3;
+    P.AnzahlZimmer = 9;
+    P.ResGroesse = QStringLiteral("klein");
+    P.BeNummerVorsatz = QStringLiteral("R");
+    P.BeNummerDatumsformat = QStringLiteral("yyyy");
+    P.BeNummerLuecken = QStringLiteral("Alle");
+    const char* arten[] = {"Privat", "Geschäft", "Angebot", "Gruppe"};
+    for (int k = 0; k < 4; ++k)
+        P.BelegArtenListe[std::size_t(k)] = {k + 1, QString::fromUtf8(arten[k])};
+    P.AktuelleBelegungsart = 1;
+    P.ZimmerVorgaben.assign(11, ZimmerVorgabe{});
+    for (int i = 1; i <= 10; ++i) {
+        P.ZimmerListe[std::size_t(i - 1)].Zimmernummer = i;
+        P.ZimmerListe[std::size_t(i - 1)].NeueNummer =
+            i <= 9 ? QString::number(100 + i) : QStringLiteral("Warteposition");
+        P.ZimmerVorgaben[std::size_t(i)] = {double(40 + i), 2};
+    }
+}
+
+} // namespace
+
+// Run by the test below in a process of its own: one workstation's saves.
+TEST(ArbeitsplatzProzess, Speichern)
+{
+    const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    // A fixed clock: the creation date and the number's year never depend
+    // on when the child runs.
+    UhrStellen(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    auto d = db::Workspace::instance().openLinkDatabase(lokal, databasePassword());
+    ProgrammzustandSetzen(d);
+    ScriptedAnswerer antworten;  // OK-only boxes are acknowledged and kept
+    const qint32 gast = qint32(
+        d->scalar(QStringLiteral("SELECT ID FROM Address WHERE LastName = ?"), {qEnvironmentVariable("KV_TEST_GAST")})
+            .toLongLong());
+    ASSERT_GT(gast, 0);
+
+    Prog().NeueReservierung = true;
+    Prog().VorgabeVon = kErsterTag;
+    Prog().VorgabeBis = kErsterTag.addDays(2);
+    frmReservierung::Aufruf = {};
+    frmReservierung::Aufruf.lnIDzimmer = 3;
+    frmReservierung::Aufruf.IDAdresseVorgabe = gast;
+    std::unique_ptr<frmReservierung> f(frmReservierung::Laden());
+    ASSERT_TRUE(f);
+    f->cboLand->setEditText(QStringLiteral("Deutschland"));
+
+    int ohneMeldung = 0;
+    for (int i = 0; i < kSpeicherungen; ++i) {
+        // The editor holds a new, unsaved stay of two nights.
+        Prog().NeueReservierung = true;
+        f->fldID->setText(QStringLiteral("0"));
+        f->fldKuerzel->clear();
+        f->txtBeNummer->clear();
+        f->txtBeNummer_eigen->clear();
+        f->fldVon->setText(kErsterTag.addDays(2 * i).toString(QStringLiteral("dd.MM.yyyy")));
+        f->fldBis->setText(kErsterTag.addDays(2 * i + 2).toString(QStringLiteral("dd.MM.yyyy")));
+        const qsizetype vorher = antworten.shown().size();
+        f->cmdReservieren_Click();
+        const QStringList neu = antworten.shownTexts().mid(vorher);
+        if (!Prog().NeueReservierung && f->fldID->text().toInt() > 0) {
+            std::printf("angenommen=%d:%d\n", i, f->fldID->text().toInt());
+        } else {
+            std::printf("abgewiesen=%d\n", i);
+            if (!neu.contains(kUeberschneidung)) {
+                ++ohneMeldung;
+                std::printf("meldung=%s\n", neu.join(QLatin1Char('|')).toUtf8().constData());
+            }
+        }
+    }
+    std::printf("ohneMeldung=%d\n", ohneMeldung);
+    std::fflush(stdout);
+    f.reset();
+    Prog() = Programmzustand{};
+    d.reset();
+    db::Workspace::instance().closeAll();
+    UhrStellen(QDateTime());
+}
+
+TEST_F(Editorfixture, ZweiArbeitsplaetzeBuchenNieEinZimmerDoppelt)
+{
+    db.reset();
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+    QList<std::shared_ptr<QProcess>> prozesse;
+    for (const char* gast : {"Berg", "Adler"}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
+        env.insert(QStringLiteral("KV_TEST_GAST"), QString::fromUtf8(gast));
+        auto p = std::make_shared<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ArbeitsplatzProzess.*")});
+        prozesse << p;
+    }
+    QMap<int, qint32> angenommen;  // stay number -> row
+    int abgewiesen = 0;
+    for (const auto& p : prozesse) {
+        ASSERT_TRUE(p->waitForFinished(-1));
+        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_EQ(p->exitCode(), 0) << aus.toStdString() << p->readAllStandardError().toStdString();
+        EXPECT_TRUE(aus.contains(QStringLiteral("ohneMeldung=0"))) << aus.toStdString();
+        auto treffer = QRegularExpression(QStringLiteral("angenommen=(\\d+):(\\d+)")).globalMatch(aus);
+        while (treffer.hasNext()) {
+            const auto m = treffer.next();
+            const int stay = m.captured(1).toInt();
+            EXPECT_FALSE(angenommen.contains(stay)) << "stay " << stay << " accepted twice";
+            angenommen.insert(stay, m.captured(2).toInt());
+        }
+        abgewiesen += int(aus.count(QStringLiteral("abgewiesen=")));
+    }
+    EXPECT_EQ(angenommen.size(), kSpeicherungen);
+    EXPECT_EQ(abgewiesen, kSpeicherungen);
+
+    db = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+    auto zahl = [&](const QString& sql) { return db->scalar(sql).toLongLong(); };
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")), kSpeicherungen);
+    // No two firm rows of one room share a night.
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung a JOIN tblBelegung b ON a.ID < b.ID "
+                                  "AND a.Zimmernummer = b.Zimmernummer AND a.Gelöscht = 0 AND b.Gelöscht = 0 "
+                                  "AND a.Von < b.Bis AND b.Von < a.Bis")),
+              0);
+    // Every accepted save's row is there, with its stay.
+    for (auto it = angenommen.cbegin(); it != angenommen.cend(); ++it) {
+        const auto r = db->openRecordset(QStringLiteral("SELECT Von, Zimmernummer FROM tblBelegung WHERE ID = ?"),
+                                         {it.value()});
+        ASSERT_FALSE(r.eof()) << "row " << it.value();
+        EXPECT_EQ(r.field(0).toDate(), kErsterTag.addDays(2 * it.key()));
+        EXPECT_EQ(r.field(1).toInt(), 3);
+    }
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM (SELECT BelegNummer FROM tblBelegung "
+                                  "GROUP BY BelegNummer HAVING COUNT(*) > 1)")),
+              0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer IS NULL")), 0);
+}
