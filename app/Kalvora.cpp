@@ -7,6 +7,8 @@
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "masterdata/frmArtikel.h"
+#include "masterdata/frmMwSt.h"
 #include "masterdata/frmSaison.h"
 #include "plan/Planfenster.h"
 #include "plan/frmMain.h"
@@ -28,6 +30,9 @@ void fensterdiensteAnmelden()
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
+    // The master-data windows the settings dialog and the invoice editor open.
+    Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
+    Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
 }
 
 } // namespace
