@@ -446,9 +446,19 @@ void Stammdateneditor::FlexgridFuellen(qint32 key)
                 item->setTextAlignment(ausrichtung.at(c));
                 Raster->setItem(r, c, item);
             }
+        // Each column at least as wide as its heading, so no heading is cut.
         const QList<int> breiten = Spaltenbreiten();
-        for (int c = 1; c < kopf.size(); ++c)
-            Raster->setColumnWidth(c, twipsToPixelsX(breiten.value(c)));
+        const QFontMetrics kopfSchrift(Raster->horizontalHeader()->font());
+        int gesamt = 0;
+        for (int c = 1; c < kopf.size(); ++c) {
+            const int breite = qMax(twipsToPixelsX(breiten.value(c)),
+                                    kopfSchrift.horizontalAdvance(kopf.at(c)) + 12);
+            Raster->setColumnWidth(c, breite);
+            gesamt += breite;
+        }
+        const int noetig = gesamt + Raster->verticalScrollBar()->sizeHint().width() + 2 * Raster->frameWidth() + 4;
+        if (Raster->minimumWidth() < noetig)
+            Raster->setMinimumWidth(noetig);
         Raster->setColumnHidden(0, true);
         Raster->horizontalHeader()->setStretchLastSection(true);
         m_markieren = false;
