@@ -55,6 +55,9 @@ void MwStAuswahl::zeigen(std::optional<qint32> id)
 void MwStAuswahl::SchluesselSetzen(std::optional<qint32> id)
 {
     m_schluessel = id;
+    // A rate another workstation added is not in the list yet.
+    if (id && findData(*id) < 0)
+        ListeLaden();
     zeigen(id);
 }
 
@@ -76,9 +79,6 @@ bool MwStAuswahl::NeuerListeneintrag()
         const std::optional<qint32> id = gefunden();
         if (!id)
             return true;
-        // A rate another workstation added is not in the list yet.
-        if (findData(*id) < 0)
-            ListeLaden();
         SchluesselSetzen(id);
         return false;
     } catch (const UnexpectedPrompt&) {
