@@ -6,6 +6,8 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "masterdata/frmArtikel.h"
+#include "masterdata/frmMwSt.h"
 #include "masterdata/frmSaison.h"
 #include "plan/frmMain.h"
 #include "platform/Busy.h"
@@ -28,6 +30,9 @@ void fensterdiensteAnmelden()
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
+    // The master-data windows the settings dialog and the invoice editor open.
+    Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
+    Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
 }
 
 } // namespace

@@ -37,6 +37,13 @@ struct Fensterdienste {
     // frmMain::BeispielBlockSicherung: gives tbKategorie of the sample
     // database its field blKategorie (end of KategorieTabelleAnlegen).
     std::function<void()> BeispielBlockSicherung;
+    // The VAT rate editor frmMwSt, modal (the settings dialog's "Ändern"
+    // beside its VAT field); hands nothing over, reloads nothing.
+    std::function<void()> MwStSaetzeZeigen;
+    // The article editor frmArtikel, modal (the invoice editor's article
+    // button, which sets Prog().ArtikelVorgabeID to 0 first and reads its
+    // article and VAT lists anew afterwards).
+    std::function<void()> ArtikelZeigen;
 };
 
 // The one set of window services of the running program.

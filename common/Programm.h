@@ -240,6 +240,11 @@ struct Programmzustand {
     // The room (tbZimmernummern.Zimmernummer) whose season prices the
     // season prices dialog shows; set by its opener before loading it.
     qint32 PreisZimmerNummer = 0;
+    // The VAT rate and the article the VAT rate and article editors showed
+    // last (0: none); the invoice editor sets ArtikelVorgabeID to 0 before it
+    // opens the article editor.
+    qint32 MwStVorgabeID = 0;
+    qint32 ArtikelVorgabeID = 0;
 
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;

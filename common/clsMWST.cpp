@@ -67,4 +67,39 @@ QString clsMWST::AktuelleMwStErmitteln(bool heutigesDatum, const QString& sDatum
     }
 }
 
+bool clsMWST::MWSTInGebrauch(qint64 idSteuer)
+{
+    return MWSTInGebrauch(idSteuer, Arbeitsdatenbank());
+}
+
+bool clsMWST::MWSTInGebrauch(qint64 idSteuer, db::Database& d)
+{
+    if (d.scalar(QStringLiteral("SELECT IDRePosten FROM tbRePosten WHERE IDSteuerschlüssel = ? LIMIT 1"),
+                 {idSteuer})
+            .isValid())
+        return true;
+    return d.scalar(QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel WHERE IDNachfolger = ? LIMIT 1"),
+                    {idSteuer})
+        .isValid();
+}
+
+qint64 clsMWST::LetzteNummer()
+{
+    return LetzteNummer(Arbeitsdatenbank());
+}
+
+qint64 clsMWST::LetzteNummer(db::Database& d)
+{
+    const db::Field letzte(d.scalar(QStringLiteral("SELECT Max(IDSteuerschluessel) FROM tbSteuerschluessel")));
+    return letzte.isNull() ? -1 : letzte.toLongLong();
+}
+
+clsMWST& MWSTGlobal()
+{
+    auto& p = Prog();
+    if (!p.MWSTGlobal)
+        p.MWSTGlobal = std::make_shared<clsMWST>();
+    return *p.MWSTGlobal;
+}
+
 } // namespace kv

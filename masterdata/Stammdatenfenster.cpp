@@ -113,7 +113,7 @@ void Stammdatenfenster::cmdSchliessen_Click()
 
 bool Stammdatenfenster::SchliessenErlaubt()
 {
-    if (!Ungespeichert())
+    if (!Ungespeichert() || !EingabenVorhanden())
         return true;
     const MsgResult antwort = MsgBox(QStringLiteral("Änderungen oder neue Daten speichern?"),
                                      MsgButtons::YesNoCancel | MsgIcon::Question, QString());
@@ -303,6 +303,8 @@ Stammdateneditor::Stammdateneditor(QWidget* parent) : Stammdatenfenster(parent)
     connect(cmdSchliessen, &QPushButton::clicked, this, &Stammdatenfenster::cmdSchliessen_Click);
     connect(Raster->horizontalHeader(), &QHeaderView::sectionClicked, this, &Stammdateneditor::Kopf_Click);
     connect(Raster, &QTableWidget::currentCellChanged, this, [this] {
+        if (AuswahlBeimLoslassen())
+            return;
         m_klickBehandelt = true;
         Auswahl();
     });
@@ -310,7 +312,7 @@ Stammdateneditor::Stammdateneditor(QWidget* parent) : Stammdatenfenster(parent)
     // of the fields after New); one that moved it was handled above, also
     // when the question sent it back to the old row.
     connect(Raster, &QTableWidget::cellClicked, this, [this] {
-        if (!m_klickBehandelt)
+        if (!m_klickBehandelt && !AuswahlBeimLoslassen())
             Auswahl();
     });
 
@@ -399,6 +401,11 @@ void Stammdateneditor::Laden()
             DatenUebergabe(vorgabe);
         } else {
             FlexgridFuellen(0);
+            // Keys are completed once: a completion that cannot give the
+            // first row its key does not hold the window up.
+            if (Raster->rowCount() > 0 && Raster->item(0, 0) && Raster->item(0, 0)->text().isEmpty()
+                && SchluesselErgaenzenBeimOeffnen())
+                FlexgridFuellen(0);
             if (Raster->rowCount() > 0) {
                 const qint32 key = RasterSchluessel(Raster->currentRow() < 0 ? 0 : Raster->currentRow());
                 VorgabeID() = key;
@@ -430,12 +437,28 @@ void Stammdateneditor::FlexgridFuellen(qint32 key)
         Raster->setColumnCount(int(kopf.size()));
         Raster->setHorizontalHeaderLabels(kopf);
         Raster->setRowCount(int(zeilen.size()));
+        QList<Qt::Alignment> ausrichtung;
+        for (int c = 0; c < kopf.size(); ++c)
+            ausrichtung << Spaltenausrichtung(c);
         for (int r = 0; r < zeilen.size(); ++r)
-            for (int c = 0; c < kopf.size(); ++c)
-                Raster->setItem(r, c, new QTableWidgetItem(zeilen.at(r).value(c)));
+            for (int c = 0; c < kopf.size(); ++c) {
+                auto* item = new QTableWidgetItem(zeilen.at(r).value(c));
+                item->setTextAlignment(ausrichtung.at(c));
+                Raster->setItem(r, c, item);
+            }
+        // Each column at least as wide as its heading, so no heading is cut.
         const QList<int> breiten = Spaltenbreiten();
-        for (int c = 1; c < kopf.size(); ++c)
-            Raster->setColumnWidth(c, twipsToPixelsX(breiten.value(c)));
+        const QFontMetrics kopfSchrift(Raster->horizontalHeader()->font());
+        int gesamt = 0;
+        for (int c = 1; c < kopf.size(); ++c) {
+            const int breite = qMax(twipsToPixelsX(breiten.value(c)),
+                                    kopfSchrift.horizontalAdvance(kopf.at(c)) + 12);
+            Raster->setColumnWidth(c, breite);
+            gesamt += breite;
+        }
+        const int noetig = gesamt + Raster->verticalScrollBar()->sizeHint().width() + 2 * Raster->frameWidth() + 4;
+        if (Raster->minimumWidth() < noetig)
+            Raster->setMinimumWidth(noetig);
         Raster->setColumnHidden(0, true);
         Raster->horizontalHeader()->setStretchLastSection(true);
         m_markieren = false;
@@ -448,10 +471,19 @@ void Stammdateneditor::ZeileMarkieren(qint32 key)
 {
     const int zeilen = Raster->rowCount();
     m_markieren = true;
-    if (key != 0 && zeilen > 0) {
+    // Key 0 is a row's key only where a row shows it (the first VAT rate
+    // of an empty table gets it); otherwise it means the first row.
+    int r0 = -1;
+    if (key == 0)
+        for (int r = 0; r < zeilen && r0 < 0; ++r)
+            if (Raster->item(r, 0) && Raster->item(r, 0)->text() == QLatin1String("0"))
+                r0 = r;
+    if ((key != 0 || r0 >= 0) && zeilen > 0) {
         int r = 0;
         while (r < zeilen - 1 && RasterSchluessel(r) != key)
             ++r;
+        if (r0 >= 0)
+            r = r0;
         Raster->setCurrentCell(r, 1);
         Raster->selectRow(r);
         // From 13 grid rows (heading included) the row above it is the top row.
@@ -540,6 +572,7 @@ void Stammdateneditor::EingabefelderLeeren()
             continue;
         t->clear();
     }
+    WeitereFelderLeeren();
 }
 
 void Stammdateneditor::CmdNeueDaten_Click()
@@ -598,8 +631,9 @@ void Stammdateneditor::DatensatzLoeschen()
     if (Raster->rowCount() == 0)
         return;
     const qint32 key = RasterSchluessel(Raster->currentRow() < 0 ? 0 : Raster->currentRow());
-    if (MsgBox(QStringLiteral("Soll dieser Datensatz endgültig gelöscht werden?"),
-               MsgButtons::YesNo | MsgIcon::Question, Prog().Programmtitel) != MsgResult::Yes)
+    if (!LoeschenErlaubt(key))
+        return;
+    if (MsgBox(Loeschfrage(), MsgButtons::YesNo | MsgIcon::Question, Prog().Programmtitel) != MsgResult::Yes)
         return;
     Loeschen(key);
     FlexgridFuellen(0);
@@ -611,8 +645,30 @@ void Stammdateneditor::DatensatzLoeschen()
         ZeileMarkieren(0);
 }
 
+Qt::Alignment Stammdateneditor::Spaltenausrichtung(int) const
+{
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool Stammdateneditor::Sortierbar(int) const
+{
+    return true;
+}
+
+bool Stammdateneditor::LoeschenErlaubt(qint32)
+{
+    return true;
+}
+
+QString Stammdateneditor::Loeschfrage() const
+{
+    return QStringLiteral("Soll dieser Datensatz endgültig gelöscht werden?");
+}
+
 void Stammdateneditor::Kopf_Click(int spalte)
 {
+    if (!Sortierbar(spalte))
+        return;
     Ausfuehren([this, spalte] {
         const qint32 sortierID = schluessel(txtID->text());
         if (QString::number(spalte) != txtKESortMerken->text()) {
@@ -636,6 +692,10 @@ bool Stammdateneditor::eventFilter(QObject* obj, QEvent* ev)
             lbHilfe->setText(text.toString());
     } else if (obj == Raster->viewport() && ev->type() == QEvent::MouseButtonPress) {
         m_klickBehandelt = false;
+    } else if (obj == Raster->viewport() && ev->type() == QEvent::MouseButtonRelease && AuswahlBeimLoslassen()) {
+        // The view makes the pressed row current on the press; the release
+        // loads it (after the view has seen the release).
+        QTimer::singleShot(0, this, [this] { Auswahl(); });
     } else if (obj == Raster && ev->type() == QEvent::FocusIn) {
         // Entering the grid after New loads its current row, also when a
         // click does not change the row (a grid of one row).

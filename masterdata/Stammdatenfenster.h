@@ -58,6 +58,9 @@ protected:
     virtual bool DatenSpeichern() = 0;
     // What the save action does after a successful save (reload the row).
     virtual void NachSpeichern() {}
+    // Whether unsaved input is worth the close question (some editors close
+    // without asking while their fields are blank).
+    virtual bool EingabenVorhanden() const { return true; }
 
     // The save action of the button and the menu item.
     void SpeichernAusfuehren();
@@ -173,6 +176,23 @@ protected:
     // The editor's program-wide remembered key.
     virtual qint32& VorgabeID() = 0;
     virtual int StandardSortierung() const = 0;
+    // Alignment of a grid column (left by default).
+    virtual Qt::Alignment Spaltenausrichtung(int spalte) const;
+    // Whether a press on the column's heading sorts by it.
+    virtual bool Sortierbar(int spalte) const;
+    // The test before the delete question (it shows its own message when it
+    // refuses), and the question.
+    virtual bool LoeschenErlaubt(qint32 key);
+    virtual QString Loeschfrage() const;
+    // Empties the editor's fields that are no plain text boxes (check
+    // boxes, memo fields, combos bound to a key).
+    virtual void WeitereFelderLeeren() {}
+    // Editors whose keys the program assigns: gives rows without key their
+    // keys when the grid opens with such a row first; true when it ran.
+    virtual bool SchluesselErgaenzenBeimOeffnen() { return false; }
+    // True: a row is loaded only by a mouse release over the grid (or by the
+    // grid's focus rule), not by moving the current row with the keyboard.
+    virtual bool AuswahlBeimLoslassen() const { return false; }
 
     // Builds the window around the editor's own frame of fields and opens
     // it (the subclass calls this at the end of its constructor).
