@@ -1,5 +1,6 @@
 #include "plan/Planfenster.h"
 
+#include "invoices/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "reservation/frmReservierung.h"
 #include "platform/ProgramFolder.h"
@@ -42,6 +43,14 @@ Planfenster& PlanFenster()
         s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
+        };
+        s.RechnungPo = [](qint32 IDBelegung) {
+            RechnungsKopf& kopf = Rechnungskopf();
+            kopf.txtIDBelegung = QString::number(IDBelegung);
+            Platzhalterfenster(QStringLiteral("frmRechnungPo"), QStringLiteral("Rechnung"),
+                               QStringLiteral("%1 für die Reservierung %2")
+                                   .arg(kopf.Ist_Angebot ? QStringLiteral("Angebot") : QStringLiteral("Rechnung"),
+                                        kopf.txtIDBelegung));
         };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         return s;

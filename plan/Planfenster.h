@@ -32,6 +32,12 @@ struct Planfenster {
     std::function<void()> Saisonzeiten;
     // The account overview frmZahlungAdr, modal.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
+    // The invoice editor frmRechnungPo, modal, for a reservation (its
+    // IDBelegung). Its public variable Ist_Angebot (set by the caller) and
+    // its header, txtIDBelegung among it, are the one program-wide record
+    // Rechnungskopf() (invoices/RechnungsKopf.h) that the invoice store
+    // reads and writes.
+    std::function<void(qint32 IDBelegung)> RechnungPo;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
     // The printer the plan print goes to; empty (or a null result): the
