@@ -1,6 +1,6 @@
 #include "common/Planfenster.h"
 
-#include "invoices/RechnungsKopf.h"
+#include "common/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 

@@ -38,7 +38,7 @@ struct Planfenster {
     // The invoice editor frmRechnungPo, modal, for a reservation (its
     // IDBelegung). Its public variable Ist_Angebot (set by the caller) and
     // its header, txtIDBelegung among it, are the one program-wide record
-    // Rechnungskopf() (invoices/RechnungsKopf.h) that the invoice store
+    // Rechnungskopf() (common/RechnungsKopf.h) that the invoice store
     // reads and writes.
     std::function<void(qint32 IDBelegung)> RechnungPo;
     // True when the companion program (a name of kv::programs) is present.

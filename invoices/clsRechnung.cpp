@@ -1,6 +1,5 @@
-// The program-wide invoice object, line list and editor header.
+// The program-wide invoice object and line list.
 #include "invoices/clsRechnung.h"
-#include "invoices/RechnungsKopf.h"
 
 #include <memory>
 
@@ -22,12 +21,6 @@ std::vector<RechnungsPosition>& RechnungsPositionen()
 {
     static std::vector<RechnungsPosition> liste;
     return liste;
-}
-
-RechnungsKopf& Rechnungskopf()
-{
-    static RechnungsKopf kopf;
-    return kopf;
 }
 
 } // namespace kv

@@ -1,7 +1,7 @@
 #include "invoices/clsRechnungAbrechnen.h"
 
 #include "common/Programm.h"
-#include "invoices/RechnungsKopf.h"
+#include "common/RechnungsKopf.h"
 #include "invoices/clsRechnung.h"
 #include "platform/db/Database.h"
 

@@ -2,8 +2,8 @@
 // store through the one header record.
 #include "tests/support/TestAnswers.h"
 
-#include "invoices/RechnungsKopf.h"
-#include "plan/Planfenster.h"
+#include "common/RechnungsKopf.h"
+#include "common/Planfenster.h"
 
 #include <QDialog>
 #include <QLabel>

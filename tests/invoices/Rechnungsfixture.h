@@ -5,7 +5,7 @@
 #include "tests/support/TestAnswers.h"
 
 #include "common/Programm.h"
-#include "invoices/RechnungsKopf.h"
+#include "common/RechnungsKopf.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"

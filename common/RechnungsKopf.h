@@ -4,6 +4,8 @@
 // the editor's public variables Ist_Angebot and NichtFuellen. The editor
 // copies its controls in before it calls a store operation and shows the
 // written values afterwards; the store reads and writes only this record.
+// It lives with the program-wide state, so that the editor's stand-in in
+// PlanFenster() reaches it as well as the store in invoices/.
 #include <QString>
 #include <QtGlobal>
 
