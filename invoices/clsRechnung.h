@@ -85,6 +85,11 @@ public:
     // True when a payment of the listed reservations is assigned to no
     // document yet.
     bool NochNichtZugeordneteZahlungen(const QString& strIDBelegungen);
+
+    // A reservation on the documents (of any kind) whose running counter
+    // ReZaehler is lnZaehler: from their reservation lines or their items;
+    // 0 when there is none. Runs on Prog().DBBelegung, throws db::DbError.
+    qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,

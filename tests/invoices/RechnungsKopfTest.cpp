@@ -15,18 +15,18 @@ TEST(RechnungsKopf, PlatzhalterDesRechnungsfenstersSchreibtInDenKopf)
 {
     TestAnswers antworten;
     Rechnungskopf() = RechnungsKopf{};
-    Rechnungskopf().Ist_Angebot = true;
     QString text;
     antworten.replyDialog(
         [&](QDialog& d) {
-            // While the window is open, the store sees its reservation.
+            // While the window is open, the store sees its public variables.
             EXPECT_EQ(Rechnungskopf().txtIDBelegung, "17");
+            EXPECT_TRUE(Rechnungskopf().Ist_Angebot);
             if (auto* l = d.findChild<QLabel*>(QStringLiteral("lblText")))
                 text = l->text();
             return int(QDialog::Accepted);
         },
         QStringLiteral("frmRechnungPo"));
-    PlanFenster().RechnungPo(17);
-    EXPECT_EQ(text, "Angebot für die Reservierung 17");
+    PlanFenster().Rechnung(17, true);
+    EXPECT_EQ(text, "Rechnung zur Reservierung 17");
     Rechnungskopf() = RechnungsKopf{};
 }
