@@ -1,5 +1,6 @@
 #include "common/Planfenster.h"
 
+#include "common/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -61,6 +62,9 @@ Planfenster& PlanFenster()
                                QStringLiteral("Datensicherung und Wiederherstellung"));
         };
         s.Rechnung = [](qint32 id, bool angebot) {
+            RechnungsKopf& kopf = Rechnungskopf();
+            kopf.Ist_Angebot = angebot;
+            kopf.txtIDBelegung = QString::number(id);
             Platzhalterfenster(QStringLiteral("frmRechnungPo"), angebot ? QStringLiteral("Angebot") : QStringLiteral("Rechnung"),
                                QStringLiteral("Rechnung zur Reservierung %1").arg(id));
         };

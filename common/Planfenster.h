@@ -61,7 +61,9 @@ struct Planfenster {
     // Prog().ProgNeuStarten when the main window must be rebuilt.
     std::function<void()> Datensicherung;
     // The invoice editor frmRechnungPo, modal, for a reservation (its public
-    // IDBelegung and Ist_Angebot).
+    // IDBelegung and Ist_Angebot). Its Ist_Angebot and its header,
+    // txtIDBelegung among it, are the one program-wide record Rechnungskopf()
+    // (common/RechnungsKopf.h) that the invoice store reads and writes.
     std::function<void(qint32 IDBelegung, bool Ist_Angebot)> Rechnung;
     // Starts a program on its own with an argument list: a bare name beside
     // the executable, or a path as it is. With a window title the process is

@@ -27,8 +27,15 @@ class clsDateien;
 // The invoice settings (one program-wide record, Prog().RechnungGlobal): the
 // numbering and payment-term values the settings loader fills and the
 // numbering dialog writes. Plain public fields: setting one has no side
-// effect. The invoice object clsRechnung (invoices/) builds on it.
+// effect. The invoice object clsRechnung (invoices/) builds on it: the
+// program-wide record is a clsRechnung once invoices/RechnungGlobal() was
+// asked for it, hence the virtual destructor.
 struct RechnungsEinstellungen {
+    RechnungsEinstellungen() = default;
+    RechnungsEinstellungen(const RechnungsEinstellungen&) = default;
+    RechnungsEinstellungen& operator=(const RechnungsEinstellungen&) = default;
+    virtual ~RechnungsEinstellungen() = default;
+
     QString VorNummer;                 // prefix of invoice numbers
     QString NachNummer;                // format of the date part
     QString FreieFuellen;              // gap policy of invoice numbers: "Alle" / "Freilassen"

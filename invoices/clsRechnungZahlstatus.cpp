@@ -1,33 +1,20 @@
-// Payment state of a reservation's addresses (the plan's paid/open label and
-// its status question).
+// Payment state: of a reservation's addresses (the plan's paid/open label and
+// its status question), of one reservation (the reservation editor's paid
+// button) and of one document.
 #include "invoices/clsRechnung.h"
 
 #include "common/Programm.h"
-#include "platform/Messages.h"
+#include "common/Werkzeuge.h"
+#include "invoices/Zahlungspruefung.h"
+#include "invoices/clsDatenpflege.h"
 #include "platform/db/Database.h"
 
 #include <stdexcept>
 
 namespace kv {
 
-namespace {
-
-// An invoice counts as fully paid when the payments assigned to it add up to
-// its gross amount, to the cent; one without any payment only when its gross
-// amount is 0. Each payment is taken in whole cents before summing, so
-// 3 x 29,90 is 89,70 and not 89,69999...
-bool VollstaendigBezahlt(db::Database& d, qint64 reNummer, double brutto)
-{
-    db::Recordset zahlungen = d.openRecordset(
-        QStringLiteral("SELECT Betrag FROM tbZahlung WHERE IdRechnung = ? AND Betrag IS NOT NULL"),
-        {reNummer});
-    qint64 cent = 0;
-    for (; !zahlungen.eof(); zahlungen.moveNext())
-        cent += db::money::cents(zahlungen.field(0).toDouble());
-    return cent == db::money::cents(brutto);
-}
-
-} // namespace
+using zahlung::UnbezahlterTeil;
+using zahlung::VollstBezahlt;
 
 bool clsRechnung::NochNichtBezahlt(qint32 IDBel)
 {
@@ -36,6 +23,8 @@ bool clsRechnung::NochNichtBezahlt(qint32 IDBel)
     try {
         db::Database& d = Arbeitsdatenbank();
 
+        // G the guest, B the billing address (the guest when empty); 0 and 0
+        // for a missing reservation.
         qint64 g = 0, b = 0;
         const db::Recordset res = d.openRecordset(
             QStringLiteral("SELECT GastID, IDAdressRechnung, Belegungsart, Abgerechnet "
@@ -46,41 +35,99 @@ bool clsRechnung::NochNichtBezahlt(qint32 IDBel)
             b = res.field(1).isNull() || res.field(1).toLongLong() == 0 ? g : res.field(1).toLongLong();
         }
 
-        // Items billed to one of the addresses and not yet settled.
-        if (d.scalar(QStringLiteral("SELECT COUNT(*) FROM tbRePosten WHERE IDAdressePo IN (?, ?) "
-                                    "AND AbgerechnetPo IN ('Nein', 'Warten')"),
+        // Documents left without lines would count as unpaid below; only the
+        // documents of G and B are read, so only those are cleaned up.
+        clsDatenpflege().ResteLoeschen(g, b);
+
+        // Items of any reservation billed to G or B and not settled.
+        if (d.scalar(QStringLiteral("SELECT 1 FROM tbRePosten WHERE IDAdressePo IN (?, ?) "
+                                    "AND AbgerechnetPo IN ('Nein', 'Warten') LIMIT 1"),
                      {g, b})
-                .toLongLong()
-            > 0)
+                .isValid())
             return true;
 
-        // The reservation itself is not settled (offers never are).
+        // The reservation itself is not settled (offers never count).
         if (!res.eof() && res.field(2).toLongLong() != AngebotsID && !res.field(3).isNull()
             && (res.field(3).toLongLong() == 0 || res.field(3).toLongLong() == 2))
             return true;
 
-        // Invoices to one of the addresses that are not fully paid.
-        const db::Recordset re = d.openRecordset(
-            QStringLiteral("SELECT ReNummer, BetragBrutto FROM tbRechnungen WHERE IDAdresseRe IN (?, ?)"),
-            {g, b});
-        for (db::Recordset r = re; !r.eof(); r.moveNext())
-            if (!VollstaendigBezahlt(d, r.field(0).toLongLong(), r.field(1).toDouble()))
+        if (UnbezahlterTeil(d, IDBel))
+            return true;
+
+        // Documents of any kind to G or B not fully paid.
+        for (db::Recordset r = d.openRecordset(
+                 QStringLiteral("SELECT ReNummer FROM tbRechnungen WHERE IDAdresseRe IN (?, ?)"), {g, b});
+             !r.eof(); r.moveNext())
+            if (!VollstBezahlt(d, r.field(0).toLongLong()))
                 return true;
 
-        // Another reservation of one of the addresses, as guest or as payer,
-        // that is not settled.
-        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Belegungsart <> ? "
-                                       "AND Abgerechnet IN (0, 2) AND (GastID IN (?, ?) "
-                                       "OR IDAdressRechnung IN (?, ?))"),
-                        {AngebotsID, g, b, g, b})
-                   .toLongLong()
-               > 0;
+        // Another reservation (not an offer) of G or B, as guest or as payer,
+        // not settled.
+        return d.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE (GastID IN (?, ?) "
+                                       "OR IDAdressRechnung IN (?, ?)) AND (Belegungsart IS NULL OR Belegungsart <> ?) "
+                                       "AND Abgerechnet IN (0, 2) LIMIT 1"),
+                        {g, b, g, b, AngebotsID})
+            .isValid();
     } catch (const std::exception& e) {
-        const auto* fehler = dynamic_cast<const db::DbError*>(&e);
-        MsgBox(fehler ? fehler->description() : QString::fromUtf8(e.what()), MsgIcon::Information,
-               Prog().Programmtitel);
+        FehlerMelden(e);
         return false;
     }
+}
+
+bool clsRechnung::NochNichtBezEinzReservierung(qint32 IDBelegung)
+{
+    if (IDBelegung == 0)
+        return true;
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        clsDatenpflege().ResteLoeschen();
+
+        // An item whose state is set and not "Ja" (an empty state does not count).
+        if (d.scalar(QStringLiteral("SELECT 1 FROM tbRePosten WHERE IDBelegung = ? AND AbgerechnetPo IS NOT NULL "
+                                    "AND AbgerechnetPo NOT IN ('', 'Ja') LIMIT 1"),
+                     {IDBelegung})
+                .isValid())
+            return true;
+
+        // The reservation is not settled and is no offer.
+        if (d.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE ID = ? AND Abgerechnet IN (0, 2) "
+                                    "AND (Belegungsart IS NULL OR Belegungsart <> ?)"),
+                     {IDBelegung, AngebotsID})
+                .isValid())
+            return true;
+
+        if (UnbezahlterTeil(d, IDBelegung))
+            return true;
+
+        // Documents of every kind with a line of the reservation, then those
+        // with a line of one of its items.
+        for (const char* sql :
+             {"SELECT DISTINCT IDRechnung FROM tbRechnungen_zu_Posten WHERE IDBelegung = ?",
+              "SELECT DISTINCT z.IDRechnung FROM tbRePosten p JOIN tbRechnungen_zu_Posten z "
+              "ON z.IDPostenRe = p.IDRePosten WHERE p.IDBelegung = ?"})
+            for (db::Recordset r = d.openRecordset(QString::fromLatin1(sql), {IDBelegung}); !r.eof(); r.moveNext())
+                if (!r.field(0).isNull() && !VollstBezahlt(d, r.field(0).toLongLong()))
+                    return true;
+        return false;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+double clsRechnung::ZahlungSumme_ProRechnung(qint32 idRechnung)
+{
+    qint64 cent = 0;
+    for (db::Recordset z = Arbeitsdatenbank().openRecordset(
+             QStringLiteral("SELECT Betrag FROM tbZahlung WHERE IdRechnung = ? AND Betrag IS NOT NULL"), {idRechnung});
+         !z.eof(); z.moveNext())
+        cent += db::money::cents(z.field(0).toDouble());
+    return double(cent) / 100.0;
+}
+
+bool clsRechnung::RechnungIstVollstBezahlt(qint32 idRechnung)
+{
+    return VollstBezahlt(Arbeitsdatenbank(), idRechnung);
 }
 
 } // namespace kv

@@ -29,6 +29,10 @@ void Rechnung(db::Database& d, int nummer, int adresse, double brutto, QList<dou
 {
     d.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IDAdresseRe, BetragBrutto) VALUES (?, ?, ?)"),
               {nummer, adresse, brutto});
+    // Its line: a document without lines is cleaned up before the answer.
+    d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, IDBelegung) "
+                             "VALUES (?, 1, 0, 10)"),
+              {nummer});
     for (double z : zahlungen)
         d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, Betrag) VALUES (?, ?)"), {nummer, z});
 }

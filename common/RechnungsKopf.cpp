@@ -1,0 +1,11 @@
+#include "common/RechnungsKopf.h"
+
+namespace kv {
+
+RechnungsKopf& Rechnungskopf()
+{
+    static RechnungsKopf kopf;
+    return kopf;
+}
+
+} // namespace kv

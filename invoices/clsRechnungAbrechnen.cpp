@@ -1,0 +1,131 @@
+#include "invoices/clsRechnungAbrechnen.h"
+
+#include "common/Programm.h"
+#include "common/RechnungsKopf.h"
+#include "invoices/clsRechnung.h"
+#include "platform/db/Database.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace kv {
+
+bool clsRechnungAbrechnen::RechnungIstAbgerechnet(qint32 idRechnung)
+{
+    const db::Recordset r = Arbeitsdatenbank().openRecordset(
+        QStringLiteral("SELECT p.AbgerechnetPo, b.Abgerechnet FROM tbRechnungen_zu_Posten z "
+                       "LEFT JOIN tbRePosten p ON z.IDPostenRe = p.IDRePosten "
+                       "LEFT JOIN tblBelegung b ON z.IDBelegung = b.ID "
+                       "WHERE z.IDRechnung = ? ORDER BY z.Reihenfolge LIMIT 1"),
+        {idRechnung});
+    if (r.eof())
+        return false;
+    if (!r.field(1).isNull() && r.field(1).toLongLong() == 1)
+        return true;
+    return r.field(0).toString() == QLatin1String("Ja");
+}
+
+QString clsRechnungAbrechnen::RechnungZahlart(qint32 idRechnung)
+{
+    return Arbeitsdatenbank()
+        .scalar(QStringLiteral("SELECT Zahlart FROM tbRechnungen WHERE ReNummer = ?"), {idRechnung})
+        .toString();
+}
+
+void clsRechnungAbrechnen::Bezahlen(const QDate& Zahldatum, const QString& Zahlart, qint32 idRechnung,
+                                    qint32 IDBelegung, double& Betrag)
+{
+    if (!Zahldatum.isValid())
+        throw std::invalid_argument("Bitte geben Sie ein gültiges Zahldatum ein.");
+    db::Database& d = Arbeitsdatenbank();
+    {
+        // The rest is read inside the write transaction: a second
+        // workstation settling the same invoice waits for this one and then
+        // finds nothing left to pay.
+        db::Transaction t(d);
+        qint64 cent = db::money::cents(Betrag);
+        if (cent == 0) {
+            clsRechnungAbrechnen bisher;
+            bisher.BisHerigeZahlungenProRechnung(idRechnung);
+            const QVariant brutto =
+                d.scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen WHERE ReNummer = ?"), {idRechnung});
+            cent = db::money::cents(brutto.toDouble()) - db::money::cents(bisher.dblSumme);
+            Betrag = double(cent) / 100.0;
+        }
+        if (cent != 0)
+            d.execute(QStringLiteral("INSERT INTO tbZahlung (ZahlDatum, Zahlart, Betrag, IdRechnung, WasBezahlt, "
+                                     "IdBelegung) VALUES (?, ?, ?, ?, 'Gesamtzahlung', ?)"),
+                      {Zahldatum, Zahlart, double(cent) / 100.0, idRechnung,
+                       IDBelegung != 0 ? QVariant(IDBelegung) : QVariant()});
+        t.commit();
+    }
+    RechnungGlobal().RechZahlart = Zahlart;
+    Rechnungskopf().cboZahlart = Zahlart;
+}
+
+void clsRechnungAbrechnen::zahlungenLesen(const QString& sql, const QList<QVariant>& werte)
+{
+    sDatums.clear();
+    dblSumme = 0;
+    qint64 cent = 0;
+    QStringList daten;
+    for (db::Recordset r = Arbeitsdatenbank().openRecordset(sql, werte); !r.eof(); r.moveNext()) {
+        const QDate datum = r.field(1).toDate();
+        if (!datum.isValid() || r.field(2).isNull())
+            throw std::invalid_argument("Eine Zahlung ohne Datum oder Betrag kann nicht berechnet werden.");
+        daten << datum.toString(QStringLiteral("dd.MM.yyyy"));
+        cent += db::money::cents(r.field(2).toDouble());
+    }
+    sDatums = daten.join(QStringLiteral(", "));
+    dblSumme = double(cent) / 100.0;
+}
+
+void clsRechnungAbrechnen::BisHerigeZahlungen(qint32 IDBelegung)
+{
+    zahlungenLesen(QStringLiteral("SELECT b.ID, z.ZahlDatum, z.Betrag, z.IdBelegung FROM tblBelegung b "
+                                  "JOIN tbRechnungen_zu_Posten l ON b.ID = l.IDBelegung "
+                                  "JOIN tbRechnungen r ON l.IDRechnung = r.ReNummer "
+                                  "JOIN tbZahlung z ON r.ReNummer = z.IdRechnung "
+                                  "WHERE b.ID = ? AND z.IdBelegung IS NULL "
+                                  "UNION SELECT NULL, ZahlDatum, Betrag, IdBelegung FROM tbZahlung "
+                                  "WHERE IdBelegung = ? ORDER BY 1"),
+                   {IDBelegung, IDBelegung});
+}
+
+void clsRechnungAbrechnen::BisHerigeZahlungenProRechnung(qint32 idRechnung)
+{
+    zahlungenLesen(QStringLiteral("SELECT IdRechnung, ZahlDatum, Betrag, IdBelegung FROM tbZahlung "
+                                  "WHERE IdRechnung = ? ORDER BY IDZahlung"),
+                   {idRechnung});
+}
+
+QString clsRechnungAbrechnen::AlleIDBelegungenEinerRechnung(qint32 idRechnung)
+{
+    db::Database& d = Arbeitsdatenbank();
+    MasterID = 0;
+    QStringList ids;
+    // Lines outside block bookings first, then the master, then the members.
+    for (db::Recordset r = d.openRecordset(
+             QStringLiteral("SELECT z.IDBelegung FROM tbRechnungen r "
+                            "JOIN tbRechnungen_zu_Posten z ON r.ReNummer = z.IDRechnung "
+                            "LEFT JOIN tbBlockbuchung bb ON z.IDBelegung = bb.IDBelegung "
+                            "WHERE r.ReNummer = ? AND z.IDBelegung <> 0 "
+                            "ORDER BY bb.Master IS NOT NULL, bb.Master = 0, z.Reihenfolge"),
+             {idRechnung});
+         !r.eof(); r.moveNext()) {
+        if (ids.isEmpty())
+            MasterID = qint32(r.field(0).toLongLong());
+        ids << QString::number(r.field(0).toLongLong());
+    }
+    // The reservations of the overnight shares on the document.
+    for (db::Recordset r = d.openRecordset(
+             QStringLiteral("SELECT DISTINCT p.IDBelegung FROM tbRechnungen_zu_Posten z "
+                            "JOIN tbRePosten p ON z.IDPostenRe = p.IDRePosten "
+                            "WHERE z.IDRechnung = ? AND p.IST_Belegung = 'Y' ORDER BY p.IDBelegung"),
+             {idRechnung});
+         !r.eof(); r.moveNext())
+        ids << QString::number(r.field(0).toLongLong());
+    return ids.join(u',');
+}
+
+} // namespace kv
