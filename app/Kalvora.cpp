@@ -7,6 +7,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
 #include "plan/Planfenster.h"
 #include "plan/frmMain.h"
@@ -26,6 +27,7 @@ void fensterdiensteAnmelden()
     // The windows the plan opens that live in other subsystems.
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
+    PlanFenster().Feiertage = &frmFeiertag::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
 }

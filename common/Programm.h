@@ -202,6 +202,8 @@ struct Programmzustand {
     // The room (tbZimmernummern.Zimmernummer) whose season prices the
     // season prices dialog shows; set by its opener before loading it.
     qint32 PreisZimmerNummer = 0;
+    // The key of the holiday last selected in the holiday editor (0: none).
+    qint32 FeiertagVorgabeID = 0;
 
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;

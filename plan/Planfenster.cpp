@@ -39,6 +39,9 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
                                QStringLiteral("Festlegung der Saisonzeiten"));
         };
+        s.Feiertage = [] {
+            Platzhalterfenster(QStringLiteral("frmFeiertag"), QStringLiteral("Feiertage"), QStringLiteral("Feiertage"));
+        };
         s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));

@@ -30,6 +30,9 @@ struct Planfenster {
     // The season editor frmSaison, modal (the menu item "Saison&zeiten
     // festlegen"); hands nothing over, reloads nothing.
     std::function<void()> Saisonzeiten;
+    // The holiday editor frmFeiertag, modal (the menu item "&Feiertage");
+    // it redraws the plan itself whenever it is asked to close.
+    std::function<void()> Feiertage;
     // The account overview frmZahlungAdr, modal.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.

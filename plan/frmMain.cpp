@@ -255,6 +255,7 @@ frmMain::frmMain()
     mnuDatei->addSeparator();
     mnuDatenbank = eintrag(mnuDatei, "mnuDatenbank", QStringLiteral("D&atenbankpfad einstellen"));
     mnuDatei->addSeparator();
+    mnuFeiertage = eintrag(mnuDatei, "mnuFeiertage", QStringLiteral("&Feiertage"));
     mnuDateiBeenden = eintrag(mnuDatei, "mnuDateiBeenden", QStringLiteral("Be&enden   Alt+F4"));
     mnuBearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
     mnuBearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
@@ -279,6 +280,7 @@ frmMain::frmMain()
 
     connect(mnuDateiParameter, &QAction::triggered, this, &frmMain::mnuDateiParameter_Click);
     connect(mnuSaisonzeiten, &QAction::triggered, this, [] { PlanFenster().Saisonzeiten(); });
+    connect(mnuFeiertage, &QAction::triggered, this, [] { PlanFenster().Feiertage(); });
     connect(mnuBeispiedaten, &QAction::triggered, this, &frmMain::mnuBeispiedaten_Click);
     connect(mnuDateiDrucken, &QAction::triggered, this, &frmMain::mnuDateiDrucken_Click);
     connect(mnuDatenbank, &QAction::triggered, this, &frmMain::mnuDatenbank_Click);

@@ -121,6 +121,7 @@ public:
     QAction* mnuBeispiedaten = nullptr;
     QAction* mnuDateiDrucken = nullptr;
     QAction* mnuDatenbank = nullptr;
+    QAction* mnuFeiertage = nullptr;
     QAction* mnuDateiBeenden = nullptr;
     QAction* mnuBearbeitenReservierung = nullptr;
     QAction* mnuDatenAB = nullptr;
