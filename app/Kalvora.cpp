@@ -2,15 +2,15 @@
 #include "addresses/clsDatenaufbereitung.h"
 #include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
-#include "platform/Busy.h"
-#include "platform/Messages.h"
 #include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
-#include "plan/Planfenster.h"
 #include "plan/frmMain.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
