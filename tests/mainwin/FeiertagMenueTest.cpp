@@ -2,8 +2,6 @@
 // imported there are on the plan once the editor has closed.
 #include "Hauptfenstertest.h"
 
-#include "common/Feiertagsregeln.h"
-#include "common/Standardwerte.h"
 #include "masterdata/frmFeiertag.h"
 
 #include <QFile>
@@ -12,15 +10,35 @@ using namespace kv;
 
 TEST_F(Hauptfenstertest, FeiertageImMenueDateiImportierenUndDerPlanZeigtSie)
 {
-    // The holiday file as the build makes it.
-    QFile regeln(QStringLiteral(KV_SOURCE_DIR "/data/feiertage.txt"));
-    ASSERT_TRUE(regeln.open(QIODevice::ReadOnly));
-    const auto liste = FeiertagsregelnLesen(QString::fromUtf8(regeln.readAll()));
-    ASSERT_TRUE(liste);
+    // The holiday file the build delivers: the nine nationwide holidays of
+    // 2026 to 2036, beside its postcodes.
+    const QString geliefert = QStringLiteral(KV_TEST_BIN_DIR "/../share/kalvora/Feiertag.mdb");
+    ASSERT_TRUE(QFile::exists(geliefert)) << "the build writes " << geliefert.toStdString();
+    db::Workspace::instance().close(pfade.holiday);
+    ASSERT_TRUE(QFile::remove(pfade.holiday));
+    ASSERT_TRUE(QFile::copy(geliefert, pfade.holiday));
+    QFile::setPermissions(pfade.holiday, QFile::ReadOwner | QFile::WriteOwner);
     {
         auto quelle = db::Workspace::instance().openDatabase(pfade.holiday, QString());
-        FeiertageSchreiben(*quelle, FeiertageBerechnen(*liste));
+        EXPECT_EQ(quelle->scalar(QStringLiteral("SELECT COUNT(*) FROM tbFeiertage")).toLongLong(), 99);
+        EXPECT_GT(quelle->scalar(QStringLiteral("SELECT COUNT(*) FROM tbPLZ")).toLongLong(), 0);
+        const struct {
+            QDate datum;
+            const char* name;
+        } stichproben[] = {{QDate(2027, 3, 26), "Karfreitag"},
+                           {QDate(2027, 5, 17), "Pfingstmontag"},
+                           {QDate(2036, 10, 3), "Tag der Deutschen Einheit"},
+                           {QDate(2026, 1, 1), "Neujahr"}};
+        for (const auto& s : stichproben)
+            EXPECT_EQ(quelle->scalar(QStringLiteral("SELECT FTBezeichnung FROM tbFeiertage WHERE FTDatum = ?"),
+                                     {s.datum})
+                          .toString(),
+                      QString::fromUtf8(s.name));
+        EXPECT_EQ(quelle->scalar(QStringLiteral("SELECT MIN(IDFeiertage) || '-' || MAX(IDFeiertage) FROM tbFeiertage"))
+                      .toString(),
+                  "1-99");
     }
+    db::Workspace::instance().close(pfade.holiday);
 
     UhrStellen(QDateTime(QDate(2027, 9, 20), QTime(10, 15)));
     betriebsbereit();
