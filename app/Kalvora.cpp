@@ -8,6 +8,7 @@
 #include "common/frmMaskeAufbauen.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
+#include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
 #include "plan/frmMain.h"
 #include "platform/Busy.h"
@@ -28,6 +29,7 @@ void fensterdiensteAnmelden()
     // The windows the plan opens that live in other subsystems.
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
+    PlanFenster().Feiertage = &frmFeiertag::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The master-data windows the settings dialog and the invoice editor open.

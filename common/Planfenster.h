@@ -52,7 +52,8 @@ struct Planfenster {
     // the usage marks, orphaned side-table rows deleted); it ignores its own
     // failures. Unset: nothing to clean up.
     std::function<void()> AdressdatenPflegen;
-    // The holiday editor frmFeiertag, modal (menu "&Feiertage").
+    // The holiday editor frmFeiertag, modal (menu "&Feiertage"); it redraws
+    // the plan itself whenever it is asked to close.
     std::function<void()> Feiertage;
     // The reservation list window frmSuchen, modal, opened from the menu with
     // nothing handed over.

@@ -252,6 +252,8 @@ struct Programmzustand {
     // opens the article editor.
     qint32 MwStVorgabeID = 0;
     qint32 ArtikelVorgabeID = 0;
+    // The key of the holiday last selected in the holiday editor (0: none).
+    qint32 FeiertagVorgabeID = 0;
 
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;

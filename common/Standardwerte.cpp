@@ -136,54 +136,24 @@ void StandardTexteSchreiben(db::Database& d)
                   {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
 }
 
-namespace {
-
-// Easter Sunday of the Gregorian calendar (anonymous Gregorian algorithm).
-QDate Ostersonntag(int jahr)
-{
-    const int a = jahr % 19;
-    const int b = jahr / 100;
-    const int c = jahr % 100;
-    const int d = b / 4;
-    const int e = b % 4;
-    const int f = (b + 8) / 25;
-    const int g = (b - f + 1) / 3;
-    const int h = (19 * a + b - d - g + 15) % 30;
-    const int i = c / 4;
-    const int k = c % 4;
-    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
-    const int m = (a + 11 * h + 22 * l) / 451;
-    const int monat = (h + l - 7 * m + 114) / 31;
-    const int tag = (h + l - 7 * m + 114) % 31 + 1;
-    return QDate(jahr, monat, tag);
-}
-
-} // namespace
-
 QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr)
 {
-    QList<Feiertag> out;
-    for (int jahr = vonJahr; jahr <= bisJahr; ++jahr) {
-        const QDate ostern = Ostersonntag(jahr);
-        out << Feiertag{QStringLiteral("Neujahr"), QDate(jahr, 1, 1)}
-            << Feiertag{QStringLiteral("Karfreitag"), ostern.addDays(-2)}
-            << Feiertag{QStringLiteral("Ostermontag"), ostern.addDays(1)}
-            << Feiertag{QStringLiteral("Tag der Arbeit"), QDate(jahr, 5, 1)}
-            << Feiertag{QStringLiteral("Christi Himmelfahrt"), ostern.addDays(39)}
-            << Feiertag{QStringLiteral("Pfingstmontag"), ostern.addDays(50)}
-            << Feiertag{QStringLiteral("Tag der Deutschen Einheit"), QDate(jahr, 10, 3)}
-            << Feiertag{QStringLiteral("1. Weihnachtstag"), QDate(jahr, 12, 25)}
-            << Feiertag{QStringLiteral("2. Weihnachtstag"), QDate(jahr, 12, 26)};
-    }
-    return out;
+    return FeiertageBerechnen(BundesweiteFeiertagsregeln(vonJahr, bisJahr));
 }
 
 void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr)
 {
+    FeiertageSchreiben(d, BundesweiteFeiertage(vonJahr, bisJahr));
+}
+
+void FeiertageSchreiben(db::Database& d, const QList<Feiertag>& feiertage)
+{
+    db::Transaction t(d);
     int id = 0;
-    for (const Feiertag& f : BundesweiteFeiertage(vonJahr, bisJahr))
+    for (const Feiertag& f : feiertage)
         d.execute(QStringLiteral("INSERT INTO tbFeiertage (IDFeiertage, FTBezeichnung, FTDatum) VALUES (?, ?, ?)"),
                   {++id, f.Bezeichnung, f.Datum});
+    t.commit();
 }
 
 void StandardwerteEinrichten(bool zimmerzahlBehalten)

@@ -1,6 +1,7 @@
 #pragma once
 // The starter set of a new database: rooms, booking kinds, text blocks and
 // settings rows, written into the working database Prog().DBBelegung.
+#include "common/Feiertagsregeln.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -16,13 +17,12 @@ void StandardTexteSchreiben(db::Database& d);
 // The public holidays of all German states for the years vonJahr to
 // bisJahr: New Year, Good Friday, Easter Monday, Labour Day, Ascension,
 // Whit Monday, German Unity Day, Christmas Day and Boxing Day.
-struct Feiertag {
-    QString Bezeichnung;
-    QDate Datum;
-};
 QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr);
 // Writes them into tbFeiertage.
 void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr);
+// Writes the holidays into tbFeiertage in their order, keys from 1, in one
+// transaction.
+void FeiertageSchreiben(db::Database& d, const QList<Feiertag>& feiertage);
 
 // Empties the extra columns, rooms, text blocks, booking kinds and every
 // settings row and writes the default rows. With zimmerzahlBehalten the room

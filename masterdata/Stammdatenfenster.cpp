@@ -87,9 +87,14 @@ bool Stammdatenfenster::Ausfuehren(const std::function<void()>& aktion)
     } catch (const UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        FehlerMelden(e);
+        FehlerAnzeigen(e);
         return false;
     }
+}
+
+void Stammdatenfenster::FehlerAnzeigen(const std::exception& e)
+{
+    FehlerMelden(e);
 }
 
 void Stammdatenfenster::cmdSpeichern_Click()

@@ -71,8 +71,12 @@ protected:
     void UngespeichertSetzen(bool ungespeichert);
 
     // Runs a user action under the standard failure report (the error's
-    // description, information icon, program title); false when it failed.
+    // description, information icon, program title, unless the editor reports
+    // otherwise); false when it failed.
     bool Ausfuehren(const std::function<void()>& aktion);
+    // The failure report of Ausfuehren; an editor whose reports differ
+    // overrides it.
+    virtual void FehlerAnzeigen(const std::exception& e);
 
     // Field helpers. A change of the field sets the unsaved flag.
     void Aenderungsfeld(QLineEdit* feld);

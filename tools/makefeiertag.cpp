@@ -1,9 +1,14 @@
-// kv-makefeiertag <postcode file> <Feiertag.mdb>: makes the holiday database
-// the installation delivers (no password): the schema's holiday tables, and
-// tbPLZ filled from the readable postcode file data/plz.txt (one "PLZ;Ort" a
-// line, "#" starts a comment line). An existing file of that name is
+// kv-makefeiertag <postcode file> <holiday list> <Feiertag.mdb>: makes the
+// holiday database the installation delivers (no password): the schema's
+// holiday tables, tbPLZ filled from the readable postcode file data/plz.txt
+// (one "PLZ;Ort" a line, "#" starts a comment line), and tbFeiertage from the
+// holiday list data/feiertage.txt (fixed days and days counted from Easter
+// Sunday over a range of years, common/Feiertagsregeln.h), keys from 1 in the
+// order of the dates. An existing file of that name is
 // replaced; the file is built beside it and moved into place, so that an
 // interrupted run leaves no half-made file behind.
+#include "common/Feiertagsregeln.h"
+#include "common/Standardwerte.h"
 #include "platform/db/Database.h"
 #include "schema/KalvoraSchema.h"
 
@@ -52,19 +57,34 @@ QList<PlzZeile> postleitzahlenLesen(const QString& pfad)
     return zeilen;
 }
 
+// The holidays of the holiday list; a list that cannot be read stops the
+// build with the line and what is wrong.
+QList<kv::Feiertag> feiertageLesen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + pfad).toStdString());
+    QString fehler;
+    const auto liste = kv::FeiertagsregelnLesen(QString::fromUtf8(f.readAll()), &fehler);
+    if (!liste)
+        throw std::runtime_error((pfad + QStringLiteral(": ") + fehler).toStdString());
+    return kv::FeiertageBerechnen(*liste);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kv-makefeiertag <postcode file> <Feiertag.mdb>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kv-makefeiertag <postcode file> <holiday list> <Feiertag.mdb>\n");
         return 2;
     }
     const QString quelle = QString::fromLocal8Bit(argv[1]);
-    const QString fertig = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString fertig = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
     try {
         const QList<PlzZeile> zeilen = postleitzahlenLesen(quelle);
+        const QList<kv::Feiertag> feiertage = feiertageLesen(QString::fromLocal8Bit(argv[2]));
         const QString ordner = QFileInfo(fertig).absolutePath();
         QDir().mkpath(ordner);
         QTemporaryDir arbeit(ordner + QStringLiteral("/.makefeiertag-XXXXXX"));
@@ -76,6 +96,7 @@ int main(int argc, char** argv)
             Transaction t(*db);
             for (const PlzZeile& z : zeilen)
                 db->execute(QStringLiteral("INSERT INTO tbPLZ (PLZ, Ort) VALUES (?, ?)"), {z.plz, z.ort});
+            kv::FeiertageSchreiben(*db, feiertage);
             t.commit();
             db.reset();
             Workspace::instance().close(pfad);
