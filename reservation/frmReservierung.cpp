@@ -871,6 +871,13 @@ void frmReservierung::BelegungAnzeigen(const Reservierung& b, bool BeimOeffnen, 
         throw;
     }
     m_anzeigeLaeuft = false;
+    // The warning follows the stay now shown (the field handlers stay out
+    // while the display fills the fields).
+    try {
+        UeberschneidungAnzeigen(b.ID);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
     if (mitSchluss)
         AnzeigeSchliessen();
 }
@@ -1297,6 +1304,7 @@ const QString kNichtLeer = QStringLiteral("Dieses Feld darf nicht leer bzw. '0' 
 void frmReservierung::AufenthaltVerbinden()
 {
     m_felder = new Feldereignisse(this);
+    lbWarnung->setEnabled(false);
     cboTarif->setInsertPolicy(QComboBox::NoInsert);
     fldZimmer->setInsertPolicy(QComboBox::NoInsert);
 
