@@ -1,0 +1,80 @@
+// The overlap rule: one table of stays against a stored 10.–14.08. in room 3,
+// and the SQL form checked against the C++ form over every short stay.
+#include "reservation/Ueberschneidung.h"
+#include "tests/reservation/Editorfixture.h"
+
+using namespace kv;
+
+namespace {
+
+class Ueberschneidung : public Editorfixture {
+public:
+    qint32 belegung(int zimmer, QDate von, QDate bis, bool warten = false, const char* kuerzel = "Fest10_08-14_08")
+    {
+        db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {zimmer, von, bis, QString::fromUtf8(kuerzel), warten});
+        return qint32(db->lastInsertId());
+    }
+};
+
+QDate aug(int tag) { return QDate(2026, 8, tag); }
+
+} // namespace
+
+TEST_F(Ueberschneidung, StaysAgainstOneFirmReservation)
+{
+    const qint32 fest = belegung(3, aug(10), aug(14));
+    belegung(3, aug(1), aug(30), true, "Warte01_08-30_08");   // waiting position: occupies nothing
+    belegung(4, aug(1), aug(30), false, "Anders01_08-30_08");  // another room
+
+    struct Fall {
+        int von, bis;
+        bool kollidiert;
+        const char* was;
+    };
+    const Fall faelle[] = {
+        {10, 14, true, "same dates"},
+        {11, 13, true, "inside"},
+        {8, 16, true, "around"},
+        {8, 11, true, "only the first night"},
+        {13, 16, true, "only the last night"},
+        {12, 12, true, "no night, inside the stay"},
+        {10, 10, true, "no night, on its arrival day"},
+        {14, 16, false, "arrives on its departure day"},
+        {8, 10, false, "leaves on its arrival day"},
+        {14, 14, false, "no night, on its departure day"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        EXPECT_EQ(Ueberschneiden(aug(f.von), aug(f.bis), aug(10), aug(14)), f.kollidiert);
+        const QList<qint32> ids = UeberschneidendeBelegungen(*db, 3, aug(f.von), aug(f.bis));
+        EXPECT_EQ(ids, f.kollidiert ? QList<qint32>{fest} : QList<qint32>{});
+        // The reservation itself never collides with its own row.
+        EXPECT_TRUE(UeberschneidendeBelegungen(*db, 3, aug(f.von), aug(f.bis), fest).isEmpty());
+    }
+    EXPECT_TRUE(UeberschneidendeBelegungen(*db, 0, aug(10), aug(14)).isEmpty());
+    EXPECT_TRUE(UeberschneidendeBelegungen(*db, 3, QDate(), aug(14)).isEmpty());
+}
+
+TEST_F(Ueberschneidung, SqlAndCppAgreeOnEveryShortStay)
+{
+    // Stored rows of every length 0..3 nights starting on 10..12; every
+    // stay S..E (also the wrong way round) between 07. and 17. is asked
+    // both ways.
+    QList<std::pair<qint32, std::pair<QDate, QDate>>> reihen;
+    int n = 0;
+    for (int v = 10; v <= 12; ++v)
+        for (int l = 0; l <= 3; ++l) {
+            const QByteArray k = "K" + QByteArray::number(++n) + "xxxx";
+            reihen.append({belegung(3, aug(v), aug(v + l), false, k.constData()), {aug(v), aug(v + l)}});
+        }
+    for (int s = 7; s <= 17; ++s)
+        for (int e = 7; e <= 17; ++e) {
+            QList<qint32> erwartet;
+            for (const auto& [id, zeit] : reihen)
+                if (Ueberschneiden(aug(s), aug(e), zeit.first, zeit.second))
+                    erwartet << id;
+            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
+        }
+}
