@@ -1,6 +1,10 @@
 #include "reservation/Zeitraumbelegung.h"
 
+#include "reservation/Ueberschneidung.h"
+
 #include <QtMath>
+#include <algorithm>
+#include <optional>
 
 namespace kv {
 
@@ -25,72 +29,41 @@ std::optional<int> LaengsterKurzerAufenthalt(db::Database& db)
     }
 }
 
-// The rows of a period, bounded by its dates. ?1 arrival, ?2 departure,
-// ?3 the earliest arrival of a short stay, ?4 the longest short stay;
-// `bedingung` holds the exact test on top.
-QString Begrenzt(const QString& spalten, const QString& bedingung, bool mitLaenge)
-{
-    if (!mitLaenge)
-        // Without the length column every stay counts as short: ?3 is then
-        // the earliest date and ?4 no limit.
-        return QStringLiteral("SELECT ") + spalten
-               + QStringLiteral(" FROM tblBelegung WHERE Von <= ?2 AND Von >= ?3 AND Bis >= ?1 "
-                                "AND julianday(Bis) - julianday(Von) <= ?4 AND Gelöscht = 0 AND (")
-               + bedingung + QStringLiteral(")");
-    return QStringLiteral("SELECT ") + spalten
-           + QStringLiteral(" FROM tblBelegung WHERE Von <= ?2 AND Von >= ?3 AND Bis >= ?1 "
-                            "AND IFNULL(Aufenthaltstage, 0) <= ?4 AND Gelöscht = 0 AND (")
-           + bedingung + QStringLiteral(") UNION ALL SELECT ") + spalten
-           + QStringLiteral(" FROM tblBelegung WHERE Aufenthaltstage > ?4 AND +Von <= ?2 AND +Bis >= ?1 "
-                            "AND Gelöscht = 0 AND (")
-           + bedingung + QStringLiteral(")");
-}
-
-db::Params Werte(db::Database& db, const QDate& von, const QDate& bis, bool& mitLaenge)
-{
-    const std::optional<int> kurz = LaengsterKurzerAufenthalt(db);
-    mitLaenge = kurz.has_value();
-    if (!mitLaenge)
-        return {von, bis, QDate(100, 1, 1), 1e12};
-    return {von, bis, von.addDays(-*kurz), *kurz};
-}
-
 } // namespace
 
 QList<FreiesZimmer> FreieZimmerLesen(db::Database& db, const QDate& von, const QDate& bis)
 {
-    // A row shares a night with the stay when it arrives on the arrival day
-    // or within the stay, covers it, departs on the departure day or within
-    // the stay.
-    static const QString teilt = QStringLiteral(
-        "Von = ?1 OR (Von > ?1 AND Von < ?2) OR (Von <= ?1 AND Bis >= ?2) OR Bis = ?2 OR (Bis > ?1 AND Bis < ?2)");
-    bool mitLaenge = false;
-    const db::Params werte = Werte(db, von, bis, mitLaenge);
-    const QString belegt = Begrenzt(QStringLiteral("Zimmernummer"), teilt, mitLaenge);
-    const db::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT Zimmernummer, NeueNummer FROM tbZimmernummern WHERE Zimmernummer NOT IN (")
-            + belegt + QStringLiteral(") ORDER BY Zimmernummer"),
-        werte);
-    QList<FreiesZimmer> zimmer;
-    for (db::Recordset r = rs; !r.eof(); r.moveNext())
-        zimmer.push_back({qint32(r.field(0).toLongLong()), r.field(1).toString()});
-    return zimmer;
-}
+    // A row without a room blocks none (NOT IN would turn NULL for all).
+    // Every colliding row arrives on or before the later of the two dates
+    // and departs on or after the earlier one.
+    const QDate frueh = std::min(von, bis);
+    const QDate spaet = std::max(von, bis);
+    const QString regel = UeberschneidungsBedingung();
+    const QList<QVariant> regelwerte = UeberschneidungsParameter(von, bis);
+    const std::optional<int> kurz = LaengsterKurzerAufenthalt(db);
 
-QList<qint32> BelegungenImZeitraum(db::Database& db, qint32 zimmer, const QDate& von, const QDate& bis)
-{
-    static const QString teilt = QStringLiteral(
-        "(Von >= ?5 AND Von <= ?6) OR (Bis >= ?5 AND Bis <= ?6) OR (Von <= ?1 AND ?1 < Bis) OR (Von < ?2 AND ?2 < Bis)");
-    bool mitLaenge = false;
-    db::Params werte = Werte(db, von, bis, mitLaenge);
-    werte << von.addDays(1) << bis.addDays(-1) << zimmer;
-    const QString sql = QStringLiteral("SELECT ID FROM (")
-                        + Begrenzt(QStringLiteral("ID, Zimmernummer"), teilt, mitLaenge)
-                        + QStringLiteral(") WHERE Zimmernummer = ?7 ORDER BY ID");
-    QList<qint32> ids;
-    for (db::Recordset r = db.openRecordset(sql, werte); !r.eof(); r.moveNext())
-        ids.push_back(qint32(r.field(0).toLongLong()));
-    return ids;
+    QString belegt;
+    db::Params werte;
+    if (kurz) {
+        belegt = QStringLiteral("SELECT Zimmernummer FROM tblBelegung WHERE Von <= ? AND Von >= ? AND Bis >= ? "
+                                "AND IFNULL(Aufenthaltstage, 0) <= ? AND IFNULL(Gelöscht, 0) = 0 AND Zimmernummer IS NOT NULL AND ")
+                 + regel
+                 + QStringLiteral(" UNION ALL SELECT Zimmernummer FROM tblBelegung WHERE Aufenthaltstage > ? "
+                                  "AND +Von <= ? AND +Bis >= ? AND IFNULL(Gelöscht, 0) = 0 AND Zimmernummer IS NOT NULL AND ")
+                 + regel;
+        werte << spaet << frueh.addDays(-*kurz) << frueh << *kurz << regelwerte;
+        werte << *kurz << spaet << frueh << regelwerte;
+    } else {
+        belegt = QStringLiteral("SELECT Zimmernummer FROM tblBelegung WHERE Von <= ? AND Bis >= ? "
+                                "AND IFNULL(Gelöscht, 0) = 0 AND Zimmernummer IS NOT NULL AND ")
+                 + regel;
+        werte << spaet << frueh << regelwerte;
+    }
+    QList<FreiesZimmer> zimmer;
+    db.forEachRow(QStringLiteral("SELECT Zimmernummer, NeueNummer FROM tbZimmernummern WHERE Zimmernummer NOT IN (")
+                      + belegt + QStringLiteral(") ORDER BY Zimmernummer"),
+                  werte, [&](const db::Row& r) { zimmer.push_back({qint32(r.integer(0)), r.text(1)}); });
+    return zimmer;
 }
 
 } // namespace kv

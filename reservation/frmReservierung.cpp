@@ -17,6 +17,7 @@
 #include "reservation/Aufenthalt.h"
 #include "reservation/Feldereignisse.h"
 #include "reservation/Schluesselmodell.h"
+#include "reservation/Ueberschneidung.h"
 #include "reservation/Zeitraumbelegung.h"
 #include "reservation/frmZimmerauswahl.h"
 
@@ -1548,10 +1549,8 @@ bool frmReservierung::ZeitraumPruefen(qint32 id, qint32 zimmer)
     const qint32 z = raum.isEmpty() ? zimmer : ZimmernummerVonNeueNummer(raum);
     if (z == 0)
         return false;
-    for (qint32 andere : BelegungenImZeitraum(*Prog().DBBelegung, z, v, b))
-        if (!(id >= 1 && andere == id))
-            return true;
-    return false;
+    // The reservation's own row never counts.
+    return !UeberschneidendeBelegungen(*Prog().DBBelegung, z, v, b, id >= 1 ? id : 0).isEmpty();
 }
 
 void frmReservierung::UeberschneidungAnzeigen(qint32 id)

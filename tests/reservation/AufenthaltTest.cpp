@@ -3,6 +3,7 @@
 // season button, the booking kind's guest count and the checks on leaving.
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Aufenthalt.h"
+#include "reservation/Ueberschneidung.h"
 #include "reservation/Zeitraumbelegung.h"
 #include "reservation/frmZimmerauswahl.h"
 #include "tests/reservation/Editorfixture.h"
@@ -500,4 +501,57 @@ TEST(AufenthaltFunktionen, PersonenAusArtNaechteUndBetraege)
     EXPECT_EQ(BetragLesen(QStringLiteral("1.234,50")), 1234.5);
     EXPECT_FALSE(BetragLesen(QStringLiteral("1'2")));
     EXPECT_FALSE(BetragLesen(QStringLiteral("")));
+}
+
+// The free-room read, bounded by the stay's dates for the index, against
+// the overlap rule applied row by row: short, long and endless stays, the
+// waiting position, a row without a room, equal and reversed dates.
+TEST_F(Aufenthalt, FreieZimmerWieDieUeberschneidungsregel)
+{
+    struct Zeile {
+        int zimmer;
+        QDate von, bis;
+        bool warte;
+    };
+    QList<Zeile> zeilen;
+    const QDate basis(2026, 1, 1);
+    quint32 zufall = 12345;
+    auto naechste = [&](int n) {
+        zufall = zufall * 1103515245u + 12345u;
+        return int((zufall >> 16) % quint32(n));
+    };
+    for (int i = 0; i < 150; ++i) {
+        const QDate von = basis.addDays(naechste(120));
+        zeilen.push_back({1 + naechste(10), von, von.addDays(1 + naechste(14)), naechste(8) == 0});
+    }
+    zeilen.push_back({2, basis.addDays(-500), basis.addDays(10), false});     // a long stay
+    zeilen.push_back({7, basis.addDays(-9000), basis.addDays(9000), false});  // an endless one
+    zeilen.push_back({8, basis.addDays(30), basis.addDays(30), false});       // no night
+    for (const Zeile& z : zeilen)
+        db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Belegungsart, Gelöscht) "
+                                   "VALUES (?, ?, ?, 1, ?)"),
+                    {z.zimmer, z.von, z.bis, z.warte});
+    db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Belegungsart, Gelöscht) "
+                               "VALUES (NULL, ?, ?, 1, 0)"),
+                {basis, basis.addDays(200)});
+    // The file keeps the stays' lengths, so the long stays take their own road.
+    ASSERT_EQ(db->scalar(QStringLiteral("SELECT MAX(Aufenthaltstage) FROM tblBelegung")).toInt(), 18000);
+
+    for (int i = 0; i < 120; ++i) {
+        const QDate s = basis.addDays(naechste(140) - 10);
+        const QDate e = i % 10 == 0 ? s : i % 10 == 1 ? s.addDays(-3) : s.addDays(1 + naechste(10));
+        QList<qint32> erwartet;
+        for (int zimmer = 1; zimmer <= 10; ++zimmer) {
+            bool belegt = false;
+            for (const Zeile& z : zeilen)
+                belegt = belegt || (z.zimmer == zimmer && !z.warte && Ueberschneiden(s, e, z.von, z.bis));
+            if (!belegt)
+                erwartet << zimmer;
+        }
+        QList<qint32> frei;
+        for (const FreiesZimmer& z : FreieZimmerLesen(*db, s, e))
+            frei << z.Zimmernummer;
+        ASSERT_EQ(frei, erwartet) << s.toString(Qt::ISODate).toStdString() << " "
+                                  << e.toString(Qt::ISODate).toStdString();
+    }
 }
