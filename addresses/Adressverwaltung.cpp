@@ -1,8 +1,8 @@
 #include "addresses/Adressverwaltung.h"
 
+#include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
-#include "plan/Planfenster.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"

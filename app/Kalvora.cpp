@@ -2,14 +2,14 @@
 #include "addresses/clsDatenaufbereitung.h"
 #include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "masterdata/frmSaison.h"
+#include "plan/frmMain.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
-#include "masterdata/frmSaison.h"
-#include "plan/Planfenster.h"
-#include "plan/frmMain.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -25,5 +25,5 @@ function(kv_library name folder)
 endfunction()
 
 set(KV_ALL_LIBS kv_listwerk kv_zaehlwerk kv_tabwandel kv_webkurier kv_settings
-    kv_lists kv_masterdata kv_addresses kv_reservation kv_plan kv_invoices
+    kv_lists kv_masterdata kv_plan kv_reservation kv_addresses kv_invoices
     kv_common kv_schema kv_platform)

@@ -24,7 +24,7 @@
 //   // and in subZeigeDatum, after the reservations are drawn:
 //   maus->ZahlstatusVergessen();
 #include "plan/PlanRaster.h"
-#include "reservation/ReservierungsAufruf.h"
+#include "common/ReservierungsAufruf.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,6 +5,7 @@
 #include "common/DatumPruefen.h"
 #include "common/EinstellungenLaden.h"
 #include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Start.h"
 #include "common/TabellenAnlegen.h"
@@ -15,9 +16,9 @@
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "plan/PlanDrucken.h"
-#include "plan/Planfenster.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
+#include "reservation/frmReservierung.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
@@ -365,6 +366,7 @@ void frmMain::StartdiensteAnmelden()
     f.WartefensterEntladen = &frmMaskeAufbauen::Entladen;
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
+    PlanFenster().Reservierung = &frmReservierung::Zeigen;
     FensterdiensteAnmelden();
 }
 

@@ -11,7 +11,7 @@
 // the size rule in reservation/Formgroesse.h.
 #include "reservation/Formgroesse.h"
 #include "reservation/Reservierung.h"
-#include "reservation/ReservierungsAufruf.h"
+#include "common/ReservierungsAufruf.h"
 
 #include <QDialog>
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
 // A new database set opened as the working database, a fixed clock, and
 // recorders in place of the windows the quick search opens.
+#include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
 #include "common/Uhr.h"
-#include "plan/Planfenster.h"
 #include "platform/db/Database.h"
 #include "tests/support/Datenbankvorlage.h"
 #include "tests/support/TestAnswers.h"

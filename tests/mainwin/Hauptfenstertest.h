@@ -3,11 +3,11 @@
 // settings store pointing at it, a fixed clock, recorders for the windows the
 // main window opens, and a scripted answerer.
 #include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Start.h"
-#include "common/frmMaskeAufbauen.h"
 #include "common/Uhr.h"
-#include "plan/Planfenster.h"
+#include "common/frmMaskeAufbauen.h"
 #include "plan/frmMain.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"

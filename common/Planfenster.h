@@ -1,10 +1,13 @@
 #pragma once
-// Windows and menus the main window opens but that live elsewhere (the
-// reservation editor, the quick address search, the settings dialog ...), and
-// the test whether a companion program lies beside the program. Each is one
-// replaceable function: until the window exists a small stand-in shows what
-// would open; tests put in recorders.
-#include "plan/PlanMaus.h"
+// Windows and menus the main window and the address windows open but that
+// live in other subsystems (the reservation editor, the quick address search,
+// the account overview, the season editor ...), and the test whether a
+// companion program lies beside the program. Each is one replaceable
+// function: until the window exists a small stand-in shows what would open;
+// the program puts in the real windows at start (frmMain::StartdiensteAnmelden
+// and app/Kalvora.cpp), tests put in recorders. Kept here, below every
+// subsystem, so that any subsystem can open another's window without linking it.
+#include "common/ReservierungsAufruf.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,6 @@
-#include "plan/Planfenster.h"
+#include "common/Planfenster.h"
 
 #include "platform/Messages.h"
-#include "reservation/frmReservierung.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDialog>
@@ -34,7 +33,10 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmAdrSuchen"), QStringLiteral("Schnellsuche Adressen"),
                                QStringLiteral("Suche nach: ") + wort);
         };
-        s.Reservierung = &frmReservierung::Zeigen;
+        s.Reservierung = [](const ReservierungsAufruf& a) {
+            Platzhalterfenster(QStringLiteral("frmReservierung"), QStringLiteral("Reservierung"),
+                               QStringLiteral("Reservierung %1").arg(a.lnIdBelegung));
+        };
         s.Saisonzeiten = [] {
             Platzhalterfenster(QStringLiteral("frmSaison"), QStringLiteral("Saisonzeiten"),
                                QStringLiteral("Festlegung der Saisonzeiten"));
