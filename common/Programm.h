@@ -98,6 +98,17 @@ struct Bildlaufwerte {
     int PlanRechterRand = 0;
 };
 
+// One reservation that collides with the stay being saved, as the overlap
+// correction dialog shows and changes it.
+struct Ueberschneidung {
+    qint32 ID = 0;
+    QString Kuerzel;
+    qint32 Zimmernummer = 0;   // the dialog's target room; 0 none
+    QDate Von;
+    QDate Bis;
+    bool Warteposition = false;
+};
+
 struct Programmzustand {
     // --- instance (set once at start) ---
     int Instanz = 0;
@@ -188,6 +199,24 @@ struct Programmzustand {
     QDate VorgabeVon;
     QDate VorgabeBis;
     bool NeueReservierung = false;
+    // --- the save of a reservation and the overlap correction dialog ---
+    // The next save writes into the waiting position (every command that
+    // saves sets it first).
+    bool InWarteposition = false;
+    // The overlap correction dialog discarded the new reservation.
+    bool KollisionAbbruch = false;
+    // The next new-row save does not show its duplicate-Kürzel message (once).
+    bool KuerzelPruefungAus = false;
+    // The dialog's answer: True = the save may go on.
+    bool UeberschneidungBleibt = false;
+    // The dialog's choice to change the new reservation.
+    bool AendernGewaehlt = false;
+    // The colliding reservations of the last test that found some, in the
+    // order the database returned them (index 0 is the first).
+    std::vector<Ueberschneidung> Ueberschneidungen;
+    // "1" while the modal reservation list is open (the plan window's hidden
+    // box); "0" until that list exists.
+    QString txtSuchenIstOffen = QStringLiteral("0");
     // True while the reservation editor is loaded (other windows read it).
     bool ReservierungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).

@@ -258,6 +258,26 @@ void AdressIndizesAnlegen(bool Beispiel)
     });
 }
 
+void BelegungIndizesAnlegen(bool Beispiel)
+{
+    geschuetzt([&] {
+        const QString tabelle = QStringLiteral("tblBelegung");
+        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
+        if (!definition)
+            return;
+        const db::DatabasePtr datei
+            = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
+        if (!datei->tableExists(tabelle))
+            return;
+        for (const db::IndexDef& index : definition->indexes) {
+            if (index.fields != QStringList{QStringLiteral("BelegNummer")} || datei->indexExists(tabelle, index.name))
+                continue;
+            if (datei->fieldExists(tabelle, QStringLiteral("BelegNummer")))
+                datei->addIndex(tabelle, index);
+        }
+    });
+}
+
 bool FeiertagTabelleAnlegen(bool Beispiel)
 {
     bool ergebnis = false;

@@ -32,6 +32,9 @@ void AdressBemerkungAnlegen();
 // read ranges of (LastName, FirstName, Address, City; central file), each
 // made when missing.
 void AdressIndizesAnlegen(bool Beispiel);
+// The index of tblBelegung.BelegNummer (central file), made when missing:
+// the save finds the next free own reservation number through it.
+void BelegungIndizesAnlegen(bool Beispiel);
 // The table tbFeiertage (main file), run by the holiday editor before an
 // import. True when it ran to the end, False when the user gave up.
 bool FeiertagTabelleAnlegen(bool Beispiel);

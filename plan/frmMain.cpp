@@ -490,6 +490,7 @@ void frmMain::Form_Load()
             ParameterFelderAnlegen(true);
             ZahlartFeldAnlegen(true);
             AdressIndizesAnlegen(true);
+            BelegungIndizesAnlegen(true);
         } else {
             ParameterFelderAnlegen(false);
         }
@@ -528,6 +529,7 @@ void frmMain::Form_Load()
         ZahlartTabelleAnlegen(false);
         ZahlartFeldAnlegen(false);
         AdressIndizesAnlegen(false);
+        BelegungIndizesAnlegen(false);
         AngeboteBereinigen(heute);
         if (m_entladen)
             return;

@@ -1,5 +1,8 @@
 #include "reservation/frmReservierung.h"
 
+#include "common/Adressverwendung.h"
+#include "common/DatumPruefen.h"
+#include "common/Nachschlagen.h"
 #include "common/Programm.h"
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
@@ -15,8 +18,10 @@
 #include "common/Ladefunktionen.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Aufenthalt.h"
+#include "reservation/Belegnummer.h"
 #include "reservation/Feldereignisse.h"
 #include "reservation/Schluesselmodell.h"
+#include "reservation/Speichern.h"
 #include "reservation/Ueberschneidung.h"
 #include "reservation/Zeitraumbelegung.h"
 #include "reservation/frmZimmerauswahl.h"
@@ -28,6 +33,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -36,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWindow>
 #include <stdexcept>
 
@@ -45,6 +52,7 @@ using namespace reservierung;
 
 ReservierungsAufruf frmReservierung::Aufruf;
 bool frmReservierung::ResVerwerfen = false;
+std::function<void()> frmReservierung::Kollisionsdialog;
 
 namespace {
 
@@ -450,6 +458,22 @@ void frmReservierung::Aufbauen()
     }
     connect(cmdReservieren, &QPushButton::clicked, this, &frmReservierung::cmdReservieren_Click);
     connect(cmdZu, &QPushButton::clicked, this, &frmReservierung::cmdZu_Click);
+    // The short key and the own number have change handlers of their own
+    // (they set the change mark themselves).
+    disconnect(fldKuerzel, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+    disconnect(txtBeNummer_eigen, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+    connect(fldKuerzel, &QLineEdit::textChanged, this, &frmReservierung::fldKuerzel_Change);
+    connect(txtBeNummer_eigen, &QLineEdit::textChanged, this, &frmReservierung::txtBeNummer_eigen_Change);
+    for (QWidget* w : std::initializer_list<QWidget*>{fldKuerzel, txtBeNummer_eigen, fldInfo, txtResDatum, txtWE, txtWG})
+        w->installEventFilter(this);
+    Hilfe(fldKuerzel, QStringLiteral("maximal 17 Zeichen"));
+    Hilfe(txtBeNummer_eigen,
+          QStringLiteral("Vergibt per Doppelklick die nächste freie Nummer nach dem Muster, das unter Einstellungen "
+                         "festgelegt wurde.Wenn das Feld leer ist, wird die Nummer automatisch vergeben. Die Nummer "
+                         "erscheint auf den Ausdrucken als Reservierungsnummer."));
+    Hilfe(txtResDatum, QStringLiteral("Wann wurde die Reservierung angelegt?"));
+    Hilfe(txtWE, QStringLiteral("Wer hat die Reservierung angelegt?"));
+    Hilfe(txtWG, QStringLiteral("Wer hat die Reservierung geändert?"));
 
     // --- help line texts ---
     Hilfe(Frame3, QStringLiteral("Drücken Sie die Taste 'F2', um einzustellen, ob das Reservierungsformular beim "
@@ -573,8 +597,77 @@ void frmReservierung::Hilfe(QWidget* w, const QString& text)
     w->installEventFilter(this);
 }
 
+namespace {
+
+// Characters the key filters refuse (typed text; control keys pass).
+bool Verweigert(QObject* o, const QString& t, const QWidget* kuerzel, const QWidget* nummer, const QWidget* info,
+                const QWidget* we, const QWidget* wg, const QString& text)
+{
+    if (o == nummer)
+        return true;
+    if (t.isEmpty())
+        return false;
+    const QChar c = t.at(0);
+    if (o == kuerzel) {
+        if (c == QLatin1Char(' ') && text.trimmed().isEmpty())
+            return true;
+        return c.unicode() == 22 || QStringLiteral("':$;@><(){}[]^=*/!\\%~?,\".").contains(c);
+    }
+    if (o == info)
+        return QStringLiteral("\"~;'").contains(c);
+    if (o == we)
+        return QStringLiteral("'~;").contains(c);
+    if (o == wg)
+        return QStringLiteral(";~").contains(c);
+    return false;
+}
+
+} // namespace
+
 bool frmReservierung::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress
+        && (o == fldKuerzel || o == txtBeNummer_eigen || o == fldInfo || o == txtWE || o == txtWG)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == txtBeNummer_eigen)
+            return true;  // the number is given by a double click or the save
+        if (o == fldInfo && fldInfo->toPlainText().size() >= 255)
+            return true;  // full: no key, Backspace included
+        if (o == fldKuerzel && k->matches(QKeySequence::Paste))
+            return true;
+        const QString text = o == fldKuerzel ? fldKuerzel->text() : QString();
+        if (Verweigert(o, k->text(), fldKuerzel, txtBeNummer_eigen, fldInfo, txtWE, txtWG, text))
+            return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && o == txtBeNummer_eigen) {
+        txtBeNummer_eigen_DblClick();
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (o == fldKuerzel) {
+            KuerzelBilden();
+            QTimer::singleShot(0, fldKuerzel, [this] { fldKuerzel->selectAll(); });
+        } else if (o == fldInfo) {
+            QTimer::singleShot(0, fldInfo, [this] { fldInfo->selectAll(); });
+        } else if (o == txtBeNummer_eigen || o == txtResDatum || o == txtWE || o == txtWG) {
+            auto* le = static_cast<QLineEdit*>(o);
+            QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        }
+    }
+    if (e->type() == QEvent::FocusOut && !m_anzeigeLaeuft && !m_entladen) {
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
+            bool gut = true;
+            if (o == fldInfo)
+                gut = fldInfo_Validate();
+            else if (o == txtBeNummer_eigen)
+                gut = txtBeNummer_eigen_Validate();
+            else if (o == txtResDatum)
+                gut = txtResDatum_Validate();
+            if (!gut)
+                QTimer::singleShot(0, static_cast<QWidget*>(o), [w = static_cast<QWidget*>(o)] { w->setFocus(); });
+        }
+    }
     if (o == flaeche) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -1133,15 +1226,548 @@ void frmReservierung::cmdKleiner_Click(int)
 // ---------------------------------------------------------------------------
 // Saving (the save itself comes with its own window logic) and closing
 
-bool frmReservierung::fktTesteUeberschneidungen() { return true; }
+bool frmReservierung::fktTesteUeberschneidungen()
+{
+    Programmzustand& P = Prog();
+    try {
+        const QDate von = DatumLesen(fldVon->text());
+        const QDate bis = DatumLesen(fldBis->text());
+        const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        const qint32 eigene = P.NeueReservierung ? 0 : qint32(Val(fldID->text()));
+        db::Database& d = Arbeitsdatenbank();
+        const QList<qint32> ids = UeberschneidendeBelegungen(d, zimmer, von, bis, eigene);
+        if (ids.isEmpty())
+            return true;
+        P.Ueberschneidungen.clear();
+        for (const Reservierung& r : ReservierungenLesen(d, ids)) {
+            Ueberschneidung u;
+            u.ID = r.ID;
+            u.Kuerzel = r.Kuerzel;
+            u.Zimmernummer = r.Zimmernummer.value_or(0);
+            u.Von = r.Von;
+            u.Bis = r.Bis;
+            P.Ueberschneidungen.push_back(u);
+        }
+        P.UeberschneidungBleibt = false;
+        if (Kollisionsdialog)
+            Kollisionsdialog();
+        if (ResVerwerfen)
+            return false;
+        UeberschneidungAnzeigen(qint32(Val(fldID->text())));
+        return P.UeberschneidungBleibt;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+bool frmReservierung::ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer)
+{
+    try {
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
+            return false;
+        if (vonText == bisText) {
+            MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigiren Sie die Eingaben."),
+                   MsgButtons::OK, Prog().Programmtitel);
+            return false;
+        }
+        const qint32 zimmer = fldZimmer->currentText().isEmpty()
+                                  ? Zimmernummer
+                                  : ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        if (zimmer == 0)
+            return false;
+        return !UeberschneidendeBelegungen(Arbeitsdatenbank(), zimmer, DatumLesen(vonText), DatumLesen(bisText),
+                                           IDBelegung >= 1 ? IDBelegung : 0)
+                    .isEmpty();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void frmReservierung::UeberschneidungAnzeigen(qint32 IDBelegung)
+{
+    if (fldVon->text().size() < 6 || fldBis->text().size() < 6)
+        return;
+    if (ZeitraumPruefen(IDBelegung, 0)) {
+        lbWarnung->setEnabled(true);
+        FarbeSetzen(lbWarnung, 255);
+        QPalette p = lbWarnung->palette();
+        p.setColor(QPalette::Window, colorFromBgr(255));
+        lbWarnung->setPalette(p);
+        lbWarnungSchrift->setEnabled(true);
+        lbWarnung->show();
+        lbWarnung->raise();
+    } else {
+        lbWarnung->setEnabled(false);
+        FarbeSetzen(lbWarnung, Schaltflaechenfarbe);
+        lbWarnung->setPalette(QPalette());
+        lbWarnungSchrift->setEnabled(false);
+        lbWarnung->hide();
+    }
+}
+
 bool frmReservierung::AdressSpeichern() { return true; }
-bool frmReservierung::Reserv() { return false; }
+
+void frmReservierung::UeberschneidungMelden()
+{
+    MsgBox(QStringLiteral("Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie "
+                          "Zimmernummer oder Zeiten."),
+           MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Reservierung"));
+    if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot)
+        cmdWarten->setEnabled(true);
+    cmdLoeschen->setEnabled(false);
+    fldZimmer->setFocus();
+}
+
+void frmReservierung::KuerzelBilden()
+{
+    if (!fldKuerzel->text().isEmpty())
+        return;
+    try {
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (DatumPruefen(vonText) && DatumPruefen(bisText) && !cboGastNeu->currentText().isEmpty()) {
+            // Built from the dates read, so "5.3.26" gives 05_03 like "05.03.2026".
+            const QString k = KuerzelVorschlag(cboGastNeu->currentText(), DatumLesen(vonText), DatumLesen(bisText));
+            const QSignalBlocker still(fldKuerzel);
+            fldKuerzel->setText(k);
+            Geaendert();
+        }
+    } catch (const std::exception&) {
+        // as the step fails: the next one runs
+    }
+    if (fldKuerzel->text().isEmpty()) {
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+        return;
+    }
+    std::optional<QString> frei;
+    try {
+        frei = KuerzelFreiMachen(Arbeitsdatenbank(), fldKuerzel->text(), qint32(Val(fldID->text())));
+    } catch (const std::exception&) {
+    }
+    if (!frei) {
+        // No free key could be found: the save refuses the red key.
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+        return;
+    }
+    if (*frei != fldKuerzel->text()) {
+        const QSignalBlocker still(fldKuerzel);
+        fldKuerzel->setText(*frei);
+        Geaendert();
+    }
+    FarbeSetzen(fldKuerzel, FarbeGruen);
+}
+
+void frmReservierung::fldKuerzel_Change()
+{
+    if (m_anzeigeLaeuft)
+        return;
+    try {
+        if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot)
+            cmdWarten->setEnabled(true);
+        const bool frei = KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), qint32(Val(fldID->text())));
+        FarbeSetzen(fldKuerzel, frei ? FarbeGruen : FarbeHellrot);
+        Geaendert();
+    } catch (const std::exception&) {
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+    }
+}
+
+void frmReservierung::EigeneNummerVergeben()
+{
+    const Programmzustand& P = Prog();
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        const qint32 eigene = qint32(Val(fldID->text()));
+        qint32 zaehler = qint32(Val(txtBeNummer->text()));
+        bool neu = false;
+        if (zaehler <= 0 || BelegZaehlerVergeben(d, zaehler, eigene)) {
+            zaehler = NaechsterBelegZaehler(d, P.BeNummerLuecken);
+            neu = true;
+        }
+        QDate datum = DatumLesen(fldVon->text());
+        if (!datum.isValid())
+            datum = Heute();
+        txtBeNummer_eigen->setText(BelegNummerText(P.BeNummerVorsatz, zaehler, P.BeNummerDatumsformat, datum));
+        txtBeNummer->setText(QString::number(zaehler));
+        if (neu)
+            m_ZaehlerVergeben = true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::txtBeNummer_eigen_Change()
+{
+    if (m_anzeigeLaeuft)
+        return;
+    try {
+        const bool vorhanden = BelegNummerEigenVorhanden(txtBeNummer_eigen->text(), qint32(Val(fldID->text())));
+        FarbeSetzen(txtBeNummer_eigen, vorhanden ? FarbeHellrot : FarbeGruen);
+        Geaendert();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::txtBeNummer_eigen_DblClick()
+{
+    EigeneNummerVergeben();
+}
+
+bool frmReservierung::txtBeNummer_eigen_Validate()
+{
+    try {
+        QString text = txtBeNummer_eigen->text();
+        if (text.trimmed().isEmpty()) {
+            if (!text.isEmpty())
+                txtBeNummer_eigen->clear();
+            return true;
+        }
+        if (text.count(QLatin1Char('"')) % 2 == 1) {
+            text += QLatin1Char('"');
+            txtBeNummer_eigen->setText(text);
+        }
+        if (BelegNummerEigenVorhanden(text, qint32(Val(fldID->text())))) {
+            MsgBox(QStringLiteral("Diese Belegnummer ist bereits vorhanden. Geben Sie eine andere Nummer ein oder "
+                                  "leeren Sie das Feld, damit eine neue Nummer vergeben werden kann."),
+                   MsgButtons::OK | MsgIcon::Information, Prog().Programmtitel);
+            txtBeNummer_eigen->clear();
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return true;
+    }
+}
+
+bool frmReservierung::fldInfo_Validate()
+{
+    QString text = fldInfo->toPlainText();
+    if (text.count(QLatin1Char('"')) % 2 == 1) {
+        text += QLatin1Char('"');
+        fldInfo->setPlainText(text);
+    }
+    if (text.size() > 250) {
+        if (MsgBox(QStringLiteral("Die Datenmenge dieses Feldes ist zu groß. Soll die Information abgeschnitten werden?"),
+                   MsgButtons::YesNo | MsgIcon::Question, Prog().Programmtitel)
+            != MsgResult::Yes)
+            return false;
+        fldInfo->setPlainText(text.left(250));
+    }
+    return true;
+}
+
+bool frmReservierung::txtResDatum_Validate()
+{
+    QString text = txtResDatum->text();
+    if (text.trimmed().isEmpty() || DatumPruefen(text))
+        return true;
+    MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation,
+           Prog().Programmtitel);
+    return false;
+}
+
+bool frmReservierung::Reserv()
+{
+    Programmzustand& P = Prog();
+    const QString titel = QStringLiteral("Reservierung");
+    auto abweisen = [&](const QString& text, QWidget* fokus) {
+        MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation, titel);
+        if (fokus)
+            fokus->setFocus();
+        return false;
+    };
+    bool ergebnis = false;
+    bool zeileGeschrieben = false;
+    try {
+        // 1. Dates typed the wrong way round are exchanged.
+        {
+            QString v = fldVon->text();
+            QString b = fldBis->text();
+            if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b)) {
+                const QDate von = DatumLesen(b);
+                const QDate bis = DatumLesen(v);
+                fldVon->setText(Datumstext(von));
+                fldBis->setText(Datumstext(bis));
+            }
+        }
+        NaechteBerechnen();
+        if (cboGastNeu->currentText().trimmed().size() < 3)
+            return abweisen(QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der "
+                                           "Name muss mindestens drei Zeichen lang sein."),
+                            cboGastNeu);
+        KuerzelBilden();
+        if (txtBeNummer_eigen->text().trimmed().isEmpty())
+            EigeneNummerVergeben();
+        if (Farbe(fldKuerzel) == FarbeHellrot)
+            return abweisen(QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."), fldKuerzel);
+        P.KollisionAbbruch = false;
+        const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        if (!P.InWarteposition && zimmer == 0)
+            return abweisen(QStringLiteral("Bitte Zimmernummer eingeben."), fldZimmer);
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
+            return abweisen(QStringLiteral("Bitte Anfang und Ende der Zimmerbelegung angeben."), nullptr);
+        const QDate von = DatumLesen(vonText);
+        const QDate bis = DatumLesen(bisText);
+        if (cboLand->currentText().trimmed().isEmpty())
+            return abweisen(QStringLiteral("Bitte wählen Sie ein Land aus."), cboLand);
+        if (fldKuerzel->text().isEmpty())
+            return abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
+        if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
+            MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "
+                                  "Vergangenheit liegt."),
+                   MsgButtons::OK, QStringLiteral("Angebote speichern"));
+            fldVon->setFocus();
+            return false;
+        }
+        if (!AdressSpeichern()) {
+            m_AdresseNeu = false;
+            return false;
+        }
+        if (P.txtSuchenIstOffen == QLatin1String("1"))
+            P.NeueReservierung = false;
+
+        // The first overlap test, with the correction dialog: before the write.
+        if (!P.InWarteposition) {
+            if (fktTesteUeberschneidungen()) {
+                NaechteBerechnen();
+                if (P.KollisionAbbruch) {
+                    m_AdresseNeu = false;
+                    // The dialog discarded the reservation: nothing to ask.
+                    Aenderung->setText(QStringLiteral("Nein"));
+                    AdressAenderung->setText(QStringLiteral("Nein"));
+                    QTimer::singleShot(0, this, [this] { Entladen(); });
+                    return false;
+                }
+            } else if (P.NeueReservierung && ResVerwerfen) {
+                m_AdresseNeu = false;
+                return false;
+            } else if (!(P.NeueReservierung && P.InWarteposition)) {
+                UeberschneidungMelden();
+                if (P.NeueReservierung)
+                    m_UeberschneidungGemeldet = true;
+                m_AdresseNeu = false;
+                return false;
+            }
+        }
+
+        const bool neu = P.NeueReservierung;
+        if (neu) {
+            if (fldKuerzel->text() == QLatin1String("Text1")) {
+                m_AdresseNeu = false;
+                return false;
+            }
+            if (!KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), 0)
+                && fldKuerzel->text().trimmed().size() >= 4) {
+                if (!P.KuerzelPruefungAus)
+                    MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                           QStringLiteral("Neue Reservierung"));
+                P.KuerzelPruefungAus = false;
+                m_AdresseNeu = false;
+                return false;
+            }
+        }
+
+        // The values to write; every question comes before the write.
+        Belegungswerte w;
+        w.ID = neu ? 0 : qint32(Val(fldID->text()));
+        if (!fldZimmer->currentText().isEmpty())
+            w.Zimmernummer = zimmer;
+        w.Von = von;
+        w.Bis = bis;
+        const QString gast = BoundText(*cboGastNeu);
+        w.GastID = gast.isEmpty() ? QVariant() : QVariant(gast.toInt());
+        const QString rechnung = BoundText(*cboAdrRechnung);
+        if (!rechnung.isEmpty()) {
+            w.IDAdressRechnung = rechnung.toInt();
+        } else if (neu) {
+            const qint32 letzte = LetzteRechnungsadresse(gast.toInt());
+            if (letzte != 0
+                && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
+                          MsgButtons::YesNo, std::nullopt)
+                       == MsgResult::Yes) {
+                w.IDAdressRechnung = letzte;
+                BoundTextSetzen(*cboAdrRechnung, QString::number(letzte));
+            }
+        }
+        w.Belegungsart = cboArt->currentIndex() + 1;
+        auto ganzOderNull = [](const QLineEdit* e) {
+            return e->text().trimmed().isEmpty() ? QVariant() : QVariant(qint32(Val(e->text())));
+        };
+        w.Waesche1 = ganzOderNull(fldWaesche1);
+        w.Waesche2 = ganzOderNull(fldWaesche2);
+        w.Fruehstueck = chFruehstueck->isChecked();
+        w.Mittag = chMittag->isChecked();
+        w.Abendessen = chAbend->isChecked();
+        w.Alter_Kinder = txtAlter->text();
+        w.BelegNummer = ganzOderNull(txtBeNummer);
+        w.BelegNummer_eigen = txtBeNummer_eigen->text();
+        w.AnzahlGaeste = qint32(Val(fldAnzahlGaeste->text()));
+        if (w.AnzahlGaeste == 0)
+            w.AnzahlGaeste = 1;
+        {
+            // A typed creation date is read as typed; an untouched box keeps
+            // the date it was filled with (its two-digit year may lie outside
+            // the window of typed years).
+            const QDate behalten = txtResDatum->property("Datum").toDate();
+            const QString text = txtResDatum->text().trimmed();
+            if (text.isEmpty())
+                w.WannErstellt = neu ? Heute() : QDate();
+            else if (behalten.isValid() && text == behalten.toString(QStringLiteral("dd.MM.yy")))
+                w.WannErstellt = behalten;
+            else if (DatumLesen(text).isValid())
+                w.WannErstellt = DatumLesen(text);
+            else
+                w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
+        }
+        w.Anz_Kinder = qint32(Val(txtAnz_Kinder->text()));
+        w.FIX = chFix->isChecked();
+        w.WerErstellt = txtWE->text();
+        w.WerGeaendert = txtWG->text();
+        w.Info = fldInfo->toPlainText();
+        w.Kuerzel = fldKuerzel->text();
+        // Amounts: a text that is no number ends the save without a message
+        // (the caller reports that nothing was saved).
+        auto betrag = [](const QString& text, double& wert) {
+            if (text.trimmed().isEmpty()) {
+                wert = 0;
+                return true;
+            }
+            const std::optional<double> v = parseGermanNumber(text.trimmed());
+            if (!v)
+                return false;
+            wert = db::money::round2(*v);
+            return true;
+        };
+        if (!neu && cboTarif->currentText().isEmpty())
+            cboTarif->setEditText(QStringLiteral("0,00"));
+        if (!neu && fldPreis->text().isEmpty())
+            fldPreis->setText(QStringLiteral("0"));
+        if (fldResTage->text().isEmpty())
+            fldResTage->setText(QStringLiteral("0"));
+        if (!betrag(cboTarif->currentText(), w.PreisProNacht) || !betrag(fldPreis->text(), w.Preis)) {
+            m_AdresseNeu = false;
+            return false;
+        }
+        w.AnzahlUebernachtungen = qint32(Val(fldResTage->text()));
+        w.Checked = lbChecked->text() != QLatin1String("&Checked out");
+        w.Geloescht = P.InWarteposition;
+
+        std::optional<Nummernregel> regel;
+        if (m_ZaehlerVergeben)
+            regel = Nummernregel{P.BeNummerVorsatz, P.BeNummerDatumsformat, P.BeNummerLuecken,
+                                 von.isValid() ? von : Heute()};
+        const QString nummerVorher = w.BelegNummer_eigen;
+
+        const Schreibergebnis e = BelegungSchreiben(Arbeitsdatenbank(), w, neu, regel);
+
+        switch (e) {
+        case Schreibergebnis::Ueberschneidung:
+            // Another workstation booked the room meanwhile.
+            UeberschneidungMelden();
+            if (neu)
+                m_UeberschneidungGemeldet = true;
+            m_AdresseNeu = false;
+            return false;
+        case Schreibergebnis::KuerzelVorhanden:
+            if (!P.KuerzelPruefungAus)
+                MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                       QStringLiteral("Neue Reservierung"));
+            P.KuerzelPruefungAus = false;
+            m_AdresseNeu = false;
+            return false;
+        case Schreibergebnis::NichtGefunden:
+            m_AdresseNeu = false;
+            return false;
+        case Schreibergebnis::Geschrieben:
+        case Schreibergebnis::NachtraeglichEntfernt:
+            break;
+        }
+        zeileGeschrieben = true;
+        if (neu)
+            P.KuerzelPruefungAus = false;
+        m_ZaehlerVergeben = false;
+        if (w.BelegNummer_eigen != nummerVorher) {
+            txtBeNummer->setText(w.BelegNummer.toString());
+            txtBeNummer_eigen->setText(w.BelegNummer_eigen);
+        }
+        if (neu)
+            fldID->setText(QString::number(w.ID));
+        ergebnis = true;
+        Aenderung->setText(QStringLiteral("Nein"));
+        if (!neu)
+            DoEvents();
+        if (Farbe(cmdBlockbuchung) != FarbeGruen)
+            cmdLoeschen->setEnabled(true);
+        if (P.InWarteposition) {
+            fldZimmer->setCurrentIndex(-1);
+            fldZimmer->setEditText(QString());
+        }
+        if (e == Schreibergebnis::NachtraeglichEntfernt) {
+            MsgBox(QStringLiteral("Es sind Konflikte im Netzwerkbetrieb aufgetreten: Folgende Reservierung konnte "
+                                  "nicht angelegt werden.\r\nReservierung vom ")
+                       + fldVon->text() + QStringLiteral("bis ") + fldBis->text() + QStringLiteral(",Zimmer Nr.:")
+                       + fldZimmer->currentText(),
+                   MsgButtons::OK | MsgIcon::Critical, P.Programmtitel);
+            ergebnis = false;
+        }
+    } catch (const std::exception& ex) {
+        FehlerMelden(ex);
+    }
+    if (zeileGeschrieben) {
+        P.NeueReservierung = false;
+        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
+        if (gast != 0) {
+            try {
+                AdresseVerwendungSetzen(gast, true);
+            } catch (const std::exception& ex) {
+                FehlerMelden(ex);
+            }
+        }
+        if (!ergebnis) {
+            // The removed row is gone: the editor holds an unsaved new
+            // reservation again, so the next save inserts it.
+            fldID->setText(QStringLiteral("0"));
+            P.NeueReservierung = true;
+            Aenderung->setText(QStringLiteral("Ja"));
+        }
+    }
+    m_AdresseNeu = false;
+    return ergebnis;
+}
 
 bool frmReservierung::ReservierungSpeichern()
 {
-    MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
-           QStringLiteral("Speicherkontrolle"));
-    return false;
+    Programmzustand& P = Prog();
+    P.InWarteposition = false;
+    cmdReservieren->setEnabled(false);
+    KuerzelBilden();
+    const bool ergebnis = Reserv();
+    if (ergebnis) {
+        P.NeueReservierung = false;
+    } else if (ResVerwerfen) {
+        Aenderung->setText(QStringLiteral("Nein"));
+        cmdReservieren->setEnabled(true);
+        Entladen();
+        return false;
+    } else if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+        MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas ändern "
+                              "möchten, stornieren Sie zunächst die Rechnung."),
+               MsgButtons::OK, P.Programmtitel);
+        Aenderung->setText(QStringLiteral("Nein"));
+    } else {
+        MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+               QStringLiteral("Speicherkontrolle"));
+    }
+    cmdReservieren->setEnabled(true);
+    return ergebnis;
 }
 
 void frmReservierung::cmdReservieren_Click()
@@ -1151,9 +1777,55 @@ void frmReservierung::cmdReservieren_Click()
 
 void frmReservierung::cmdZu_Click()
 {
-    if (ReservierungSpeichern()) {
-        ResVerwerfen = true;
-        Entladen();
+    Programmzustand& P = Prog();
+    auto knoepfeFrei = [&] {
+        setBusyPointer(false);
+        if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot) {
+            cmdLoeschen->setEnabled(true);
+            cmdWarten->setEnabled(true);
+        }
+        cmdZu->setEnabled(true);
+        for (QPushButton* b : cmdAbbrechen)
+            b->setEnabled(true);
+    };
+    try {
+        cmdZu->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen)
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas "
+                                  "ändern möchten, stornieren Sie zunächst die Rechnung."),
+                   MsgButtons::OK, P.Programmtitel);
+        setBusyPointer(true);
+        cmdLoeschen->setEnabled(false);
+        for (QPushButton* b : cmdAbbrechen)
+            b->setEnabled(false);
+        cmdWarten->setEnabled(false);
+        P.InWarteposition = false;
+        KuerzelBilden();
+        if (Reserv()) {
+            DoEvents();
+            if (!P.AendernGewaehlt && !m_UeberschneidungGemeldet) {
+                setBusyPointer(false);
+                for (QPushButton* b : cmdAbbrechen)
+                    b->setEnabled(true);
+                cmdZu->setEnabled(true);
+                cmdAbbrechen_Click(0);
+                return;
+            }
+            P.AendernGewaehlt = false;
+            m_UeberschneidungGemeldet = false;
+        } else {
+            if (m_entladen)
+                return;
+            setBusyPointer(false);
+            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
+                   QStringLiteral("Speicherkontrolle"));
+            P.AendernGewaehlt = false;
+            m_UeberschneidungGemeldet = false;
+        }
+        knoepfeFrei();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        knoepfeFrei();
     }
 }
 
@@ -1530,41 +2202,6 @@ bool frmReservierung::ZeitraumWieGespeichert()
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool frmReservierung::ZeitraumPruefen(qint32 id, qint32 zimmer)
-{
-    QString von = fldVon->text();
-    QString bis = fldBis->text();
-    if (!DatumPruefen(von) || !DatumPruefen(bis))
-        return false;
-    const QDate v = DatumLesen(von);
-    const QDate b = DatumLesen(bis);
-    if (v == b) {
-        MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigiren Sie die Eingaben."),
-               MsgButtons::OK, Prog().Programmtitel);
-        return false;
-    }
-    const QString raum = fldZimmer->currentText();
-    const qint32 z = raum.isEmpty() ? zimmer : ZimmernummerVonNeueNummer(raum);
-    if (z == 0)
-        return false;
-    // The reservation's own row never counts.
-    return !UeberschneidendeBelegungen(*Prog().DBBelegung, z, v, b, id >= 1 ? id : 0).isEmpty();
-}
-
-void frmReservierung::UeberschneidungAnzeigen(qint32 id)
-{
-    if (fldVon->text().size() < 6 || fldBis->text().size() < 6)
-        return;
-    const bool belegt = ZeitraumPruefen(id, 0);
-    lbWarnung->setEnabled(belegt);
-    lbWarnungSchrift->setEnabled(belegt);
-    QPalette p = lbWarnung->palette();
-    p.setColor(QPalette::Window, belegt ? QColor(255, 0, 0) : QPalette().color(QPalette::Button));
-    lbWarnung->setPalette(p);
-    lbWarnung->setProperty("BackColor", belegt ? 255 : Schaltflaechenfarbe);
-    lbWarnung->setVisible(belegt);
 }
 
 void frmReservierung::NaechteBerechnen()

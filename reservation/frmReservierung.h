@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -53,6 +54,12 @@ public:
 
     explicit frmReservierung(QWidget* parent = nullptr);
     ~frmReservierung() override;
+
+    // The overlap correction dialog frmCollision, shown modally by
+    // fktTesteUeberschneidungen with Prog().Ueberschneidungen filled. Unset,
+    // it answers as its close box does: Prog().UeberschneidungBleibt stays
+    // False.
+    static std::function<void()> Kollisionsdialog;
 
     // Public methods of the form.
     bool fktTesteUeberschneidungen();
@@ -201,6 +208,10 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    // Fields of the reference numbers and the short key.
+    void fldKuerzel_Change();
+    void txtBeNummer_eigen_Change();
+    void txtBeNummer_eigen_DblClick();
 
     // --- stay block: dates, room choice, prices, booking kind, guests ---
     // The handlers as the fields' events run them; tests call them directly.
@@ -262,8 +273,6 @@ private:
     // stay block
     void AufenthaltVerbinden();
     bool ZeitraumWieGespeichert();
-    bool ZeitraumPruefen(qint32 id, qint32 zimmer);
-    void UeberschneidungAnzeigen(qint32 id);
     void WartenNachZustand(bool nurOffen);
     void ZimmerBeschriftung();
     void PersonenAusArtSetzen();
@@ -273,6 +282,20 @@ private:
     QString m_VonBeimEintritt;
     QString m_BisBeimEintritt;
     bool m_zimmerlisteLaeuft = false;
+    // --- the save ---
+    void KuerzelBilden();
+    void EigeneNummerVergeben();
+    bool ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer);
+    void UeberschneidungAnzeigen(qint32 IDBelegung);
+    void UeberschneidungMelden();
+    // Checks on leaving a field; false keeps the focus there.
+    bool fldInfo_Validate();
+    bool txtBeNummer_eigen_Validate();
+    bool txtResDatum_Validate();
+    bool m_UeberschneidungGemeldet = false;
+    // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
+    // yet written: the write checks it again.
+    bool m_ZaehlerVergeben = false;
 
     FormEntwurf m_entwurf;
     Schluesselmodell* m_adressen = nullptr;

@@ -167,7 +167,10 @@ QList<TableDef> buildCentral()
                 index("Von", {"Von", "Bis"}),
                 index("Bis", {"Bis", "Von"}),
                 // the room move and the lists read by room
-                index("Zimmernummer", {"Zimmernummer"})});
+                index("Zimmernummer", {"Zimmernummer"}),
+                // the next free own reservation number, found without
+                // reading every counter
+                index("BelegNummer", {"BelegNummer"})});
 
     t << table("Address",
                {autoKey("ID"),

@@ -166,6 +166,26 @@ TEST(TabellenAnlegen, AddressGetsTheIndexesOfItsSearchedFieldsOnce)
     EXPECT_EQ(b.datei(b.zentral).scalar(QStringLiteral("SELECT COUNT(*) FROM Address")).toInt(), 1);
 }
 
+TEST(TabellenAnlegen, ReservationsGetTheIndexOfTheirCounterOnce)
+{
+    Bestand b;
+    TestAnswers antworten;
+    kv::db::Database& z = b.datei(b.zentral);
+    if (!z.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"))) {
+        kv::db::FieldDef f;
+        f.name = QStringLiteral("BelegNummer");
+        f.type = FieldType::Long;
+        z.addField(QStringLiteral("tblBelegung"), f);
+    }
+    z.execute(QStringLiteral("INSERT INTO tblBelegung (BelegNummer) VALUES (4)"));
+
+    kv::BelegungIndizesAnlegen(false);
+    EXPECT_TRUE(z.indexExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer")));
+    kv::BelegungIndizesAnlegen(false);
+    EXPECT_TRUE(antworten.shown().isEmpty());
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(), 1);
+}
+
 TEST(TabellenAnlegen, SampleModeLinksNewTablesToTheMainFileNotTheSample)
 {
     Bestand b;

@@ -389,15 +389,17 @@ TEST_F(Editor, SchliessenFragtNachAenderungen)
     EXPECT_EQ(antworten->shown().at(0).text, QStringLiteral("Änderungen der Reservierung speichern?"));
     EXPECT_EQ(antworten->shown().at(0).caption, QStringLiteral("Kalvora"));
     EXPECT_TRUE(Prog().ReservierungGeoeffnet);
-    // Yes runs the save, which cannot save yet: the window stays.
+    // Yes runs the save, which refuses a guest without a country: the
+    // window stays.
     antworten->reply(MsgResult::Yes);
     EXPECT_FALSE(f->Entladen());
-    EXPECT_EQ(antworten->shown().at(2).text, QStringLiteral("Die Reservierung konnte nicht gespeichert werden"));
-    EXPECT_EQ(antworten->shown().at(2).caption, QStringLiteral("Speicherkontrolle"));
+    EXPECT_EQ(antworten->shown().at(2).text, QStringLiteral("Bitte wählen Sie ein Land aus."));
+    EXPECT_EQ(antworten->shown().at(3).text, QStringLiteral("Die Reservierung konnte nicht gespeichert werden"));
+    EXPECT_EQ(antworten->shown().at(3).caption, QStringLiteral("Speicherkontrolle"));
     // No closes (the address block is locked, so no address question).
     antworten->reply(MsgResult::No);
     EXPECT_TRUE(f->Entladen());
-    EXPECT_EQ(antworten->shown().size(), 4);
+    EXPECT_EQ(antworten->shown().size(), 5);
     EXPECT_FALSE(Prog().ReservierungGeoeffnet);
     EXPECT_EQ(Prog().LetzteBelegungID, id);
 
@@ -406,7 +408,7 @@ TEST_F(Editor, SchliessenFragtNachAenderungen)
     f->fldInfo->setPlainText(QStringLiteral("neu"));
     frmReservierung::ResVerwerfen = true;
     EXPECT_TRUE(f->Entladen());
-    EXPECT_EQ(antworten->shown().size(), 4);
+    EXPECT_EQ(antworten->shown().size(), 5);
     EXPECT_FALSE(frmReservierung::ResVerwerfen);
 }
 

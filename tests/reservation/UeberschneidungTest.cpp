@@ -7,7 +7,7 @@ using namespace kv;
 
 namespace {
 
-class Ueberschneidung : public Editorfixture {
+class Ueberschneidungsregel : public Editorfixture {
 public:
     qint32 belegung(int zimmer, QDate von, QDate bis, bool warten = false, const char* kuerzel = "Fest10_08-14_08")
     {
@@ -22,7 +22,7 @@ QDate aug(int tag) { return QDate(2026, 8, tag); }
 
 } // namespace
 
-TEST_F(Ueberschneidung, StaysAgainstOneFirmReservation)
+TEST_F(Ueberschneidungsregel, StaysAgainstOneFirmReservation)
 {
     const qint32 fest = belegung(3, aug(10), aug(14));
     belegung(3, aug(1), aug(30), true, "Warte01_08-30_08");   // waiting position: occupies nothing
@@ -57,7 +57,7 @@ TEST_F(Ueberschneidung, StaysAgainstOneFirmReservation)
     EXPECT_TRUE(UeberschneidendeBelegungen(*db, 3, QDate(), aug(14)).isEmpty());
 }
 
-TEST_F(Ueberschneidung, SqlAndCppAgreeOnEveryShortStay)
+TEST_F(Ueberschneidungsregel, SqlAndCppAgreeOnEveryShortStay)
 {
     // Stored rows of every length 0..3 nights starting on 10..12; every
     // stay S..E (also the wrong way round) between 07. and 17. is asked

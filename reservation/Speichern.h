@@ -1,0 +1,100 @@
+#pragma once
+// Writing a reservation: the short key Kürzel, and the write itself with its
+// binding tests. The editor asks every question and shows every dialog before
+// it calls BelegungSchreiben; the write then runs in one write transaction
+// (BEGIN IMMEDIATE) that holds, for a new row, the overlap test, the Kürzel
+// test, the counter test, the insert and the re-test, and for a stored row
+// the overlap test, the update and the fixed mark of its block booking. Two
+// workstations saving the same room and nights are thereby serialised: the
+// second one waits for the first, then sees its row and writes nothing.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+namespace db {
+class Database;
+}
+
+// The short key proposed from the guest's name and the dates: the first six
+// characters of the name without commas, then arrival day_month "-"
+// departure day_month ("Mayer, Hans", 05.03.–09.03. -> "Mayer05_03-09_03").
+// Empty when a date is invalid or the name is empty.
+QString KuerzelVorschlag(const QString& gast, const QDate& von, const QDate& bis);
+
+// True when the key is usable for reservation idBelegung: at least four
+// characters (trimmed) and no other reservation has it (letter case and
+// accents ignored, as the unique index compares). Throws db::DbError.
+bool KuerzelPruefen(db::Database& d, const QString& kuerzel, qint32 idBelegung);
+
+// The key made free by appending "/1", then "/2", ... to the text so far
+// (Kürzel/1, Kürzel/1/2, ...) until KuerzelPruefen accepts it. Nullopt when
+// no free key fits the column (255 characters) or a test fails.
+std::optional<QString> KuerzelFreiMachen(db::Database& d, const QString& kuerzel, qint32 idBelegung);
+
+// The columns the save writes. QVariant() stands for Null.
+struct Belegungswerte {
+    qint32 ID = 0;                      // 0 for a new reservation; set by the insert
+    std::optional<qint32> Zimmernummer; // nullopt: the room box is empty
+    QDate Von;
+    QDate Bis;
+    QVariant GastID;
+    QVariant IDAdressRechnung;
+    qint32 Belegungsart = 1;
+    QVariant Waesche1;
+    QVariant Waesche2;
+    bool Fruehstueck = false;
+    bool Mittag = false;
+    bool Abendessen = false;
+    QString Alter_Kinder;
+    QVariant BelegNummer;
+    QString BelegNummer_eigen;
+    qint32 AnzahlGaeste = 1;
+    QDate WannErstellt;                 // invalid: the box is empty
+    qint32 Anz_Kinder = 0;
+    bool FIX = false;
+    QString WerErstellt;
+    QString WerGeaendert;
+    QString Info;
+    QString Kuerzel;
+    double PreisProNacht = 0;
+    double Preis = 0;
+    qint32 AnzahlUebernachtungen = 0;
+    bool Checked = false;
+    bool Geloescht = false;             // the waiting position
+};
+
+// How the own number is formed anew when the counter the save assigned was
+// taken meanwhile by another workstation.
+struct Nummernregel {
+    QString Vorsatz;
+    QString Datumsformat;
+    QString Luecken;
+    QDate Datum;
+};
+
+enum class Schreibergebnis {
+    Geschrieben,            // the row is written and kept
+    Ueberschneidung,        // another firm reservation holds the room: nothing written
+    KuerzelVorhanden,       // a new row's Kürzel exists: nothing written
+    NichtGefunden,          // the stored row no longer exists: nothing written
+    NachtraeglichEntfernt,  // the re-test found a conflict: the new row was removed
+};
+
+// Writes the reservation as one transaction. neu: insert, else update the
+// row w.ID. A waiting-position save (w.Geloescht) is not tested for
+// overlaps. zaehlerNeu: the save assigned w.BelegNummer itself; when another
+// reservation carries it by now, the next free counter is taken and the
+// number text formed anew with the rule (w is updated). Throws db::DbError
+// (the transaction is rolled back).
+Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
+                                  const std::optional<Nummernregel>& zaehlerNeu = std::nullopt);
+
+// Test hook: runs inside the write transaction right after an insert, before
+// the re-test (tests put a colliding row there). Empty in the program.
+std::function<void(db::Database&, qint32 neueID)>& NachDemEinfuegen();
+
+} // namespace kv

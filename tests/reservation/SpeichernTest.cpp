@@ -1,0 +1,398 @@
+// Saving a reservation: the own number, the short key, the write with its
+// binding tests, and the editor's save in the order of its checks.
+#include "reservation/Belegnummer.h"
+#include "reservation/Schluesselmodell.h"
+#include "reservation/Speichern.h"
+#include "tests/reservation/Editorfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace kv;
+
+namespace {
+
+QDate tag(int t, int m, int j = 2026) { return QDate(j, m, t); }
+
+class Speichern : public Editorfixture {
+public:
+    qint32 zeile(int zimmer, QDate von, QDate bis, const QString& kuerzel, QVariant zaehler = QVariant(),
+                 bool warten = false)
+    {
+        db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, BelegNummer, Gelöscht, "
+                                   "Belegungsart) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                    {zimmer, von, bis, kuerzel, zaehler, warten});
+        return qint32(db->lastInsertId());
+    }
+    qint64 zahl(const char* sql, const db::Params& p = {})
+    {
+        return db->scalar(QString::fromUtf8(sql), p).toLongLong();
+    }
+
+    // The editor for a new stay of room 103 ("103"), guest Berg, with a country.
+    frmReservierung* neu(QDate von, QDate bis, int art = 1)
+    {
+        Programmzustand& P = Prog();
+        P.NeueReservierung = true;
+        P.VorgabeVon = von;
+        P.VorgabeBis = bis;
+        P.AktuelleBelegungsart = art;
+        frmReservierung::Aufruf = {};
+        frmReservierung::Aufruf.lnIDzimmer = 3;
+        frmReservierung::Aufruf.IDAdresseVorgabe = qint32(adresse("Berg"));
+        form.reset(frmReservierung::Laden());
+        form->cboLand->setEditText(QStringLiteral("Deutschland"));
+        return form.get();
+    }
+    QStringList texte() const { return antworten->shownTexts(); }
+    // A fresh answerer (the old one must go first: it restores its own
+    // predecessor when it ends).
+    void neueAntworten()
+    {
+        antworten.reset();
+        antworten = std::make_unique<TestAnswers>();
+    }
+};
+
+const QString kUeberschneidung = QStringLiteral(
+    "Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie Zimmernummer oder Zeiten.");
+const QString kNichtGespeichert = QStringLiteral("Die Reservierung konnte nicht gespeichert werden");
+
+} // namespace
+
+// --- own number ---
+
+TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
+{
+    struct Fall {
+        const char* vorsatz;
+        const char* muster;
+        QDate datum;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"R", "yyyy", tag(10, 8), "R 0001 2026"},
+        {"R", "mm yy", tag(10, 8), "R 0001 08 26"},
+        {"R", "ww yyyy", tag(4, 1), "R 0001 2 2026"},   // 1.1.2026 is a Thursday: week 2 from Sunday 4.1.
+        {"R", "ww yy", tag(3, 1), "R 0001 1 26"},
+        {"R", "ww yy", tag(31, 12, 2028), "R 0001 54 28"},  // a leap year that starts on a Saturday
+        {"R", "dd mm yy", tag(5, 3), "R 0001 05 03 26"},
+        {"R", "mmm yyyy", tag(5, 3), "R 0001 Mrz 2026"},
+        {"", "", tag(5, 3), " 0001 "},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(BelegNummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
+                  QString::fromUtf8(f.text))
+            << f.muster;
+}
+
+TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
+{
+    EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);
+    zeile(1, tag(1, 1), tag(2, 1), QStringLiteral("A111"), 1);
+    zeile(1, tag(2, 1), tag(3, 1), QStringLiteral("A222"), 2);
+    zeile(1, tag(3, 1), tag(4, 1), QStringLiteral("A444"), 4);
+    zeile(1, tag(4, 1), tag(5, 1), QStringLiteral("A000"));  // no counter
+    EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 3);
+    EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Freilassen")), 5);
+    db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = BelegNummer + 1 WHERE BelegNummer IS NOT NULL"));
+    EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);  // 2, 3, 5
+    // The gap is found through the index, not by reading the rows.
+    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(BelegNummer), "
+                                                          "COUNT(DISTINCT BelegNummer) FROM tblBelegung "
+                                                          "WHERE BelegNummer > 0"))
+                             .field(3)
+                             .toString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"))) << plan.toStdString();
+}
+
+// --- short key ---
+
+TEST_F(Speichern, KuerzelAusNameUndDatenUndFreiGemacht)
+{
+    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer, Hans"), tag(5, 3), tag(9, 3)), QStringLiteral("Mayer05_03-09_03"));
+    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer"), QDate(), tag(9, 3)), QString());
+    const QString k = QStringLiteral("Mayer05_03-09_03");
+    EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k);
+    const qint32 eigene = zeile(1, tag(5, 3), tag(9, 3), k);
+    EXPECT_EQ(KuerzelFreiMachen(*db, k, eigene), k);  // its own key
+    EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k + QStringLiteral("/1"));
+    zeile(2, tag(5, 3), tag(9, 3), k.toUpper() + QStringLiteral("/1"));  // letter case does not count
+    EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k + QStringLiteral("/1/2"));
+    EXPECT_FALSE(KuerzelPruefen(*db, QStringLiteral("abc"), 0));
+    // No free key fits the column: the rounds end without one.
+    const QString lang(254, QLatin1Char('x'));
+    zeile(3, tag(5, 3), tag(9, 3), lang);
+    EXPECT_FALSE(KuerzelFreiMachen(*db, lang, 0).has_value());
+}
+
+// --- the write ---
+
+TEST_F(Speichern, UpdateWirdNieEntferntEinfuegenNachEntfernungGehtWieder)
+{
+    zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    Belegungswerte w;
+    w.Zimmernummer = 3;
+    w.Von = tag(14, 8);
+    w.Bis = tag(16, 8);
+    w.Kuerzel = QStringLiteral("Neu14_08-16_08");
+    // A row written meanwhile inside the transaction: the re-test removes
+    // the new row (and only it).
+    NachDemEinfuegen() = [](db::Database& d, qint32) {
+        d.execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Belegungsart) "
+                                 "VALUES (3, '2026-08-15', '2026-08-16', 'Dazw15_08', 1)"));
+    };
+    EXPECT_EQ(BelegungSchreiben(*db, w, true), Schreibergebnis::NachtraeglichEntfernt);
+    NachDemEinfuegen() = nullptr;
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE Kürzel = ?", {w.Kuerzel}), 0);
+    db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = 'Dazw15_08'"));
+    w.ID = 0;
+    EXPECT_EQ(BelegungSchreiben(*db, w, true), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(zahl("SELECT Zimmernummer FROM tblBelegung WHERE ID = ?", {w.ID}), 3);
+
+    // An update that now collides is refused and the row stays as it was.
+    w.Von = tag(12, 8);
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Ueberschneidung);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Von FROM tblBelegung WHERE ID = ?"), {w.ID}).toString(),
+              QStringLiteral("2026-08-14"));
+    w.Von = tag(14, 8);
+    w.Bis = tag(18, 8);
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::NichtGefunden);
+}
+
+TEST_F(Speichern, ZaehlerVergebenInzwischenNimmtDenNaechstenFreien)
+{
+    zeile(1, tag(1, 1), tag(2, 1), QStringLiteral("A111"), 1);
+    zeile(1, tag(2, 1), tag(3, 1), QStringLiteral("A222"), 2);
+    Belegungswerte w;
+    w.Zimmernummer = 3;
+    w.Von = tag(10, 8);
+    w.Bis = tag(12, 8);
+    w.Kuerzel = QStringLiteral("Neu10_08-12_08");
+    w.BelegNummer = 2;  // drawn before the other workstation wrote 2
+    w.BelegNummer_eigen = QStringLiteral("R 0002 2026");
+    const Nummernregel regel{QStringLiteral("R"), QStringLiteral("mm yy"), QStringLiteral("Alle"), w.Von};
+    EXPECT_EQ(BelegungSchreiben(*db, w, true, regel), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(w.BelegNummer.toInt(), 3);
+    EXPECT_EQ(w.BelegNummer_eigen, QStringLiteral("R 0003 08 26"));
+    EXPECT_EQ(zahl("SELECT BelegNummer FROM tblBelegung WHERE ID = ?", {w.ID}), 3);
+}
+
+TEST_F(Speichern, FixGiltFuerJedesMitgliedDerBlockbuchung)
+{
+    const qint32 a = zeile(1, tag(1, 8), tag(3, 8), QStringLiteral("Blk1xxxx"));
+    const qint32 b = zeile(2, tag(1, 8), tag(3, 8), QStringLiteral("Blk2xxxx"));
+    const qint32 fremd = zeile(3, tag(1, 8), tag(3, 8), QStringLiteral("Frmdxxxx"));
+    for (qint32 id : {a, b})
+        db->execute(QStringLiteral("INSERT INTO tbBlockbuchung (IDBlockbuchung, IDBelegung) VALUES (7, ?)"), {id});
+    Belegungswerte w;
+    w.ID = a;
+    w.Zimmernummer = 1;
+    w.Von = tag(1, 8);
+    w.Bis = tag(3, 8);
+    w.Kuerzel = QStringLiteral("Blk1xxxx");
+    w.FIX = true;
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE FIX <> 0"), 2);
+    EXPECT_EQ(zahl("SELECT FIX FROM tblBelegung WHERE ID = ?", {fremd}), 0);
+}
+
+// --- the editor's save ---
+
+TEST_F(Speichern, PruefungenInIhrerReihenfolge)
+{
+    // Dates the wrong way round are exchanged; the nights follow.
+    frmReservierung* f = neu(tag(12, 5), tag(13, 5));
+    f->fldVon->setText(QStringLiteral("12.05.2026"));
+    f->fldBis->setText(QStringLiteral("10.05.2026"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    const qint32 id = f->fldID->text().toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(f->fldVon->text(), QStringLiteral("10.05.2026"));
+    EXPECT_EQ(zahl("SELECT AnzahlÜbernachtungen FROM tblBelegung WHERE ID = ?", {id}), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Von || Bis FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("2026-05-102026-05-12"));
+    EXPECT_FALSE(Prog().NeueReservierung);
+    EXPECT_EQ(f->Aenderung->text(), QStringLiteral("Nein"));
+
+    struct Fall {
+        const char* was;
+        std::function<void(frmReservierung&)> einstellen;
+        QString meldung;
+    };
+    const Fall faelle[] = {
+        {"two-letter guest", [](frmReservierung& g) { g.cboGastNeu->setEditText(QStringLiteral("Be")); },
+         QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der Name muss mindestens "
+                        "drei Zeichen lang sein.")},
+        {"empty departure", [](frmReservierung& g) {
+             g.fldKuerzel->setText(QStringLiteral("Eigener Text"));  // else the missing key comes first
+             g.fldBis->clear();
+         },
+         QStringLiteral("Bitte Anfang und Ende der Zimmerbelegung angeben.")},
+        {"no country", [](frmReservierung& g) { g.cboLand->setEditText(QString()); },
+         QStringLiteral("Bitte wählen Sie ein Land aus.")},
+        {"no room", [](frmReservierung& g) { g.fldZimmer->setEditText(QStringLiteral("77")); },
+         QStringLiteral("Bitte Zimmernummer eingeben.")},
+        {"offer from yesterday", [](frmReservierung& g) {
+             g.cboArt->setCurrentIndex(2);
+             g.fldVon->setText(QStringLiteral("31.07.2025"));
+         },
+         QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der Vergangenheit "
+                        "liegt.")},
+    };
+    const qint64 vorher = zahl("SELECT COUNT(*) FROM tblBelegung");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        neueAntworten();
+        f = neu(tag(1, 9, 2025), tag(3, 9, 2025));
+        fall.einstellen(*f);
+        f->cmdReservieren_Click();
+        ASSERT_EQ(texte().size(), 2) << texte().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texte().at(0), fall.meldung);
+        EXPECT_EQ(texte().at(1), kNichtGespeichert);
+        EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher);
+        EXPECT_TRUE(Prog().NeueReservierung);
+        EXPECT_TRUE(f->cmdReservieren->isEnabled());
+    }
+    // Inside the save the guest is refused before the key is built.
+    neueAntworten();
+    f = neu(tag(1, 9, 2025), tag(3, 9, 2025));
+    f->cboGastNeu->setEditText(QStringLiteral("Be"));
+    EXPECT_FALSE(f->Reserv());
+    EXPECT_TRUE(f->fldKuerzel->text().isEmpty());
+    // An offer that starts today is saved.
+    neueAntworten();
+    f = neu(heute, heute.addDays(2), 3);
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher + 1);
+}
+
+TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
+{
+    const qint32 fest = zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    int dialoge = 0;
+    frmReservierung::Kollisionsdialog = [&] {
+        ++dialoge;
+        EXPECT_EQ(Prog().Ueberschneidungen.size(), 1u);
+        EXPECT_EQ(Prog().Ueberschneidungen.at(0).ID, fest);
+    };
+    for (const auto& [von, bis] : {std::pair{12, 12}, std::pair{11, 16}}) {
+        neueAntworten();
+        frmReservierung* f = neu(tag(von, 8), tag(bis, 8));
+        f->fldBis->setText(tag(bis, 8).toString(QStringLiteral("dd.MM.yyyy")));  // the preset makes 12.–13.
+        f->cmdReservieren_Click();
+        EXPECT_TRUE(texte().contains(kUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texte().last(), kNichtGespeichert);
+        EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 1);
+        EXPECT_FALSE(f->cmdLoeschen->isEnabled());
+    }
+    EXPECT_EQ(dialoge, 2);
+    frmReservierung::Kollisionsdialog = nullptr;
+
+    // The other reservation moved into the waiting position: the same save goes through.
+    db->execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = ?"), {fest});
+    neueAntworten();
+    frmReservierung* f = neu(tag(11, 8), tag(16, 8));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 2);
+}
+
+TEST_F(Speichern, EntfernteNeueZeileWirdBeimNaechstenSpeichernEingefuegt)
+{
+    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    NachDemEinfuegen() = [](db::Database& d, qint32) {
+        d.execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Belegungsart) "
+                                 "VALUES (3, '2026-08-11', '2026-08-12', 'Dazw11_08', 1)"));
+    };
+    f->cmdReservieren_Click();
+    NachDemEinfuegen() = nullptr;
+    ASSERT_EQ(texte().size(), 2) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texte().at(0), QStringLiteral("Es sind Konflikte im Netzwerkbetrieb aufgetreten: Folgende Reservierung "
+                                            "konnte nicht angelegt werden.\r\nReservierung vom 10.08.2026bis "
+                                            "12.08.2026,Zimmer Nr.:103"));
+    EXPECT_EQ(f->fldID->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Prog().NeueReservierung);
+    db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = 'Dazw11_08'"));
+    neueAntworten();
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE ID = ?", {f->fldID->text().toInt()}), 1);
+}
+
+TEST_F(Speichern, WartepositionOhneZimmerpruefungUndOhneTest)
+{
+    zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    Prog().InWarteposition = true;
+    EXPECT_TRUE(f->Reserv());
+    const qint32 id = f->fldID->text().toInt();
+    EXPECT_EQ(zahl("SELECT Gelöscht FROM tblBelegung WHERE ID = ?", {id}), 1);
+    EXPECT_EQ(zahl("SELECT Checked FROM tblBelegung WHERE ID = ?", {id}), 0);
+    EXPECT_TRUE(f->fldZimmer->currentText().isEmpty());
+    EXPECT_TRUE(Prog().InWarteposition);  // the save leaves the flag to its caller
+}
+
+TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
+{
+    Prog().BeNummerVorsatz = QStringLiteral("R");
+    Prog().BeNummerDatumsformat = QStringLiteral("yyyy");
+    Prog().BeNummerLuecken = QStringLiteral("Alle");
+    zeile(5, tag(5, 3), tag(9, 3), QStringLiteral("Mayer05_03-09_03"), 1);
+    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    f->cboGastNeu->setEditText(QStringLiteral("Mayer, Hans"));
+    f->fldVon->setText(QStringLiteral("05.03.2026"));
+    f->fldBis->setText(QStringLiteral("09.03.2026"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Mayer05_03-09_03/1"));
+    EXPECT_EQ(f->txtBeNummer_eigen->text(), QStringLiteral("R 0002 2026"));
+    const qint32 id = f->fldID->text().toInt();
+    EXPECT_EQ(zahl("SELECT BelegNummer FROM tblBelegung WHERE ID = ?", {id}), 2);
+
+    // A typed key another reservation has: light red, and the save refuses it.
+    f->fldKuerzel->setText(QStringLiteral("Mayer05_03-09_03"));
+    EXPECT_EQ(frmReservierung::Farbe(f->fldKuerzel), reservierung::FarbeHellrot);
+    f->cmdReservieren_Click();
+    EXPECT_EQ(texte().at(0), QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."));
+    f->fldKuerzel->setText(QStringLiteral("Mayer05_03-09_03/1"));  // its own key
+    EXPECT_EQ(frmReservierung::Farbe(f->fldKuerzel), reservierung::FarbeGruen);
+
+    // A pasted number of another reservation: the message, the field emptied.
+    db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer_eigen = 'R 0001 2026' WHERE BelegNummer = 1"));
+    neueAntworten();
+    f->txtBeNummer_eigen->setText(QStringLiteral("R 0001 2026"));
+    EXPECT_EQ(frmReservierung::Farbe(f->txtBeNummer_eigen), reservierung::FarbeHellrot);
+    QMetaObject::invokeMethod(f, [f] { QFocusEvent aus(QEvent::FocusOut, Qt::TabFocusReason);
+                                       QCoreApplication::sendEvent(f->txtBeNummer_eigen, &aus); });
+    ASSERT_EQ(texte().size(), 1);
+    EXPECT_TRUE(texte().at(0).startsWith(QStringLiteral("Diese Belegnummer ist bereits vorhanden.")));
+    EXPECT_TRUE(f->txtBeNummer_eigen->text().isEmpty());
+    // A double click keeps the reservation's own free counter; the date
+    // part follows the arrival.
+    f->fldVon->setText(QStringLiteral("05.03.2027"));
+    f->txtBeNummer_eigen_DblClick();
+    EXPECT_EQ(f->txtBeNummer_eigen->text(), QStringLiteral("R 0002 2027"));
+}
+
+TEST_F(Speichern, GespeicherteReservierungMitApostrophImNamen)
+{
+    db->execute(QStringLiteral("INSERT INTO Address (LastName, FirstName) VALUES ('O''Brien', 'Sean')"));
+    const qint32 id = zeile(4, tag(1, 9, 2025), tag(5, 9, 2025), QStringLiteral("O'Brie01_09-05_09"));
+    db->execute(QStringLiteral("UPDATE tblBelegung SET GastID = ? WHERE ID = ?"), {adresse("O'Brien"), id});
+    frmReservierung* f = oeffnen(id);
+    ASSERT_TRUE(f);
+    f->cboLand->setEditText(QStringLiteral("Irland"));
+    f->fldBis->setText(QStringLiteral("06.09.2025"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Bis FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("2025-09-06"));
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 1);
+}
