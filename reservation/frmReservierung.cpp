@@ -14,7 +14,6 @@
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
-#include "common/DatumPruefen.h"
 #include "common/Ladefunktionen.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Aufenthalt.h"
@@ -31,9 +30,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QLabel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -42,7 +41,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWindow>
 #include <stdexcept>
 
@@ -1492,6 +1490,11 @@ bool frmReservierung::Reserv()
             if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b)) {
                 const QDate von = DatumLesen(b);
                 const QDate bis = DatumLesen(v);
+                // The exchange is no edit of a date: between the two writes
+                // both fields hold one day, which the date handlers would
+                // report as equal dates.
+                const QSignalBlocker stillVon(fldVon);
+                const QSignalBlocker stillBis(fldBis);
                 fldVon->setText(Datumstext(von));
                 fldBis->setText(Datumstext(bis));
             }
