@@ -3,6 +3,7 @@
 // season button, the booking kind's guest count and the checks on leaving.
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Aufenthalt.h"
+#include "reservation/Schluesselmodell.h"
 #include "reservation/Ueberschneidung.h"
 #include "reservation/Zeitraumbelegung.h"
 #include "reservation/frmZimmerauswahl.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 using namespace kv;
 using namespace kv::reservierung;
@@ -553,5 +555,61 @@ TEST_F(Aufenthalt, FreieZimmerWieDieUeberschneidungsregel)
             frei << z.Zimmernummer;
         ASSERT_EQ(frei, erwartet) << s.toString(Qt::ISODate).toStdString() << " "
                                   << e.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// The block's typed fields through the save: what the field checks let pass
+// is stored exactly or refused whole with a German message; no SQL text is
+// ever shown, the form keeps its input, the table holds the whole row or none.
+TEST_F(Aufenthalt, FeindlicheEingabeBeimSpeichern)
+{
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    BoundTextSetzen(*f.cboGastNeu, QString::number(adresse("Berg")));
+    f.cboLand->setEditText(QStringLiteral("Deutschland"));
+    auto zeilen = [&] { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(); };
+
+    struct Fall {
+        const char* was;
+        std::function<void()> eingeben;
+        bool gespeichert;
+    };
+    const QString lang(300, QLatin1Char('x'));
+    const Fall faelle[] = {
+        {"ages of 300 characters", [&] { f.txtAlter->setText(lang); }, false},
+        {"a rate that is no number", [&] {
+             f.txtAlter->clear();
+             f.cboTarif->setEditText(QStringLiteral("1'; DELETE FROM tblTarife; --"));
+         }, false},
+        {"a price that is no number", [&] {
+             f.cboTarif->setEditText(QStringLiteral("55,00"));
+             f.fldPreis->setText(QStringLiteral("%_"));
+         }, false},
+        {"an impossible departure", [&] {
+             f.fldPreis->setText(QStringLiteral("220,00"));
+             f.fldBis->setText(QStringLiteral("31.02.2027"));
+         }, false},
+        {"quotes, semicolon, percent and underscore in the ages", [&] {
+             f.fldBis->setText(QStringLiteral("14.08.2026"));
+             f.txtAlter->setText(QStringLiteral("\"3\"; '5' %_"));
+         }, true},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        c.eingeben();
+        const QString alter = f.txtAlter->text();
+        const QString tarif = f.cboTarif->currentText();
+        const auto vorher = antworten->shown().size();
+        f.cmdReservieren_Click();
+        EXPECT_EQ(zeilen(), c.gespeichert ? 1 : 0);
+        EXPECT_EQ(f.txtAlter->text(), alter);
+        EXPECT_EQ(f.cboTarif->currentText(), tarif);
+        if (!c.gespeichert)
+            EXPECT_GT(antworten->shown().size(), vorher);
+    }
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Alter_Kinder FROM tblBelegung")).toString(), "\"3\"; '5' %_");
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT PreisProNacht FROM tblBelegung")).toDouble(), 55.0);
+    for (const auto& m : antworten->shown()) {
+        for (const char* roh : {"SQL", "syntax", "sqlite", "constraint"})
+            EXPECT_FALSE(m.text.contains(QLatin1String(roh), Qt::CaseInsensitive)) << m.text.toStdString();
     }
 }
