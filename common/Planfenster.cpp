@@ -2,9 +2,11 @@
 
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,6 +48,30 @@ Planfenster& PlanFenster()
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
         };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
+        s.Feiertage = [] {
+            Platzhalterfenster(QStringLiteral("frmFeiertag"), QStringLiteral("Feiertage"),
+                               QStringLiteral("Festlegung der Feiertage"));
+        };
+        s.Suchen = [] {
+            Platzhalterfenster(QStringLiteral("frmSuchen"), QStringLiteral("Reservierungen"),
+                               QStringLiteral("Daten suchen, Listen erstellen"));
+        };
+        s.Datensicherung = [] {
+            Platzhalterfenster(QStringLiteral("frmDatensicherung"), QStringLiteral("Datensicherung"),
+                               QStringLiteral("Datensicherung und Wiederherstellung"));
+        };
+        s.Rechnung = [](qint32 id, bool angebot) {
+            Platzhalterfenster(QStringLiteral("frmRechnungPo"), angebot ? QStringLiteral("Angebot") : QStringLiteral("Rechnung"),
+                               QStringLiteral("Rechnung zur Reservierung %1").arg(id));
+        };
+        s.ProgrammStarten = [](const QString& programm, const QStringList& argumente, const QString& titel) {
+            if (!QFileInfo(programPath(programm)).isFile())
+                return Programmstart::Fehlt;
+            const qint64 pid = titel.isEmpty() ? StartProgram(programm, argumente)
+                                               : Companions::instance().start(titel, programm, argumente);
+            return pid != 0 ? Programmstart::Gestartet : Programmstart::Fehler;
+        };
+        s.DokumentOeffnen = [](const QString& pfad) { return OpenDocument(pfad); };
         return s;
     }();
     return f;

@@ -10,6 +10,7 @@
 #include "common/ReservierungsAufruf.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPrinter;
@@ -21,6 +22,9 @@ struct ZahlungAdrAufruf {
     qint32 IDAdresse = 0;   // the address whose account is shown
     qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
 };
+
+// How a program start went.
+enum class Programmstart { Gestartet, Fehlt, Fehler };
 
 struct Planfenster {
     // The quick address search frmAdrSuchen, modal, starting with the search
@@ -48,6 +52,26 @@ struct Planfenster {
     // the usage marks, orphaned side-table rows deleted); it ignores its own
     // failures. Unset: nothing to clean up.
     std::function<void()> AdressdatenPflegen;
+    // The holiday editor frmFeiertag, modal (menu "&Feiertage").
+    std::function<void()> Feiertage;
+    // The reservation list window frmSuchen, modal, opened from the menu with
+    // nothing handed over.
+    std::function<void()> Suchen;
+    // The backup and restore dialog frmDatensicherung, modal; it sets
+    // Prog().ProgNeuStarten when the main window must be rebuilt.
+    std::function<void()> Datensicherung;
+    // The invoice editor frmRechnungPo, modal, for a reservation (its public
+    // IDBelegung and Ist_Angebot).
+    std::function<void(qint32 IDBelegung, bool Ist_Angebot)> Rechnung;
+    // Starts a program on its own with an argument list: a bare name beside
+    // the executable, or a path as it is. With a window title the process is
+    // registered as a companion under it (platform Companions).
+    std::function<Programmstart(const QString& Programm, const QStringList& Argumente,
+                                const QString& Fenstertitel)>
+        ProgrammStarten;
+    // Opens a document (the manual, the internet help page) with the
+    // desktop's program; false when none took it.
+    std::function<bool(const QString& Pfad)> DokumentOeffnen;
 };
 
 // The one set of the running program; its members start with the stand-ins.

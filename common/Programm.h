@@ -138,6 +138,12 @@ struct Programmzustand {
     bool Beispielmodus = false;
     bool BeispieldatenAnbieten = false;
     int ParameterRegister = 0;
+    // How the settings dialog was left (1 = cancelled); the main menu reads
+    // it after the dialog and sets it back to 0.
+    int ParameterErgebnis = 0;
+    // Set by the backup and restore dialog when the main window must be
+    // rebuilt (after a restore); the main menu reads it and clears it.
+    bool ProgNeuStarten = false;
 
     // --- databases ---
     QString PfadLokalDB;      // the working database

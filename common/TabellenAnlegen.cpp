@@ -224,7 +224,7 @@ void BeispielBlockSicherung()
     }
 }
 
-void AdressBemerkungAnlegen()
+void BemerkAdrAnlegen()
 {
     try {
         db::DatabasePtr d = db::Workspace::instance().openDatabase(BeispielDBPfad(), databasePassword());

@@ -27,7 +27,7 @@ void ZahlartTabelleAnlegen(bool Beispiel);
 // Fenster().BeispielBlockSicherung. Failures are shown.
 void BeispielBlockSicherung();
 // Address.BemerkAdr in the sample database (as above). Failures are shown.
-void AdressBemerkungAnlegen();
+void BemerkAdrAnlegen();
 // The indexes of Address that the address lists and the quick address search
 // read ranges of (LastName, FirstName, Address, City; central file), each
 // made when missing.

@@ -79,6 +79,12 @@ bool WordVorhanden()
     return documentOutput().available();
 }
 
+QString KeinWordMeldung()
+{
+    return QStringLiteral("Es ist kein Textverarbeitungsprogramm installiert, das "
+                          "RTF-Dokumente öffnet (LibreOffice Writer).");
+}
+
 bool WordVorlageOeffnen(bool aufBildschirm, const QString& art)
 {
     Q_UNUSED(aufBildschirm);
@@ -88,8 +94,7 @@ bool WordVorlageOeffnen(bool aufBildschirm, const QString& art)
     QString fehler;
     const QString pfad = ImProgrammordner(WordArtZuordnung(art).vorlage);
     if (!WordVorhanden()) {
-        fehler = QStringLiteral("Es ist kein Textverarbeitungsprogramm installiert, das "
-                                "RTF-Dokumente öffnet (LibreOffice Writer).");
+        fehler = KeinWordMeldung();
     } else {
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {

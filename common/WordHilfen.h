@@ -43,6 +43,8 @@ WordZustand& WordGlobal();
 
 // True when a word processor that opens and prints RTF is installed.
 bool WordVorhanden();
+// The message shown when it is not.
+QString KeinWordMeldung();
 
 // Reads the main document of the kind from the program folder. False (after
 // showing why: information icon, caption Programmtitel) when no word

@@ -40,6 +40,11 @@ public:
     // offer), an overnight item without matching payment, or an invoice of
     // the reservation or its items not fully paid.
     bool NochNichtBezEinzReservierung(qint32 IDBelegung);
+
+    // A reservation on the documents (of any kind) whose running counter
+    // ReZaehler is lnZaehler: from their reservation lines or their items;
+    // 0 when there is none. Runs on Prog().DBBelegung, throws db::DbError.
+    qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
 };
 
 } // namespace kv

@@ -12,6 +12,7 @@
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
+#include "common/Datensicherung.h"
 #include "common/clsDateien.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -238,71 +240,13 @@ frmMain::frmMain()
     lbWarnung->setPalette(rot);
     lbWarnung->hide();
 
-    // Menus (the items of other parts of the program join them there).
-    QMenuBar* leiste = menuBar();
-    auto eintrag = [this](QMenu* menu, const char* name, const QString& text) {
+    MenuesAnlegen();
+
+    auto eintrag = [](QMenu* menu, const char* name, const QString& text) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    mnuDatei = leiste->addMenu(QStringLiteral("&Datei"));
-    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
-    mnuDateiParameter = eintrag(mnuDatei, "mnuDateiParameter", QStringLiteral("Eins&tellungen"));
-    mnuSaisonzeiten = eintrag(mnuDatei, "mnuSaisonzeiten", QStringLiteral("Saison&zeiten festlegen"));
-    mnuBeispiedaten = eintrag(mnuDatei, "mnuBeispiedaten", QStringLiteral("&Beispieldaten anzeigen"));
-    mnuBeispiedaten->setCheckable(true);
-    mnuDatei->addSeparator();
-    mnuDateiDrucken = eintrag(mnuDatei, "mnuDateiDrucken", QStringLiteral("Kalvora &drucken"));
-    mnuDatei->addSeparator();
-    mnuDatenbank = eintrag(mnuDatei, "mnuDatenbank", QStringLiteral("D&atenbankpfad einstellen"));
-    mnuDatei->addSeparator();
-    mnuDateiBeenden = eintrag(mnuDatei, "mnuDateiBeenden", QStringLiteral("Be&enden   Alt+F4"));
-    mnuBearbeiten = leiste->addMenu(QStringLiteral("&Bearbeiten"));
-    mnuBearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
-    mnuBearbeitenReservierung = eintrag(mnuBearbeiten, "mnuBearbeitenReservierung", QStringLiteral("Neue &Reservierung"));
-    mnuDatenAB = eintrag(mnuBearbeiten, "mnuDatenAB", QStringLiteral("&Daten anzeigen ab:"));
-    mnuBearbeiten->addSeparator();
-    mnuDateiReorganisation = eintrag(mnuBearbeiten, "mnuDateiReorganisation", QStringLiteral("Re&organisation"));
-    mnuAufbereiten = eintrag(mnuBearbeiten, "mnuAufbereiten", QStringLiteral("Daten &aufbereiten"));
-    mnuExtras = leiste->addMenu(QStringLiteral("E&xtras"));
-    mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
-    mnuAuswert = eintrag(mnuExtras, "mnuAuswert", QStringLiteral("&Statistik"));
-    mnuDatenexport = eintrag(mnuExtras, "mnuDatenexport", QStringLiteral("&Datenexport"));
-    mnuDatenimport = eintrag(mnuExtras, "mnuDatenimport", QStringLiteral("Da&tenimport"));
-    mnuDaten = leiste->addMenu(QStringLiteral("Datenübersicht"));
-    mnuDaten->setObjectName(QStringLiteral("mnuDaten"));
-    mnuSchnellsuche = eintrag(mnuDaten, "mnuSchnellsuche", QStringLiteral("Schnellsuche A&dressen"));
-    mnuSchnellsuche->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    mnuAbreiseSuche = eintrag(mnuDaten, "mnuAbreiseSuche", QStringLiteral("Suche nach &Abreisedatum"));
-    mnuHilfe = leiste->addMenu(QStringLiteral("&Info"));
-    mnuHilfe->setObjectName(QStringLiteral("mnuHilfe"));
-    mnuKalvora = eintrag(mnuHilfe, "mnuKalvora", QStringLiteral("&Kalvora"));
-
-    connect(mnuDateiParameter, &QAction::triggered, this, &frmMain::mnuDateiParameter_Click);
-    connect(mnuSaisonzeiten, &QAction::triggered, this, [] { PlanFenster().Saisonzeiten(); });
-    connect(mnuBeispiedaten, &QAction::triggered, this, &frmMain::mnuBeispiedaten_Click);
-    connect(mnuDateiDrucken, &QAction::triggered, this, &frmMain::mnuDateiDrucken_Click);
-    connect(mnuDatenbank, &QAction::triggered, this, &frmMain::mnuDatenbank_Click);
-    connect(mnuDateiBeenden, &QAction::triggered, this, &frmMain::cmdSchliessen_Click);
-    connect(mnuBearbeitenReservierung, &QAction::triggered, this, &frmMain::cmdReservierung_Click);
-    connect(mnuDatenAB, &QAction::triggered, this, &frmMain::subAnfangsdatumEingeben);
-    connect(mnuDateiReorganisation, &QAction::triggered, this, [] { Reorganisation(); });
-    connect(mnuAufbereiten, &QAction::triggered, this, &frmMain::mnuAufbereiten_Click);
-    connect(mnuSchnellsuche, &QAction::triggered, this, &frmMain::mnuSchnellsuche_Click);
-    connect(mnuAbreiseSuche, &QAction::triggered, this, [] { AbreiseSuche(); });
-    auto programm = [](const char* name) {
-        return [name] {
-            Platzhalterfenster(QString::fromLatin1(name), Prog().Programmtitel,
-                               QStringLiteral("Das Programm %1 wird gestartet.").arg(QString::fromLatin1(name)));
-        };
-    };
-    connect(mnuAuswert, &QAction::triggered, this, programm(programs::Zaehlwerk));
-    connect(mnuDatenexport, &QAction::triggered, this, programm(programs::Auslagerer));
-    connect(mnuDatenimport, &QAction::triggered, this, programm(programs::Einleser));
-    connect(mnuKalvora, &QAction::triggered, this, [] {
-        Platzhalterfenster(QStringLiteral("frmAdresse"), Prog().Programmtitel, Prog().Programmtitel + Version);
-    });
-
     mnuKontRes = new QMenu(QStringLiteral("KontReservierung"), this);
     mnuKontRes->setObjectName(QStringLiteral("mnuKontRes"));
     mnKontuRes_Oeffnen = eintrag(mnuKontRes, "mnKontuRes_Oeffnen", QStringLiteral("&Reservierung öffnen"));
@@ -326,7 +270,8 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
-    Form_Unload();
+    // Destroyed without an unload (the program's end): nothing is asked.
+    Abmelden();
 }
 
 frmMain* frmMain::Instanz()
@@ -345,7 +290,8 @@ void frmMain::Laden()
 void frmMain::Entladen()
 {
     if (frmMain* f = instanz()) {
-        f->Form_Unload();
+        if (!f->Form_Unload())
+            return;
         f->hide();
         f->deleteLater();
     }
@@ -483,7 +429,7 @@ void frmMain::Form_Load()
         // Schema additions on the sample database in sample mode.
         mnuBeispiedaten->setChecked(P.Beispielmodus);
         if (P.Beispielmodus) {
-            AdressBemerkungAnlegen();
+            BemerkAdrAnlegen();
             BlockbuchungAnlegen(true);
             KategorieTabelleAnlegen(true);
             ZahlartTabelleAnlegen(true);
@@ -569,7 +515,70 @@ void frmMain::LadenAbgebrochen()
     P.HauptfensterNeuLaden = neuLaden;
 }
 
-void frmMain::Form_Unload()
+bool frmMain::Form_Unload()
+{
+    if (m_entladen)
+        return true;
+    Programmzustand& P = Prog();
+    setBusyPointer(true);
+    P.HauptfensterGeladen = false;
+    if (P.HauptfensterNeuLaden) {
+        // Unloaded to be loaded again: nothing is asked, the program goes on.
+        setBusyPointer(false);
+        Abmelden();
+        return true;
+    }
+    // The backup keeps the window painting: a second close meanwhile waits
+    // for this one's outcome.
+    m_imEntladen = true;
+    const auto fertig = qScopeGuard([this] { m_imEntladen = false; });
+    bool bleibt = false;
+    try {
+        const MsgResult antwort = MsgBox(QStringLiteral("Möchten Sie die Datenbanken jetzt sichern?"),
+                                         MsgButtons::YesNoCancel, P.Programmtitel);
+        if (antwort == MsgResult::Cancel) {
+            setBusyPointer(false);
+            P.HauptfensterGeladen = true;
+            return false;
+        }
+        if (antwort == MsgResult::Yes) {
+            // The engine releases the working connection before it copies.
+            const QString ordner = DatenSichern(QStringLiteral("Datenbank"), false);
+            if (!ordner.isEmpty() && ordner != QLatin1String(kZugriffVerweigert)) {
+                MsgBox(QStringLiteral("Die Daten wurden in folgendes Verzeichnis gesichert: ") + ordner,
+                       MsgIcon::Information, P.Programmtitel);
+                setBusyPointer(false);
+                ArbeitsverbindungOeffnen();
+            } else if (MsgBox(QStringLiteral("Die automatische Datensicherung konnte nicht durchgeführt werden. "
+                                             "Möchten Sie das Programm trotzdem schließen?"),
+                              MsgButtons::YesNo | MsgDefault::Button2, QStringLiteral("Datensicherung"))
+                       == MsgResult::No) {
+                bleibt = true;
+                P.HauptfensterGeladen = true;
+                setBusyPointer(false);
+                ArbeitsverbindungOeffnen();
+                return false;
+            } else {
+                // The exit's address clean-up needs the connection too.
+                setBusyPointer(false);
+                ArbeitsverbindungOeffnen();
+            }
+        } else {
+            setBusyPointer(false);
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        setBusyPointer(false);
+        if (bleibt)
+            return false;
+        // The window goes: the program ends in order, whatever the steps
+        // of the exit still manage.
+    }
+    subAnwendungBeenden();
+    return true;
+}
+
+void frmMain::Abmelden()
 {
     if (m_entladen)
         return;
@@ -578,14 +587,14 @@ void frmMain::Form_Unload()
         TimerAktualisieren->stop();
     if (instanz() == this)
         instanz() = nullptr;
-    auto& p = Prog();
-    p.HauptfensterGeladen = false;
-    if (!p.HauptfensterNeuLaden)
-        subAnwendungBeenden();
+    Prog().HauptfensterGeladen = false;
 }
 
 void frmMain::subAnwendungBeenden()
 {
+    // No unload event follows: the window is gone for the rest of the run.
+    Abmelden();
+    Programmzustand& P = Prog();
     try {
         DateienGlobal().LeereSichOrdnerLoeschen();
     } catch (...) {
@@ -594,12 +603,24 @@ void frmMain::subAnwendungBeenden()
         rufe(PlanFenster().AdressdatenPflegen);
     } catch (...) {
     }
+    P.DBBelegung.reset();
+    P.RechnungGlobal.reset();
+    P.MWSTGlobal.reset();
+    hide();
+    deleteLater();
     ProgrammBeenden();
 }
 
 void frmMain::closeEvent(QCloseEvent* ev)
 {
-    Form_Unload();
+    if (m_imEntladen) {
+        ev->ignore();
+        return;
+    }
+    if (!m_entladen && !Form_Unload()) {
+        ev->ignore();
+        return;
+    }
     ev->accept();
     deleteLater();
 }
@@ -1081,7 +1102,7 @@ void frmMain::ZusatzprogrammeMenues()
 void frmMain::LeereMenuesAusblenden()
 {
     // A menu with nothing to choose is left out of the menu bar.
-    for (QMenu* menu : {mnuDatei, mnuBearbeiten, mnuExtras, mnuDaten, mnuHilfe}) {
+    for (QMenu* menu : {mnuDatei, mnuBearbeiten, mnuInternet, mnuExtras, mnuDaten, mnuHilfe}) {
         const auto eintraege = menu->actions();
         const bool etwas = std::any_of(eintraege.begin(), eintraege.end(),
                                        [](const QAction* a) { return !a->isSeparator() && a->isVisible(); });
@@ -1089,62 +1110,5 @@ void frmMain::LeereMenuesAusblenden()
     }
 }
 
-// ---------------------------------------------------------------------------
-// Menu items of this window
-
-void frmMain::Neuladen()
-{
-    Programmzustand& P = Prog();
-    P.HauptfensterNeuLaden = true;
-    if (!P.MaskeImAufbau)
-        frmMaskeAufbauen::Laden();
-}
-
-void frmMain::mnuBeispiedaten_Click()
-{
-    try {
-        Programmzustand& P = Prog();
-        P.Beispielmodus = !P.Beispielmodus;
-        mnuBeispiedaten->setChecked(P.Beispielmodus);
-        if (P.Beispielmodus)
-            BeispieldatenVerschieben(Heute());
-        P.BeispieldatenAnbieten = true;
-        Neuladen();
-    } catch (const std::exception& e) {
-        if (!m_entladen)
-            FehlerMelden(e);
-    }
-}
-
-void frmMain::mnuDateiParameter_Click()
-{
-    try {
-        if (MsgBox(QStringLiteral("Wenn die Standardeinstellungen geändert werden, muss das Programm ")
-                       + Prog().Programmtitel
-                       + QStringLiteral(" auf allen Computern im Netzwerkbetrieb neu gestartet werden."),
-                   MsgButtons::OKCancel | MsgIcon::Exclamation)
-            != MsgResult::OK)
-            return;
-        cmdErster_Click();
-        rufe(Fenster().ParameterDialogZeigen);
-        setBusyPointer(false);
-        if (!m_entladen)
-            Neuladen();
-    } catch (const std::exception& e) {
-        if (!m_entladen)
-            FehlerMelden(e);
-    }
-}
-
-void frmMain::mnuDatenbank_Click()
-{
-    rufe(Fenster().DatenbankDialogZeigen);
-}
-
-void frmMain::mnuDateiDrucken_Click()
-{
-    Platzhalterfenster(QString::fromLatin1(programs::Listwerk), Prog().Programmtitel,
-                       QStringLiteral("Das Programm %1 wird gestartet.").arg(QString::fromLatin1(programs::Listwerk)));
-}
-
 } // namespace kv
+

@@ -113,6 +113,7 @@ public:
     // --- menus ---
     QMenu* mnuDatei = nullptr;
     QMenu* mnuBearbeiten = nullptr;
+    QMenu* mnuInternet = nullptr;
     QMenu* mnuExtras = nullptr;
     QMenu* mnuDaten = nullptr;
     QMenu* mnuHilfe = nullptr;
@@ -121,16 +122,26 @@ public:
     QAction* mnuBeispiedaten = nullptr;
     QAction* mnuDateiDrucken = nullptr;
     QAction* mnuDatenbank = nullptr;
+    QAction* mnuSicherPfad = nullptr;
+    QAction* mnuFeiertage = nullptr;
     QAction* mnuDateiBeenden = nullptr;
     QAction* mnuBearbeitenReservierung = nullptr;
     QAction* mnuDatenAB = nullptr;
     QAction* mnuDateiReorganisation = nullptr;
     QAction* mnuAufbereiten = nullptr;
+    QAction* mnuDBUpdate = nullptr;
+    QAction* MnuInternetUeT = nullptr;   // "MnuInternetÜT"
+    QAction* mnuAdress = nullptr;
     QAction* mnuAuswert = nullptr;
     QAction* mnuDatenexport = nullptr;
     QAction* mnuDatenimport = nullptr;
+    QAction* mnuSuchen = nullptr;
     QAction* mnuSchnellsuche = nullptr;
+    QAction* mnurechnungsNummern = nullptr;
     QAction* mnuAbreiseSuche = nullptr;
+    QAction* mnuLetzte = nullptr;
+    QAction* mnuHandbuch = nullptr;
+    QAction* mnuInternetHilfe = nullptr;
     QAction* mnuKalvora = nullptr;
     QMenu* mnuKontRes = nullptr;
     QAction* mnKontuRes_Oeffnen = nullptr;
@@ -166,6 +177,20 @@ public slots:
     void mnuDateiDrucken_Click();
     void mnuSchnellsuche_Click();
     void mnuAufbereiten_Click();
+    // The other items of the main menu (frmMainMenue.cpp).
+    void mnuSicherPfad_Click();
+    void mnuDBUpdate_Click();
+    void MnuInternetUeT_Click();
+    void mnuAdress_Click();
+    void mnuAuswert_Click();
+    void mnuDatenexport_Click();
+    void mnuDatenimport_Click();
+    void mnuSuchen_Click();
+    void mnurechnungsNummern_Click();
+    void mnuLetzte_Click();
+    void mnuHandbuch_Click();
+    void mnuInternetHilfe_Click();
+    void mnuKalvora_Click();
     // Shows the pointer state of the plan (date fields, help line, payment label).
     void MausanzeigeZeigen();
 
@@ -179,10 +204,23 @@ private:
     // A load that did not finish: the window unloads without ending the
     // program (unless it is unloaded already).
     void LadenAbgebrochen();
-    void Form_Unload();
+    // The unload: asks nothing when the window is rebuilt; otherwise the
+    // backup question, then the exit. False when the window stays open.
+    bool Form_Unload();
+    // Marks the window unloaded without asking anything.
+    void Abmelden();
     // The exit of the main program, step by step with every failure
-    // ignored: empty backup folders removed, the address clean-up, the end.
-    static void subAnwendungBeenden();
+    // ignored: empty backup folders removed, the address clean-up, the
+    // working connection and the shared objects released, the end.
+    void subAnwendungBeenden();
+    // The menu bar and its handlers' connections (frmMainMenue.cpp).
+    void MenuesAnlegen();
+    // Opens the invoice editor for a reservation (nothing for 0).
+    void subRechnungOeffnen(qint32 IDBelegung);
+    // Asks where Webkurier is; the chosen path, or empty.
+    QString InternetProgrammSuchen();
+    // Starts a companion program with the arguments; reports a failure.
+    bool ProgrammStarten(const char* Programm, const QStringList& Argumente);
     // Key preview: a key with a character opens the quick search.
     void Form_KeyPress(const QString& Zeichen);
     void Schrittknopf(int Monate, int Tage);
@@ -203,6 +241,7 @@ private:
     PlanMaus* m_maus = nullptr;
     Fensterlayout m_layout;
     bool m_entladen = false;
+    bool m_imEntladen = false;   // the closing question and backup are running
     const QEvent* m_letzteTaste = nullptr;
     QPointer<QWidget> m_letzterEmpfaenger;
     // Tops of the first row's label and extra-column boxes as built.

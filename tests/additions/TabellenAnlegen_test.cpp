@@ -332,3 +332,39 @@ TEST(TabellenAnlegen, HolidayTableWithItsFieldsAndLink)
     EXPECT_EQ(link->path, b.haupt);
     EXPECT_TRUE(antworten.shown().isEmpty());
 }
+
+TEST(TabellenAnlegen, SampleRemarkAndCategoryNameFieldsComeOnce)
+{
+    Bestand b;
+    TestAnswers antworten;
+    // No tbKategorie in the sample database: nothing changes, nothing is said.
+    const QByteArray vorher = pruefsumme(b.beispiel);
+    kv::BeispielBlockSicherung();
+    kv::db::Workspace::instance().closeAll();
+    EXPECT_EQ(pruefsumme(b.beispiel), vorher);
+
+    b.datei(b.beispiel).createTable({QStringLiteral("Address"), {schluessel(QStringLiteral("ID"))}, {}});
+    b.datei(b.beispiel).createTable({QStringLiteral("tbKategorie"), {schluessel(QStringLiteral("IDKategorie"))}, {}});
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        kv::BemerkAdrAnlegen();
+        kv::BeispielBlockSicherung();
+    }
+    struct Fall {
+        const char* tabelle;
+        const char* feld;
+        int groesse;
+    };
+    for (const Fall& f : {Fall{"Address", "BemerkAdr", 255}, Fall{"tbKategorie", "blKategorie", 50}}) {
+        SCOPED_TRACE(f.feld);
+        const auto felder = b.datei(b.beispiel).fields(QString::fromLatin1(f.tabelle));
+        const auto treffer = std::count_if(felder.begin(), felder.end(), [&](const kv::db::FieldInfo& d) {
+            return d.name.compare(QString::fromLatin1(f.feld), Qt::CaseInsensitive) == 0;
+        });
+        EXPECT_EQ(treffer, 1);
+        const kv::db::FieldInfo d = b.datei(b.beispiel).fieldInfo(QString::fromLatin1(f.tabelle), QString::fromLatin1(f.feld));
+        EXPECT_EQ(d.type, FieldType::Text);
+        EXPECT_EQ(d.size, f.groesse);
+        EXPECT_TRUE(d.allowZeroLength);
+    }
+    EXPECT_TRUE(antworten.shown().isEmpty());
+}

@@ -128,17 +128,21 @@ TEST_F(Hauptfenstertest, EinMenueOhneSichtbareEintraegeIstSelbstVerborgen)
     fehlendeProgramme = QStringList{QString::fromLatin1(programs::Auslagerer), QString::fromLatin1(programs::Einleser)};
     frmMain* f = laden();
     ASSERT_NE(f, nullptr);
+    // Without the three programs only the address management is left in
+    // "Extras" (it tells the user that it is an add-on).
+    QStringList sichtbar;
+    for (const QAction* a : f->mnuExtras->actions())
+        if (!a->isSeparator() && a->isVisible())
+            sichtbar << a->objectName();
+    EXPECT_EQ(sichtbar, QStringList{QStringLiteral("mnuAdress")});
+    EXPECT_TRUE(f->mnuExtras->menuAction()->isVisible());
+
+    // A menu whose entries are all hidden leaves the menu bar.
+    f->mnuAdress->setVisible(false);
+    f->LeereMenuesAusblenden();
     EXPECT_FALSE(f->mnuExtras->menuAction()->isVisible());
     EXPECT_TRUE(f->mnuDatei->menuAction()->isVisible());
     EXPECT_TRUE(f->mnuDaten->menuAction()->isVisible());
-    Prog().HauptfensterNeuLaden = true;
-    frmMain::Entladen();
-
-    // One entry left: the menu stays.
-    Prog().Beispielmodus = false;
-    f = laden();
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->mnuExtras->menuAction()->isVisible());
 }
 
 TEST_F(Hauptfenstertest, AbreisesucheZeigtDenPlatzhalterDerListe)
@@ -279,6 +283,7 @@ TEST_F(Hauptfenstertest, BeispieldatenSchalterLaedtDasFensterNeu)
     EXPECT_FALSE(Prog().MaskeImAufbau);
 
     // Closing the window (not a reload) ends the program.
+    antworten->reply(MsgResult::No);
     wieder->cmdSchliessen->click();
     EXPECT_TRUE(Prog().Programmende);
     EXPECT_FALSE(Prog().HauptfensterGeladen);
