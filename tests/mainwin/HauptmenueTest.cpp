@@ -341,6 +341,18 @@ TEST_F(Hauptmenuetest, FensterAndererTeile)
     EXPECT_EQ(aufrufe.at(0).lnIdBelegung, 17);
 }
 
+TEST_F(Hauptmenuetest, DatenAnzeigenAbFragtBeiEinemUnmoeglichenTagNochmal)
+{
+    const QDateTime vorher = Prog().PlanAnfang;
+    antworten->replyInput(QStringLiteral("31.02.2027")).reply(MsgResult::OK).replyInput(QString());
+    fenster->mnuDatenAB->trigger();
+    EXPECT_EQ(antworten->shownTexts(),
+              (QStringList{QStringLiteral("Geben Sie das Anfangsdatum der Darstellung ein:"),
+                           QStringLiteral("Bitte wiederholen Sie die Eingabe."),
+                           QStringLiteral("Geben Sie das Anfangsdatum der Darstellung ein:")}));
+    EXPECT_EQ(Prog().PlanAnfang, vorher);
+}
+
 TEST_F(Hauptmenuetest, HandbuchUndHilfeseite)
 {
     const QString handbuch = programFolder() + QStringLiteral("/KVHandbuch.pdf");
