@@ -14,6 +14,8 @@
 #include "common/ReservierungsAufruf.h"
 
 #include <QDialog>
+#include <QSet>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -197,6 +199,14 @@ public:
     const std::vector<Reservierung>& Belegungen() const { return m_belegungen; }
     int Position() const { return m_position; }
 
+    // --- address block ---
+    // The address modes: a new address is being entered, the shown one edited.
+    bool NeueAdresse() const { return m_NeueAdresse; }
+    bool AdresseAendern() const { return m_AdresseAendern; }
+    // The address IDs handed to the address-management program (a double
+    // click on either combo), in order; the program itself comes later.
+    QStringList AdressverwaltungAufrufe;
+
 public slots:
     void cmdErster_Click();
     void cmdVoriger_Click();
@@ -208,6 +218,27 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    // address block (the handlers keep the names of their events)
+    void cboGastNeu_Change();
+    void cboGastNeu_Click();
+    void cboGastNeu_GotFocus();
+    void cboGastNeu_LostFocus();
+    void cboGastNeu_Validate(bool& Cancel);
+    void cboGastNeu_KeyPress(int& KeyAscii);
+    void cboGastNeu_KeyUp(int KeyCode);
+    void cboGastNeu_DblClick();
+    void cboAdrRechnung_Validate(bool& Cancel);
+    void cboAdrRechnung_DblClick();
+    void cmdNeuAdress_Click();
+    void cmdEditAdress_Click();
+    void cmdAuswahl_Click();
+    void cmdAdresseSpeichern_Click();
+    void fldPLZ_Change();
+    void fldPLZ_Validate();
+    void fldStadt_Click(int Index);
+    void cboLand_KeyDown(int KeyCode);
+    void cboLand_Validate(bool& Cancel);
+    void chStammkunde_KeyDown(int KeyCode);
     // Fields of the reference numbers and the short key.
     void fldKuerzel_Change();
     void txtBeNummer_eigen_Change();
@@ -269,6 +300,21 @@ private:
     void AngebotsBeschriftung();
     void Geaendert();
     void Hilfe(QWidget* w, const QString& text);
+    // address block
+    void AdressblockVerbinden();
+    bool AdressEreignis(QObject* o, QEvent* e);
+    void AdresseLaden(qint32 AdressID);
+    void GastUebernehmen();
+    void AdresslisteAktualisieren(const QString& GastID, const QString& RechnungID);
+    void AdresseLoeschen(qint32 AdressID);
+    void AdressfelderSperren();
+    void AdressfelderFreigeben();
+    void AdressfelderLeeren();
+    void GastTextSetzen(qint32 AdressID, const QString& Text);
+    void LandTextSetzen(const QString& Land);
+    bool LandZuordnen();
+    bool AdressfeldGesperrt(const QWidget* w) const;
+    void Validieren(QWidget* w, const std::function<bool()>& pruefung);
 
     // stay block
     void AufenthaltVerbinden();
@@ -306,8 +352,17 @@ private:
     bool m_BestehendeWirdGeladen = false;
     bool m_DatumsvorgabeLaeuft = false;
     bool m_anzeigeLaeuft = false;
-    bool m_AdresseNeu = false;
+    // address block
+    bool m_NeueAdresse = false;
     bool m_AdresseAendern = false;
+    bool m_SucheLaeuft = false;
+    bool m_AdressprogrammGestartet = false;
+    bool m_PLZWirdGesetzt = false;
+    bool m_OrteWerdenGeladen = false;
+    bool m_pruefungLaeuft = false;
+    QString m_GefundenerNachname;
+    qint32 m_geladeneAdresse = 0;   // the address whose fields the block shows, 0 none
+    QSet<QObject*> m_adressObjekte;  // the controls whose events the address block handles
     QPoint m_ziehStart;
 };
 

@@ -349,8 +349,10 @@ TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
     f->cboGastNeu->setEditText(QStringLiteral("Mayer, Hans"));
     f->fldVon->setText(QStringLiteral("05.03.2026"));
     f->fldBis->setText(QStringLiteral("09.03.2026"));
+    // A typed name that no address has: the address save offers a new one.
+    antworten->reply(MsgResult::OK);
     f->cmdReservieren_Click();
-    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(texte(), QStringList{QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?")});
     EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Mayer05_03-09_03/1"));
     EXPECT_EQ(f->txtBeNummer_eigen->text(), QStringLiteral("R 0002 2026"));
     const qint32 id = f->fldID->text().toInt();
@@ -359,6 +361,7 @@ TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
     // A typed key another reservation has: light red, and the save refuses it.
     f->fldKuerzel->setText(QStringLiteral("Mayer05_03-09_03"));
     EXPECT_EQ(frmReservierung::Farbe(f->fldKuerzel), reservierung::FarbeHellrot);
+    neueAntworten();
     f->cmdReservieren_Click();
     EXPECT_EQ(texte().at(0), QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."));
     f->fldKuerzel->setText(QStringLiteral("Mayer05_03-09_03/1"));  // its own key

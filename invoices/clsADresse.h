@@ -1,0 +1,23 @@
+#pragma once
+// The address object of the documents: its lookups on the shared address
+// table. AdrSuchen finds an address by the beginning of its last name
+// (letter case ignored; % and _ of the text stand for themselves) and keeps
+// the last name it found in Suchname; AdrSuchenID tells whether an address
+// exists. Both run on the working database and throw db::DbError.
+#include <QString>
+
+namespace kv {
+
+class clsADresse {
+public:
+    // The last name found by the last successful AdrSuchen.
+    QString Suchname;
+
+    // ID of the first address, in last-name order, whose last name begins
+    // with sName; 0 when sName is blank or nothing matches.
+    qint32 AdrSuchen(const QString& sName);
+    // True when an address with this ID exists.
+    bool AdrSuchenID(qint32 IDAdresse) const;
+};
+
+} // namespace kv
