@@ -57,12 +57,6 @@ public:
     explicit frmReservierung(QWidget* parent = nullptr);
     ~frmReservierung() override;
 
-    // The overlap correction dialog frmCollision, shown modally by
-    // fktTesteUeberschneidungen with Prog().Ueberschneidungen filled. Unset,
-    // it answers as its close box does: Prog().UeberschneidungBleibt stays
-    // False.
-    static std::function<void()> Kollisionsdialog;
-
     // Public methods of the form.
     bool fktTesteUeberschneidungen();
     void subSetPreis();
@@ -218,6 +212,9 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    // Waiting position and deletion.
+    void cmdWarten_Click();
+    void cmdLoeschen_Click();
     // address block (the handlers keep the names of their events)
     void cboGastNeu_Change();
     void cboGastNeu_Click();
