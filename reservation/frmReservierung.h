@@ -36,6 +36,7 @@ class QTimer;
 
 namespace kv {
 
+class Feldereignisse;
 class Schluesselmodell;
 
 class frmReservierung : public QDialog {
@@ -251,6 +252,34 @@ public slots:
     void txtBeNummer_eigen_Change();
     void txtBeNummer_eigen_DblClick();
 
+    // --- stay block: dates, room choice, prices, booking kind, guests ---
+    // The handlers as the fields' events run them; tests call them directly.
+    void fldVon_Change();
+    void fldBis_Change();
+    bool fldDatum_Validate(QLineEdit* feld);
+    void fldDatum_LostFocus(QLineEdit* feld);
+    void fldZimmer_Click();
+    bool fldZimmer_Validate();
+    void OptZiAuswahl1_Click(int Index);
+    void OptZiAuswahl1_Vorgabe();            // F2 or a right click on an option
+    void cboTarif_Click();
+    void cboTarif_KeyDown(int taste);        // Enter adds, F2 deletes a rate
+    bool cboTarif_Validate();
+    void cboTarif_LostFocus();
+    bool fldPreis_Validate();
+    void fldPreis_LostFocus();
+    void cmdSaisonpreis_Click();
+    void cboArt_Click();
+    void cboArt_LostFocus();
+    void NaechteBerechnen();
+    bool SaisonpreisRechnen();
+    void FreieZimmerLaden();
+    void AlleZimmerLaden();
+    void mnuEinstellungenZimmer_Click();
+    // Leaving a field for another control (check, then lost focus); false
+    // when the check kept the focus in the field.
+    bool FeldVerlassen(QWidget* feld);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -295,12 +324,23 @@ private:
     bool AdressfeldGesperrt(const QWidget* w) const;
     void Validieren(QWidget* w, const std::function<bool()>& pruefung);
 
+    // stay block
+    void AufenthaltVerbinden();
+    bool ZeitraumWieGespeichert();
+    void WartenNachZustand(bool nurOffen);
+    void ZimmerBeschriftung();
+    void PersonenAusArtSetzen();
+    void WaescheHilfeSetzen();
+    qint32 EigeneID() const;
+    Feldereignisse* m_felder = nullptr;
+    QString m_VonBeimEintritt;
+    QString m_BisBeimEintritt;
+    bool m_zimmerlisteLaeuft = false;
     // --- the save ---
     void KuerzelBilden();
     void EigeneNummerVergeben();
     bool ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer);
     void UeberschneidungAnzeigen(qint32 IDBelegung);
-    void NaechteBerechnen();
     void UeberschneidungMelden();
     // Checks on leaving a field; false keeps the focus there.
     bool fldInfo_Validate();

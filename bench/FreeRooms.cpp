@@ -1,0 +1,79 @@
+// The free-room list of the reservation editor ("aus freien"): the rooms
+// free in a 7-night stay, read and put into the room box, on the set's
+// 60,000 reservations. Each run asks for another week of the set's period.
+#include "bench/Bench.h"
+#include "common/Programm.h"
+#include "invoices/clsRechnung.h"
+#include "platform/db/Database.h"
+#include "reservation/frmReservierung.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <memory>
+#include <stdexcept>
+
+namespace kv::bench {
+
+using namespace kv::db;
+
+namespace {
+
+constexpr int kRuns = 41;
+constexpr int kWarmUp = 3;
+
+QList<Figure> freeRoomFigures(const QString& dir)
+{
+    const QDir d(dir);
+    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    Programmzustand& P = Prog();
+    P = Programmzustand{};
+    P.DBBelegung = db;
+    P.Programmtitel = QStringLiteral("kalvora-bench");
+    P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    std::size_t i = 0;
+    for (Recordset r = db->openRecordset(QStringLiteral(
+             "SELECT Zimmernummer, NeueNummer FROM tbZimmernummern ORDER BY Zimmernummer"));
+         !r.eof() && i < P.ZimmerListe.size(); r.moveNext(), ++i) {
+        P.ZimmerListe[i].Zimmernummer = r.field(0).toInt();
+        P.ZimmerListe[i].NeueNummer = r.field(1).toString();
+    }
+    P.AnzahlZimmer = int(i) - 1;
+
+    // A new reservation without dates: the runs set them and time the list.
+    P.NeueReservierung = true;
+    P.VorgabeVon = QDate();
+    P.VorgabeBis = QDate();
+    frmReservierung::Aufruf = {};
+    std::unique_ptr<frmReservierung> form(frmReservierung::Laden());
+    if (!form)
+        throw std::runtime_error("free rooms: the editor did not load");
+
+    Figure f{QStringLiteral("free rooms"), {}};
+    const QDate mitte = periodStart().addYears(kYears / 2);
+    int kleinste = 1 << 30;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        const QDate von = mitte.addDays(run * 11);
+        form->fldVon->setText(von.toString(QStringLiteral("dd.MM.yyyy")));
+        form->fldBis->setText(von.addDays(7).toString(QStringLiteral("dd.MM.yyyy")));
+        QElapsedTimer t;
+        t.start();
+        form->FreieZimmerLaden();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        kleinste = std::min(kleinste, int(form->fldZimmer->count()));
+        if (run >= kWarmUp)
+            f.ms << ms;
+    }
+    if (kleinste >= P.AnzahlZimmer)
+        throw std::runtime_error("free rooms: no week of the set had a room taken");
+    form.reset();
+    P = Programmzustand{};
+    return {f};
+}
+
+} // namespace
+
+const int freieZimmerRegistriert = registerFigures(&freeRoomFigures);
+
+} // namespace kv::bench
