@@ -20,6 +20,7 @@ struct WeitererGastZeile {
     QString Ort;
     QString Land;        // the country's name
     QString ID_Adresse;  // the linked Address.ID as text, empty when none
+    QString ID_Gast;     // WeitereGäste.ID_Gast as text, empty for a row not stored
 };
 
 // Finds the address of the row and writes the row into it; returns its ID.

@@ -217,6 +217,8 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    void mnuWeiterePersonen_Click();
+    void mnuAehnlich_Click();   // mnuÄhnlich
     // address block (the handlers keep the names of their events)
     void cboGastNeu_Change();
     void cboGastNeu_Click();

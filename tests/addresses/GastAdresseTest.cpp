@@ -21,7 +21,7 @@ protected:
     static kv::WeitererGastZeile zeile(const QString& name, const QString& land = QStringLiteral("Österreich"))
     {
         return {QStringLiteral("Frau"), name, QStringLiteral("Anna"), QStringLiteral("Hauptstr. 1"),
-                QStringLiteral("5020"), QStringLiteral("Salzburg"), land, QString()};
+                QStringLiteral("5020"), QStringLiteral("Salzburg"), land, QString(), QString()};
     }
 
     // A full address with the columns this code must leave alone.
