@@ -22,6 +22,8 @@
 #include "platform/db/Database.h"
 #include "platform/word/MergeData.h"
 #include "reservation/Belegnummer.h"
+#include "reservation/Entfernen.h"
+#include "reservation/frmCollision.h"
 #include "reservation/Schluesselmodell.h"
 #include "reservation/Speichern.h"
 #include "reservation/Ueberschneidung.h"
@@ -52,7 +54,6 @@ using namespace reservierung;
 
 ReservierungsAufruf frmReservierung::Aufruf;
 bool frmReservierung::ResVerwerfen = false;
-std::function<void()> frmReservierung::Kollisionsdialog;
 
 namespace {
 
@@ -457,6 +458,8 @@ void frmReservierung::Aufbauen()
     }
     connect(cmdReservieren, &QPushButton::clicked, this, &frmReservierung::cmdReservieren_Click);
     connect(cmdZu, &QPushButton::clicked, this, &frmReservierung::cmdZu_Click);
+    connect(cmdWarten, &QPushButton::clicked, this, &frmReservierung::cmdWarten_Click);
+    connect(cmdLoeschen, &QPushButton::clicked, this, &frmReservierung::cmdLoeschen_Click);
     // The short key and the own number have change handlers of their own
     // (they set the change mark themselves).
     disconnect(fldKuerzel, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
@@ -2216,8 +2219,12 @@ bool frmReservierung::fktTesteUeberschneidungen()
             P.Ueberschneidungen.push_back(u);
         }
         P.UeberschneidungBleibt = false;
-        if (Kollisionsdialog)
-            Kollisionsdialog();
+        frmCollision::BlockAbbruch = false;
+        {
+            frmCollision dialog(this);
+            if (dialog.Laden())
+                ShowModal(dialog);
+        }
         if (ResVerwerfen)
             return false;
         UeberschneidungAnzeigen(qint32(Val(fldID->text())));
@@ -2522,7 +2529,8 @@ bool frmReservierung::Reserv()
                     QTimer::singleShot(0, this, [this] { Entladen(); });
                     return false;
                 }
-            } else if (P.NeueReservierung && ResVerwerfen) {
+            } else if ((P.NeueReservierung && ResVerwerfen) || frmCollision::BlockAbbruch) {
+                frmCollision::BlockAbbruch = false;
                 m_NeueAdresse = false;
                 return false;
             } else if (!(P.NeueReservierung && P.InWarteposition)) {
@@ -2802,6 +2810,87 @@ void frmReservierung::cmdZu_Click()
     } catch (const std::exception& e) {
         FehlerMelden(e);
         knoepfeFrei();
+    }
+}
+
+void frmReservierung::cmdWarten_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdWarten->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
+            cmdWarten->setEnabled(true);
+            return;
+        }
+        // A guest in the house cannot wait for a room: the save would write
+        // Gelöscht and Checked together.
+        if (Farbe(lbChecked) == FarbeGruen) {
+            MsgBox(QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die "
+                                  "Warteposition verschoben werden."),
+                   MsgButtons::OK, P.Programmtitel);
+            cmdWarten->setEnabled(true);
+            return;
+        }
+        P.InWarteposition = true;
+        if (Reserv()) {
+            DoEvents();
+            Aenderung->setText(QStringLiteral("Nein"));
+            AdressAenderung->setText(QStringLiteral("Nein"));
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    P.InWarteposition = false;
+    if (!m_entladen)
+        cmdWarten->setEnabled(true);
+}
+
+void frmReservierung::cmdLoeschen_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdLoeschen->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
+            Aenderung->setText(QStringLiteral("Nein"));
+            cmdLoeschen->setEnabled(true);
+            return;
+        }
+        const qint32 id = qint32(Val(fldID->text()));
+        if (id == 0)
+            return;
+        db::Database& d = Arbeitsdatenbank();
+        if (Farbe(cmdBlockbuchung) == FarbeGruen) {
+            if (MsgBox(QStringLiteral("Diese Reservierung gehört zu einer Blockbuchung. Soll sie aus der "
+                                      "Blockbuchung herausgenommen werden?"),
+                       MsgButtons::OKCancel, P.Programmtitel)
+                != MsgResult::OK) {
+                Aenderung->setText(QStringLiteral("Nein"));
+                cmdLoeschen->setEnabled(true);
+                return;
+            }
+            AusBlockbuchungNehmen(d, id);
+            FarbeSetzen(cmdBlockbuchung, Schaltflaechenfarbe);
+        }
+        if (MsgBox(QStringLiteral("Soll die aktuelle Reservierung gelöscht werden?"),
+                   MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Reservierung"))
+            != MsgResult::Yes) {
+            cmdLoeschen->setEnabled(true);
+            return;
+        }
+        BelegungLoeschen(d, id);
+        DoEvents();
+        // After the deletion, so that the mark stays only while another
+        // reservation still names the guest.
+        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
+        if (gast != 0)
+            AdresseVerwendungSetzen(gast, false);
+        Aenderung->setText(QStringLiteral("Nein"));
+        Entladen();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        cmdLoeschen->setEnabled(true);
     }
 }
 

@@ -56,12 +56,6 @@ public:
     explicit frmReservierung(QWidget* parent = nullptr);
     ~frmReservierung() override;
 
-    // The overlap correction dialog frmCollision, shown modally by
-    // fktTesteUeberschneidungen with Prog().Ueberschneidungen filled. Unset,
-    // it answers as its close box does: Prog().UeberschneidungBleibt stays
-    // False.
-    static std::function<void()> Kollisionsdialog;
-
     // Public methods of the form.
     bool fktTesteUeberschneidungen();
     void subSetPreis();
@@ -219,6 +213,9 @@ public slots:
     void mnuEnde_Click();
     void mnuWeiterePersonen_Click();
     void mnuAehnlich_Click();   // mnuÄhnlich
+    // Waiting position and deletion.
+    void cmdWarten_Click();
+    void cmdLoeschen_Click();
     // address block (the handlers keep the names of their events)
     void cboGastNeu_Change();
     void cboGastNeu_Click();

@@ -277,13 +277,17 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
 {
     const qint32 fest = zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
     int dialoge = 0;
-    frmReservierung::Kollisionsdialog = [&] {
+    // The correction dialog closed by its close box: the answer stays False.
+    auto schliessen = [&](QDialog& d) {
         ++dialoge;
+        EXPECT_EQ(d.objectName(), QStringLiteral("frmCollision"));
         EXPECT_EQ(Prog().Ueberschneidungen.size(), 1u);
         EXPECT_EQ(Prog().Ueberschneidungen.at(0).ID, fest);
+        return int(QDialog::Rejected);
     };
     for (const auto& [von, bis] : {std::pair{12, 12}, std::pair{11, 16}}) {
         neueAntworten();
+        antworten->replyDialog(schliessen);
         frmReservierung* f = neu(tag(von, 8), tag(bis, 8));
         f->fldBis->setText(tag(bis, 8).toString(QStringLiteral("dd.MM.yyyy")));  // the preset makes 12.–13.
         f->cmdReservieren_Click();
@@ -293,7 +297,6 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
         EXPECT_FALSE(f->cmdLoeschen->isEnabled());
     }
     EXPECT_EQ(dialoge, 2);
-    frmReservierung::Kollisionsdialog = nullptr;
 
     // The other reservation moved into the waiting position: the same save goes through.
     db->execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = ?"), {fest});
