@@ -78,9 +78,9 @@ frmCollision::frmCollision(frmReservierung* editor, QWidget* parent) : QDialog(p
     setObjectName(QStringLiteral("frmCollision"));
     setWindowTitle(QStringLiteral("Korrektur von Überschneidungen"));
     setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(X(8400), Y(4500));
+    setFixedSize(X(11280), Y(4500));
 
-    lblText = label(this, QString(), 120, 120, 8100, 435);
+    lblText = label(this, QString(), 120, 120, 11040, 435);
     lblText->setWordWrap(true);
     label(this, QStringLiteral("Neue Reservierung:"), 120, 660, 3000);
     label(this, QStringLiteral("Kürzel"), 120, 930, 2400);
@@ -105,11 +105,11 @@ frmCollision::frmCollision(frmReservierung* editor, QWidget* parent) : QDialog(p
     scrColli = platz(new QScrollBar(Qt::Vertical, this), 7950, 2145, 255, kSichtbareZeilen * kZeile);
     scrColli->setObjectName(QStringLiteral("scrColli"));
 
-    cmdOK = knopf(this, "cmdOK", QStringLiteral("Änderungen ver&buchen"), 120, 3345, 1980);
-    cmdAendern = knopf(this, "cmdÄndern", QStringLiteral("Neue Reservierung &ändern"), 2160, 3345, 1980);
-    cmdAbbrechen = knopf(this, "cmdAbbrechen", QStringLiteral("Neue Reservierung &verwerfen"), 4200, 3345, 1980);
-    cmdWarten = knopf(this, "cmdWarten", QStringLiteral("Neue Reservierung in &Warteposition"), 6240, 3345, 1980);
-    sspHilfe = label(this, QString(), 120, 3840, 8100, 480);
+    cmdOK = knopf(this, "cmdOK", QStringLiteral("Änderungen ver&buchen"), 120, 3345, 2160);
+    cmdAendern = knopf(this, "cmdÄndern", QStringLiteral("Neue Reservierung &ändern"), 2400, 3345, 2520);
+    cmdAbbrechen = knopf(this, "cmdAbbrechen", QStringLiteral("Neue Reservierung &verwerfen"), 5040, 3345, 2760);
+    cmdWarten = knopf(this, "cmdWarten", QStringLiteral("Neue Reservierung in &Warteposition"), 7920, 3345, 3240);
+    sspHilfe = label(this, QString(), 120, 3840, 11040, 480);
     sspHilfe->setObjectName(QStringLiteral("sspHilfe"));
     sspHilfe->setWordWrap(true);
     sspHilfe->setFrameShape(QFrame::Panel);

@@ -5,6 +5,7 @@
 #include "common/Adressverwendung.h"
 #include "common/DatumPruefen.h"
 #include "common/Nachschlagen.h"
+#include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
 #include "common/clsDoppAnf.h"
@@ -18,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/Shell.h"
 #include "platform/Twips.h"
 #include "platform/db/Database.h"
 #include "platform/word/MergeData.h"
@@ -460,6 +462,13 @@ void frmReservierung::Aufbauen()
     connect(cmdZu, &QPushButton::clicked, this, &frmReservierung::cmdZu_Click);
     connect(cmdWarten, &QPushButton::clicked, this, &frmReservierung::cmdWarten_Click);
     connect(cmdLoeschen, &QPushButton::clicked, this, &frmReservierung::cmdLoeschen_Click);
+    connect(cmdBlockbuchung, &QPushButton::clicked, this, &frmReservierung::cmdBlockbuchung_Click);
+    timeBlock = new QTimer(this);
+    timeBlock->setInterval(300);
+    connect(timeBlock, &QTimer::timeout, this, &frmReservierung::timeBlock_Timer);
+    timerKontrolle = new QTimer(this);
+    timerKontrolle->setInterval(1000);
+    connect(timerKontrolle, &QTimer::timeout, this, &frmReservierung::timerKontrolle_Timer);
     // The short key and the own number have change handlers of their own
     // (they set the change mark themselves).
     disconnect(fldKuerzel, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
@@ -2894,6 +2903,117 @@ void frmReservierung::cmdLoeschen_Click()
     }
 }
 
+namespace {
+// The title part by which the block-booking program is known while it runs.
+const QString kBlockTitel = QStringLiteral("Blockbuchung");
+} // namespace
+
+void frmReservierung::cmdBlockbuchung_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdBlockbuchung->setEnabled(false);
+        P.InWarteposition = false;
+        KuerzelBilden();
+        if (Reserv()) {
+            P.NeueReservierung = false;
+        } else if (m_entladen) {
+            return;
+        } else if (cmdAbgerechnet->text() == QLatin1String("Abgerechnet")) {
+            // A settled reservation is handed over all the same.
+            P.NeueReservierung = false;
+        } else {
+            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+                   QStringLiteral("Speicherkontrolle"));
+            cmdBlockbuchung->setEnabled(true);
+            return;
+        }
+        BlockParameterSetzen();
+        // An earlier block-booking program still running is closed first.
+        FensterSuchen(false, kBlockTitel, this);
+        DoEvents();
+        timeBlock->start();
+        DoEvents();
+        const QString id = QString::number(qint32(Val(fldID->text())));
+        if (Companions::instance().start(kBlockTitel, programPath(P.BlockProgramm), {id}) == 0) {
+            timeBlock->stop();
+            MsgBox(QStringLiteral("Das Programm ") + P.BlockProgramm
+                       + QStringLiteral(" konnte nicht gestartet werden."),
+                   MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
+        }
+        cmdBlockbuchung->setEnabled(true);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        if (!m_entladen)
+            cmdBlockbuchung->setEnabled(true);
+    }
+}
+
+void frmReservierung::BlockParameterSetzen()
+{
+    try {
+        ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BlockBuchung"), {fldID->text()});
+    } catch (const std::exception& e) {
+        // The program still gets the reservation on its command line.
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::BelegungNeuLaden(bool Abschluss)
+{
+    try {
+        DoEvents();
+        if (m_entladen)
+            return;
+        const qint32 id = qint32(Val(fldID->text()));
+        if (id != 0) {
+            FarbeSetzen(cmdBlockbuchung, IstBlockmitglied(id) ? FarbeGruen : Schaltflaechenfarbe);
+            const std::vector<Reservierung> rs = ReservierungenLesen(Arbeitsdatenbank(), {id});
+            if (rs.empty()) {
+                // Deleted by the block-booking program: nothing is left to show or save.
+                timeBlock->stop();
+                timerKontrolle->stop();
+                Aenderung->setText(QStringLiteral("Nein"));
+                AdressAenderung->setText(QStringLiteral("Nein"));
+                Entladen();
+                return;
+            }
+            const Reservierung& b = rs.front();
+            if (b.Checked) {
+                lbChecked->setText(QStringLiteral("&Checked in"));
+                FarbeSetzen(lbChecked, FarbeGruen);
+                FarbeSetzen(cmdHeute, FarbeGruen);
+            } else {
+                lbChecked->setText(QStringLiteral("&Checked out"));
+                FarbeSetzen(lbChecked, FarbeHellrot);
+                FarbeSetzen(cmdHeute, FarbeHellrot);
+            }
+            cboTarif->setEditText(Betrag(b.PreisProNacht.value_or(0)));
+            fldPreis->setText(Betrag(b.Preis.value_or(0)));
+            chFix->setChecked(b.FIX);
+            Aenderung->setText(QStringLiteral("Nein"));
+        }
+        if (!Abschluss && !FensterSuchen(true, kBlockTitel, this)) {
+            timeBlock->stop();
+            timerKontrolle->start();
+        }
+    } catch (const std::exception& e) {
+        timeBlock->stop();
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::timeBlock_Timer()
+{
+    BelegungNeuLaden(false);
+}
+
+void frmReservierung::timerKontrolle_Timer()
+{
+    timerKontrolle->stop();
+    BelegungNeuLaden(true);
+}
+
 void frmReservierung::cmdAbbrechen_Click(int)
 {
     Entladen();
@@ -2968,6 +3088,8 @@ void frmReservierung::Form_Unload()
 {
     Programmzustand& P = Prog();
     try {
+        timeBlock->stop();
+        timerKontrolle->stop();
         m_belegungen.clear();
         P.LetzteBelegungID = qint32(qRound64(Val(fldID->text())));
         m_NeueAdresse = false;

@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QAction;
+class QTimer;
 
 namespace kv {
 
@@ -155,6 +156,9 @@ public:
     QFrame* lbWarnung = nullptr;
     QLabel* lbWarnungSchrift = nullptr;
     QLabel* sspHilfe = nullptr;
+    // timers of the block booking hand-over (300 ms watching, 1000 ms last reload)
+    QTimer* timeBlock = nullptr;
+    QTimer* timerKontrolle = nullptr;
     // hidden state boxes
     QLineEdit* fldID = nullptr;
     QLineEdit* Aenderung = nullptr;         // Änderung
@@ -216,6 +220,13 @@ public slots:
     // Waiting position and deletion.
     void cmdWarten_Click();
     void cmdLoeschen_Click();
+    // Block booking hand-over: the block-booking program gets the
+    // reservation, the editor reloads it while and after the program runs.
+    void cmdBlockbuchung_Click();
+    void BlockParameterSetzen();
+    void BelegungNeuLaden(bool Abschluss);
+    void timeBlock_Timer();
+    void timerKontrolle_Timer();
     // address block (the handlers keep the names of their events)
     void cboGastNeu_Change();
     void cboGastNeu_Click();
