@@ -1,6 +1,7 @@
 #include "reservation/frmReservierung.h"
 
 #include "addresses/Adressblock.h"
+#include "addresses/frmWeitere.h"
 #include "common/Adressverwendung.h"
 #include "common/DatumPruefen.h"
 #include "common/Nachschlagen.h"
@@ -1346,10 +1347,10 @@ void frmReservierung::AdressblockVerbinden()
     Hilfe(chStammkunde, QStringLiteral("Sie können mit der Taste 'F2' den Vorgabewert für das Kästchen 'Stammkunde' "
                                        "einstellen. Mit Hilfe der Einstellung können in der Übersicht Daten gefiltert "
                                        "werden."));
-    // The address-management program, further guests and the similar
-    // address come with their own work.
-    for (QAction* a : {mnuAdressen, mnuWeiterePersonen, mnuAehnlich})
-        a->setEnabled(false);
+    // The address-management program comes with its own work.
+    mnuAdressen->setEnabled(false);
+    connect(mnuWeiterePersonen, &QAction::triggered, this, &frmReservierung::mnuWeiterePersonen_Click);
+    connect(mnuAehnlich, &QAction::triggered, this, &frmReservierung::mnuAehnlich_Click);
     AdressfelderSperren();
 }
 
@@ -1879,6 +1880,57 @@ void frmReservierung::cboAdrRechnung_DblClick()
         AdressverwaltungAufrufe << (Zahl(id) >= 1 ? id : QStringLiteral("0"));
         MsgBox(QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich."), MsgButtons::OK,
                Prog().Programmtitel);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::mnuWeiterePersonen_Click()
+{
+    try {
+        if (fldID->text().toInt() == 0) {
+            if (MsgBox(QStringLiteral("Die Änderungen müssen zunächst gespeichert werden. Jetzt speichern?"),
+                       MsgButtons::YesNo, Prog().Programmtitel)
+                != MsgResult::Yes)
+                return;
+            if (!ReservierungSpeichern() || fldID->text().toInt() == 0)
+                return;
+        }
+        frmWeitere::Eingaben e;
+        e.IDBelegung = fldID->text().toInt();
+        e.Zimmer = fldZimmer->currentText();
+        e.AnzahlGaeste = fldAnzahlGaeste->text();
+        e.Gast.Anrede = txtAnrede->currentText();
+        e.Gast.Name = cboGastNeu->currentText();
+        e.Gast.Vorname = txtVorname->text();
+        e.Gast.Strasse = fldStrasse->text();
+        e.Gast.PLZ = fldPLZ->text();
+        e.Gast.Ort = fldStadt->currentText();
+        e.Gast.Land = cboLand->currentText();
+        e.Gast.ID_Adresse = txtIDadresse->text().trimmed().toInt() > 0 ? txtIDadresse->text().trimmed() : QString();
+        // New addresses appear in both combos; the billing address is kept.
+        e.AdresslisteAktualisieren = [this] {
+            const qint32 rechnung = BoundText(*cboAdrRechnung).toInt();
+            AdresslisteAktualisieren(BoundText(*cboGastNeu), rechnung != 0 ? QString::number(rechnung) : QString());
+        };
+        frmWeitere::Zeigen(std::move(e), this);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// A new address starting from the one shown: every field is kept, the
+// guest combo no longer stands for a stored address, so saving the block
+// stores a second address.
+void frmReservierung::mnuAehnlich_Click()
+{
+    try {
+        const QString name = cboGastNeu->currentText();
+        m_NeueAdresse = true;
+        m_AdresseAendern = false;
+        AdressfelderFreigeben();
+        BoundTextSetzen(*cboGastNeu, QStringLiteral("-1"));
+        cboGastNeu->setEditText(name);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -216,6 +216,8 @@ public slots:
     void cmdReservieren_Click();
     void cmdZu_Click();
     void mnuEnde_Click();
+    void mnuWeiterePersonen_Click();
+    void mnuAehnlich_Click();   // mnuÄhnlich
     // Waiting position and deletion.
     void cmdWarten_Click();
     void cmdLoeschen_Click();

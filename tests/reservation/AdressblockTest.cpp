@@ -4,6 +4,7 @@
 #include "Editorfixture.h"
 
 #include "addresses/Adressblock.h"
+#include "addresses/frmWeitere.h"
 #include "common/Nachschlagen.h"
 #include "invoices/clsADresse.h"
 #include "platform/ProgramFolder.h"
@@ -570,4 +571,45 @@ TEST_F(Adressblock, RegularCustomerDefaultByF2OrRightClick)
     db->execute(QStringLiteral("UPDATE tblParameter SET F1 = 'Nein' WHERE Satz = 'Stammkunden'"));
     f->cmdNeuAdress->click();
     EXPECT_FALSE(f->chStammkunde->isChecked());
+}
+
+TEST_F(Adressblock, SimilarAddressSavedAsASecondOne)
+{
+    auto* f = neu();
+    waehlen(meier);
+    const qint64 vorher = anzahl();
+    f->mnuAehnlich->trigger();
+    EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Meier"));
+    f->txtVorname->setText(QStringLiteral("Hanna"));
+    f->cmdAdresseSpeichern->click();
+    EXPECT_EQ(anzahl(), vorher + 1);
+    EXPECT_EQ(wert(meier, "FirstName").toString(), QStringLiteral("Hans"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Address WHERE LastName = 'Meier' AND City = 'Bremen' "
+                                        "AND FirstName = 'Hanna'"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(Adressblock, FurtherGuestsOnlyForASavedReservation)
+{
+    auto* f = neu();
+    antworten->reply(MsgResult::No);
+    f->mnuWeiterePersonen->trigger();
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(antworten->shown().at(0).text,
+              QStringLiteral("Die Änderungen müssen zunächst gespeichert werden. Jetzt speichern?"));
+
+    // A saved one opens the dialog with its room and guest count.
+    oeffnen(speichern(QStringLiteral("WP")));
+    int zeilen = 0;
+    antworten->reply(MsgResult::No);   // no take-over of the guest
+    antworten->replyDialog(
+        [&](QDialog& d) {
+            zeilen = int(static_cast<kv::frmWeitere&>(d).txtName.size());
+            return 0;
+        },
+        QStringLiteral("frmWeitere"));
+    form->mnuWeiterePersonen->trigger();
+    EXPECT_EQ(zeilen, 3);
+    EXPECT_EQ(antworten->pendingReplies(), 0);
 }

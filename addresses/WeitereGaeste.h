@@ -1,0 +1,47 @@
+#pragma once
+// The reads and writes of the further-guests dialog (frmWeitere): the persons
+// staying in the room of one reservation, stored in WeitereGäste.
+//
+// Everything runs on the working database connection DBBelegung; texts reach
+// SQL only as bound values. None catches a database failure: db::DbError
+// reaches the calling handler.
+#include "addresses/GastAdresse.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace kv {
+
+// The number of rows of the dialog: the room's default guest count, or the
+// reservation's guest count when that is a larger number (a text that is no
+// number counts as none); at least 1, at most 99.
+int WeitereZeilenAnzahl(const QString& zimmer, const QString& anzahlGaeste);
+
+// The further guests of a reservation, by last name. A linked row shows the
+// linked address's current data; a row whose link points to no address shows
+// its stored texts and keeps the link.
+QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung);
+
+// Stores the rows in one transaction: a named row is inserted (no ID_Gast)
+// or rewritten, an unnamed stored row is deleted, the rest is skipped. The
+// seven texts are stored never Null; ID_Adresse only when the row is linked.
+// On success the inserted rows get their ID_Gast. A refused row (a text too
+// long, a further guest deleted meanwhile) throws, and nothing of the save is
+// stored and no row is changed.
+void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen);
+
+// Deletes the stored further guests with these ID_Gast.
+void WeitereGaesteLoeschen(const QList<qint32>& ids);
+
+QStringList WeitereAnreden();   // tbAnreden.Anrede, alphabetically
+QStringList WeitereLaender();   // tbLänder.Länder, alphabetically
+
+// The country check of a typed text: the first list entry equal to it
+// ignoring case, as the list holds it; empty when none is.
+QString LandAusListe(const QStringList& liste, const QString& text);
+
+// The text after a key typed into a row field: the apostrophe, the tilde and
+// the semicolon are dropped.
+QString OhneSperrzeichen(const QString& text);
+
+} // namespace kv
