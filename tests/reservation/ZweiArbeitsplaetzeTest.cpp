@@ -62,7 +62,6 @@ TEST(ArbeitsplatzProzess, Speichern)
     UhrStellen(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
     auto d = db::Workspace::instance().openLinkDatabase(lokal, databasePassword());
     ProgrammzustandSetzen(d);
-    ScriptedAnswerer antworten;  // OK-only boxes are acknowledged and kept
     const qint32 gast = qint32(
         d->scalar(QStringLiteral("SELECT ID FROM Address WHERE LastName = ?"), {qEnvironmentVariable("KV_TEST_GAST")})
             .toLongLong());
@@ -86,11 +85,16 @@ TEST(ArbeitsplatzProzess, Speichern)
         f->fldKuerzel->clear();
         f->txtBeNummer->clear();
         f->txtBeNummer_eigen->clear();
-        f->fldVon->setText(kErsterTag.addDays(2 * i).toString(QStringLiteral("dd.MM.yyyy")));
+        // Departure first: the stay moves forward, so the two dates are never
+        // equal in between (the date fields would object).
         f->fldBis->setText(kErsterTag.addDays(2 * i + 2).toString(QStringLiteral("dd.MM.yyyy")));
-        const qsizetype vorher = antworten.shown().size();
+        f->fldVon->setText(kErsterTag.addDays(2 * i).toString(QStringLiteral("dd.MM.yyyy")));
+        // A stay the other workstation saved first is found by the first
+        // overlap test: its correction dialog is closed by its close box.
+        ScriptedAnswerer antworten;
+        antworten.replyDialog([](QDialog&) { return int(QDialog::Rejected); });
         f->cmdReservieren_Click();
-        const QStringList neu = antworten.shownTexts().mid(vorher);
+        const QStringList neu = antworten.shownTexts();
         if (!Prog().NeueReservierung && f->fldID->text().toInt() > 0) {
             std::printf("angenommen=%d:%d\n", i, f->fldID->text().toInt());
         } else {
