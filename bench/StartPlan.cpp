@@ -11,6 +11,7 @@
 #include "plan/frmMain.h"
 #include "platform/Busy.h"
 #include "platform/Instance.h"
+#include "platform/Messages.h"
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,31 @@ void windowServices()
 {
     frmMain::StartdiensteAnmelden();
 }
+
+// The start asks what to do with offers that begin before tomorrow (a
+// generated set has them, and a set grows old). The benchmark answers "No"
+// (the offers stay as they are, so every run starts on the same data); any
+// other prompt is unexpected, as in a headless run without an answerer.
+class StartAnswerer : public Answerer {
+public:
+    MsgResult message(const Prompt& p) override
+    {
+        if (p.text.startsWith(QLatin1String("Es gibt noch Angebote")))
+            return MsgResult::No;
+        unexpected(p);
+    }
+    std::optional<QString> input(const Prompt& p) override { unexpected(p); }
+    std::optional<QString> file(const Prompt& p) override { unexpected(p); }
+    std::optional<std::uint32_t> colour(const Prompt& p) override { unexpected(p); }
+    bool printer(const Prompt& p, QPrinter&) override { unexpected(p); }
+    int dialog(const Prompt& p, QDialog&) override { unexpected(p); }
+
+private:
+    [[noreturn]] static void unexpected(const Prompt& p)
+    {
+        throw UnexpectedPrompt("Prompt in the benchmark's start: " + p.text.toStdString());
+    }
+};
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
@@ -47,6 +73,12 @@ int startOnce(const QString& dir, int windowSteps)
 
     HauptfensterAnmelden(&frmMain::Laden, &frmMain::Entladen);
     windowServices();
+    StartAnswerer antworten;
+    Answerer* vorher = setAnswerer(&antworten);
+    struct Zurueck {
+        Answerer* a;
+        ~Zurueck() { setAnswerer(a); }
+    } zurueck{vorher};
     if (!Main(QStringLiteral("Kalvora"))) {
         std::fputs("kalvora-bench start: the start road ended before the plan\n", stderr);
         return 1;
