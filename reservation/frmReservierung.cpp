@@ -2057,9 +2057,17 @@ bool frmReservierung::AdressSpeichern()
     const qint32 gespeichert = AdresseSchreiben(ziel, f, wer, Heute());
 
     // The list anew, the saved address chosen, the billing address kept.
+    // A stored address whose list entry reads as before keeps the list:
+    // reading every address again would cost more than the whole save.
     const QString rechnung = BoundText(*cboAdrRechnung);
     m_SucheLaeuft = true;   // the fields already hold the saved values
-    m_adressen->setzen(AdressenLesen());
+    const int zeile = ziel != 0 ? m_adressen->zeileVon(gespeichert) : -1;
+    const bool unveraendert = zeile >= 0 && m_adressen->eintrag(zeile).Text == f.Nachname
+                              && m_adressen->eintrag(zeile).Langtext
+                                     == f.Nachname + QStringLiteral(", ") + f.Vorname + QStringLiteral(", ") + f.PLZ
+                                            + u' ' + f.Ort;
+    if (!unveraendert)
+        m_adressen->setzen(AdressenLesen());
     BoundTextSetzen(*cboAdrRechnung, rechnung);
     BoundTextSetzen(*cboGastNeu, QString::number(gespeichert));
     m_SucheLaeuft = false;
