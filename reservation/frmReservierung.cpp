@@ -1538,39 +1538,31 @@ bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
 // order; the guest combo is disabled only for a settled reservation.
 void frmReservierung::AdressfelderSperren()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{txtAnrede, txtVorname, fldFirma, fldStrasse, fldPLZ, fldStadt,
-                                                      fldTelefon, fldFax, fldEmail, cboLand, txtBemerkAdr}) {
-        FarbeSetzen(w, kHellgelbBgr);
-        w->setProperty(kGesperrt, true);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(true);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->lineEdit()->setReadOnly(true);
-        w->setFocusPolicy(Qt::NoFocus);
-    }
-    chStammkunde->setEnabled(false);
-    chStammkunde->setFocusPolicy(Qt::NoFocus);
+    AdressfelderSchalten(true);
     if (Farbe(cmdAbgerechnet) == FarbeGruen)
         cboGastNeu->setEnabled(false);
-    txtAnrede->lineEdit()->deselect();
-    fldStadt->lineEdit()->deselect();
 }
 
 void frmReservierung::AdressfelderFreigeben()
 {
+    AdressfelderSchalten(false);
+    cboGastNeu->setEnabled(true);
+}
+
+void frmReservierung::AdressfelderSchalten(bool gesperrt)
+{
     for (QWidget* w : std::initializer_list<QWidget*>{txtAnrede, txtVorname, fldFirma, fldStrasse, fldPLZ, fldStadt,
                                                       fldTelefon, fldFax, fldEmail, cboLand, txtBemerkAdr}) {
-        FarbeSetzen(w, kWeissBgr);
-        w->setProperty(kGesperrt, false);
+        FarbeSetzen(w, gesperrt ? kHellgelbBgr : kWeissBgr);
+        w->setProperty(kGesperrt, gesperrt);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(false);
+            e->setReadOnly(gesperrt);
         else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->lineEdit()->setReadOnly(false);
-        w->setFocusPolicy(Qt::StrongFocus);
+            c->lineEdit()->setReadOnly(gesperrt);
+        w->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);
     }
-    chStammkunde->setEnabled(true);
-    chStammkunde->setFocusPolicy(Qt::StrongFocus);
-    cboGastNeu->setEnabled(true);
+    chStammkunde->setEnabled(!gesperrt);
+    chStammkunde->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);
     txtAnrede->lineEdit()->deselect();
     fldStadt->lineEdit()->deselect();
 }

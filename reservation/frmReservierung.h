@@ -319,6 +319,7 @@ private:
     void AdresseLoeschen(qint32 AdressID);
     void AdressfelderSperren();
     void AdressfelderFreigeben();
+    void AdressfelderSchalten(bool gesperrt);  // the part both share
     void AdressfelderLeeren();
     void GastTextSetzen(qint32 AdressID, const QString& Text);
     void LandTextSetzen(const QString& Land);
