@@ -232,6 +232,9 @@ struct Programmzustand {
     QString txtSuchenIstOffen = QStringLiteral("0");
     // True while the reservation editor is loaded (other windows read it).
     bool ReservierungGeoeffnet = false;
+    // True while the invoice editor is loaded: set when it loads, cleared
+    // when it unloads; windows that open it test it first.
+    bool RechnungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
     int VorgabeZimmerZeile = 0;
