@@ -232,8 +232,8 @@ struct Programmzustand {
     QString txtSuchenIstOffen = QStringLiteral("0");
     // True while the reservation editor is loaded (other windows read it).
     bool ReservierungGeoeffnet = false;
-    // True while the invoice editor is loaded: set when it loads, cleared
-    // when it unloads; windows that open it test it first.
+    // True from the moment the invoice editor is loaded until it is unloaded;
+    // a second load while it is set does nothing.
     bool RechnungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
