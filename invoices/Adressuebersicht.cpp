@@ -267,12 +267,12 @@ std::vector<RechnungsZeile> RechnungsZeilen(const std::vector<RechnungEintrag>& 
         const QString id = QString::number(e.ReNummer);
         const QColor band = i % 2 == 0 ? Bandfarbe() : QColor();
         RechnungsZeile beleg{{id, e.Renummer_eigen, e.DatumRe.toString(QStringLiteral("dd.MM.yy")),
-                              Betragstext(e.BetragBrutto), e.Adresse},
+                              Kontobetrag(e.BetragBrutto), e.Adresse},
                              band};
-        RechnungsZeile summe{{id, QString(), QStringLiteral("Summe Zahlungen:"), Betragstext(e.Zahlungen), QString()},
+        RechnungsZeile summe{{id, QString(), QStringLiteral("Summe Zahlungen:"), Kontobetrag(e.Zahlungen), QString()},
                              band};
         const bool offen = db::money::cents(e.Rest()) != 0;
-        RechnungsZeile rest{{id, QString(), QStringLiteral("noch zu zahlen:"), Betragstext(e.Rest()), QString()},
+        RechnungsZeile rest{{id, QString(), QStringLiteral("noch zu zahlen:"), Kontobetrag(e.Rest()), QString()},
                             offen ? Warnfarbe() : band};
         zeilen.push_back(std::move(beleg));
         zeilen.push_back(std::move(summe));
@@ -548,7 +548,7 @@ int OffenZeileFinden(const std::vector<OffenZeile>& Zeilen, bool IstReservierung
     return int(Zeilen.size()) - 1;
 }
 
-QString Betragstext(double Betrag)
+QString Kontobetrag(double Betrag)
 {
     return germanNumber(double(db::money::cents(Betrag)) / 100.0, 2, true);
 }

@@ -202,6 +202,6 @@ double OffenePostenSumme(const std::vector<OffenZeile>& Zeilen);
 int OffenZeileFinden(const std::vector<OffenZeile>& Zeilen, bool IstReservierung, qint32 ID);
 
 // "#,##0.00" in the German form ("1.234,50"), of the amount in whole cents.
-QString Betragstext(double Betrag);
+QString Kontobetrag(double Betrag);
 
 } // namespace kv

@@ -467,7 +467,7 @@ void frmZahlungAdr::FlexgridFuellenBelegung(qint32 ID)
         for (int s = 0; s < 17; ++s)
             t->setItem(i, s, Zelle(zeile[s], s == 11 || s == 12 ? rechts : Qt::AlignLeft | Qt::AlignVCenter));
     }
-    txtSumBelegungen->setText(Betragstext(BelegungenSumme(m_belegungen)));
+    txtSumBelegungen->setText(Kontobetrag(BelegungenSumme(m_belegungen)));
     DoEvents();
     if (!m_belegungen.empty()) {
         static const int vorgabe[] = {0, 1000, 1200, 1200, 800, 800, 800, 800, 2000, 2000, 1000, 1000, 1000};
@@ -583,9 +583,9 @@ void frmZahlungAdr::FlexgridFuellenRechnungen(qint32 ReNummer)
         }
     }
     const RechnungsSummen summen = RechnungenSummieren(m_rechnungen);
-    txtSumRechnung->setText(Betragstext(summen.Rechnungen));
-    txtSumZahlRechnung->setText(Betragstext(summen.Zahlungen));
-    txtDiffRechZahl->setText(Betragstext(summen.Differenz));
+    txtSumRechnung->setText(Kontobetrag(summen.Rechnungen));
+    txtSumZahlRechnung->setText(Kontobetrag(summen.Zahlungen));
+    txtDiffRechZahl->setText(Kontobetrag(summen.Differenz));
     RechnungAuswaehlen(ReNummer);
 }
 
