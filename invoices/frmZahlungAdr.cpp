@@ -25,6 +25,15 @@ namespace {
 
 bool s_geoeffnet = false;
 
+const QString Doppelklick = QStringLiteral(
+    "Durch einen Doppelklick in eine Zeile wird das Formular mit den zugehörigen Zahlungen zum Bearbeiten geöffnet.");
+const QString Sortierhilfe = QStringLiteral(
+    "Durch Klicken in die Spaltenüberschrift werden die Daten abwechselnd aufsteigend und absteigend sortiert.");
+
+// The invoice store's marking of an address's older stays and items as
+// settled (asks for the days itself).
+void AlteReservierungenMarkieren(qint32) {}
+
 const QString Titel = QStringLiteral("Reservierungen, Rechnungen, Zahlungen, nicht abgerechnete Posten");
 
 qint32 Zahl(const QLineEdit* feld)
@@ -254,6 +263,23 @@ frmZahlungAdr::frmZahlungAdr(QWidget* parent)
     connect(kopf, &QHeaderView::sectionClicked, this, [this](int) { ctrFlexBelegung_MouseUp(); });
     connect(ctrFlexBelegung, &QTableWidget::itemSelectionChanged, this, &frmZahlungAdr::ctrFlexBelegung_SelChange);
     connect(ctrFlexBelegung, &QTableWidget::cellDoubleClicked, this, [this] { ctrFlexBelegung_DblClick(); });
+    QHeaderView* kopfMit = ctrflexZahlung->horizontalHeader();
+    connect(kopfMit, &QHeaderView::sectionPressed, this, [this](int spalte) { ctrflexZahlung_MouseDown(spalte, 0); });
+    connect(kopfMit, &QHeaderView::sectionClicked, this, [this](int) { ctrflexZahlung_MouseUp(); });
+    connect(ctrflexZahlung, &QTableWidget::itemSelectionChanged, this, &frmZahlungAdr::ctrflexZahlung_SelChange);
+    connect(ctrflexZahlung, &QTableWidget::cellDoubleClicked, this, [this] { ctrflexZahlung_DblClick(); });
+    QHeaderView* kopfOhne = ctrFlexZahlungOhne->horizontalHeader();
+    connect(kopfOhne, &QHeaderView::sectionPressed, this,
+            [this](int spalte) { ctrFlexZahlungOhne_MouseDown(spalte, 0); });
+    connect(kopfOhne, &QHeaderView::sectionClicked, this, [this](int) { ctrFlexZahlungOhne_MouseUp(); });
+    connect(ctrFlexZahlungOhne, &QTableWidget::itemSelectionChanged, this,
+            &frmZahlungAdr::ctrFlexZahlungOhne_SelChange);
+    connect(ctrFlexZahlungOhne, &QTableWidget::cellDoubleClicked, this, [this] { ctrFlexZahlungOhne_DblClick(); });
+    QHeaderView* kopfOffen = flexOffene->horizontalHeader();
+    connect(kopfOffen, &QHeaderView::sectionPressed, this, [this](int spalte) { flexOffene_MouseDown(spalte, 0); });
+    connect(kopfOffen, &QHeaderView::sectionClicked, this, [this](int) { flexOffene_MouseUp(); });
+    connect(flexOffene, &QTableWidget::itemSelectionChanged, this, &frmZahlungAdr::flexOffene_SelChange);
+    connect(flexOffene, &QTableWidget::cellDoubleClicked, this, [this] { OffenenPostenBearbeiten(); });
     connect(ctrFlexRechnungen, &QTableWidget::itemSelectionChanged, this,
             &frmZahlungAdr::ctrFlexRechnungen_SelChange);
     connect(ctrFlexRechnungen, &QTableWidget::cellDoubleClicked, this, [this] { ctrFlexRechnungen_DblClick(); });
@@ -392,7 +418,7 @@ void frmZahlungAdr::SSTab1_Click(int Tab)
             MenuesSetzen(false, true, false, false);
             break;
         case 3:
-            FlexgridFuellenOffene(Zahl(txtIDBelegungEinz));
+            FlexgridFuellenOffene(Zahl(txtIDBelegungEinz), true);
             MenuesSetzen(false, false, true, true);
             break;
         default:
@@ -643,36 +669,422 @@ void frmZahlungAdr::ctrFlexRechnungen_DblClick()
 }
 
 // ---------------------------------------------------------------------------
-// Payments and open items: filled by their own lists; until then empty.
+// Shared by the payment and open-items lists
+
+void frmZahlungAdr::BreitenAnwenden(QTableWidget* t, const QList<int>& vorgabe, const QList<int>& verborgen)
+{
+    // The stored widths when there are as many as columns, else the
+    // defaults; key columns keep width 0 either way.
+    SpaltenGlobal().BreitenAbrufen(objectName(), *t);
+    const QStringList& liste = SpaltenGlobal().SpaltenbreitenListe;
+    const bool gespeichert = liste.size() > t->columnCount();
+    for (int s = 0; s < t->columnCount(); ++s) {
+        const int twips = verborgen.contains(s) ? 0 : gespeichert ? liste.at(s).toInt() : vorgabe.value(s);
+        t->setColumnWidth(s, twipsToPixelsX(twips));
+    }
+}
+
+void frmZahlungAdr::Sortieren(int Spalte)
+{
+    if (Spalte != Zahl(txtKESortMerken)) {
+        txtKESortMerken->setText(QString::number(Spalte));
+        txtKESortDesc->setText(QStringLiteral("Nein"));
+    } else {
+        txtKESortDesc->setText(txtKESortDesc->text() == QStringLiteral("Nein") ? QStringLiteral("Ja")
+                                                                               : QStringLiteral("Nein"));
+    }
+}
+
+bool frmZahlungAdr::Absteigend() const
+{
+    return txtKESortDesc->text() == QStringLiteral("Ja");
+}
+
+void frmZahlungAdr::ZahlungslisteMarkieren(QTableWidget* aktiv)
+{
+    // The focused payments list shows a darker empty area than the other.
+    for (QTableWidget* t : {ctrflexZahlung, ctrFlexZahlungOhne}) {
+        QPalette p = t->viewport()->palette();
+        p.setColor(QPalette::Base, t == aktiv ? QColor(160, 160, 160) : QColor(212, 212, 212));
+        t->viewport()->setPalette(p);
+    }
+}
+
+namespace {
+
+void Zahlungszeile(QTableWidget* t, int i, const QStringList& werte, const QList<int>& rechts)
+{
+    for (int s = 0; s < werte.size(); ++s) {
+        QTableWidgetItem* z = Zelle(werte.at(s), rechts.contains(s) ? Qt::AlignRight | Qt::AlignVCenter
+                                                                   : Qt::AlignLeft | Qt::AlignVCenter);
+        z->setBackground(QColor(Qt::white));
+        t->setItem(i, s, z);
+    }
+}
+
+QString Datumstext(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd.MM.yy"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Payments with invoice
+
+void frmZahlungAdr::ZahlungenMitLesen()
+{
+    if (txtIDRechnung->text().isEmpty())
+        txtIDRechnung->setText(QStringLiteral("0"));
+    m_zahlungenMit = ZahlungenMitRechnung(txtIDRechnung->text(), Zahl(txtKESortMerken), Absteigend());
+    QTableWidget* t = ctrflexZahlung;
+    const QSignalBlocker still(t);
+    t->clear();
+    t->setColumnCount(12);
+    t->setHorizontalHeaderLabels({QStringLiteral("IDZahlung"), QStringLiteral("IdRechnung"),
+                                  QStringLiteral("Re-Nummer"), QStringLiteral("Zimmernummer"),
+                                  QStringLiteral("Reservierungsnummer"), QStringLiteral("Datum"),
+                                  QStringLiteral("Zahlbetrag"), QStringLiteral("Zahlart"),
+                                  QStringLiteral("Bezahlt als"), QStringLiteral("Bemerkung"),
+                                  QStringLiteral("IdBelegung"), QStringLiteral("ZahlDatum")});
+    t->setRowCount(int(m_zahlungenMit.size()));
+    for (int i = 0; i < int(m_zahlungenMit.size()); ++i) {
+        const ZahlungZeile& z = m_zahlungenMit[std::size_t(i)];
+        Zahlungszeile(t, i,
+                      {QString::number(z.IDZahlung), QString::number(z.IdRechnung), z.ReNummerEigen, z.Zimmer,
+                       z.Reservierungsnummer, Datumstext(z.Datum), Kontobetrag(z.Betrag), z.Zahlart, z.BezahltAls,
+                       z.Bemerkung, QString::number(z.IdBelegung), db::toDbText(z.Datum)},
+                      {6});
+    }
+}
 
 void frmZahlungAdr::FlexgridFuellenZahlung(qint32 ID)
 {
-    ZahlungMitAuswaehlen(ID);
+    if (ctrflexZahlung->rowCount() > 0)
+        SpaltenGlobal().BreitenSpeichern(*this, *ctrflexZahlung);
+    ZahlungenMitLesen();
+    if (!m_zahlungenMit.empty()) {
+        BreitenAnwenden(ctrflexZahlung, {0, 0, 1200, 1200, 800, 800, 800, 800, 2000, 2000, 0, 0}, {0, 1, 10, 11});
+        ZahlungMitAuswaehlen(ID);
+    } else {
+        for (int s : {0, 1, 10, 11})
+            ctrflexZahlung->setColumnWidth(s, 0);
+    }
+}
+
+void frmZahlungAdr::ZahlungMitAuswaehlen(qint32 ID)
+{
+    DoEvents();
+    QTableWidget* t = ctrflexZahlung;
+    const QSignalBlocker still(t);
+    const int zeile = ZahlungZeileFinden(m_zahlungenMit, ID);
+    if (zeile < 0) {
+        t->clearSelection();
+        txtIDZahlungMit->setText(QStringLiteral("0"));
+        txtIdrechnungEinz->setText(QStringLiteral("0"));
+        txtIDBelegungEinz->setText(QStringLiteral("0"));
+    } else {
+        DoEvents();
+        ZeileWaehlen(t, zeile, ID != 0 && m_zahlungenMit.size() > 5);
+        const ZahlungZeile& z = m_zahlungenMit[std::size_t(zeile)];
+        txtIDZahlungMit->setText(QString::number(z.IDZahlung));
+        txtIdrechnungEinz->setText(QString::number(z.IdRechnung));
+        txtIDBelegungEinz->setText(QString::number(z.IdBelegung));
+    }
+    txtSumZahlungRechnung->setText(Kontobetrag(ZahlungenSumme(m_zahlungenMit)));
+}
+
+void frmZahlungAdr::ctrflexZahlung_MouseDown(int Spalte, int MausY)
+{
+    Ausfuehren([this, Spalte, MausY] {
+        if (MausY >= 240) {
+            IDNachSortieren = 0;
+            return;
+        }
+        Sortieren(std::min(std::max(Spalte, 0), 9));
+        IDNachSortieren = Zahl(txtIDZahlungMit);
+    });
+}
+
+void frmZahlungAdr::ctrflexZahlung_MouseUp()
+{
+    Ausfuehren([this] {
+        if (IDNachSortieren != 0)
+            FlexgridFuellenZahlung(IDNachSortieren);
+    });
+}
+
+void frmZahlungAdr::ctrflexZahlung_SelChange()
+{
+    Ausfuehren([this] {
+        if (LetzteMausY < 240)
+            return;
+        const int zeile = ctrflexZahlung->currentRow();
+        if (zeile >= 0 && zeile < int(m_zahlungenMit.size())) {
+            const ZahlungZeile& z = m_zahlungenMit[std::size_t(zeile)];
+            txtIDZahlungMit->setText(QString::number(z.IDZahlung));
+            txtIdrechnungEinz->setText(QString::number(z.IdRechnung));
+            txtIDBelegungEinz->setText(QString::number(z.IdBelegung));
+        } else if (m_zahlungenMit.empty()) {
+            txtIDZahlungMit->setText(QStringLiteral("0"));
+            txtIdrechnungEinz->setText(QStringLiteral("0"));
+            txtIDBelegungEinz->setText(QStringLiteral("0"));
+        }
+        txtIDZahlungOhne->setText(QStringLiteral("0"));
+    });
+}
+
+void frmZahlungAdr::ctrflexZahlung_GotFocus()
+{
+    ZahlungslisteMarkieren(ctrflexZahlung);
+    txtKESortMerken->setText(QStringLiteral("0"));
+    LetzteMausY = 500;
+    ctrflexZahlung_SelChange();
+}
+
+void frmZahlungAdr::ctrflexZahlung_DblClick()
+{
+    ZahlungsformularOeffnen();
+}
+
+// ---------------------------------------------------------------------------
+// Payments without invoice
+
+void frmZahlungAdr::ZahlungenOhneLesen()
+{
+    m_zahlungenOhne = ZahlungenOhneRechnung(IDAdresse, Zahl(txtKESortMerken), Absteigend());
+    QTableWidget* t = ctrFlexZahlungOhne;
+    const QSignalBlocker still(t);
+    t->clear();
+    t->setColumnCount(10);
+    t->setHorizontalHeaderLabels({QStringLiteral("IDZahlung"), QStringLiteral("Zimmernummer"),
+                                  QStringLiteral("Reservierungsnummer"), QStringLiteral("Datum"),
+                                  QStringLiteral("Zahlbetrag"), QStringLiteral("Zahlart"),
+                                  QStringLiteral("Bezahlt als"), QStringLiteral("Bemerkung"),
+                                  QStringLiteral("IDBelegung"), QStringLiteral("ZahlDatum")});
+    t->setRowCount(int(m_zahlungenOhne.size()));
+    for (int i = 0; i < int(m_zahlungenOhne.size()); ++i) {
+        const ZahlungZeile& z = m_zahlungenOhne[std::size_t(i)];
+        Zahlungszeile(t, i,
+                      {QString::number(z.IDZahlung), z.Zimmer, z.Reservierungsnummer, Datumstext(z.Datum),
+                       Kontobetrag(z.Betrag), z.Zahlart, z.BezahltAls, z.Bemerkung, QString::number(z.IdBelegung),
+                       db::toDbText(z.Datum)},
+                      {4});
+    }
 }
 
 void frmZahlungAdr::FlexgridFuellenZahlungOhne(qint32 ID)
 {
-    ZahlungOhneAuswaehlen(ID);
+    if (ctrFlexZahlungOhne->rowCount() > 0)
+        SpaltenGlobal().BreitenSpeichern(*this, *ctrFlexZahlungOhne);
+    ZahlungenOhneLesen();
+    if (!m_zahlungenOhne.empty()) {
+        BreitenAnwenden(ctrFlexZahlungOhne, {0, 1000, 1200, 1200, 800, 800, 800, 800, 0, 0}, {0, 8, 9});
+        ZahlungOhneAuswaehlen(ID);
+    } else {
+        ctrFlexZahlungOhne->setColumnWidth(0, 0);
+    }
 }
 
-void frmZahlungAdr::FlexgridFuellenOffene(qint32 ID)
+void frmZahlungAdr::ZahlungOhneAuswaehlen(qint32 ID)
 {
-    OffenenPostenAuswaehlen(ID);
-}
-
-void frmZahlungAdr::ZahlungMitAuswaehlen(qint32)
-{
+    DoEvents();
+    QTableWidget* t = ctrFlexZahlungOhne;
+    const QSignalBlocker still(t);
+    const int zeile = ZahlungZeileFinden(m_zahlungenOhne, ID);
+    if (zeile < 0) {
+        t->clearSelection();
+        txtIDZahlungOhne->setText(QStringLiteral("0"));
+        txtIDBelegungEinz->setText(QStringLiteral("0"));
+    } else {
+        DoEvents();
+        ZeileWaehlen(t, zeile, ID != 0 && m_zahlungenOhne.size() >= 12);
+        const ZahlungZeile& z = m_zahlungenOhne[std::size_t(zeile)];
+        txtIDZahlungOhne->setText(QString::number(z.IDZahlung));
+        txtIDBelegungEinz->setText(QString::number(z.IdBelegung));
+    }
     txtIDZahlungMit->setText(QStringLiteral("0"));
+    txtIdrechnungEinz->setText(QStringLiteral("0"));
+    txtSumZahlungOhne->setText(Kontobetrag(ZahlungenSumme(m_zahlungenOhne)));
 }
 
-void frmZahlungAdr::ZahlungOhneAuswaehlen(qint32)
+void frmZahlungAdr::ctrFlexZahlungOhne_MouseDown(int Spalte, int MausY)
 {
-    txtIDZahlungOhne->setText(QStringLiteral("0"));
+    Ausfuehren([this, Spalte, MausY] {
+        const qint32 gemerkt = Zahl(txtIDZahlungOhne);
+        if (MausY >= 240) {
+            IDNachSortieren = 0;
+            return;
+        }
+        Sortieren(std::min(std::max(Spalte, 0), 7));
+        IDNachSortieren = gemerkt;
+    });
 }
 
-void frmZahlungAdr::OffenenPostenAuswaehlen(qint32)
+void frmZahlungAdr::ctrFlexZahlungOhne_MouseUp()
 {
-    txtSumOffenPosten->setText(QStringLiteral("0,00"));
+    Ausfuehren([this] {
+        if (IDNachSortieren != 0)
+            FlexgridFuellenZahlungOhne(IDNachSortieren);
+    });
+}
+
+void frmZahlungAdr::ctrFlexZahlungOhne_SelChange()
+{
+    Ausfuehren([this] {
+        if (LetzteMausY < 240)
+            return;
+        const int zeile = ctrFlexZahlungOhne->currentRow();
+        if (zeile >= 0 && zeile < int(m_zahlungenOhne.size())) {
+            const ZahlungZeile& z = m_zahlungenOhne[std::size_t(zeile)];
+            txtIDZahlungOhne->setText(QString::number(z.IDZahlung));
+            txtIDBelegungEinz->setText(QString::number(z.IdBelegung));
+        } else if (m_zahlungenOhne.empty()) {
+            txtIDZahlungOhne->setText(QStringLiteral("0"));
+            txtIDBelegungEinz->setText(QStringLiteral("0"));
+        }
+        txtIDZahlungMit->setText(QStringLiteral("0"));
+        txtIdrechnungEinz->setText(QStringLiteral("0"));
+    });
+}
+
+void frmZahlungAdr::ctrFlexZahlungOhne_GotFocus()
+{
+    ZahlungslisteMarkieren(ctrFlexZahlungOhne);
+    txtKESortMerken->setText(QStringLiteral("0"));
+    LetzteMausY = 500;
+    ctrFlexZahlungOhne_SelChange();
+}
+
+void frmZahlungAdr::ctrFlexZahlungOhne_DblClick()
+{
+    if (!m_zahlungenOhne.empty())
+        ZahlungsformularOeffnen();
+}
+
+// ---------------------------------------------------------------------------
+// Items not yet billed
+
+void frmZahlungAdr::OffeneLesen()
+{
+    m_offene = OffenePosten(IDAdresse, Zahl(txtKESortMerken), Absteigend());
+    QTableWidget* t = flexOffene;
+    const QSignalBlocker still(t);
+    t->clear();
+    t->setColumnCount(17);
+    t->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Expr1001"), QStringLiteral("Zimmer"),
+                                  QStringLiteral("Reservierungsnummer"), QStringLiteral("Posten"),
+                                  QStringLiteral("Reserviert von"), QStringLiteral("Rechnungsadresse"),
+                                  QStringLiteral("Datum/Von"), QStringLiteral("Bis"), QStringLiteral("Gästezahl"),
+                                  QStringLiteral("Menge"), QStringLiteral("Einzelpreis"),
+                                  QStringLiteral("Gesamtpreis"), QStringLiteral("PreisProNacht"),
+                                  QStringLiteral("Preis"), QStringLiteral("Von"), QStringLiteral("Bis")});
+    t->setRowCount(int(m_offene.size()));
+    for (int i = 0; i < int(m_offene.size()); ++i) {
+        const OffenZeile& z = m_offene[std::size_t(i)];
+        const QString gesamt = z.GesamtpreisFehlt ? QString() : germanNumber(z.Gesamtpreis, 2, false);
+        const QStringList werte{QString::number(z.ID),
+                                z.IstReservierung ? QStringLiteral("Reservierung") : QStringLiteral("Zusatzposten"),
+                                z.Zimmer,
+                                z.Reservierungsnummer,
+                                z.Posten,
+                                z.ReserviertVon,
+                                z.Rechnungsadresse,
+                                Datumstext(z.Von),
+                                Datumstext(z.Bis),
+                                z.Gaestezahl.toString(),
+                                z.Menge.isNull() ? QString() : germanNumber(z.Menge.toDouble(), -1, false),
+                                Preistext(z.Einzelpreis),
+                                gesamt,
+                                z.Einzelpreis.toString(),
+                                z.GesamtpreisFehlt ? QString() : QString::number(z.Gesamtpreis, 'f', 2),
+                                db::toDbText(z.Von),
+                                db::toDbText(z.Bis)};
+        for (int s = 0; s < werte.size(); ++s)
+            t->setItem(i, s, Zelle(werte.at(s), s == 11 || s == 12 ? Qt::AlignRight | Qt::AlignVCenter
+                                                                   : Qt::AlignLeft | Qt::AlignVCenter));
+    }
+}
+
+void frmZahlungAdr::FlexgridFuellenOffene(qint32 ID, bool IstReservierung)
+{
+    if (flexOffene->rowCount() > 0)
+        SpaltenGlobal().BreitenSpeichern(*this, *flexOffene);
+    OffeneLesen();
+    if (!m_offene.empty()) {
+        QList<int> vorgabe{0, 0};
+        for (int s = 2; s <= 12; ++s)
+            vorgabe << 1000;
+        BreitenAnwenden(flexOffene, vorgabe, {0, 1, 13, 14, 15, 16});
+    } else {
+        flexOffene->setColumnWidth(0, 0);
+        flexOffene->setColumnWidth(1, 0);
+    }
+    OffenenPostenAuswaehlen(IstReservierung, ID);
+}
+
+void frmZahlungAdr::OffenenPostenAuswaehlen(bool IstReservierung, qint32 ID)
+{
+    DoEvents();
+    QTableWidget* t = flexOffene;
+    const QSignalBlocker still(t);
+    const int zeile = OffenZeileFinden(m_offene, IstReservierung, ID);
+    if (zeile < 0) {
+        t->clearSelection();
+        txtIDBelegungEinz->setText(QStringLiteral("0"));
+    } else {
+        DoEvents();
+        ZeileWaehlen(t, zeile, ID != 0 && m_offene.size() >= 6);
+        txtIDBelegungEinz->setText(QString::number(m_offene[std::size_t(zeile)].IDBelegung));
+    }
+    txtSumOffenPosten->setText(Kontobetrag(OffenePostenSumme(m_offene)));
+}
+
+void frmZahlungAdr::OffenenPostenBearbeiten()
+{
+    Ausfuehren([this] {
+        const int zeile = flexOffene->currentRow();
+        if (zeile < 0 || zeile >= int(m_offene.size()))
+            return;
+        const OffenZeile z = m_offene[std::size_t(zeile)];
+        qint32 id = z.IDBelegung;
+        RechnungsformularOeffnen(id);
+        OffeneLesen();
+        OffenenPostenAuswaehlen(z.IstReservierung, z.ID);
+    });
+}
+
+void frmZahlungAdr::flexOffene_MouseDown(int Spalte, int MausY)
+{
+    Ausfuehren([this, Spalte, MausY] {
+        const qint32 gemerkt = Zahl(txtIDBelegungEinz);
+        if (MausY >= 240) {
+            IDNachSortieren = 0;
+            return;
+        }
+        Sortieren(OffeneSortwert(Spalte));
+        IDNachSortieren = gemerkt;
+    });
+}
+
+void frmZahlungAdr::flexOffene_MouseUp()
+{
+    Ausfuehren([this] {
+        // The line kept is the stay of the reservation that was selected.
+        if (IDNachSortieren != 0)
+            FlexgridFuellenOffene(IDNachSortieren, true);
+    });
+}
+
+void frmZahlungAdr::flexOffene_SelChange()
+{
+    Ausfuehren([this] {
+        const int zeile = flexOffene->currentRow();
+        if (zeile >= 0 && zeile < int(m_offene.size()))
+            txtIDBelegungEinz->setText(QString::number(m_offene[std::size_t(zeile)].IDBelegung));
+        else if (m_offene.empty())
+            txtIDBelegungEinz->setText(QStringLiteral("0"));
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -769,17 +1181,30 @@ void frmZahlungAdr::ZahlungsformularOeffnen()
 
 void frmZahlungAdr::ZahlungslistenAktualisieren(qint32 IDOhne, qint32 IDMit)
 {
+    // Both lists are read again; the payment chosen before is selected.
     if (IDOhne != 0) {
-        FlexgridFuellenZahlungOhne(IDOhne);
+        ZahlungenOhneLesen();
+        if (!m_zahlungenOhne.empty())
+            ZahlungOhneAuswaehlen(IDOhne);
+        ZahlungenMitLesen();
     } else {
-        FlexgridFuellenZahlungOhne(0);
-        FlexgridFuellenZahlung(IDMit);
+        ZahlungenOhneLesen();
+        ZahlungenMitLesen();
+        ZahlungMitAuswaehlen(IDMit);
     }
 }
 
 void frmZahlungAdr::mnuAlteRes_Click()
 {
-    Ausfuehren([this] { FlexgridFuellenOffene(Zahl(txtIDBelegungEinz)); });
+    Ausfuehren([this] {
+        const int zeile = flexOffene->currentRow();
+        const bool gueltig = zeile >= 0 && zeile < int(m_offene.size());
+        const bool istReservierung = gueltig ? m_offene[std::size_t(zeile)].IstReservierung : true;
+        const qint32 id = gueltig ? m_offene[std::size_t(zeile)].ID : 0;
+        AlteReservierungenMarkieren(IDAdresse);
+        OffeneLesen();
+        OffenenPostenAuswaehlen(istReservierung, id);
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -810,6 +1235,23 @@ bool frmZahlungAdr::eventFilter(QObject* obj, QEvent* ev)
                       + QChar(13)
                       + QStringLiteral("Durch Klicken in die Spaltenüberschrift werden die Daten abwechselnd "
                                        "aufsteigend und absteigend sortiert."));
+            else if (t == ctrflexZahlung)
+                Hilfe(QStringLiteral("Die Übersicht stellt alle Zahlungen dar, deren zugehörige Reservierung sich auf "
+                                     "die gewählte Adresse bezieht und alle Zahlungen, die zu einer Rechnung mit "
+                                     "entsprechender Rechnungsanschrift gehören.")
+                      + QChar(13) + Doppelklick + QChar(13) + Sortierhilfe);
+            else if (t == ctrFlexZahlungOhne)
+                Hilfe(QStringLiteral("Die Übersicht stellt alle Zahlungen dar, deren zugehörige Reservierung sich auf "
+                                     "die gewählte Adresse bezieht und die nicht zu einer Rechnung zugeordnet sind.")
+                      + QChar(13) + Doppelklick + QChar(13) + Sortierhilfe);
+            else if (t == flexOffene)
+                Hilfe(QStringLiteral("Die Übersicht stellt alle offenen Posten dar, die entweder als "
+                                     "Rechnungsanschrift die gewählte Anschrift haben, oder deren zugehörige "
+                                     "Reservierung als Reservierungsadresse die gewählte Anschrift hat.")
+                      + QChar(13)
+                      + QStringLiteral("Durch einen Doppelklick in eine Zeile wird die Rechnungsübersicht zum "
+                                       "Bearbeiten geöffnet.")
+                      + QChar(13) + Sortierhilfe);
             else if (t == ctrFlexRechnungen)
                 Hilfe(QStringLiteral("Übersicht der bisher erstellten Rechnungen für die oben angegebene Adresse. "
                                      "Durch einen Doppelklick in die Zeilen einer Rechnung, wird die Übersicht der "
@@ -837,6 +1279,10 @@ bool frmZahlungAdr::eventFilter(QObject* obj, QEvent* ev)
             ctrFlexBelegung_GotFocus();
         else if (obj == ctrFlexRechnungen)
             ctrFlexRechnungen_GotFocus();
+        else if (obj == ctrflexZahlung)
+            ctrflexZahlung_GotFocus();
+        else if (obj == ctrFlexZahlungOhne)
+            ctrFlexZahlungOhne_GotFocus();
         break;
     case QEvent::KeyPress:
         if (t && obj == t) {
@@ -846,6 +1292,12 @@ bool frmZahlungAdr::eventFilter(QObject* obj, QEvent* ev)
                     ReservierungOeffnen();
                 else if (t == ctrFlexRechnungen)
                     ctrFlexRechnungen_DblClick();
+                else if (t == ctrflexZahlung)
+                    ctrflexZahlung_DblClick();
+                else if (t == ctrFlexZahlungOhne)
+                    ctrFlexZahlungOhne_DblClick();
+                else
+                    OffenenPostenBearbeiten();
                 return true;
             }
         }

@@ -50,12 +50,15 @@ public:
     void FlexgridFuellenRechnungen(qint32 ReNummer);
     void FlexgridFuellenZahlung(qint32 ID);
     void FlexgridFuellenZahlungOhne(qint32 ID);
-    void FlexgridFuellenOffene(qint32 ID);
+    // The open items select the line of that kind and number; for a
+    // reservation not listed as a stay, its first item.
+    void FlexgridFuellenOffene(qint32 ID, bool IstReservierung);
     void BelegungMarkieren(qint32 ID);
     void RechnungAuswaehlen(qint32 ReNummer);
     void ZahlungMitAuswaehlen(qint32 ID);
     void ZahlungOhneAuswaehlen(qint32 ID);
-    void OffenenPostenAuswaehlen(qint32 ID);
+    void OffenenPostenAuswaehlen(bool IstReservierung, qint32 ID);
+    void OffenenPostenBearbeiten();
 
     // Enables the items of the menu "&Bearbeiten".
     void MenuesSetzen(bool Reservierung, bool Zahlung, bool Rechnung, bool AlteRes);
@@ -124,6 +127,19 @@ public slots:
     void ctrFlexRechnungen_SelChange();
     void ctrFlexRechnungen_GotFocus();
     void ctrFlexRechnungen_DblClick();
+    void ctrflexZahlung_MouseDown(int Spalte, int MausY);
+    void ctrflexZahlung_MouseUp();
+    void ctrflexZahlung_SelChange();
+    void ctrflexZahlung_GotFocus();
+    void ctrflexZahlung_DblClick();
+    void ctrFlexZahlungOhne_MouseDown(int Spalte, int MausY);
+    void ctrFlexZahlungOhne_MouseUp();
+    void ctrFlexZahlungOhne_SelChange();
+    void ctrFlexZahlungOhne_GotFocus();
+    void ctrFlexZahlungOhne_DblClick();
+    void flexOffene_MouseDown(int Spalte, int MausY);
+    void flexOffene_MouseUp();
+    void flexOffene_SelChange();
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -134,9 +150,22 @@ private:
     // Runs a user action; a failure shows the standard message and stops it.
     void Ausfuehren(const std::function<void()>& aktion);
     void RechnungsListeLesen();
+    // Reads a list anew in the current order, without widths or selection.
+    void ZahlungenMitLesen();
+    void ZahlungenOhneLesen();
+    void OffeneLesen();
+    void BreitenAnwenden(QTableWidget* t, const QList<int>& vorgabe, const QList<int>& verborgen);
+    // A header press on a column: a new column sorts ascending, the same
+    // again switches the direction.
+    void Sortieren(int Spalte);
+    bool Absteigend() const;
+    void ZahlungslisteMarkieren(QTableWidget* aktiv);
 
     std::vector<BelegungZeile> m_belegungen;
     std::vector<RechnungEintrag> m_rechnungen;
+    std::vector<ZahlungZeile> m_zahlungenMit;
+    std::vector<ZahlungZeile> m_zahlungenOhne;
+    std::vector<OffenZeile> m_offene;
     bool m_Meldung = false;   // the tab refusal's message shown last time
     bool m_entladen = false;
 };

@@ -376,3 +376,219 @@ TEST_F(Uebersicht, ShowingTheWindowWhileItIsShownIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+class Kontolisten : public Uebersicht {
+protected:
+    void ZahlungMit(int id, QVariant beleg, QVariant belegung, double betrag, const QDate& datum,
+                    const QString& bemerkung = QString())
+    {
+        d().execute(QStringLiteral("INSERT INTO tbZahlung (IDZahlung, IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                   "Zahlart, WasBezahlt, Zahlung_Bem) VALUES (?, ?, ?, ?, ?, 'Bar', 'Teilzahlung', ?)"),
+                    {id, beleg, belegung, datum, betrag, bemerkung});
+    }
+    // An item of the reservation with quantity and price; returns its id.
+    qint64 Artikel(int belegung, QVariant adresse, double menge, double preis, bool teil = false)
+    {
+        d().execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, IDAdressePo, "
+                                   "IST_Belegung) VALUES (?, ?, ?, ?, ?, ?)"),
+                    {belegung, teil ? QStringLiteral("Übernachtungen") : QStringLiteral("Getränke"), menge, preis,
+                     adresse, teil ? QVariant(QStringLiteral("Y")) : QVariant()});
+        return d().lastInsertId();
+    }
+    static void Klick(frmZahlungAdr& f, QTableWidget* t, int spalte)
+    {
+        if (t == f.ctrflexZahlung) {
+            f.ctrflexZahlung_MouseDown(spalte, 100);
+            f.ctrflexZahlung_MouseUp();
+        } else if (t == f.ctrFlexZahlungOhne) {
+            f.ctrFlexZahlungOhne_MouseDown(spalte, 100);
+            f.ctrFlexZahlungOhne_MouseUp();
+        } else {
+            f.flexOffene_MouseDown(spalte, 100);
+            f.flexOffene_MouseUp();
+        }
+    }
+};
+
+TEST_F(Kontolisten, PaymentsWithInvoiceOnlyOnTheAddressesInvoices)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    const qint32 b = Adresse(QStringLiteral("Sund"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    Stay(2, a, {}, QDate(2026, 3, 2), 100.0, 1, {}, false, 2);
+    Stay(3, a, {}, QDate(2026, 3, 3));
+    Dokument(31, a, 10.0, QStringLiteral("R"), QDate(2026, 3, 5));
+    Dokument(32, b, 10.0, QStringLiteral("R"), QDate(2026, 3, 5));   // another's invoice
+    ZahlungMit(1, 31, 1, 0.333, QDate(2026, 3, 6));
+    ZahlungMit(2, 31, 1, 0.333, QDate(2026, 3, 8));
+    ZahlungMit(3, 31, 1, 0.333, QDate(2026, 3, 7));
+    ZahlungMit(4, 32, 1, 5.0, QDate(2026, 3, 9));    // the reservation is the address's, the invoice not
+    ZahlungMit(5, 31, 99, 5.0, QDate(2026, 3, 9));   // reservation gone
+    ZahlungMit(6, 31, 2, 5.0, QDate(2026, 3, 9));    // room gone
+    ZahlungMit(7, {}, 3, 5.0, QDate(2026, 3, 9));    // without invoice
+    d().execute(QStringLiteral("DELETE FROM tbZimmernummern WHERE Zimmernummer = 2"));
+
+    auto f = Oeffnen(a);
+    f->SSTab1->setCurrentIndex(2);
+    QTableWidget* t = f->ctrflexZahlung;
+    EXPECT_EQ(Spalte(t, 0), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(Spalte(t, 6).value(0), QStringLiteral("0,33"));
+    EXPECT_EQ(Spalte(t, 2).value(0), QStringLiteral("2026-31"));
+    EXPECT_EQ(f->txtSumZahlungRechnung->text(), QStringLiteral("0,99"));
+    EXPECT_EQ(f->txtIDZahlungMit->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtIdrechnungEinz->text(), QStringLiteral("31"));
+    for (int s : {0, 1, 10, 11})
+        EXPECT_EQ(t->columnWidth(s), 0) << s;
+
+    f->FlexgridFuellenZahlung(77);
+    EXPECT_EQ(f->txtIDZahlungMit->text(), QStringLiteral("1"));
+    // The user's choice here clears the other list's payment.
+    f->txtIDZahlungOhne->setText(QStringLiteral("7"));
+    f->LetzteMausY = 500;
+    t->setCurrentCell(1, 2);
+    EXPECT_EQ(f->txtIDZahlungMit->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txtIDZahlungOhne->text(), QStringLiteral("0"));
+
+    // No invoices: empty list, the hidden boxes keep their values.
+    auto leer = Oeffnen(b);
+    leer->txtIDRechnung->setText(QString());
+    leer->txtIDZahlungMit->setText(QStringLiteral("9"));
+    leer->FlexgridFuellenZahlung(0);
+    EXPECT_EQ(leer->ctrflexZahlung->rowCount(), 0);
+    EXPECT_EQ(leer->txtIDRechnung->text(), QStringLiteral("0"));
+    EXPECT_EQ(leer->txtIDZahlungMit->text(), QStringLiteral("9"));
+}
+
+TEST_F(Kontolisten, PaymentsWithoutInvoiceAtTheBillingAddressSortedByAmountAndRemark)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    const qint32 b = Adresse(QStringLiteral("Sund"));
+    Stay(1, a, {}, QDate(2026, 3, 1));   // guest, no billing address
+    Stay(2, b, a, QDate(2026, 3, 2));    // billed to a
+    Stay(3, a, b, QDate(2026, 3, 3));    // a's stay billed to b
+    Dokument(41, a, 10.0, QStringLiteral("R"), QDate(2026, 3, 5));
+    ZahlungMit(1, {}, 1, 20.0, QDate(2026, 3, 6), QStringLiteral("c"));
+    ZahlungMit(2, {}, 2, 100.0, QDate(2026, 3, 8), QStringLiteral("a"));
+    ZahlungMit(3, {}, 2, 3.5, QDate(2026, 3, 7), QStringLiteral("b"));
+    ZahlungMit(4, {}, 3, 7.0, QDate(2026, 3, 9));   // at b, not at its guest a
+    ZahlungMit(5, 41, 1, 9.0, QDate(2026, 3, 9));   // assigned: never here
+
+    auto f = Oeffnen(a);
+    f->SSTab1->setCurrentIndex(2);
+    QTableWidget* t = f->ctrFlexZahlungOhne;
+    EXPECT_EQ(Spalte(t, 0), (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_EQ(f->txtSumZahlungOhne->text(), QStringLiteral("123,50"));
+    EXPECT_EQ(t->item(0, 4)->text(), QStringLiteral("100,00"));
+
+    f->ZahlungOhneAuswaehlen(3);
+    EXPECT_EQ(f->txtIDZahlungOhne->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->txtIDBelegungEinz->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->txtIDZahlungMit->text(), QStringLiteral("0"));
+    Klick(*f, t, 4);
+    EXPECT_EQ(Spalte(t, 0), (QStringList{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}));
+    Klick(*f, t, 4);
+    EXPECT_EQ(Spalte(t, 0), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
+    Klick(*f, t, 9);  // right of the last visible column: the remark
+    EXPECT_EQ(Spalte(t, 7), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(f->txtIDZahlungOhne->text(), QStringLiteral("3"));
+    EXPECT_EQ(t->currentRow(), 1);
+
+    auto bf = Oeffnen(b);
+    bf->SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(Spalte(bf->ctrFlexZahlungOhne, 0), QStringList{QStringLiteral("4")});
+
+    auto leer = Oeffnen(Adresse(QStringLiteral("Leer")));
+    leer->SSTab1->setCurrentIndex(2);
+    EXPECT_EQ(leer->ctrFlexZahlungOhne->rowCount(), 0);
+    EXPECT_EQ(leer->txtSumZahlungOhne->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(Kontolisten, OpenItemsAreTheStaysAndItemsNoDocumentHolds)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    const qint32 b = Adresse(QStringLiteral("Sund"));
+    Stay(1, a, {}, QDate(2026, 3, 1), 50.0);                        // open
+    Stay(2, a, {}, QDate(2026, 3, 2), 60.0);                        // settled
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = 2"));
+    Stay(3, a, {}, QDate(2026, 3, 3), 70.0);                        // held back
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 2 WHERE ID = 3"));
+    Stay(4, a, {}, QDate(2026, 3, 4), 80.0, 4);                     // offer
+    Artikel(4, a, 1, 5.0);
+    Stay(5, a, {}, QDate(2026, 3, 5), 90.0, 1, {}, true);           // waiting
+    Artikel(5, a, 1, 5.0);
+    Stay(6, a, {}, QDate(2026, 3, 6), 100.0, 1, QStringLiteral("Y"));  // split into shares
+    Artikel(6, a, 1, 33.33, true);
+    Artikel(6, a, 1, 33.33, true);
+    Artikel(6, a, 1, 33.34, true);
+    Artikel(1, a, 3, 0.095);                                        // 0,285 -> 0,29
+    const qint64 belegt = Artikel(1, a, 1, 1000.0);                 // on a document
+    Dokument(51, a, 1000.0, QStringLiteral("A"), QDate(2026, 3, 9));
+    Zeile(51, 0, belegt);
+    Stay(7, b, {}, QDate(2026, 3, 7), 40.0);                        // another guest's stay
+    Artikel(7, a, 2, 2.5);                                          // with an item billed to a
+
+    auto f = Oeffnen(a);
+    f->SSTab1->setCurrentIndex(3);
+    QTableWidget* t = f->flexOffene;
+    QStringList gefunden;
+    for (int i = 0; i < t->rowCount(); ++i)
+        gefunden << t->item(i, 1)->text().left(1) + t->item(i, 3)->text() + QLatin1Char(':') + t->item(i, 12)->text();
+    gefunden.sort();
+    EXPECT_EQ(gefunden, (QStringList{QStringLiteral("R:50,00"), QStringLiteral("R:70,00"), QStringLiteral("Z:0,29"),
+                                     QStringLiteral("Z:33,33"), QStringLiteral("Z:33,33"), QStringLiteral("Z:33,34"),
+                                     QStringLiteral("Z:5,00")}));
+    EXPECT_EQ(f->txtSumOffenPosten->text(), QStringLiteral("225,29"));
+    EXPECT_EQ(t->columnWidth(1), 0);
+
+    // The document's link goes: the item is open again.
+    d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDPostenRe = ?"), {belegt});
+    f->FlexgridFuellenOffene(0, true);
+    EXPECT_EQ(f->txtSumOffenPosten->text(), QStringLiteral("1.225,29"));
+
+    // "Gesamtpreis" sorts by the number.
+    Klick(*f, t, 12);
+    QStringList preise = Spalte(t, 12);
+    EXPECT_EQ(preise.first(), QStringLiteral("0,29"));
+    EXPECT_EQ(preise.last(), QStringLiteral("1000,00"));
+
+    auto leer = Oeffnen(Adresse(QStringLiteral("Leer")), 5);
+    leer->SSTab1->setCurrentIndex(3);
+    EXPECT_EQ(leer->flexOffene->rowCount(), 0);
+    EXPECT_EQ(leer->txtSumOffenPosten->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(leer->txtIDBelegungEinz->text(), QStringLiteral("0"));
+}
+
+TEST_F(Kontolisten, OpenItemsKeepTheChosenStayAcrossSortAndBilling)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    Stay(1, a, {}, QDate(2026, 3, 1), 10.0);
+    Stay(5, a, {}, QDate(2026, 3, 5), 50.0);
+    // An item of stay 1 whose own number is 5, and an item of stay 5.
+    d().execute(QStringLiteral("INSERT INTO tbRePosten (IDRePosten, IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                               "IDAdressePo) VALUES (5, 1, 'Aaa', 1, 1, ?), (6, 5, 'Zzz', 1, 2, ?)"),
+                {a, a});
+    auto f = Oeffnen(a);
+    f->SSTab1->setCurrentIndex(3);
+    QTableWidget* t = f->flexOffene;
+    // The item of stay 5 chosen; sorting by the item text puts item 5 first.
+    for (int i = 0; i < t->rowCount(); ++i)
+        if (t->item(i, 4)->text() == QStringLiteral("Zzz"))
+            t->setCurrentCell(i, 2);
+    EXPECT_EQ(f->txtIDBelegungEinz->text(), QStringLiteral("5"));
+    Klick(*f, t, 4);
+    EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral("5"));
+    const int zeile = t->currentRow();
+    EXPECT_EQ(t->item(zeile, 1)->text(), QStringLiteral("Reservierung"));
+    EXPECT_EQ(t->item(zeile, 0)->text(), QStringLiteral("5"));
+
+    // The invoice editor bills the stay: its line goes, the last line is selected.
+    nachRechnung = [&] { d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = 5")); };
+    f->OffenenPostenBearbeiten();
+    EXPECT_EQ(rechnungen, QList<qint32>{5});
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->currentRow(), 2);
+}
+
+} // namespace
