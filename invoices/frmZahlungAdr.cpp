@@ -5,6 +5,7 @@
 #include "common/Spalten.h"
 #include "common/Werkzeuge.h"
 #include "platform/Busy.h"
+#include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kv {
 
@@ -67,12 +69,14 @@ QTableWidget* Liste(const QString& name, QWidget* parent)
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->hide();
-    t->verticalHeader()->setDefaultSectionSize(20);
     t->horizontalHeader()->setSectionsClickable(true);
     t->horizontalHeader()->setHighlightSections(false);
     t->setMouseTracking(true);
     t->viewport()->setMouseTracking(true);
     t->setWordWrap(false);
+    // The lists' column widths are given in twips for the small grid font.
+    t->setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8));
+    t->verticalHeader()->setDefaultSectionSize(18);
     return t;
 }
 
@@ -722,6 +726,20 @@ void Zahlungszeile(QTableWidget* t, int i, const QStringList& werte, const QList
     }
 }
 
+// A quantity as typed: whole numbers without decimals, others with up to two.
+QString Mengentext(const QVariant& menge)
+{
+    if (menge.isNull())
+        return QString();
+    const double m = menge.toDouble();
+    if (m == std::floor(m))
+        return QString::number(qint64(m));
+    QString text = germanNumber(m, 2, false);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
 QString Datumstext(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yy"));
@@ -993,7 +1011,7 @@ void frmZahlungAdr::OffeneLesen()
                                 Datumstext(z.Von),
                                 Datumstext(z.Bis),
                                 z.Gaestezahl.toString(),
-                                z.Menge.isNull() ? QString() : germanNumber(z.Menge.toDouble(), -1, false),
+                                Mengentext(z.Menge),
                                 Preistext(z.Einzelpreis),
                                 gesamt,
                                 z.Einzelpreis.toString(),
