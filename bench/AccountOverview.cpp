@@ -1,7 +1,7 @@
 // The account overview of the regular payer (the billing address of 50
 // invoiced stays): loading the window (heading, documents, reservations),
-// then bringing the tab "Rechnungen" to the front, as a user opening it and
-// looking at the invoices does.
+// then bringing the tabs "Rechnungen", "Zahlungen" and "nicht abgerechnete
+// Posten" to the front once each, as a user looking through the account does.
 #include "bench/Bench.h"
 #include "common/Programm.h"
 #include "invoices/frmZahlungAdr.h"
@@ -33,7 +33,7 @@ QList<Figure> accountFigures(const QString& dir)
     if (payer == 0)
         throw std::runtime_error("account overview: no regular payer in the set (generate it anew)");
 
-    Figure f{QStringLiteral("account overview: load for the payer of %1 invoiced stays, then \"Rechnungen\"")
+    Figure f{QStringLiteral("account overview: load for the payer of %1 invoiced stays, then its other tabs")
                  .arg(kRegularPayerStays),
              {}};
     int zeilen = 0;
@@ -44,9 +44,13 @@ QList<Figure> accountFigures(const QString& dir)
         w.IDAdresse = payer;
         w.Form_Load();
         w.SSTab1->setCurrentIndex(1);
+        w.SSTab1->setCurrentIndex(2);
+        w.SSTab1->setCurrentIndex(3);
         if (run >= kWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
         zeilen = w.ctrFlexRechnungen->rowCount();
+        if (w.ctrflexZahlung->rowCount() < kRegularPayerStays)
+            throw std::runtime_error("account overview: the payer's payments were not listed");
         w.Form_Unload();
     }
     if (zeilen < 3 * kRegularPayerStays)
