@@ -77,6 +77,7 @@ public:
             writeVatRates();
             writeAddresses();
             writeReservations();
+            writeRegularPayer();
         });
         ws.closeAll();
     }
@@ -295,6 +296,30 @@ private:
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                                {stay, s(articles[i]), 1 + i % 3, 4.5 + i, i % 2 ? m_vatReduced : m_vatStandard,
                                 von.addDays(i % 4), s("Nein"), false});
+    }
+
+    // A firm that pays for 50 invoiced stays of other guests (the account
+    // overview's figure): the billing address of 50 past stays spread over
+    // the period, and the recipient of their invoices. Uses no random
+    // numbers, so the rest of the set stays as it was.
+    void writeRegularPayer()
+    {
+        m_central->execute("INSERT INTO Address (LastName, FirstName, City, Country, WerErstellt) "
+                           "VALUES ('Stammfirma Konto', NULL, 'Kiel', 'Deutschland', 'Rezeption')");
+        const qint64 payer = m_central->lastInsertId();
+        ++m_addresses;
+        const qint64 invoiced =
+            m_central->scalar("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDBelegung <> 0").toLongLong();
+        for (int i = 0; i < kRegularPayerStays; ++i) {
+            const QVariant stay = m_central->scalar(
+                "SELECT IDBelegung FROM tbRechnungen_zu_Posten WHERE IDBelegung <> 0 ORDER BY IDRechnung "
+                "LIMIT 1 OFFSET ?",
+                {invoiced * i / kRegularPayerStays});
+            m_central->execute("UPDATE tblBelegung SET IDAdressRechnung = ? WHERE ID = ?", {payer, stay});
+            m_central->execute("UPDATE tbRechnungen SET IDAdresseRe = ? WHERE ReNummer IN (SELECT IDRechnung "
+                               "FROM tbRechnungen_zu_Posten WHERE IDBelegung = ?)",
+                               {payer, stay});
+        }
     }
 
     void writeInvoice(qint64 reservation, qint64 address, const QDate& day, double price,
