@@ -136,6 +136,29 @@ public:
     // The same for the documents (of any kind) whose running counter
     // ReZaehler is lnZaehler (the plan's "Rechnungen suchen").
     qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
+
+    // --- payment and invoice lists (invoices/Beleglisten.h) ---
+    //
+    // Each build starts its list anew; database failures reach the caller
+    // (the list then holds what was read so far).
+
+    // ZahlungsListe: the payments assigned to the document, by the display
+    // number of their room (as text: "10" before "2"), then date; payments
+    // without reservation, or whose reservation or room is gone, follow
+    // with an empty room.
+    void ZahlungenAuflisten(qint32 idRechnung);
+    // ZahlungsListe: the reservation's payments summed per payment date (in
+    // whole cents); days summing to 0 are left out; IdZahlung 0.
+    void ZahlungenAuflisten_Belegung(qint32 IDBelegung);
+    // RechnungsListe: the invoices (kind "R") with a line of one of the
+    // listed reservations, oldest first, then those holding only items of
+    // them, each once; only invoices whose recipient address exists. The
+    // list text takes whole numbers only (std::invalid_argument). Returns "".
+    QString AlleRechnungen(const QString& IDBelegung);
+    // RechnungsListe: the listed documents that are invoices ("R" or "Y")
+    // with an existing recipient, newest first. An empty argument becomes
+    // "0" (in the caller's text too). Returns "".
+    QString AlleRechnungenADR(QString& IDRechnungen);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,

@@ -8,7 +8,7 @@ using namespace kv::test;
 
 namespace {
 
-class Nachschlagen : public Rechnungstest {
+class Belegsuche : public Rechnungstest {
 protected:
     void Kopf(int nummer, const QString& felder, const db::Params& werte)
     {
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(Nachschlagen, OhneTrefferWirdDerKopfZurueckgesetzt)
+TEST_F(Belegsuche, OhneTrefferWirdDerKopfZurueckgesetzt)
 {
     clsRechnung& r = RechnungGlobal();
     r.RechZahlart = QStringLiteral("Karte");
@@ -37,7 +37,7 @@ TEST_F(Nachschlagen, OhneTrefferWirdDerKopfZurueckgesetzt)
     EXPECT_EQ(r.RE_TEXT, "bleibt");
 }
 
-TEST_F(Nachschlagen, KopfLaden)
+TEST_F(Belegsuche, KopfLaden)
 {
     Beleg(1, 116, QStringLiteral("B"));
     Kopf(1, QStringLiteral("ReNummer_eigen = ?, BetragMWST = ?, Anzahlung = ?, Re_TEXT1 = ?, BezahltDatumRe = ?"),
@@ -75,7 +75,7 @@ TEST_F(Nachschlagen, KopfLaden)
     EXPECT_EQ(r.RechZahlart, "Bar");
 }
 
-TEST_F(Nachschlagen, ZahlungszielUndRabatt)
+TEST_F(Belegsuche, ZahlungszielUndRabatt)
 {
     struct Fall {
         const char* name;
@@ -117,7 +117,7 @@ TEST_F(Nachschlagen, ZahlungszielUndRabatt)
     EXPECT_THROW(RechnungGlobal().RechnungsdatumZahlartFinden(1), std::invalid_argument);
 }
 
-TEST_F(Nachschlagen, ReservierungenEinesBelegsUndEinerBlockbuchung)
+TEST_F(Belegsuche, ReservierungenEinesBelegsUndEinerBlockbuchung)
 {
     clsRechnung& r = RechnungGlobal();
     // Reservation 12's line and an item of 12: 12 once; an item of 13 and a
@@ -147,7 +147,7 @@ TEST_F(Nachschlagen, ReservierungenEinesBelegsUndEinerBlockbuchung)
     EXPECT_EQ(r.IDBelegungFinden(9999), 0);
 }
 
-TEST_F(Nachschlagen, ArtDesBelegs)
+TEST_F(Belegsuche, ArtDesBelegs)
 {
     clsRechnung& r = RechnungGlobal();
     const char* arten[] = {"R", "Y", "A", "B", ""};
@@ -171,7 +171,7 @@ TEST_F(Nachschlagen, ArtDesBelegs)
     EXPECT_EQ(r.RechnungFindenBelegung(11), 1);
 }
 
-TEST_F(Nachschlagen, IstGeteilt)
+TEST_F(Belegsuche, IstGeteilt)
 {
     Reservierung(10);
     Reservierung(11, 1, {}, 1, 0, QStringLiteral("Y"));
