@@ -159,6 +159,38 @@ public:
     // with an existing recipient, newest first. An empty argument becomes
     // "0" (in the caller's text too). Returns "".
     QString AlleRechnungenADR(QString& IDRechnungen);
+
+    // --- storing and cancelling (invoices/clsRechnungSpeichern.cpp) ---
+    //
+    // Both read the editor's header from Rechnungskopf() and write back the
+    // number text, the key (txtReNummer, with NichtFuellen set around it)
+    // and the amount boxes. Each runs in one write transaction (BEGIN
+    // IMMEDIATE): a second workstation waits and numbers after the first.
+    // A failure rolls everything back, is shown (information icon, program
+    // title) and gives False.
+
+    // Storno: cancels the document idRechnung (its reservations back to open
+    // unless split, its items "Nein", payments without reservation to the
+    // document's first reservation, every payment off the document, lines
+    // and row deleted). Else stores the document idRechnung (0: a new one,
+    // whose key is written back): key, counter of the kind (kept when the
+    // document has one), number text when the number box is empty or "0",
+    // header, the lines of RechnungsPositionen() (taken off the documents
+    // that held them), the stay's unassigned payments of an invoice line
+    // whose stay has no open item, totals and discount; unless
+    // OhneAbrechnung, the lines settled and the kind "R". IstRechnung: an
+    // invoice ("R", ReZaehler); else an offer ("A", Ist_Angebot) or a
+    // confirmation ("B"), BesZaehler. On failure idRechnung, the number
+    // box, txtReNummer "0" and empty txtMWST/txtBrutto.
+    bool ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung);
+    // Rewrites header, discount and totals of the stored document; False for
+    // 0 (nothing written) and after a failure (the editor's boxes unchanged).
+    bool ReDatenSpeichern(qint32 RechnungsNummer);
+
+private:
+    void stornieren(db::Database& d, qint32 k);
+    void speichern(db::Database& d, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung, const QString& art);
+    void zeilenSchreiben(db::Database& d, qint32 key, bool IstRechnung);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,
