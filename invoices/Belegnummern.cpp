@@ -1,0 +1,111 @@
+#include "invoices/Belegnummern.h"
+
+namespace kv {
+
+namespace {
+
+qint64 zahl(const QVariant& v, qint64 sonst)
+{
+    return v.isValid() && !v.isNull() ? v.toLongLong() : sonst;
+}
+
+qint64 hoechster(db::Database& d, const char* feld)
+{
+    return zahl(d.scalar(QStringLiteral("SELECT MAX(%1) FROM tbRechnungen").arg(QLatin1String(feld))), 0);
+}
+
+// The lowest value from 1 that no row carries in the field.
+qint64 niedrigsteLuecke(db::Database& d, const char* feld)
+{
+    const QString f = QLatin1String(feld);
+    if (!d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE %1 = 1").arg(f)).isValid())
+        return 1;
+    return zahl(d.scalar(QStringLiteral("SELECT MIN(r.%1 + 1) FROM tbRechnungen r WHERE r.%1 >= 1 AND NOT EXISTS "
+                                        "(SELECT 1 FROM tbRechnungen n WHERE n.%1 = r.%1 + 1)")
+                             .arg(f)),
+                1);
+}
+
+} // namespace
+
+qint64 NaechsterBelegSchluessel(db::Database& d, bool lueckenFuellen)
+{
+    return lueckenFuellen ? niedrigsteLuecke(d, "ReNummer") : hoechster(d, "ReNummer") + 1;
+}
+
+qint64 NaechsterReZaehler(db::Database& d, bool lueckenFuellen)
+{
+    if (lueckenFuellen) {
+        // The highest c below a used counter c + 1 that is itself free and
+        // above the lowest counter in use.
+        const QVariant luecke = d.scalar(QStringLiteral(
+            "SELECT MAX(r.ReZaehler - 1) FROM tbRechnungen r "
+            "WHERE r.ReZaehler > (SELECT MIN(ReZaehler) FROM tbRechnungen) AND NOT EXISTS "
+            "(SELECT 1 FROM tbRechnungen n WHERE n.ReZaehler = r.ReZaehler - 1)"));
+        if (luecke.isValid() && !luecke.isNull())
+            return luecke.toLongLong();
+    }
+    return hoechster(d, "ReZaehler") + 1;
+}
+
+qint64 NaechsterBesZaehler(db::Database& d, bool lueckenFuellen)
+{
+    return lueckenFuellen ? niedrigsteLuecke(d, "BesZaehler") : hoechster(d, "BesZaehler") + 1;
+}
+
+bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler)
+{
+    return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReZaehler = ? LIMIT 1"), {Zaehler}).isValid();
+}
+
+QString DatumsteilFormatieren(const QDate& datum, const QString& format)
+{
+    static const char* const monate[] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
+                                         "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    QString text;
+    for (qsizetype i = 0; i < format.size();) {
+        const QStringView rest = QStringView(format).mid(i);
+        auto beginnt = [&](const char* s) { return rest.startsWith(QLatin1String(s), Qt::CaseInsensitive); };
+        if (beginnt("yyyy")) {
+            text += QString::number(datum.year());
+            i += 4;
+        } else if (beginnt("yy")) {
+            text += QStringLiteral("%1").arg(datum.year() % 100, 2, 10, QLatin1Char('0'));
+            i += 2;
+        } else if (beginnt("mmm")) {
+            text += QLatin1String(monate[datum.month() - 1]);
+            i += 3;
+        } else if (beginnt("mm")) {
+            text += QStringLiteral("%1").arg(datum.month(), 2, 10, QLatin1Char('0'));
+            i += 2;
+        } else if (beginnt("dd")) {
+            text += QStringLiteral("%1").arg(datum.day(), 2, 10, QLatin1Char('0'));
+            i += 2;
+        } else if (beginnt("ww")) {
+            const int ersterWochentag = QDate(datum.year(), 1, 1).dayOfWeek() % 7;  // Sunday 0
+            text += QString::number((datum.dayOfYear() - 1 + ersterWochentag) / 7 + 1);
+            i += 2;
+        } else {
+            text += format.at(i);
+            ++i;
+        }
+    }
+    return text;
+}
+
+QString BelegnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
+                        const QDate& datum)
+{
+    const QString datumsteil =
+        nachNummer.isEmpty() || !datum.isValid() ? QString() : DatumsteilFormatieren(datum, nachNummer);
+    return art + QLatin1Char(' ') + vorNummer + QLatin1Char(' ') +
+           QStringLiteral("%1").arg(zaehler, 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + datumsteil;
+}
+
+std::function<void(const char*)>& BelegSpeichernHaken()
+{
+    static std::function<void(const char*)> haken;
+    return haken;
+}
+
+} // namespace kv

@@ -1,0 +1,309 @@
+// Storing, re-storing and cancelling a document in one write transaction:
+// key, counter, number text, header, totals, lines, settled states and the
+// payments that go with them.
+#include "invoices/clsRechnung.h"
+
+#include "common/DatumPruefen.h"
+#include "common/Programm.h"
+#include "common/RechnungsKopf.h"
+#include "invoices/Belegnummern.h"
+#include "invoices/clsRechnungAbrechnen.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/db/Database.h"
+
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace kv {
+
+namespace {
+
+void haken(const char* stelle)
+{
+    if (const auto& h = BelegSpeichernHaken())
+        h(stelle);
+}
+
+QVariant nullOder(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// An amount box: empty reads 0; anything else must be a German number.
+double betragLesen(QString& box, const char* name)
+{
+    if (box.trimmed().isEmpty())
+        box = QStringLiteral("0");
+    const std::optional<double> wert = parseGermanNumber(box.trimmed());
+    if (!wert)
+        throw std::invalid_argument(std::string("Das Feld '") + name + "' enthält keine Zahl: " +
+                                    box.toStdString());
+    box = germanNumber(*wert, 2, false);
+    return *wert;
+}
+
+// Rule H: the header fields of the editor, checked.
+struct Kopffelder {
+    QString nummer;
+    QDate datum;
+    QString zahlart;
+    qint32 adresse = 0;
+    QString anzahlung;
+    QString text;
+    QString bezug;
+};
+
+Kopffelder kopffelderLesen(const RechnungsKopf& k)
+{
+    Kopffelder f;
+    f.nummer = k.txtReNummer_Eigen;
+    f.datum = DatumLesen(k.txtDatumRechnung);
+    if (!f.datum.isValid())
+        throw std::invalid_argument("Das Rechnungsdatum '" + k.txtDatumRechnung.toStdString() +
+                                    "' ist kein gültiges Datum.");
+    f.zahlart = k.cboZahlart.trimmed().isEmpty() ? QStringLiteral("Ohne") : k.cboZahlart;
+    f.adresse = k.cboGastNeu;
+    if (f.adresse == 0)
+        throw std::invalid_argument("Es ist keine Rechnungsadresse gewählt.");
+    f.anzahlung = k.chAnzahlung ? QStringLiteral("Y") : QStringLiteral("N");
+    f.text = k.txtReText;
+    f.bezug = k.opBerechnung == 1 ? QStringLiteral("Y") : k.opBerechnung == 0 ? QStringLiteral("N")
+                                                                             : QStringLiteral("G");
+    return f;
+}
+
+void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f)
+{
+    d.execute(QStringLiteral("UPDATE tbRechnungen SET ReNummer_eigen = ?, DatumRe = ?, Zahlart = ?, "
+                             "IDAdresseRe = ?, Anzahlung = ?, Re_TEXT1 = ?, Anz_Vor_Reise = ? WHERE ReNummer = ?"),
+              {f.nummer, f.datum, f.zahlart, f.adresse, f.anzahlung, f.text, f.bezug, key});
+}
+
+// Rule T: totals and discount from the editor's boxes into the row; the
+// boxes are normalised on the way.
+void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
+{
+    const double mwst = betragLesen(k.txtMWST, "MwSt");
+    const double brutto = betragLesen(k.txtBrutto, "Brutto");
+    betragLesen(k.txtNetto, "Netto");
+    const double wert = betragLesen(k.cboRabatt_betrag, "Rabatt");
+    const QString bezeichnung = k.cboRabattText;
+    const bool skonto = bezeichnung.toLower() == QLatin1String("skonto");
+    std::optional<double> proz, betrag, skontoProz;
+    const QString kind = k.cboRabatt.trimmed();
+    const bool keiner = kind.isEmpty() || db::money::cents(wert) == 0;
+    if (keiner) {
+        // nothing: all three empty, the label stays
+    } else if (kind.contains(QLatin1String("Betrag"), Qt::CaseInsensitive) && !skonto) {
+        betrag = wert;
+    } else if (kind == QLatin1String("Prozent") && !skonto) {
+        proz = wert;
+    } else {
+        skontoProz = wert;
+    }
+    // Every branch writes all three fields: a discount left over from an
+    // earlier store of the document must not outrank the new one.
+    if (keiner)
+        d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ?, Skonto_Proz = NULL, "
+                                 "Rabatt_Proz = NULL, Rabatt_Betrag = NULL WHERE ReNummer = ?"),
+                  {mwst, brutto, key});
+    else
+        d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ?, Skonto_Proz = ?, "
+                                 "Rabatt_Proz = ?, Rabatt_Betrag = ?, Rabatt_Bezeichnung = ? WHERE ReNummer = ?"),
+                  {mwst, brutto, nullOder(skontoProz), nullOder(proz), nullOder(betrag), bezeichnung, key});
+}
+
+void summenAnzeigen(RechnungsKopf& k)
+{
+    k.txtMWST = germanNumber(parseGermanNumber(k.txtMWST).value_or(0), 2, true);
+    k.txtBrutto = germanNumber(parseGermanNumber(k.txtBrutto).value_or(0), 2, true);
+}
+
+void schluesselZeigen(RechnungsKopf& k, qint32 key)
+{
+    k.NichtFuellen = true;
+    k.txtReNummer = QString::number(key);
+    k.NichtFuellen = false;
+}
+
+bool gibtEs(db::Database& d, qint32 key)
+{
+    return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReNummer = ?"), {key}).isValid();
+}
+
+} // namespace
+
+bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung)
+{
+    RechnungsKopf& kopf = Rechnungskopf();
+    const RechnungsKopf vorher = kopf;
+    const qint32 idVorher = idRechnung;
+    const QString art = IstRechnung ? QStringLiteral("R") : kopf.Ist_Angebot ? QStringLiteral("A")
+                                                                              : QStringLiteral("B");
+    QString fehler;
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        db::Transaction t(d);
+        if (Storno)
+            stornieren(d, idRechnung);
+        else
+            speichern(d, idRechnung, OhneAbrechnung, IstRechnung, art);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        fehler = QString::fromUtf8(e.what());
+    }
+    // Rolled back: nothing of the store stays, also not in the editor's
+    // boxes (a number text drawn in the failed store would else be kept as
+    // typed by the next one).
+    idRechnung = idVorher;
+    kopf.txtReNummer_Eigen = vorher.txtReNummer_Eigen;
+    kopf.txtNetto = vorher.txtNetto;
+    kopf.cboRabatt_betrag = vorher.cboRabatt_betrag;
+    kopf.txtMWST.clear();
+    kopf.txtBrutto.clear();
+    schluesselZeigen(kopf, 0);
+    MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+    return false;
+}
+
+void clsRechnung::stornieren(db::Database& d, qint32 k)
+{
+    const QString zeilen = QStringLiteral("SELECT %1 FROM tbRechnungen_zu_Posten WHERE IDRechnung = ? AND %1 <> 0");
+    d.execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 0 WHERE ID IN (%1) "
+                             "AND (IST_Geteilt IS NULL OR IST_Geteilt <> 'Y')")
+                  .arg(zeilen.arg(QStringLiteral("IDBelegung"))),
+              {k});
+    d.execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Nein' WHERE IDRePosten IN (%1)")
+                  .arg(zeilen.arg(QStringLiteral("IDPostenRe"))),
+              {k});
+    // Payments without reservation stay with the stay: they get the
+    // document's first reservation, whatever they add up to.
+    clsRechnungAbrechnen abrechnen;
+    abrechnen.AlleIDBelegungenEinerRechnung(k);
+    if (abrechnen.MasterID != 0)
+        d.execute(QStringLiteral("UPDATE tbZahlung SET IdBelegung = ? WHERE IdRechnung = ? "
+                                 "AND (IdBelegung IS NULL OR IdBelegung = 0)"),
+                  {abrechnen.MasterID, k});
+    d.execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {k});
+    d.execute(QStringLiteral("DELETE FROM tbRechnungen WHERE ReNummer = ?"), {k});
+    d.execute(QStringLiteral("UPDATE tbZahlung SET IdRechnung = NULL WHERE IdRechnung = ?"), {k});
+}
+
+void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung,
+                            const QString& art)
+{
+    RechnungsKopf& kopf = Rechnungskopf();
+    Kopffelder felder = kopffelderLesen(kopf);
+    const QLatin1String zaehlerFeld(IstRechnung ? "ReZaehler" : "BesZaehler");
+
+    // Key and counter: read and written inside this transaction, so a
+    // second workstation waits and then numbers after this one.
+    qint32 key = idRechnung;
+    qint64 zaehler = 0;
+    if (key == 0) {
+        const qint64 neu = NaechsterBelegSchluessel(d, FreieFuellenAngebot == QLatin1String("Alle"));
+        if (neu > std::numeric_limits<qint32>::max())
+            throw std::overflow_error("Es ist keine Belegnummer mehr frei.");
+        key = qint32(neu);
+        d.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer) VALUES (?)"), {key});
+    } else {
+        const QVariant bisher = d.scalar(
+            QStringLiteral("SELECT %1 FROM tbRechnungen WHERE ReNummer = ?").arg(zaehlerFeld), {key});
+        if (!bisher.isValid())
+            throw std::runtime_error("Der Beleg " + std::to_string(key) +
+                                     " existiert nicht mehr; ein anderer Arbeitsplatz hat ihn gelöscht.");
+        zaehler = bisher.isNull() ? 0 : bisher.toLongLong();
+    }
+    // A document keeps the counter of its kind once it has one.
+    if (zaehler == 0) {
+        const bool alle = FreieFuellen == QLatin1String("Alle");
+        zaehler = IstRechnung ? NaechsterReZaehler(d, alle) : NaechsterBesZaehler(d, alle);
+        d.execute(QStringLiteral("UPDATE tbRechnungen SET %1 = ? WHERE ReNummer = ?").arg(zaehlerFeld),
+                  {zaehler, key});
+    }
+    const QString eigen = kopf.txtReNummer_Eigen.trimmed();
+    if (eigen.isEmpty() || eigen == QLatin1String("0")) {
+        felder.nummer = BelegnummerText(art, VorNummer, zaehler, NachNummer, DatumLesen(kopf.txtDatum));
+        kopf.txtReNummer_Eigen = felder.nummer;
+    }
+    kopfSchreiben(d, key, felder);
+    idRechnung = key;
+    schluesselZeigen(kopf, key);
+
+    zeilenSchreiben(d, key, IstRechnung);
+    summenSchreiben(d, key, kopf);
+    summenAnzeigen(kopf);
+
+    if (!OhneAbrechnung) {
+        const QString zeilen =
+            QStringLiteral("SELECT %1 FROM tbRechnungen_zu_Posten WHERE IDRechnung = ? AND %1 <> 0");
+        d.execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID IN (%1)")
+                      .arg(zeilen.arg(QStringLiteral("IDBelegung"))),
+                  {key});
+        d.execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten IN (%1)")
+                      .arg(zeilen.arg(QStringLiteral("IDPostenRe"))),
+                  {key});
+        IST_Rechnung_Sezten(QStringLiteral("R"), key);
+    }
+}
+
+void clsRechnung::zeilenSchreiben(db::Database& d, qint32 key, bool IstRechnung)
+{
+    // The lines leave the documents that held them so far (an offer or a
+    // confirmation turned into this document), and this document's own
+    // lines are written anew.
+    d.execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {key});
+    for (const RechnungsPosition& p : RechnungsPositionen()) {
+        if (p.IDBelegung != 0)
+            d.execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDBelegung = ?"), {p.IDBelegung});
+        else if (p.IDPosten != 0)
+            d.execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDPostenRe = ?"), {p.IDPosten});
+    }
+    qint64 reihenfolge =
+        d.scalar(QStringLiteral("SELECT COALESCE(MAX(Reihenfolge), 0) + 1 FROM tbRechnungen_zu_Posten")).toLongLong();
+    for (const RechnungsPosition& p : RechnungsPositionen()) {
+        if (p.IDBelegung == 0 && p.IDPosten == 0)
+            continue;
+        // The stay's payments not yet on a document join the invoice when
+        // the stay has no open item at this moment.
+        if (IstRechnung && p.IDBelegung > 0 && !offenePosten(p.IDBelegung, p.IDBelegung, false))
+            d.execute(QStringLiteral("UPDATE tbZahlung SET IdRechnung = ? WHERE IdBelegung = ? AND IdRechnung IS NULL"),
+                      {key, p.IDBelegung});
+        d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDPostenRe, IDBelegung, "
+                                 "Reihenfolge) VALUES (?, ?, ?, ?)"),
+                  {key, p.IDPosten, p.IDBelegung, reihenfolge++});
+        haken("Zeile");
+    }
+}
+
+bool clsRechnung::ReDatenSpeichern(qint32 RechnungsNummer)
+{
+    if (RechnungsNummer == 0)
+        return false;
+    RechnungsKopf& kopf = Rechnungskopf();
+    const RechnungsKopf vorher = kopf;
+    QString fehler;
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        db::Transaction t(d);
+        if (!gibtEs(d, RechnungsNummer))
+            throw std::runtime_error("Der Beleg " + std::to_string(RechnungsNummer) +
+                                     " existiert nicht mehr; ein anderer Arbeitsplatz hat ihn gelöscht.");
+        kopfSchreiben(d, RechnungsNummer, kopffelderLesen(kopf));
+        summenSchreiben(d, RechnungsNummer, kopf);
+        summenAnzeigen(kopf);
+        schluesselZeigen(kopf, RechnungsNummer);
+        t.commit();
+        return true;
+    } catch (const std::exception& e) {
+        fehler = QString::fromUtf8(e.what());
+    }
+    kopf = vorher;  // the editor stays as it was
+    MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+    return false;
+}
+
+} // namespace kv

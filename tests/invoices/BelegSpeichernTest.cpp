@@ -1,0 +1,503 @@
+// Storing, numbering and cancelling documents, each in one transaction.
+#include "tests/invoices/Rechnungsfixture.h"
+
+#include "invoices/Belegnummern.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class BelegSpeichern : public Rechnungstest {
+protected:
+    void SetUp() override
+    {
+        Rechnungstest::SetUp();
+        BelegSpeichernHaken() = nullptr;
+        clsRechnung& r = RechnungGlobal();
+        r.VorNummer = QStringLiteral("Nr");
+        r.NachNummer = QStringLiteral("yy");
+        r.FreieFuellen = QStringLiteral("Alle");
+        r.FreieFuellenAngebot = QStringLiteral("Alle");
+        kopfFuellen();
+    }
+    void TearDown() override
+    {
+        BelegSpeichernHaken() = nullptr;
+        Rechnungstest::TearDown();
+    }
+    static void kopfFuellen()
+    {
+        RechnungsKopf& k = Rechnungskopf();
+        k = RechnungsKopf{};
+        k.txtReNummer_Eigen = QStringLiteral("0");
+        k.txtDatum = QStringLiteral("04.03.2026");
+        k.txtDatumRechnung = QStringLiteral("08.03.2026");
+        k.cboZahlart = QStringLiteral("Bar");
+        k.cboGastNeu = 1;
+        k.opBerechnung = 0;
+        k.txtMWST = QStringLiteral("16");
+        k.txtBrutto = QStringLiteral("116");
+        k.txtNetto = QStringLiteral("100");
+        k.cboRabatt = QStringLiteral("Betrag");
+        k.cboRabattText = QStringLiteral("Rabatt");
+    }
+    static void zeilen(std::initializer_list<RechnungsPosition> l) { RechnungsPositionen().assign(l); }
+    // Every row of the tables a store or a cancellation writes.
+    QString stand()
+    {
+        QString s;
+        for (const char* sql :
+             {"SELECT * FROM tbRechnungen ORDER BY ReNummer", "SELECT * FROM tbRechnungen_zu_Posten ORDER BY Reihenfolge",
+              "SELECT IDRePosten, AbgerechnetPo FROM tbRePosten ORDER BY 1",
+              "SELECT ID, Abgerechnet, IST_Geteilt FROM tblBelegung ORDER BY 1",
+              "SELECT * FROM tbZahlung ORDER BY IDZahlung"}) {
+            const db::Recordset rs = d().openRecordset(QString::fromLatin1(sql));
+            for (db::Recordset r = rs; !r.eof(); r.moveNext()) {
+                for (int i = 0; i < r.fieldCount(); ++i)
+                    s += r.field(i).toString() + QLatin1Char('|');
+                s += QLatin1Char('\n');
+            }
+            s += QStringLiteral("--\n");
+        }
+        return s;
+    }
+    QVariant feld(const QString& spalte, qint32 beleg)
+    {
+        return d().scalar(QStringLiteral("SELECT %1 FROM tbRechnungen WHERE ReNummer = ?").arg(spalte), {beleg});
+    }
+    qint32 rechnung(std::initializer_list<RechnungsPosition> l, bool istRechnung = true, qint32 id = 0)
+    {
+        zeilen(l);
+        EXPECT_TRUE(RechnungGlobal().ReZuordnungen(false, id, !istRechnung, istRechnung));
+        return id;
+    }
+};
+
+TEST(Belegnummer, Text)
+{
+    const QDate tag(2026, 3, 4);
+    struct Fall {
+        const char* art;
+        const char* vor;
+        qint64 zaehler;
+        const char* format;
+        QDate datum;
+        const char* text;
+    } faelle[] = {
+        {"R", "Nr", 7, "yy", tag, "R Nr 0007 26"},
+        {"R", "", 7, "yy", tag, "R  0007 26"},
+        {"A", "Nr", 7, "", tag, "A Nr 0007 "},
+        {"B", "Nr", 7, "yy", {}, "B Nr 0007 "},
+        {"R", "Nr", 12345, "yy", tag, "R Nr 12345 26"},
+        {"R", "", 1, "mmm yyyy", tag, "R  0001 Mrz 2026"},
+        {"R", "", 1, "dd mm yy", tag, "R  0001 04 03 26"},
+        {"R", "", 1, "ww yy", QDate(2026, 1, 3), "R  0001 1 26"},   // Saturday of the first week
+        {"R", "", 1, "ww yy", QDate(2026, 1, 4), "R  0001 2 26"},   // weeks start on Sunday
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(BelegnummerText(QString::fromLatin1(f.art), QString::fromLatin1(f.vor), f.zaehler,
+                                  QString::fromLatin1(f.format), f.datum),
+                  QString::fromUtf8(f.text));
+}
+
+TEST_F(BelegSpeichern, SchluesselUndZaehlerSuchen)
+{
+    auto belege = [&](const char* feld, std::initializer_list<int> werte) {
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
+        int key = 1000;
+        for (int w : werte) {
+            if (QLatin1String(feld) == QLatin1String("ReNummer"))
+                d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer) VALUES (?)"), {w});
+            else
+                d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, %1) VALUES (?, ?)")
+                                .arg(QLatin1String(feld)),
+                            {key++, w});
+        }
+    };
+    belege("ReNummer", {});
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 1);
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), false), 1);
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 1);
+    EXPECT_EQ(NaechsterBesZaehler(d(), false), 1);
+    belege("ReNummer", {1, 2, 4});
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 3);
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), false), 5);
+    belege("ReNummer", {2, 3});
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 1);  // a missing key 1 is the gap
+    belege("ReZaehler", {1, 2, 3, 4, 5, 7});
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 6);
+    EXPECT_EQ(NaechsterReZaehler(d(), false), 8);
+    EXPECT_TRUE(ReZaehlerVorhanden(d(), 7));
+    EXPECT_FALSE(ReZaehlerVorhanden(d(), 6));
+    belege("ReZaehler", {1, 2, 3, 4, 5, 6, 7, 7});
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 8);
+    belege("BesZaehler", {2, 3});
+    EXPECT_EQ(NaechsterBesZaehler(d(), true), 1);
+    EXPECT_EQ(NaechsterBesZaehler(d(), false), 4);
+    // Counters beyond 16 bits.
+    belege("BesZaehler", {1, 40000});
+    EXPECT_EQ(NaechsterBesZaehler(d(), false), 40001);
+}
+
+TEST_F(BelegSpeichern, RechnungMitZeilenWirdAbgerechnet)
+{
+    Reservierung(12);
+    Reservierung(13);
+    const qint64 posten = Posten(12, QStringLiteral("Nein"));
+    Zahlung({}, 12, 30);  // 12 has an open item when its line is written: stays unassigned
+    Zahlung({}, 13, 20);  // 13 has none: joins the invoice
+    Beleg(5, 10, QStringLiteral("B"));
+    Zeile(5, 13);  // its confirmation gives up the line
+    RechnungGlobal().RechnungFinden(0, 0);
+    zeilen({{12, 0}, {0, qint32(posten)}, {13, 0}, {}});
+    qint32 id = 0;
+    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(false, id, false, true));
+    EXPECT_EQ(id, 1);
+    const RechnungsKopf& k = Rechnungskopf();
+    EXPECT_EQ(k.txtReNummer, "1");
+    EXPECT_FALSE(k.NichtFuellen);
+    EXPECT_EQ(k.txtReNummer_Eigen, "R Nr 0001 26");
+    EXPECT_EQ(k.txtBrutto, "116,00");
+    EXPECT_EQ(k.txtMWST, "16,00");
+    EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), 1).toString(), "R Nr 0001 26");
+    EXPECT_EQ(feld(QStringLiteral("ReZaehler"), 1).toLongLong(), 1);
+    EXPECT_TRUE(feld(QStringLiteral("BesZaehler"), 1).isNull());
+    EXPECT_EQ(feld(QStringLiteral("IST_Rechnung"), 1).toString(), "R");
+    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), 1).toDouble(), 116);
+    EXPECT_EQ(feld(QStringLiteral("BetragMWST"), 1).toDouble(), 16);
+    EXPECT_EQ(feld(QStringLiteral("IDAdresseRe"), 1).toInt(), 1);
+    EXPECT_EQ(feld(QStringLiteral("DatumRe"), 1).toDate(), QDate(2026, 3, 8));
+    EXPECT_EQ(feld(QStringLiteral("Anz_Vor_Reise"), 1).toString(), "N");
+    EXPECT_EQ(feld(QStringLiteral("Anzahlung"), 1).toString(), "N");
+    EXPECT_EQ(d().openRecordset(QStringLiteral("SELECT IDBelegung, IDPostenRe, Reihenfolge FROM tbRechnungen_zu_Posten "
+                                               "WHERE IDRechnung = 1 ORDER BY Reihenfolge"))
+                  .recordCount(),
+              3);
+    // The confirmation's line (position 1) was taken off first.
+    EXPECT_EQ(zahl(QStringLiteral("SELECT MIN(Reihenfolge) FROM tbRechnungen_zu_Posten WHERE IDRechnung = 1")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT MAX(Reihenfolge) FROM tbRechnungen_zu_Posten WHERE IDRechnung = 1")), 3);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = 5")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Abgerechnet = 1")), 2);
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten")).toString(), "Ja");
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT IdRechnung FROM tbZahlung WHERE IdBelegung = 12")).isNull());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT IdRechnung FROM tbZahlung WHERE IdBelegung = 13")), 1);
+    EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+TEST_F(BelegSpeichern, AngebotUndBestaetigungRechnenNichtAb)
+{
+    Reservierung(12);
+    const qint64 posten = Posten(12, QStringLiteral("Nein"));
+    Zahlung({}, 12, 30);
+    Rechnungskopf().Ist_Angebot = true;
+    const qint32 angebot = rechnung({{12, 0}}, false);
+    kopfFuellen();
+    const qint32 bestaetigung = rechnung({{0, qint32(posten)}}, false);
+    EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), angebot).toString(), "A Nr 0001 26");
+    EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), bestaetigung).toString(), "B Nr 0002 26");
+    EXPECT_TRUE(feld(QStringLiteral("IST_Rechnung"), angebot).isNull());
+    EXPECT_TRUE(feld(QStringLiteral("ReZaehler"), angebot).isNull());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 12")), 0);
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten")).toString(), "Nein");
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT IdRechnung FROM tbZahlung")).isNull());
+}
+
+TEST_F(BelegSpeichern, ZaehlerBleibtBeimErneutenSpeichern)
+{
+    for (const char* politik : {"Alle", "Freilassen"}) {
+        SCOPED_TRACE(politik);
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        RechnungGlobal().FreieFuellen = QString::fromLatin1(politik);
+        d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, ReZaehler) VALUES (1, 1), (2, 2), (4, 4)"));
+        d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, ReNummer_eigen) VALUES (3, 'R Nr 0003 26')"));
+        d().execute(QStringLiteral("UPDATE tbRechnungen SET ReZaehler = 3 WHERE ReNummer = 3"));
+        kopfFuellen();
+        Rechnungskopf().txtReNummer_Eigen = QStringLiteral("R Nr 0003 26");
+        EXPECT_EQ(rechnung({{12, 0}}, true, 3), 3);
+        EXPECT_EQ(feld(QStringLiteral("ReZaehler"), 3).toLongLong(), 3);
+        EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), 3).toString(), "R Nr 0003 26");
+        kopfFuellen();
+        const qint32 neu = rechnung({{13, 0}});
+        EXPECT_EQ(neu, 5);
+        EXPECT_EQ(feld(QStringLiteral("ReZaehler"), neu).toLongLong(), 5);
+    }
+}
+
+TEST_F(BelegSpeichern, NummernfeldUndRabatt)
+{
+    struct Fall {
+        const char* name;
+        const char* nummer;
+        const char* art;
+        const char* text;
+        const char* wert;
+        const char* gespeichert;
+        std::optional<double> betrag, proz, skonto;
+        const char* bezeichnung;
+    } faelle[] = {
+        {"Null", "0", "Betrag", "Kunden'rabatt", "5", "R Nr 0001 26", 5, {}, {}, "Kunden'rabatt"},
+        {"Leerzeichen", "   ", "Betrag (brutto)", "Rabatt", "5,50", "R Nr 0001 26", 5.5, {}, {}, "Rabatt"},
+        {"getippt", "Sonder-7", "Prozent", "Treue", "10", "Sonder-7", {}, 10, {}, "Treue"},
+        {"Skonto", "0", "Prozent", "SKONTO", "2", "R Nr 0001 26", {}, {}, 2, "SKONTO"},
+        {"ohne Art", "0", "", "Alt", "5", "R Nr 0001 26", {}, {}, {}, "vorher"},
+        {"Wert 0", "0", "Prozent", "Alt", "", "R Nr 0001 26", {}, {}, {}, "vorher"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        kopfFuellen();
+        RechnungsKopf& k = Rechnungskopf();
+        k.txtReNummer_Eigen = QString::fromLatin1(f.nummer);
+        k.cboRabatt = QString::fromLatin1(f.art);
+        k.cboRabattText = QString::fromLatin1(f.text);
+        k.cboRabatt_betrag = QString::fromLatin1(f.wert);
+        const qint32 id = rechnung({{12, 0}});
+        // A discount of an earlier store of the document.
+        d().execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = 3, Rabatt_Bezeichnung = 'vorher'"));
+        ASSERT_TRUE(RechnungGlobal().ReDatenSpeichern(id));
+        EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), id).toString(), QString::fromLatin1(f.gespeichert));
+        auto wert = [&](const char* spalte) -> std::optional<double> {
+            const QVariant v = feld(QString::fromLatin1(spalte), id);
+            return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+        };
+        EXPECT_EQ(wert("Rabatt_Betrag"), f.betrag);
+        EXPECT_EQ(wert("Rabatt_Proz"), f.proz);
+        EXPECT_EQ(wert("Skonto_Proz"), f.skonto);
+        EXPECT_EQ(feld(QStringLiteral("Rabatt_Bezeichnung"), id).toString(), QString::fromLatin1(f.bezeichnung));
+    }
+}
+
+TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
+{
+    const QString leer = stand();
+    EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(0));
+    EXPECT_EQ(stand(), leer);
+    const qint32 id = rechnung({{12, 0}});
+    const QString zeilenVorher = d().openRecordset(QStringLiteral("SELECT * FROM tbRechnungen_zu_Posten")).recordCount() == 1
+                                     ? QStringLiteral("1")
+                                     : QString();
+    RechnungsKopf& k = Rechnungskopf();
+    k.txtReNummer_Eigen = QStringLiteral("Neu 1");
+    k.cboZahlart = QStringLiteral("  ");
+    k.chAnzahlung = true;
+    k.opBerechnung = 2;
+    k.txtBrutto = QStringLiteral("1.234,5");
+    k.txtReText = QStringLiteral("Danke");
+    RechnungsPositionen().clear();
+    ASSERT_TRUE(RechnungGlobal().ReDatenSpeichern(id));
+    EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), id).toString(), "Neu 1");
+    EXPECT_EQ(feld(QStringLiteral("Zahlart"), id).toString(), "Ohne");
+    EXPECT_EQ(feld(QStringLiteral("Anzahlung"), id).toString(), "Y");
+    EXPECT_EQ(feld(QStringLiteral("Anz_Vor_Reise"), id).toString(), "G");
+    EXPECT_EQ(feld(QStringLiteral("Re_TEXT1"), id).toString(), "Danke");
+    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 1234.5);
+    EXPECT_EQ(feld(QStringLiteral("ReZaehler"), id).toLongLong(), 1);
+    EXPECT_EQ(k.txtBrutto, "1.234,50");
+    EXPECT_EQ(zeilenVorher, "1");
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten")), 1);
+
+    // A failure leaves row and editor as they were.
+    k.txtDatumRechnung = QStringLiteral("31.02.2026");
+    const RechnungsKopf vorher = k;
+    const QString gespeichert = stand();
+    EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(id));
+    EXPECT_EQ(stand(), gespeichert);
+    EXPECT_EQ(k.txtBrutto, vorher.txtBrutto);
+    EXPECT_EQ(antworten.shown().size(), 1);
+}
+
+TEST_F(BelegSpeichern, StornoGibtZeilenUndZahlungenFrei)
+{
+    Reservierung(12);
+    Reservierung(13, 1, {}, 1, 0, QStringLiteral("Y"));
+    const qint64 posten = Posten(12, QStringLiteral("Ja"));
+    const qint32 id = rechnung({{12, 0}, {13, 0}, {0, qint32(posten)}});
+    Zahlung(id, 12, 50);
+    Zahlung(id, {}, 20);
+    Zahlung(id, {}, -20);  // sums to 0 with the one before: still moved to the stay
+    Zahlung({}, 14, 5);
+    ASSERT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Abgerechnet = 1")), 2);
+    qint32 k = id;
+    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(true, k, false, true));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 12")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 13")), 1);  // split: kept
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten")).toString(), "Nein");
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IdRechnung IS NOT NULL")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IdBelegung IS NULL")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IdBelegung = 12")), 3);
+}
+
+TEST_F(BelegSpeichern, FehlerLaesstAllesWieVorher)
+{
+    Reservierung(12);
+    Reservierung(13);
+    Zahlung({}, 12, 30);
+    Beleg(5, 10, QStringLiteral("A"));
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET BesZaehler = 1 WHERE ReNummer = 5"));
+    Zeile(5, 12);
+    Zeile(5, 13);
+    const QString vorher = stand();
+
+    struct Fall {
+        const char* name;
+        std::function<void()> vorbereiten;
+    } faelle[] = {
+        {"nach der ersten Zeile",
+         [] {
+             BelegSpeichernHaken() = [](const char*) { throw std::runtime_error("Platte voll"); };
+         }},
+        {"ohne Rechnungsadresse", [] { Rechnungskopf().cboGastNeu = 0; }},
+        {"Datum ist keins", [] { Rechnungskopf().txtDatumRechnung = QStringLiteral("8.3.26x"); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        kopfFuellen();
+        f.vorbereiten();
+        zeilen({{12, 0}, {13, 0}});
+        qint32 id = 0;
+        EXPECT_FALSE(RechnungGlobal().ReZuordnungen(false, id, false, true));
+        BelegSpeichernHaken() = nullptr;
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(stand(), vorher);
+        const RechnungsKopf& k = Rechnungskopf();
+        EXPECT_EQ(k.txtReNummer, "0");
+        EXPECT_EQ(k.txtReNummer_Eigen, "0");
+        EXPECT_EQ(k.txtMWST, "");
+        EXPECT_EQ(k.txtBrutto, "");
+        ASSERT_FALSE(antworten.shown().isEmpty());
+        EXPECT_EQ(antworten.shown().last().caption.value_or(QString()), "Gasthof Test");
+    }
+    // The next store takes the key and counter the failed ones would have had.
+    kopfFuellen();
+    EXPECT_EQ(rechnung({{12, 0}, {13, 0}}), 1);
+    EXPECT_EQ(feld(QStringLiteral("ReZaehler"), 1).toLongLong(), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = 1")), 2);
+}
+
+// Run by the tests below in a process of their own.
+TEST(BelegSpeichernProzess, Speichern)
+{
+    const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
+    Prog().RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    clsRechnung& r = RechnungGlobal();
+    r.FreieFuellen = QStringLiteral("Alle");
+    r.FreieFuellenAngebot = QStringLiteral("Alle");
+    const int erste = qgetenv("KV_TEST_ERSTE").toInt();
+    const int anzahl = qgetenv("KV_TEST_ANZAHL").toInt();
+    if (qEnvironmentVariableIsSet("KV_TEST_HALTEN"))
+        BelegSpeichernHaken() = [](const char*) {
+            std::printf("halte\n");
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        };
+    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::msleep(1);
+    int fehler = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        RechnungsKopf& k = Rechnungskopf();
+        k = RechnungsKopf{};
+        k.txtReNummer_Eigen = QStringLiteral("0");
+        k.txtDatumRechnung = QStringLiteral("08.03.2026");
+        k.cboGastNeu = 1;
+        k.txtBrutto = QStringLiteral("10");
+        RechnungsPositionen().assign({{erste + i, 0}});
+        qint32 id = 0;
+        if (!RechnungGlobal().ReZuordnungen(false, id, false, true))
+            ++fehler;
+    }
+    std::printf("fehler=%d\n", fehler);
+    Prog() = Programmzustand{};
+    db::Workspace::instance().closeAll();
+}
+
+class BelegSpeichernZweiProzesse : public BelegSpeichern {
+protected:
+    std::shared_ptr<QProcess> starten(int erste, int anzahl, qint64 start, bool halten = false)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
+        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
+        env.insert(QStringLiteral("KV_TEST_ERSTE"), QString::number(erste));
+        env.insert(QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl));
+        if (halten)
+            env.insert(QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1"));
+        auto p = std::make_shared<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=BelegSpeichernProzess.Speichern")});
+        return p;
+    }
+    void schliessen()
+    {
+        link.reset();
+        Prog().DBBelegung.reset();
+        db::Workspace::instance().closeAll();
+    }
+    void oeffnen()
+    {
+        link = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+        Prog().DBBelegung = link;
+    }
+};
+
+TEST_F(BelegSpeichernZweiProzesse, NummernOhneLueckeUndDoppel)
+{
+    constexpr int kJe = 200;
+    schliessen();
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
+    auto a = starten(1, kJe, start);
+    auto b = starten(1001, kJe, start);
+    for (const auto& p : {a, b}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        EXPECT_TRUE(p->readAllStandardOutput().contains("fehler=0"));
+    }
+    oeffnen();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 2 * kJe);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(DISTINCT ReNummer) FROM tbRechnungen WHERE ReNummer BETWEEN 1 AND 400")),
+              2 * kJe);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(DISTINCT ReZaehler) FROM tbRechnungen WHERE ReZaehler BETWEEN 1 AND 400")),
+              2 * kJe);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten")), 2 * kJe);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(DISTINCT Reihenfolge) FROM tbRechnungen_zu_Posten")), 2 * kJe);
+}
+
+TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
+{
+    Reservierung(12);
+    Posten(12, QStringLiteral("Nein"));
+    const QString vorher = stand();
+    schliessen();
+    auto p = starten(12, 1, 0, true);
+    QByteArray aus;
+    for (int i = 0; i < 600 && !aus.contains("halte"); ++i) {
+        p->waitForReadyRead(100);
+        aus += p->readAllStandardOutput();
+    }
+    ASSERT_TRUE(aus.contains("halte")) << p->readAllStandardError().toStdString();
+    ::kill(pid_t(p->processId()), SIGKILL);
+    ASSERT_TRUE(p->waitForFinished(30000));
+    oeffnen();
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_EQ(rechnung({{12, 0}}), 1);
+    EXPECT_EQ(feld(QStringLiteral("ReZaehler"), 1).toLongLong(), 1);
+}
+
+} // namespace
