@@ -214,6 +214,56 @@ TEST_F(Koerpertest, DescriptionTexts)
     }
 }
 
+TEST_F(Koerpertest, SeasonParts)
+{
+    const auto saisonen = [this] {
+        d().execute(QStringLiteral("INSERT INTO tbSaisonzeiten (Saisonbezeichnung, Start, Ende) VALUES "
+                                   "('Hauptsaison', ?, ?), ('Nebensaison', ?, ?)"),
+                    {QDate(2026, 7, 1), QDate(2026, 8, 1), QDate(2026, 8, 1), QDate(2026, 9, 1)});
+        d().execute(QStringLiteral("UPDATE tbZimmernummern SET PreisDefault = 50, PreisHauptsaison = 80 "
+                                   "WHERE Zimmernummer = 1"));
+    };
+    struct Fall {
+        const char* name;
+        Stay s;
+        QString option;
+        QString arten;
+        QString artikelB;
+        double einzelB;
+    } const faelle[] = {
+        {"two seasons at the computed price", {.preis = 260, .naechte = 4, .von = QDate(2026, 7, 30)}, "Ja", "UBBK",
+         "Hauptsaison", 80},
+        {"priced by hand", {.preis = 250, .naechte = 4, .von = QDate(2026, 7, 30)}, "Ja", "UB", "", 62.5},
+        {"one season", {.preis = 160, .naechte = 2, .von = QDate(2026, 7, 10)}, "Ja", "UB", "Hauptsaison", 80},
+        {"split not printed", {.preis = 160, .naechte = 2, .von = QDate(2026, 7, 10)}, "Nein", "UB", "", 80},
+    };
+    bool erster = true;
+    for (const Fall& f : faelle) {
+        if (!erster) {
+            TearDown();
+            SetUp();
+        }
+        erster = false;
+        saisonen();
+        AktuelleDruckoptionen().Saisonaufteilung = f.option;
+        stay(f.s);
+        dokument();
+        Zeile(1, 1);
+        bauen();
+        EXPECT_EQ(arten().left(f.arten.size() + 1), f.arten + QStringLiteral("I")) << f.name;
+        EXPECT_EQ(erste(QStringLiteral("B")).Artikel, f.artikelB) << f.name;
+        EXPECT_DOUBLE_EQ(erste(QStringLiteral("B")).Einzelpreis, f.einzelB) << f.name;
+        EXPECT_DOUBLE_EQ(erste(QStringLiteral("O")).Gesamtpreis, f.s.preis) << f.name;
+        if (f.arten == QLatin1String("UBBK")) {
+            const DetailZeile& neben = erste(QStringLiteral("B"), 1);
+            EXPECT_EQ(neben.Artikel, QStringLiteral("Nebensaison"));
+            EXPECT_DOUBLE_EQ(neben.Menge, 2);
+            EXPECT_DOUBLE_EQ(neben.Gesamtpreis, 100);
+            EXPECT_EQ(erste(QStringLiteral("K")).Artikel, QStringLiteral("Gesamtsumme Übernachtungen"));
+        }
+    }
+}
+
 TEST_F(Koerpertest, ItemLines)
 {
     stay({.id = 1, .preis = 100});
