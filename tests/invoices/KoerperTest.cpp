@@ -490,6 +490,25 @@ TEST_F(Koerpertest, PaymentPlan)
     EXPECT_TRUE(DetailZeilen().back().Zeilenart.isEmpty());  // the rest line emptied
 }
 
+TEST_F(Koerpertest, AFailureIsShownAndKeepsTheStoredTotal)
+{
+    stay({.id = 1, .nummer = QStringLiteral("B-1")});
+    stay({.id = 2, .zimmer = 2});
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = NULL WHERE ID = 2"));
+    dokument(QStringLiteral("BetragBrutto = 55"));
+    Zeile(1, 1);
+    Zeile(1, 2);
+    MWSTGlobal();
+    EXPECT_EQ(bauen(), QStringLiteral("B-1"));
+    ASSERT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().at(0).text, QStringLiteral("Unzulässige Verwendung von Null (Preis)"));
+    EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Information);
+    EXPECT_EQ(antworten.shown().at(0).caption, std::optional<QString>(QStringLiteral("Gasthof Test")));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen WHERE ReNummer = 1")), 55);
+    EXPECT_EQ(arten().left(2), QStringLiteral("UB"));  // what was built stays
+    EXPECT_EQ(Prog().MWSTGlobal, nullptr);
+}
+
 TEST_F(Koerpertest, SettleDialogOnlyWhileAnInvoiceIsPrintedWithItsFlag)
 {
     std::vector<AbrechnenAufruf> aufrufe;
