@@ -257,8 +257,6 @@ bool EinstellungenLaden()
     auto& ws = db::Workspace::instance();
     if (!p.RechnungGlobal)
         p.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
-    if (!p.MWSTGlobal)
-        p.MWSTGlobal = std::make_shared<clsMWST>();
 
     // The main database path (the stored one, or the program folder's main
     // database) and the link probe; a failure is shown here.
@@ -361,7 +359,7 @@ bool EinstellungenLaden()
         p.StammkundenAktiv = JaWort(feld(*z, 1));
     else
         p.StammkundenAktiv = true;
-    p.MWSTGlobal->AktuelleMwStErmitteln(true, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    MWSTGlobal().AktuelleMwStErmitteln(true, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AlleFreien")))
         p.ZimmerAusAllen = JaWort(feld(*z, 1));
     ResGroesseLesen();

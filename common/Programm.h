@@ -257,7 +257,13 @@ struct Programmzustand {
 
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;
+    // Reached through MWSTGlobal() (common/clsMWST.h), which creates it on
+    // first use; MWSTGlobalFreigeben() releases it.
     std::shared_ptr<clsMWST> MWSTGlobal;
+    // The standard VAT rate (percent) valid today, set by the start-up's
+    // lookup of today's rates (clsMWST::AktuelleMwStErmitteln); of several
+    // valid standard rates the lowest.
+    double MwStSatz = 0;
 };
 
 // The one instance of the running program.

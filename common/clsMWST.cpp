@@ -1,70 +1,94 @@
 #include "common/clsMWST.h"
 
+#include "common/DatumPruefen.h"
 #include "common/Programm.h"
-#include "common/Werkzeuge.h"
-#include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QStringList>
+#include <set>
+#include <stdexcept>
 
 namespace kv {
 
-QString clsMWST::AktuelleMwStErmitteln(bool heutigesDatum, const QString& sDatum)
+namespace {
+
+// The rates valid on the day, in the given order (bound as a date; stored
+// dates may carry a time of day).
+const QString kGueltigAm = QStringLiteral(
+    "(GUeltigseit IS NULL OR date(GUeltigseit) <= ?) AND (GUeltigBis IS NULL OR date(GUeltigBis) >= ?)");
+
+QDate tagLesen(const QString& SDatum)
 {
+    const QDate tag = DatumLesen(SDatum);
+    if (!tag.isValid())
+        throw std::invalid_argument("Kein gültiges Datum: " + SDatum.toStdString());
+    return tag;
+}
+
+struct Satz {
+    qint32 id = 0;
+    double steuersatz = 0;
+    bool standard = false;
+};
+
+QList<Satz> gueltigeSaetze(db::Database& d, const QDate& tag, bool nurStandard)
+{
+    QList<Satz> saetze;
+    d.forEachRow(QStringLiteral("SELECT IDSteuerschluessel, Steuersatz, Standard FROM tbSteuerschluessel "
+                                "WHERE %1%2 ORDER BY Steuersatz DESC, IDSteuerschluessel")
+                     .arg(kGueltigAm, nurStandard ? QStringLiteral(" AND Standard <> 0") : QString()),
+                 {tag, tag}, [&](const db::Row& r) {
+                     saetze << Satz{qint32(r.integer(0)), r.real(1), r.boolean(2)};
+                 });
+    return saetze;
+}
+
+} // namespace
+
+QString clsMWST::AktuelleMwStErmitteln(bool HeutigesDatum, const QString& SDatum)
+{
+    QString ergebnis;
     try {
         db::Database& d = Arbeitsdatenbank();
-        const QDate tag = heutigesDatum ? QDate::currentDate()
-                                        : parseGermanDate(sDatum);
-        QList<double> saetze;
-        double standard = -1;
-        auto lesen = [&] {
-            saetze.clear();
-            standard = -1;
-            db::Recordset rs = d.openRecordset(
-                QStringLiteral("SELECT Steuersatz, Standard FROM tbSteuerschluessel "
-                               "WHERE (GUeltigseit IS NULL OR date(GUeltigseit) <= ?) "
-                               "AND (GUeltigBis IS NULL OR date(GUeltigBis) >= ?) "
-                               "ORDER BY Steuersatz DESC"),
-                {tag, tag});
-            for (; !rs.eof(); rs.moveNext()) {
-                saetze << rs.field(0).toDouble();
-                if (standard < 0 && rs.field(1).toBool())
-                    standard = rs.field(0).toDouble();
-            }
-        };
-        lesen();
+        const QDate tag = tagLesen(SDatum);
+        QList<Satz> saetze = gueltigeSaetze(d, tag, false);
         if (saetze.isEmpty()) {
+            // Test and insert in one write transaction: a second workstation
+            // waits and then finds the rate the first one created.
             try {
-                d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (Steuersatz, Standard) "
-                                         "VALUES (?, ?)"),
-                          {16.0, true});
+                db::Transaction t(d);
+                if (gueltigeSaetze(d, tag, false).isEmpty())
+                    MwStAnlegen();
+                t.commit();
             } catch (const db::DbError&) {
-                MsgBox(QStringLiteral("Der Standardmehrwertsteuersatz konnte nicht angelegt werden."),
-                       MsgIcon::Information, Prog().Programmtitel);
+                // Reported below when no rate came of it.
             }
-            lesen();
+            saetze = gueltigeSaetze(d, tag, false);
+            if (saetze.isEmpty()) {
+                MsgBox(QStringLiteral("Der Standardmehrwertsteuersatz konnte nicht angelegt werden."));
+                return QString();
+            }
         }
-        if (saetze.isEmpty()) {
-            MsgBox(QStringLiteral("Der Mehrwertsteuersatz wurde noch nicht festgelegt. Bitte "
-                                  "richten Sie die Saätze in den Einstellungen ein."),
-                   MsgIcon::Information, Prog().Programmtitel);
-            return QString();
+        QStringList ids;
+        for (const Satz& s : saetze) {
+            ids << QString::number(s.id);
+            ergebnis = ids.join(QChar(186));
+            if (HeutigesDatum && s.standard)
+                Prog().MwStSatz = s.steuersatz;
         }
-        if (heutigesDatum) {
-            AktuelleSaetze = saetze;
-            MwStSatz = standard >= 0 ? standard : saetze.first();
-        }
-        QStringList text;
-        for (double s : saetze)
-            text << QLocale(QLocale::German).toString(s);
-        return text.join(QLatin1Char(';'));
+        return ergebnis;
     } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return QString();
+        MsgBox(QString::fromUtf8(e.what()));
+        return ergebnis;
     }
+}
+
+void clsMWST::MwStAnlegen()
+{
+    Arbeitsdatenbank().execute(
+        QStringLiteral("INSERT INTO tbSteuerschluessel (Steuersatz, Standard) VALUES (?, ?)"), {16.0, true});
 }
 
 bool clsMWST::MWSTInGebrauch(qint64 idSteuer)
@@ -94,12 +118,83 @@ qint64 clsMWST::LetzteNummer(db::Database& d)
     return letzte.isNull() ? -1 : letzte.toLongLong();
 }
 
+qint32 clsMWST::IDMwSTStandardVonDatum(const QString& SDatum)
+{
+    const QList<Satz> s = gueltigeSaetze(Arbeitsdatenbank(), tagLesen(SDatum), true);
+    return s.isEmpty() ? 0 : s.first().id;
+}
+
+double clsMWST::MwSTSSatztandardVonDatum(const QString& SDatum)
+{
+    const QList<Satz> s = gueltigeSaetze(Arbeitsdatenbank(), tagLesen(SDatum), true);
+    return s.isEmpty() ? 0 : s.first().steuersatz;
+}
+
+bool clsMWST::GueltigerMwstSatzFinden(qint32 idSteuerschluessel, const QString& SDatum)
+{
+    db::Database& d = Arbeitsdatenbank();
+    const QDate tag = tagLesen(SDatum);
+    std::set<qint32> besucht;
+    qint32 id = idSteuerschluessel;
+    for (bool erster = true;; erster = false) {
+        const db::Recordset rs = d.openRecordset(
+            QStringLiteral("SELECT Steuersatz, date(GUeltigseit), date(GUeltigBis), IDNachfolger "
+                           "FROM tbSteuerschluessel WHERE IDSteuerschluessel = ?"),
+            {id});
+        if (rs.eof()) {
+            // Only the starting rate keeps the earlier answer; a successor
+            // named but gone ends the walk without a rate.
+            if (!erster)
+                GueltSteuerSatz.reset();
+            return false;
+        }
+        if (!besucht.insert(id).second) {
+            GueltSteuerSatz.reset();
+            return false;
+        }
+        const QDate seit = rs.field(1).toDate(), bis = rs.field(2).toDate();
+        if (seit.isValid() && seit > tag) {
+            const std::optional<qint32> vorgaenger = VorgaengerSuchen(id);
+            if (!vorgaenger) {
+                GueltSteuerSatz.reset();
+                return false;
+            }
+            id = *vorgaenger;
+            continue;
+        }
+        if (!bis.isValid() || bis >= tag) {
+            GueltSteuerSatz = rs.field(0).toDouble();
+            return true;
+        }
+        GueltSteuerSatz.reset();
+        if (rs.field(3).isNull())
+            return false;
+        id = qint32(rs.field(3).toLongLong());
+    }
+}
+
+std::optional<qint32> clsMWST::VorgaengerSuchen(qint32 idSteuer)
+{
+    const QVariant v = Arbeitsdatenbank().scalar(
+        QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel WHERE IDNachfolger = ? "
+                       "ORDER BY IDSteuerschluessel LIMIT 1"),
+        {idSteuer});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return qint32(v.toLongLong());
+}
+
 clsMWST& MWSTGlobal()
 {
     auto& p = Prog();
     if (!p.MWSTGlobal)
         p.MWSTGlobal = std::make_shared<clsMWST>();
     return *p.MWSTGlobal;
+}
+
+void MWSTGlobalFreigeben()
+{
+    Prog().MWSTGlobal.reset();
 }
 
 } // namespace kv

@@ -1,8 +1,15 @@
 #pragma once
-// The VAT object (one program-wide instance, Prog().MWSTGlobal): the VAT
-// rates valid on a day, read from tbSteuerschluessel.
-#include <QList>
+// The VAT object (one program-wide instance, reached through MWSTGlobal()):
+// the VAT rates of tbSteuerschluessel by date. A rate is valid on a day when
+// neither its first day (GUeltigseit) lies after it nor its last day
+// (GUeltigBis) before it; an empty bound is open. A rate may name the rate
+// that replaced it (IDNachfolger).
+//
+// Date texts are German dates read as the date check reads them
+// (DatumLesen); a text that is no date throws std::invalid_argument.
 #include <QString>
+#include <QtGlobal>
+#include <optional>
 
 namespace kv {
 
@@ -12,16 +19,21 @@ class Database;
 
 class clsMWST {
 public:
-    // The program's current rates (set by a lookup for today), highest first.
-    QList<double> AktuelleSaetze;
-    // The current standard rate (the valid rate marked standard, else the highest).
-    double MwStSatz = 0;
+    // The rate (percent) the last GueltigerMwstSatzFinden found valid;
+    // nullopt when its walk ended without one. Unchanged when the starting
+    // rate does not exist.
+    std::optional<double> GueltSteuerSatz;
 
-    // Looks up the rates valid on a day (today when heutigesDatum, else the
-    // German date text sDatum); with heutigesDatum they become the current
-    // rates. With no valid rate the standard rate of 16 % is created first.
-    // Returns the rates, highest first, as text separated by ";".
-    QString AktuelleMwStErmitteln(bool heutigesDatum, const QString& sDatum);
+    // The keys of the rates valid on SDatum, highest rate first, joined by
+    // the character º (code 186): "3º1º2". With no valid rate the default
+    // rate (MwStAnlegen) is created first; the test and the insert share one
+    // write transaction, so two workstations create it once. With
+    // HeutigesDatum the program-wide standard rate Prog().MwStSatz is set
+    // (of several valid standard rates the lowest). Reports a failure
+    // itself and returns what it had so far.
+    QString AktuelleMwStErmitteln(bool HeutigesDatum, const QString& SDatum);
+    // Inserts the default rate: 16 %, standard, no bounds, no successor.
+    void MwStAnlegen();
 
     // True when the rate may not be deleted: an invoice item stores its key
     // (tbRePosten.IDSteuerschlüssel), or else another rate names it as its
@@ -32,9 +44,29 @@ public:
     // The highest IDSteuerschluessel, -1 when the table has no row.
     qint64 LetzteNummer();
     qint64 LetzteNummer(db::Database& d);
+
+    // The key and the percent of the standard rate valid on SDatum (the
+    // highest when several are); 0 when there is none.
+    qint32 IDMwSTStandardVonDatum(const QString& SDatum);
+    double MwSTSSatztandardVonDatum(const QString& SDatum);
+
+    // Starting from the rate idSteuerschluessel, the rate valid on SDatum:
+    // back through the rates it replaced while it starts after the day,
+    // forward through its successors while it has ended. True when one was
+    // found (its percent in GueltSteuerSatz). A missing starting rate: False,
+    // GueltSteuerSatz unchanged. A walk that ends without a valid rate, or
+    // comes back to a rate it has passed (a gap between a rate's end and its
+    // successor's start, a chain leading back on itself): False, nullopt.
+    bool GueltigerMwstSatzFinden(qint32 idSteuerschluessel, const QString& SDatum);
+
+private:
+    // The first rate (lowest key) that names idSteuer as its successor.
+    std::optional<qint32> VorgaengerSuchen(qint32 idSteuer);
 };
 
-// The program-wide VAT object, created on first use.
+// The program-wide VAT object, created on first use (also after a release).
 clsMWST& MWSTGlobal();
+// Releases the program-wide VAT object; the next MWSTGlobal() creates it anew.
+void MWSTGlobalFreigeben();
 
 } // namespace kv

@@ -86,10 +86,79 @@ public:
     // document yet.
     bool NochNichtZugeordneteZahlungen(const QString& strIDBelegungen);
 
-    // A reservation on the documents (of any kind) whose running counter
-    // ReZaehler is lnZaehler: from their reservation lines or their items;
-    // 0 when there is none. Runs on Prog().DBBelegung, throws db::DbError.
+    // --- document lookups (invoices/clsRechnungNachschlagen.cpp) ---
+    //
+    // All run on Prog().DBBelegung and report nothing themselves: a database
+    // failure reaches the caller as db::DbError. Where several rows match
+    // and nothing else decides, the lowest key (or the first line in line
+    // order) is taken.
+
+    // The document with a line of the reservation IDBel (when not 0) or of
+    // the item IDPosten (when IDBel is 0; item 0 is no item), of any kind,
+    // and its header loaded (RechnungsdatumZahlartFinden). None: 0, and
+    // RechZahlart "", RechDatum missing, RechBrutto and RechMWST 0,
+    // Renummer_eigen "0", RechAnzahlung "N"; the rest of the header stays.
+    qint32 RechnungFinden(qint32 IDBel, qint32 IDPosten);
+    // The invoice (kind "R") with a line of the reservation; 0 when none.
+    qint32 RechnungFindenBelegung(qint32 IDBel);
+    // The reservations of the document's lines (an item line gives its
+    // item's reservation), each once, in line order, joined by ","; "" for
+    // a document without lines.
+    QString AlleBelegungenFindenFuerRechnung(qint32 idRechnung);
+    // Loads the header variables from the stored document (see the class
+    // members above; BezugZahlungsziel from Anz_Vor_Reise). A missing
+    // document clears the amounts, paid date and text and keeps the rest.
+    // Then, when no discount was stored, the editor's discount boxes
+    // (Rechnungskopf()) count when the amount box's leading number is not
+    // 0; an amount text that then is no German number throws
+    // std::invalid_argument. Only reads the editor's boxes.
+    void RechnungsdatumZahlartFinden(qint32 idRechnung);
+    // The reservations billed together with the reservation: the members of
+    // its block booking joined by "," (ascending), else the reservation id
+    // alone as text. With IDPosten not 0, an existing item's reservation
+    // first replaces the caller's IDBelegung (0 when the item has none).
+    QString AlleBelegungenAufListen(qint32& IDBelegung, qint32 IDPosten);
+    // IST_Geteilt of the reservation: "N" when empty, "" when the
+    // reservation is missing. The text form takes digits only (blanks
+    // around allowed); anything else throws std::invalid_argument.
+    QString IstGeteilt(qint32 IDBelegung);
+    QString IstGeteilt(const QString& IDBelegung);
+    // Writes the kind letter ("R", "A", "B") of a stored document; a missing
+    // document changes nothing.
+    void IST_Rechnung_Sezten(const QString& Rechnung_Angebot_Best, qint32 idRechnung);
+    // The stored document is an invoice (kind "R" or "Y").
+    bool IST_RechnungDB(qint32 idRechnung);
+    // The reservation of the item; 0 when the item or its reservation is missing.
+    qint32 IDBelegungFinden(qint32 IDPosten);
+    // A reservation of the document: from its reservation lines or its
+    // items (the lowest); 0 when there is none.
+    qint32 IDBelegungFindenVOnIDRechnung(qint32 idRechnung);
+    // The same for the documents (of any kind) whose running counter
+    // ReZaehler is lnZaehler (the plan's "Rechnungen suchen").
     qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
+
+    // --- payment and invoice lists (invoices/Beleglisten.h) ---
+    //
+    // Each build starts its list anew; database failures reach the caller
+    // (the list then holds what was read so far).
+
+    // ZahlungsListe: the payments assigned to the document, by the display
+    // number of their room (as text: "10" before "2"), then date; payments
+    // without reservation, or whose reservation or room is gone, follow
+    // with an empty room.
+    void ZahlungenAuflisten(qint32 idRechnung);
+    // ZahlungsListe: the reservation's payments summed per payment date (in
+    // whole cents); days summing to 0 are left out; IdZahlung 0.
+    void ZahlungenAuflisten_Belegung(qint32 IDBelegung);
+    // RechnungsListe: the invoices (kind "R") with a line of one of the
+    // listed reservations, oldest first, then those holding only items of
+    // them, each once; only invoices whose recipient address exists. The
+    // list text takes whole numbers only (std::invalid_argument). Returns "".
+    QString AlleRechnungen(const QString& IDBelegung);
+    // RechnungsListe: the listed documents that are invoices ("R" or "Y")
+    // with an existing recipient, newest first. An empty argument becomes
+    // "0" (in the caller's text too). Returns "".
+    QString AlleRechnungenADR(QString& IDRechnungen);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,

@@ -9,6 +9,7 @@
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
 #include "common/clsMWST.h"
+#include "invoices/Beleglisten.h"
 #include "invoices/clsRechnung.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "platform/GermanFormat.h"
@@ -127,67 +128,21 @@ void gastTexte(DetailZeile& z, const db::Recordset& r, const QString& zahlerFeld
     z.GastAdressNr = r.field(QStringLiteral("Adressnummer")).toString();
 }
 
-// TEMP-STANDIN (until the lookups land on main)
+// The standard rate on the day and the rate an item's tax key leads to on
+// the day (False when the walk finds none).
 double standardSatz(const QDate& datum)
 {
-    const QVariant v = Arbeitsdatenbank().scalar(
-        QStringLiteral("SELECT MIN(Steuersatz) FROM tbSteuerschluessel WHERE Standard <> 0 AND "
-                       "(GUeltigseit IS NULL OR GUeltigseit <= ?) AND (GUeltigBis IS NULL OR GUeltigBis >= ?)"),
-        {datum, datum});
-    return v.toDouble();
+    return MWSTGlobal().MwSTSSatztandardVonDatum(germanDate(datum));
 }
+
 bool gueltigerSatz(qint32 schluessel, const QDate& datum, double& satz)
 {
-    const db::Recordset r = Arbeitsdatenbank().openRecordset(
-        QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel WHERE IDSteuerschluessel = ? AND "
-                       "(GUeltigseit IS NULL OR GUeltigseit <= ?) AND (GUeltigBis IS NULL OR GUeltigBis >= ?)"),
-        {schluessel, datum, datum});
-    if (r.eof())
+    clsMWST& mwst = MWSTGlobal();
+    if (!mwst.GueltigerMwstSatzFinden(schluessel, germanDate(datum)) || !mwst.GueltSteuerSatz)
         return false;
-    satz = r.field(0).toDouble();
+    satz = *mwst.GueltSteuerSatz;
     return true;
 }
-struct Zahlungseintrag {
-    qint32 IdZahlung = 0;
-    QString Neuenummer;
-    QString Zahlart;
-    double Betrag = 0;
-    QDate ZahlDatum;
-};
-std::vector<Zahlungseintrag> zahlungenDesBelegs(qint32 idRechnung)
-{
-    std::vector<Zahlungseintrag> l;
-    const db::Recordset r = Arbeitsdatenbank().openRecordset(
-        QStringLiteral("SELECT p.IDZahlung, z.NeueNummer, p.Zahlart, p.Betrag, p.ZahlDatum FROM tbZahlung p "
-                       "LEFT JOIN tblBelegung b ON b.ID = p.IdBelegung LEFT JOIN tbZimmernummern z "
-                       "ON z.Zimmernummer = b.Zimmernummer WHERE p.IdRechnung = ? ORDER BY z.NeueNummer, p.ZahlDatum"),
-        {idRechnung});
-    for (db::Recordset x = r; !x.eof(); x.moveNext())
-        l.push_back({qint32(x.field(0).toLongLong()), x.field(1).toString(), x.field(2).toString(),
-                     x.field(3).toDouble(), x.field(4).toDate()});
-    if (l.empty())
-        l.emplace_back();
-    return l;
-}
-void kopfLaden(clsRechnung& k, qint32 id)
-{
-    const db::Recordset r = Arbeitsdatenbank().openRecordset(
-        QStringLiteral("SELECT DatumRe, Anzahlung, Anz_Vor_Reise, Skonto_Proz, Rabatt_Proz, Rabatt_Betrag, "
-                       "Rabatt_Bezeichnung FROM tbRechnungen WHERE ReNummer = ?"), {id});
-    if (r.eof())
-        return;
-    k.RechDatum = r.field(0).toDate();
-    k.RechAnzahlung = r.field(1).toString();
-    const QString a = r.field(2).toString();
-    k.BezugZahlungsziel = a == "G" ? "Geteilt" : a == "N" ? "Rechnungsdatum" : "Reiseantritt";
-    k.Rabatt_betrag = 0;
-    k.Rabatt.clear();
-    k.Rabatt_Text.clear();
-    if (r.field(3).toDouble() != 0) { k.Rabatt_betrag = r.field(3).toDouble(); k.Rabatt = "Prozent"; k.Rabatt_Text = "Skonto"; }
-    else if (r.field(4).toDouble() != 0) { k.Rabatt_betrag = r.field(4).toDouble(); k.Rabatt = "Prozent"; k.Rabatt_Text = r.field(6).toString(); }
-    else if (r.field(5).toDouble() != 0) { k.Rabatt_betrag = r.field(5).toDouble(); k.Rabatt = "Betrag"; k.Rabatt_Text = r.field(6).toString(); }
-}
-// END TEMP-STANDIN
 
 // Builds the body lines of one document (the first half of the body) and
 // keeps the state the totals and payments need.
@@ -653,18 +608,19 @@ QDate oderNulldatum(const QDate& d)
 
 // The payments booked on the document and the payment plan. T is the
 // document total in cents.
-void zahlungsZeilen(Koerper& k, const clsRechnung& kopf, qint32 idRechnung, qint64 T)
+void zahlungsZeilen(Koerper& k, clsRechnung& kopf, qint32 idRechnung, qint64 T)
 {
     std::vector<DetailZeile>& z = k.z;
     const QString w = Prog().Waehrungstext;
     const bool mitZahlungen = an(AktuelleDruckoptionen().Zahlung);
     qint64 S = 0;
     if (mitZahlungen) {
-        const std::vector<Zahlungseintrag> liste = zahlungenDesBelegs(idRechnung);
+        kopf.ZahlungenAuflisten(idRechnung);
+        const std::vector<ZahlungsListenEintrag>& liste = ZahlungsListe();
         if (!liste.empty() && liste.front().IdZahlung != 0) {
             z.emplace_back();
             zahlzeile(z, QStringLiteral("Zahlungen:"));
-            for (const Zahlungseintrag& e : liste) {
+            for (const ZahlungsListenEintrag& e : liste) {
                 QString titel;
                 if (k.resAnzahl > 1 && !e.Neuenummer.isEmpty()) {
                     titel = k.caption + QStringLiteral(": ") + e.Neuenummer;
@@ -748,7 +704,7 @@ QString clsRechnungDetail::Reservierungsdetail(qint32 idRechnung)
         k.zeilenLesen(idRechnung);
 
         clsRechnung& kopf = RechnungGlobal();
-        kopfLaden(kopf, idRechnung);
+        kopf.RechnungsdatumZahlartFinden(idRechnung);
         const Belegsummen s = summenZeilen(k, kopf);
 
         RechnungsKopf& editor = Rechnungskopf();
@@ -788,7 +744,7 @@ Belegsummen BelegSummen(qint32 idRechnung)
     Koerper k(zeilen, true);
     k.zeilenLesen(idRechnung);
     clsRechnung kopf(RechnungGlobal());
-    kopfLaden(kopf, idRechnung);
+    kopf.RechnungsdatumZahlartFinden(idRechnung);
     return SummenRechnen(summenzeilen(zeilen, zeilen.size() - 1), rabattVon(kopf));
 }
 

@@ -1,5 +1,6 @@
 #include "plan/frmMain.h"
 
+#include "common/clsMWST.h"
 #include "common/Aufenthaltsdauer.h"
 #include "common/Beispieldaten.h"
 #include "common/DatumPruefen.h"
@@ -613,7 +614,7 @@ void frmMain::subAnwendungBeenden()
     }
     P.DBBelegung.reset();
     P.RechnungGlobal.reset();
-    P.MWSTGlobal.reset();
+    MWSTGlobalFreigeben();
     hide();
     deleteLater();
     ProgrammBeenden();

@@ -393,11 +393,11 @@ TEST_F(Koerpertest, TotalsTable)
                          f.O)
             << f.name;
         EXPECT_DOUBLE_EQ(RechnungGlobal().RechBrutto, f.O) << f.name;
+        // a run releases the VAT object
+        EXPECT_EQ(Prog().MWSTGlobal, nullptr) << f.name;
         const Belegsummen s = BelegSummen(1);
         EXPECT_DOUBLE_EQ(s.Gesamt, f.O) << f.name;
         EXPECT_DOUBLE_EQ(s.MwStGesamt, RechnungGlobal().RechMWST) << f.name;
-        // a run releases the VAT object
-        EXPECT_EQ(Prog().MWSTGlobal, nullptr) << f.name;
     }
 }
 
@@ -455,7 +455,7 @@ TEST_F(Koerpertest, PaymentLines)
     zahlung(2, 50);
     zahlung({}, 20);  // booked on the document without a reservation
     bauen();
-    EXPECT_EQ(zahlzeilen(), QStringList({"Zahlungen:|", "Bar|€ 20,00 am 02.03.2004", "Zimmer: 2 (Bar)|€ 50,00 am 02.03.2004",
+    EXPECT_EQ(zahlzeilen(), QStringList({"Zahlungen:|", "Zimmer: 2 (Bar)|€ 50,00 am 02.03.2004", "Bar|€ 20,00 am 02.03.2004",
                                          "Summe Zahlungen:|€ 70,00", "noch zu zahlen:|€ 46,00"}));
 
     TearDown();

@@ -76,7 +76,7 @@ TEST_F(Ladertest, LeereHauptdatenbankBekommtIhreZeilen)
     // Without any VAT rate the standard rate is created.
     EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tbSteuerschluessel "
                                            "WHERE Steuersatz = 16 AND Standard = 1")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(p.MWSTGlobal->MwStSatz, 16.0);
+    EXPECT_DOUBLE_EQ(p.MwStSatz, 16.0);
     EXPECT_TRUE(protokoll.parameterRegister.isEmpty());
     EXPECT_TRUE(antworten->shown().isEmpty());
 
