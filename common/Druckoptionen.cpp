@@ -66,6 +66,8 @@ void DokumentEinstellungenLaden()
             Prog().WortUebernachtungen =
                 zeileLesen(datenbank, QStringLiteral("TextÜbernachtungMZ"))
                     .value_or(QStringLiteral("Übernachtungen"));
+            AktuelleDruckoptionen().WortUebernachtung = Prog().WortUebernachtung;
+            AktuelleDruckoptionen().WortUebernachtungen = Prog().WortUebernachtungen;
         }
         optionLaden(datenbank, o);
     }
@@ -80,6 +82,47 @@ void DokumentEinstellungenLaden()
             ? QStringLiteral("Ja")
             : QStringLiteral("Nein");
     }
+}
+
+Druckoptionensatz& AktuelleDruckoptionen()
+{
+    static Druckoptionensatz satz;
+    return satz;
+}
+
+void AktuelleDruckoptionenSetzen(const QString& art)
+{
+    const QMap<QString, QString> werte = Prog().Druckoptionen.value(art);
+    const auto wert = [&](const char* option) {
+        return werte.value(QString::fromUtf8(option), QStringLiteral("Nein"));
+    };
+    Druckoptionensatz& o = AktuelleDruckoptionen();
+    o.MitGaestezahl = wert("MitGästezahl");
+    o.Zimmerbemerkung = wert("Zimmerbemerkung");
+    o.Zwischen = wert("Zwischen");
+    o.Gastname = wert("Gastname");
+    o.TextMitFruehstueck = wert("TextMitFrühstück");
+    o.Saisonaufteilung = wert("Saisonaufteilung");
+    o.Artikel_Bemerkung = wert("Artikel_Bemerkung");
+    o.Keine_MWST = wert("Keine_MWST");
+    o.WortUebernachtung = Prog().WortUebernachtung;
+    o.WortUebernachtungen = Prog().WortUebernachtungen;
+    o.TextZimmerNummer = wert("TextZimmerNummer");
+    o.Zahlung = wert("Zahlung");
+    o.DatumZusatzposten = wert("DatumZusatzposten");
+    o.Blockbez = wert("Blockbez");
+}
+
+bool& DruckIstRechnung()
+{
+    static bool wert = false;
+    return wert;
+}
+
+bool& NachDruckBezahlen()
+{
+    static bool wert = false;
+    return wert;
 }
 
 bool DruckoptionAn(const QString& art, const QString& option)

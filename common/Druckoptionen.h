@@ -28,6 +28,39 @@ const QList<DruckoptionVorgabe>& DruckoptionenListe();
 // kv::db::DbError; values loaded before it keep their new texts.
 void DokumentEinstellungenLaden();
 
+// The print options of the document being built (the program-wide group
+// the invoice body reads): the kind's "Ja"/"Nein" texts, copied in right
+// before a document is built, and the two night words, loaded at start.
+struct Druckoptionensatz {
+    QString MitGaestezahl;
+    QString Zimmerbemerkung;
+    QString Zwischen;
+    QString Gastname;
+    QString TextMitFruehstueck;
+    QString Saisonaufteilung;
+    QString Artikel_Bemerkung;
+    QString Keine_MWST;
+    QString WortUebernachtung;
+    QString WortUebernachtungen;
+    QString TextZimmerNummer;
+    QString Zahlung;
+    QString DatumZusatzposten;
+    QString Blockbez;
+};
+
+// The one group of the running program.
+Druckoptionensatz& AktuelleDruckoptionen();
+
+// Copies the loaded options of the kind ("A", "B", "R") and the night words
+// into AktuelleDruckoptionen(); an option the kind has no row for becomes
+// "Nein" (Keine_MWST of an invoice, Zahlung and Blockbez of an offer).
+void AktuelleDruckoptionenSetzen(const QString& art);
+
+// True only while an invoice is printed or stored as an invoice.
+bool& DruckIstRechnung();
+// The settle dialog is to open while the invoice is printed.
+bool& NachDruckBezahlen();
+
 // True when the option is on for the kind: its value is exactly "Ja". A kind
 // without a row for the option counts as "Nein".
 bool DruckoptionAn(const QString& art, const QString& option);

@@ -28,6 +28,12 @@ void Platzhalterfenster(const QString& Name, const QString& Titel, const QString
     ShowModal(d);
 }
 
+std::vector<AbrechnenAufruf>& AbrechnenAufrufe()
+{
+    static std::vector<AbrechnenAufruf> liste;
+    return liste;
+}
+
 Planfenster& PlanFenster()
 {
     static Planfenster f = [] {
@@ -67,6 +73,11 @@ Planfenster& PlanFenster()
             kopf.txtIDBelegung = QString::number(id);
             Platzhalterfenster(QStringLiteral("frmRechnungPo"), angebot ? QStringLiteral("Angebot") : QStringLiteral("Rechnung"),
                                QStringLiteral("Rechnung zur Reservierung %1").arg(id));
+        };
+        s.Abrechnen = [](const AbrechnenAufruf& a) {
+            AbrechnenAufrufe().push_back(a);
+            Platzhalterfenster(QStringLiteral("frmAbrechnen"), QStringLiteral("Abrechnen"),
+                               QStringLiteral("Beleg %1 abrechnen").arg(a.idRechnung));
         };
         s.ProgrammStarten = [](const QString& programm, const QStringList& argumente, const QString& titel) {
             if (!QFileInfo(programPath(programm)).isFile())

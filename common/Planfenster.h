@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 class QPrinter;
 
@@ -22,6 +23,13 @@ namespace kv {
 struct ZahlungAdrAufruf {
     qint32 IDAdresse = 0;   // the address whose account is shown
     qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
+};
+
+// The public variables of the settle dialog frmAbrechnen.
+struct AbrechnenAufruf {
+    qint32 idRechnung = 0;     // the document to settle
+    qint32 IDBelegung = 0;     // its reservation
+    double dblSummeVergl = 0;  // the total to compare the payments with; 0: the stored one
 };
 
 // Thrown by a window of the registry that is asked to show itself while it
@@ -80,6 +88,10 @@ struct Planfenster {
     // txtIDBelegung among it, are the one program-wide record Rechnungskopf()
     // (common/RechnungsKopf.h) that the invoice store reads and writes.
     std::function<void(qint32 IDBelegung, bool Ist_Angebot)> Rechnung;
+    // The settle dialog frmAbrechnen "Abrechnen", modal; a payment booked in
+    // it is in tbZahlung when it returns. The stand-in adds each hand-over
+    // to AbrechnenAufrufe() and shows what would open.
+    std::function<void(const AbrechnenAufruf&)> Abrechnen;
     // Starts a program on its own with an argument list: a bare name beside
     // the executable, or a path as it is. With a window title the process is
     // registered as a companion under it (platform Companions).
@@ -90,6 +102,9 @@ struct Planfenster {
     // desktop's program; false when none took it.
     std::function<bool(const QString& Pfad)> DokumentOeffnen;
 };
+
+// The hand-overs the settle dialog's stand-in received, oldest first.
+std::vector<AbrechnenAufruf>& AbrechnenAufrufe();
 
 // The one set of the running program; its members start with the stand-ins.
 Planfenster& PlanFenster();
