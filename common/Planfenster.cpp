@@ -1,5 +1,6 @@
 #include "common/Planfenster.h"
 
+#include "common/Programm.h"
 #include "common/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -67,6 +68,17 @@ Planfenster& PlanFenster()
             kopf.txtIDBelegung = QString::number(id);
             Platzhalterfenster(QStringLiteral("frmRechnungPo"), angebot ? QStringLiteral("Angebot") : QStringLiteral("Rechnung"),
                                QStringLiteral("Rechnung zur Reservierung %1").arg(id));
+        };
+        s.Zahlung = [](qint32 id) {
+            const Programmzustand& P = Prog();
+            Platzhalterfenster(QStringLiteral("frmZahlung"), QStringLiteral("Zahlungen"),
+                               QStringLiteral("Zahlungen zur Reservierung %1 (Reservierungen %2, Bezug %3)")
+                                   .arg(id)
+                                   .arg(P.ZahlungBelegungsListe, P.ZahlungBezugsfeld));
+        };
+        s.BeNummer = [] {
+            Platzhalterfenster(QStringLiteral("frmBeNummer"), QStringLiteral("Reservierungsnummern"),
+                               QStringLiteral("Einstellungen der Reservierungsnummern"));
         };
         s.ProgrammStarten = [](const QString& programm, const QStringList& argumente, const QString& titel) {
             if (!QFileInfo(programPath(programm)).isFile())

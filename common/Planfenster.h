@@ -66,6 +66,15 @@ struct Planfenster {
     // txtIDBelegung among it, are the one program-wide record Rechnungskopf()
     // (common/RechnungsKopf.h) that the invoice store reads and writes.
     std::function<void(qint32 IDBelegung, bool Ist_Angebot)> Rechnung;
+    // The payment dialog frmZahlung, modal, with its public
+    // IDBelegungbeiTeilzahlung (the reservation a new payment is booked for);
+    // the caller sets the program-wide hand-over values ZahlungBelegungsListe,
+    // ZahlungBezugsfeld, ZahlungVorgabeID and ZahlungNeuAnlegen of Prog()
+    // first. Nothing is read back.
+    std::function<void(qint32 IDBelegungbeiTeilzahlung)> Zahlung;
+    // The reservation numbering dialog frmBeNummer, modal; hands nothing
+    // over, reads nothing back.
+    std::function<void()> BeNummer;
     // Starts a program on its own with an argument list: a bare name beside
     // the executable, or a path as it is. With a window title the process is
     // registered as a companion under it (platform Companions).
