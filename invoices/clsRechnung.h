@@ -90,6 +90,14 @@ public:
     // ReZaehler is lnZaehler: from their reservation lines or their items;
     // 0 when there is none. Runs on Prog().DBBelegung, throws db::DbError.
     qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
+
+    // The reservations that are paid for together with a reservation: its
+    // own ID as text when it belongs to no block booking, else the IDs of
+    // every member of its block booking, each once in ascending order,
+    // separated by "," ("17,18,20"). With IDPosten not 0 the reservation is
+    // the one of that item (tbRePosten); an item without one gives "0".
+    // Runs on Prog().DBBelegung, throws db::DbError.
+    QString AlleBelegungenAufListen(qint32 IDBelegung, qint32 IDPosten);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,
