@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 
 class QPrinter;
 
@@ -21,6 +22,18 @@ namespace kv {
 struct ZahlungAdrAufruf {
     qint32 IDAdresse = 0;   // the address whose account is shown
     qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
+};
+
+// Thrown by a window of the registry that is asked to show itself while it
+// is already shown (the account overview opened from a window it opened
+// itself). Callers that can be reached that way answer it with their own
+// message, e.g. "Das Adressübersichtsformular ist bereits geöffnet.".
+class FensterBereitsGeoeffnet : public std::runtime_error {
+public:
+    explicit FensterBereitsGeoeffnet(const QString& Fenster)
+        : std::runtime_error((Fenster + QStringLiteral(" ist bereits geöffnet.")).toStdString())
+    {
+    }
 };
 
 // How a program start went.
@@ -37,7 +50,8 @@ struct Planfenster {
     // The season editor frmSaison, modal (the menu item "Saison&zeiten
     // festlegen"); hands nothing over, reloads nothing.
     std::function<void()> Saisonzeiten;
-    // The account overview frmZahlungAdr, modal.
+    // The account overview frmZahlungAdr, modal. Throws
+    // FensterBereitsGeoeffnet while it is already shown.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
