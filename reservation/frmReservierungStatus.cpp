@@ -223,7 +223,7 @@ void frmReservierung::RechnungspostenOeffnen()
     DoEvents();
     cmdRechnung->setEnabled(false);
     try {
-        if (m_RechnungOffen) {
+        if (m_RechnungOffen || P.RechnungGeoeffnet) {
             MsgBox(QStringLiteral("Das Rechnungsformular ist bereits geöffnet."), MsgButtons::OK);
             cmdRechnung->setEnabled(true);
             return;
