@@ -263,6 +263,10 @@ void frmRechnungPo::Aufbauen()
         cboGastNeu->setModel(m_adressen);
         cboGastNeu->setModelColumn(0);
         cboGastNeu->setMaxVisibleItems(20);
+        // Sized by a fixed number of characters: measuring 25,000 names for
+        // the size hint cost more than the whole load.
+        cboGastNeu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cboGastNeu->setMinimumContentsLength(16);
     }
     txtVorname = feld("txtVorname", frAdressse, tab1);
     fldStrasse = feld("fldStraße", frAdressse, tab1);
