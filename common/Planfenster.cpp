@@ -1,5 +1,6 @@
 #include "common/Planfenster.h"
 
+#include "common/Programm.h"
 #include "common/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -78,6 +79,17 @@ Planfenster& PlanFenster()
             AbrechnenAufrufe().push_back(a);
             Platzhalterfenster(QStringLiteral("frmAbrechnen"), QStringLiteral("Abrechnen"),
                                QStringLiteral("Beleg %1 abrechnen").arg(a.idRechnung));
+        };
+        s.Zahlung = [](qint32 id) {
+            const Programmzustand& P = Prog();
+            Platzhalterfenster(QStringLiteral("frmZahlung"), QStringLiteral("Zahlungen"),
+                               QStringLiteral("Zahlungen zur Reservierung %1 (Reservierungen %2, Bezug %3)")
+                                   .arg(id)
+                                   .arg(P.ZahlungBelegungsListe, P.ZahlungBezugsfeld));
+        };
+        s.BeNummer = [] {
+            Platzhalterfenster(QStringLiteral("frmBeNummer"), QStringLiteral("Reservierungsnummern"),
+                               QStringLiteral("Einstellungen der Reservierungsnummern"));
         };
         s.ProgrammStarten = [](const QString& programm, const QStringList& argumente, const QString& titel) {
             if (!QFileInfo(programPath(programm)).isFile())

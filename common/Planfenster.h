@@ -92,6 +92,15 @@ struct Planfenster {
     // it is in tbZahlung when it returns. The stand-in adds each hand-over
     // to AbrechnenAufrufe() and shows what would open.
     std::function<void(const AbrechnenAufruf&)> Abrechnen;
+    // The payment dialog frmZahlung, modal, with its public
+    // IDBelegungbeiTeilzahlung (the reservation a new payment is booked for);
+    // the caller sets the program-wide hand-over values ZahlungBelegungsListe,
+    // ZahlungBezugsfeld, ZahlungVorgabeID and ZahlungNeuAnlegen of Prog()
+    // first. Nothing is read back.
+    std::function<void(qint32 IDBelegungbeiTeilzahlung)> Zahlung;
+    // The reservation numbering dialog frmBeNummer, modal; hands nothing
+    // over, reads nothing back.
+    std::function<void()> BeNummer;
     // Starts a program on its own with an argument list: a bare name beside
     // the executable, or a path as it is. With a window title the process is
     // registered as a companion under it (platform Companions).

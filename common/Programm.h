@@ -237,6 +237,16 @@ struct Programmzustand {
     bool RechnungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
+    // --- hand-over to the payment dialog frmZahlung, set by its callers ---
+    // The reservations whose payments it lists: one ID, or the comma list of
+    // a block booking's reservations.
+    QString ZahlungBelegungsListe;
+    // The field its lists refer to: "IDBelegung" (reservations) or "IDRechnung".
+    QString ZahlungBezugsfeld;
+    // The payment it selects when it opens, 0 none.
+    qint32 ZahlungVorgabeID = 0;
+    // True: it starts with a new payment (it clears the flag when it has).
+    bool ZahlungNeuAnlegen = false;
     int VorgabeZimmerZeile = 0;
     // A press on the plan's surface marked a free cell as the start of a new
     // stay (set once, never reset during the run).

@@ -18,6 +18,14 @@ public:
     qint32 AdrSuchen(const QString& sName);
     // True when an address with this ID exists.
     bool AdrSuchenID(qint32 IDAdresse) const;
+    // Marks the address's older data as settled after asking for an age in
+    // days (input box, default "30"): Abgerechnet = 1 on its reservations as
+    // guest, AbgerechnetPo 'Ja' on the items billed to it, each when the
+    // reservation arrived more than that many days before today; both
+    // updates in one transaction, then the counts are reported. Address 0,
+    // an answer that is no whole number and a failure each give their
+    // message and change nothing.
+    void AlteReservierungenAendern(qint32 IDAdresse);
 };
 
 } // namespace kv

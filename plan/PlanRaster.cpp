@@ -371,6 +371,11 @@ void PlanRaster::mousePressEvent(QMouseEvent* event)
     const QPointF t = twips(event->position());
     const int taste = tasten(event->button());
     const int shift = umschalt(event->modifiers());
+    if (m_gedrueckteZelle < 0 && taste == TasteRechts && gedrueckte(event->buttons()) == Qt::RightButton
+        && lblKuerzel.Geladen && lblKuerzel.Visible && enthaelt(lblKuerzel, t)) {
+        emit lblKuerzel_MouseDown(taste, shift, t.x() - lblKuerzel.Left, t.y() - lblKuerzel.Top);
+        return;
+    }
     if (m_gedrueckteZelle < 0) {
         m_gedrueckteZelle = ZelleUnter(t);
         m_gedrueckterZimmerLabel = m_gedrueckteZelle < 0 ? ZimmerLabelUnter(t) : -1;

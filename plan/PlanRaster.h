@@ -191,6 +191,10 @@ signals:
     void lblZimmerNr_MouseMove(int Index, int Button, int Shift, double X, double Y);
     void txtSpalte1_MouseMove(int Index, int Button, int Shift, double X, double Y);
     void txtSpalte2_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    // A press on the floating short-text label while it is shown; X, Y in
+    // twips relative to its top left. Only the right button is taken there,
+    // a left press goes on to the cell below.
+    void lblKuerzel_MouseDown(int Button, int Shift, double X, double Y);
     // Mouse on the window surface where no element takes it; X, Y in window twips.
     void Form_MouseMove(int Button, int Shift, double X, double Y);
     void Form_MouseDown(int Button, int Shift, double X, double Y);

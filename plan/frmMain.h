@@ -83,12 +83,24 @@ public:
     void subAnfangsdatumEingeben();
     void BelegArtKnopfSetzen(int k, qint32 Farbe, const QString& Text, bool Sichtbar);
     void BelegArtKnopfWaehlen(int k);
-    // The right-button action on an occupied cell: the reservation context
-    // menu, or opening the cell's reservations (setting RechteMaustaste).
+    // The right-button action on an occupied cell or on the short-text
+    // label: the reservation context menu of the cell record Index, or
+    // opening the reservation at once (setting RechteMaustaste). Nothing
+    // while the reservation editor is loaded.
     void subZellenMenue(double X, double Y, int Index);
-    void subZellenReservierungenOeffnen();
+    // Opens the reservation under the pointer in the editor and redraws the
+    // plan; in the last row shown the cell's reservations are handed over
+    // to browse, with the cell's day as both preset dates.
+    void subZellenReservierungenOeffnen(int Index);
     void mnuKontCheckIn_Click();
     void mnuKontCheck_aus_Click();
+    void mnuKontRechnung_Click();
+    void mnuKontZahlungen_Click();
+    void mnuKontResAdresse_Click();
+    void mnuKontAdrRechnung_Click();
+    void mnuKontStatus_Click();
+    // MouseDown of the floating short-text label (Button 2 = right button).
+    void lblKuerzel_MouseDown(int Button, int Shift, double X, double Y);
 
     // --- controls ---
     QGroupBox* sspAktDatum = nullptr;
@@ -151,7 +163,14 @@ public:
     QAction* mnKontuRes_Oeffnen = nullptr;
     QAction* mnuKontCheckIn = nullptr;
     QAction* mnuKontCheck_aus = nullptr;
+    QAction* mnuKontRechnung = nullptr;
+    QAction* mnuKontZahlungen = nullptr;
+    QAction* mnuKontResAdresse = nullptr;
+    QAction* mnuKontAdrRechnung = nullptr;
+    QAction* mnuKontStatus = nullptr;
     QAction* mnuAbbrechenKont = nullptr;
+    // Where the context menu last popped up (window coordinates), for tests.
+    QPoint KontextmenueOrt;
 
 public slots:
     void cmdPrev3Months_Click();
@@ -241,6 +260,10 @@ private:
     // Check in (true) or out of the reservation under the pointer; refused
     // for offers.
     void CheckInOderAus(bool einchecken);
+    // The account overview of the address in `adresse` for the reservation
+    // under the pointer; nothing without one.
+    void Kontouebersicht(const QString& adresse, bool ereignisse);
+    int m_kontextIndex = 0;   // the cell record the context menu was shown for
     double Bildschirmhoehe() const;
     double Bildschirmbreite() const;
 

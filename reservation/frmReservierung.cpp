@@ -548,6 +548,7 @@ void frmReservierung::Aufbauen()
 
     MenuesAufbauen();
     AdressblockVerbinden();
+    StatusVerbinden();
 
     m_entwurf.Abbrechen0Left = 6840;
     m_entwurf.Abbrechen0Width = 1215;
@@ -711,6 +712,11 @@ bool frmReservierung::eventFilter(QObject* o, QEvent* e)
             sspHilfe->setText(w->property(kHilfe).toString());
     }
     return QDialog::eventFilter(o, e);
+}
+
+void frmReservierung::Faerben(QWidget* w, qint32 bgr)
+{
+    FarbeSetzen(w, bgr);
 }
 
 qint32 frmReservierung::Farbe(const QWidget* w)

@@ -72,6 +72,8 @@ public:
 
     // Back colour (red in the low byte) of a control, as the handlers read it.
     static qint32 Farbe(const QWidget* w);
+    // Sets that back colour (Schaltflaechenfarbe: the system button face).
+    static void Faerben(QWidget* w, qint32 bgr);
     // True in the large form (both enlarge buttons disabled).
     bool IstGross() const;
 
@@ -278,6 +280,21 @@ public slots:
     void FreieZimmerLaden();
     void AlleZimmerLaden();
     void mnuEinstellungenZimmer_Click();
+
+    // --- state row, invoice and payment links, menu bar
+    // (frmReservierungStatus.cpp) ---
+    void lbChecked_Click();
+    void cmdHeute_Click();
+    void cmdAbgerechnet_Click();
+    void cmdBezahlt_Click();
+    void mnuStatus_Click();
+    void cmdRechnung_Click();
+    void cmdZahlDetails_Click();
+    void mnuNummerEinstellen_Click();
+    void mnuGroesse_Click();
+    void mnuResDrucken_Click();
+    void mnuRechnungAdr_Click();
+    void mnuRechnungsadresse_Click();
     // Leaving a field for another control (check, then lost focus); false
     // when the check kept the focus in the field.
     bool FeldVerlassen(QWidget* feld);
@@ -326,6 +343,16 @@ private:
     bool LandZuordnen();
     bool AdressfeldGesperrt(const QWidget* w) const;
     void Validieren(QWidget* w, const std::function<bool()>& pruefung);
+
+    // state row (frmReservierungStatus.cpp)
+    void StatusVerbinden();
+    // The check-in/check-out toggle; false when it was refused.
+    bool Umschalten();
+    void RechnungspostenOeffnen();
+    void ZahlungenOeffnen();
+    void Kontouebersicht(const QComboBox* combo, const QString& Meldung);
+    void FormfarbeSetzen(qint32 bgr);
+    bool m_RechnungOffen = false;   // the invoice editor is shown from here
 
     // stay block
     void AufenthaltVerbinden();

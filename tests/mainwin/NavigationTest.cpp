@@ -309,17 +309,25 @@ TEST_F(Hauptfenstertest, CheckInUndOutAusDemKontextmenue)
     f->Maus().txtIDBelegung = QStringLiteral("21");
     f->mnuKontCheckIn->trigger();
     EXPECT_EQ(checked(21), 1);
+    // Check-out writes the state first, then offers the invoice: No opens none.
+    int rechnungen = 0;
+    PlanFenster().Rechnung = [&](qint32, bool) { ++rechnungen; };
+    antworten->reply(MsgResult::No);
     f->mnuKontCheck_aus->trigger();
     EXPECT_EQ(checked(21), 0);
+    EXPECT_EQ(rechnungen, 0);
+    ASSERT_EQ(antworten->shown().size(), 2);
+    EXPECT_EQ(antworten->shown().at(1).text, "Rechnung schreiben?");
+    EXPECT_EQ(antworten->shown().at(1).style, MsgStyle(MsgButtons::YesNo));
 
     f->Maus().txtIDBelegung = QStringLiteral("22");
     f->mnuKontCheckIn->trigger();
     f->mnuKontCheck_aus->trigger();
     EXPECT_EQ(checked(22), 0);
-    ASSERT_EQ(antworten->shown().size(), 3);
-    EXPECT_EQ(antworten->shown().at(1).text,
-              "Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check in' nicht möglich.");
+    ASSERT_EQ(antworten->shown().size(), 4);
     EXPECT_EQ(antworten->shown().at(2).text,
+              "Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check in' nicht möglich.");
+    EXPECT_EQ(antworten->shown().at(3).text,
               "Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein 'Check out' nicht möglich.");
-    EXPECT_EQ(antworten->shown().at(2).style, MsgStyle(MsgIcon::Information));
+    EXPECT_EQ(antworten->shown().at(3).style, MsgStyle(MsgIcon::Information));
 }
