@@ -18,6 +18,15 @@ public:
     qint32 AdrSuchen(const QString& sName);
     // True when an address with this ID exists.
     bool AdrSuchenID(qint32 IDAdresse) const;
+
+    // Writes the address into the letter data file adresse.doc in the
+    // folder of the document sPfad (header "Name;Vorname;...;Firma" and one
+    // data line; the remark always quoted, any other value when it holds
+    // ';', a line break or a quote). sPfad becomes the data file's path.
+    // Returns the folder with its trailing separator; empty when IDAdress is
+    // 0, the address does not exist, sPfad names no folder, or writing
+    // failed (after a message naming why).
+    QString Adress_Export(qint32 IDAdress, QString& sPfad);
 };
 
 } // namespace kv

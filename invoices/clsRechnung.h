@@ -90,6 +90,12 @@ public:
     // ReZaehler is lnZaehler: from their reservation lines or their items;
     // 0 when there is none. Runs on Prog().DBBelegung, throws db::DbError.
     qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
+
+    // Fills the program-wide ZahlungsListe (invoices/Zahlungsliste.h) with
+    // the payments of the reservation summed per payment date, oldest first;
+    // a day whose payments add up to 0 (to the cent) is left out. Throws
+    // db::DbError.
+    void ZahlungenAuflisten_Belegung(qint32 IDBelegung);
 };
 
 // The program-wide invoice object (the record in Prog().RechnungGlobal,
