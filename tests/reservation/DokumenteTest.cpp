@@ -340,6 +340,7 @@ TEST_F(Dokumente, QuotesAndSemicolonsRoundTripIntoTheDocument)
     ASSERT_EQ(ausgabe.shown().size(), 1);
     const QString text = lesen(ausgabe.shown().at(0));
     EXPECT_TRUE(text.contains(firma)) << text.toStdString();
+    EXPECT_TRUE(text.contains(bemerkung)) << text.toStdString();
 }
 
 TEST_F(Dokumente, FurtherDocumentsAreSetUpExportedAndOpened)
