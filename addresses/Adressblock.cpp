@@ -28,9 +28,7 @@ QString anfangsmuster(const QString& anfang)
 // A value of adresse.doc: quoted when it holds what would end it.
 QString dateiwert(const QString& v)
 {
-    if (v.contains(u';') || v.contains(u'\r') || v.contains(u'\n') || v.contains(u'"'))
-        return mergeQuoted(v);
-    return v;
+    return mergeValue(v);
 }
 
 } // namespace

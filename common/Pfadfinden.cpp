@@ -2,6 +2,9 @@
 #include "common/Programm.h"
 #include "common/Verknuepfung.h"
 #include "platform/Settings.h"
+#include "platform/db/Database.h"
+
+#include <stdexcept>
 
 namespace kv {
 
@@ -23,6 +26,31 @@ void clsPfade::Pfadfinden()
                                       QString::fromLatin1(kStartupSection),
                                       QStringLiteral("strpfad%1").arg(i));
     }
+}
+
+void clsPfade::Pfadsetzen(int intWelcher, const QString& strName, const QString& strPfad,
+                          const QString& strExport)
+{
+    if (intWelcher < 1 || intWelcher > 10)
+        throw std::out_of_range("Pfadsetzen: Eintrag außerhalb 1 bis 10");
+    db::Database& d = *Prog().DBBelegung;
+    // The field name comes from the checked number, never from a text.
+    const QString feld = QStringLiteral("F%1").arg(intWelcher);
+    {
+        db::Transaction t(d);
+        for (const auto& [satz, wert] : {std::pair{QStringLiteral("Menünamen"), strName},
+                                         std::pair{QStringLiteral("Menü_Export"), strExport}}) {
+            const qint64 n = d.execute(
+                QStringLiteral("UPDATE tblParameter SET %1 = ? WHERE Satz = ?").arg(feld), {wert, satz});
+            if (n == 0)
+                d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, %1) VALUES (?, ?)").arg(feld),
+                          {satz, wert});
+        }
+        t.commit();
+    }
+    SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                QStringLiteral("strpfad%1").arg(intWelcher), strPfad);
+    Pfadfinden();
 }
 
 } // namespace kv

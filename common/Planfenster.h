@@ -32,6 +32,17 @@ struct AbrechnenAufruf {
     double dblSummeVergl = 0;  // the total to compare the payments with; 0: the stored one
 };
 
+// What the extra-charges dialog Rechnungsposten is given by the reservation
+// editor's document run.
+struct RechnungspostenAufruf {
+    QString Titel;          // "Weitere Posten für das Angebot" / "... für die Reservierung"
+    QString Vorname;        // the editor's first-name box
+    QString Gastname;       // the text of its guest combo box
+    QString Preis;          // the text of its price box (German number)
+    double MwStSatz = 0;    // the standard VAT rate in percent
+    int Druckanzahl = 1;    // the sender data's number of copies
+};
+
 // Thrown by a window of the registry that is asked to show itself while it
 // is already shown (the account overview opened from a window it opened
 // itself). Callers that can be reached that way answer it with their own
@@ -107,6 +118,12 @@ struct Planfenster {
     std::function<Programmstart(const QString& Programm, const QStringList& Argumente,
                                 const QString& Fenstertitel)>
         ProgrammStarten;
+    // The extra-charges dialog Rechnungsposten, modal, before an offer or a
+    // confirmation is made. OK fills DokumentGlobal().Posten (charges, copies,
+    // totals; common/Zusatzposten.h); Cancel sets
+    // DokumentGlobal().ZusatzpostenAbbruch and leaves the charges as they were.
+    // Until the dialog exists: OK without extra charges, the sender's copies.
+    std::function<void(const RechnungspostenAufruf&)> Rechnungsposten;
     // Opens a document (the manual, the internet help page) with the
     // desktop's program; false when none took it.
     std::function<bool(const QString& Pfad)> DokumentOeffnen;

@@ -64,6 +64,13 @@ public:
     // missing), export flags from 'Menü_Export' ("Nein" when missing) and the
     // file paths from the settings store ("strpfad1" to "strpfad10").
     void Pfadfinden();
+    // Stores entry intWelcher (1 to 10; other numbers are refused with
+    // std::out_of_range): its menu name and export flag in the settings rows
+    // 'Menünamen' and 'Menü_Export' (field F<intWelcher>, rows created when
+    // missing, both in one transaction), its file path in the settings store
+    // ("strpfad<intWelcher>"); then reloads all ten entries (Pfadfinden).
+    void Pfadsetzen(int intWelcher, const QString& strName, const QString& strPfad,
+                    const QString& strExport);
 
     QString WelcherPfad;
     // Entries 1 to 10 of the further-documents menus (index 0 unused).

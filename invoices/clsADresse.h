@@ -26,6 +26,15 @@ public:
     // an answer that is no whole number and a failure each give their
     // message and change nothing.
     void AlteReservierungenAendern(qint32 IDAdresse);
+
+    // Writes the address into the letter data file adresse.doc in the
+    // folder of the document sPfad (header "Name;Vorname;...;Firma" and one
+    // data line; the remark always quoted, any other value when it holds
+    // ';', a line break or a quote). sPfad becomes the data file's path.
+    // Returns the folder with its trailing separator; empty when IDAdress is
+    // 0, the address does not exist, sPfad names no folder, or writing
+    // failed (after a message naming why).
+    QString Adress_Export(qint32 IDAdress, QString& sPfad);
 };
 
 } // namespace kv

@@ -299,6 +299,16 @@ public slots:
     // when the check kept the focus in the field.
     bool FeldVerlassen(QWidget* feld);
 
+    // --- documents: offer, confirmation, registration form, saved copies,
+    // further documents ---
+    void cmdAnmeldung_Click();
+    void cmdBestVorschau_Click();
+    void mnuvorhAngebot_Click();
+    void mnuVorhBest_Click();
+    void mnuVorhRechnung_Click();
+    void mnuDok_Click(int Index);   // 6 to 10
+    void mnuPfade_Click();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -353,6 +363,13 @@ private:
     void Kontouebersicht(const QComboBox* combo, const QString& Meldung);
     void FormfarbeSetzen(qint32 bgr);
     bool m_RechnungOffen = false;   // the invoice editor is shown from here
+    // documents
+    void DokumenteVerbinden();
+    void ReservierungDrucken(bool IstAngebot, bool IstAnmeldung);
+    void DokumentErstellen(bool IstAngebot, bool IstAnmeldung);
+    void DokumentMenueLaden();
+    void VorhandenesOeffnen(const QString& ordner, const QString& meldung);
+    QString BestVorschauHilfe() const;
 
     // stay block
     void AufenthaltVerbinden();

@@ -188,4 +188,12 @@ QString mergeQuoted(const QString& value)
     return u'"' + v + u'"';
 }
 
+QString mergeValue(const QString& value)
+{
+    for (const QChar c : value)
+        if (c == u';' || c == u'\r' || c == u'\n' || c == u'"')
+            return mergeQuoted(value);
+    return value;
+}
+
 } // namespace kv

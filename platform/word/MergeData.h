@@ -51,4 +51,9 @@ bool writeMergeDataFile(const QString& path, const QString& text, QString* error
 // value is doubled.
 QString mergeQuoted(const QString& value);
 
+// A value of a field the writer does not always quote: as it is, or quoted
+// (mergeQuoted) when it holds ';', a line break or a double quote, which
+// would otherwise end it or shift every later field.
+QString mergeValue(const QString& value);
+
 } // namespace kv

@@ -119,6 +119,17 @@ TEST(MergeDataFile, QuotedValuesRoundTripThroughTheWriter)
     const MergeDataResult r = parseMergeData(bytes);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.data.records, QList<QStringList>{values});
+
+    // Fields a writer does not always quote: plain text stays as it is, a
+    // value that would end the field or the record is quoted.
+    EXPECT_EQ(mergeValue("Haus Seeblick"), "Haus Seeblick");
+    EXPECT_EQ(mergeValue(""), "");
+    QStringList unquoted;
+    for (const QString& v : values)
+        unquoted.append(mergeValue(v));
+    const MergeDataResult u = parseMergeData(("A;B;C;D;E\r\n" + unquoted.join(u';') + "\r\n").toUtf8());
+    ASSERT_TRUE(u.ok) << u.error.toStdString();
+    EXPECT_EQ(u.data.records, QList<QStringList>{values});
 }
 
 TEST(MergeDataFile, WritesUtf8AndReadsBack)

@@ -1,0 +1,44 @@
+#include "invoices/clsADresse.h"
+
+#include "common/Programm.h"
+#include "platform/Messages.h"
+#include "platform/db/Database.h"
+#include "platform/word/MergeData.h"
+
+#include <QDir>
+
+namespace kv {
+
+QString clsADresse::Adress_Export(qint32 IDAdress, QString& sPfad)
+{
+    if (IDAdress == 0)
+        return QString();
+    // The folder part: everything up to and including the last separator.
+    const QString pfad = QDir::fromNativeSeparators(sPfad);
+    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+    const QString ordner = schnitt < 0 ? QString() : pfad.left(schnitt + 1);
+    sPfad = ordner + QStringLiteral("adresse.doc");
+    // A bare file name names no folder: nothing is written into whatever the
+    // current folder happens to be.
+    if (ordner.isEmpty())
+        return QString();
+    db::Recordset r = Arbeitsdatenbank().openRecordset(
+        QStringLiteral("SELECT LastName, FirstName, Phone, [Tele-Fax], Address, PostalCode, City, Country, "
+                       "BemerkAdr, EMAIL, Anrede, CompanyName FROM Address WHERE ID = ?"),
+        {IDAdress});
+    if (r.eof())
+        return QString();
+    QStringList werte;
+    for (int i = 0; i < 12; ++i)
+        werte.append(i == 8 ? mergeQuoted(r.field(i).toString()) : mergeValue(r.field(i).toString()));
+    const QString text = QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma\r\n")
+                         + werte.join(u';') + QStringLiteral("\r\n");
+    QString fehler;
+    if (!writeMergeDataFile(sPfad, text, &fehler)) {
+        MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+        return QString();
+    }
+    return ordner;
+}
+
+} // namespace kv
