@@ -6,6 +6,7 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "invoices/Rechnungsposten.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
@@ -32,6 +33,8 @@ void fensterdiensteAnmelden()
     PlanFenster().Feiertage = &frmFeiertag::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
+    // The extra charges the reservation editor asks for before a document.
+    PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;

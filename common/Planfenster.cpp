@@ -1,6 +1,8 @@
 #include "common/Planfenster.h"
 
 #include "common/RechnungsKopf.h"
+#include "common/Zusatzposten.h"
+#include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -76,6 +78,14 @@ Planfenster& PlanFenster()
             return pid != 0 ? Programmstart::Gestartet : Programmstart::Fehler;
         };
         s.DokumentOeffnen = [](const QString& pfad) { return OpenDocument(pfad); };
+        s.Rechnungsposten = [](const RechnungspostenAufruf& a) {
+            Zusatzposten& z = DokumentGlobal().Posten;
+            ZusatzpostenLeeren(z);
+            z.GastName = a.Vorname + u' ' + a.Gastname;
+            z.AnzahlAusdruck = a.Druckanzahl;
+            ZusatzpostenSummen(z, parseGermanNumber(a.Preis).value_or(0.0), a.MwStSatz);
+            DokumentGlobal().ZusatzpostenAbbruch = false;
+        };
         return s;
     }();
     return f;

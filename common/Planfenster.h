@@ -23,6 +23,17 @@ struct ZahlungAdrAufruf {
     qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
 };
 
+// What the extra-charges dialog Rechnungsposten is given by the reservation
+// editor's document run.
+struct RechnungspostenAufruf {
+    QString Titel;          // "Weitere Posten für das Angebot" / "... für die Reservierung"
+    QString Vorname;        // the editor's first-name box
+    QString Gastname;       // the text of its guest combo box
+    QString Preis;          // the text of its price box (German number)
+    double MwStSatz = 0;    // the standard VAT rate in percent
+    int Druckanzahl = 1;    // the sender data's number of copies
+};
+
 // How a program start went.
 enum class Programmstart { Gestartet, Fehlt, Fehler };
 
@@ -72,6 +83,12 @@ struct Planfenster {
     std::function<Programmstart(const QString& Programm, const QStringList& Argumente,
                                 const QString& Fenstertitel)>
         ProgrammStarten;
+    // The extra-charges dialog Rechnungsposten, modal, before an offer or a
+    // confirmation is made. OK fills DokumentGlobal().Posten (charges, copies,
+    // totals; common/Zusatzposten.h); Cancel sets
+    // DokumentGlobal().ZusatzpostenAbbruch and leaves the charges as they were.
+    // Until the dialog exists: OK without extra charges, the sender's copies.
+    std::function<void(const RechnungspostenAufruf&)> Rechnungsposten;
     // Opens a document (the manual, the internet help page) with the
     // desktop's program; false when none took it.
     std::function<bool(const QString& Pfad)> DokumentOeffnen;

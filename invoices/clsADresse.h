@@ -6,6 +6,8 @@
 // exists. Both run on the working database and throw db::DbError.
 #include <QString>
 
+#include <optional>
+
 namespace kv {
 
 class clsADresse {
@@ -18,6 +20,16 @@ public:
     qint32 AdrSuchen(const QString& sName);
     // True when an address with this ID exists.
     bool AdrSuchenID(qint32 IDAdresse) const;
+
+    // Marks the reservations of a guest address, and the extra items billed
+    // to it, that began more than a number of days ago as settled, after
+    // asking for that number (whole days, 0 to 36500; a negative or broken
+    // number would reach into the coming stays). Both marks are written in
+    // one transaction; the counts are reported. Address 0: only a message.
+    void AlteReservierungenAendern(qint32 IDAdresse);
 };
+
+// A typed number of days: digits only (blanks around them), 0 to 36500.
+std::optional<int> TageAusEingabe(const QString& text);
 
 } // namespace kv
