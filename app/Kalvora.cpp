@@ -7,6 +7,7 @@
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "invoices/Rechnungsposten.h"
+#include "invoices/frmZahlungAdr.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
@@ -31,6 +32,7 @@ void fensterdiensteAnmelden()
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().Feiertage = &frmFeiertag::Zeigen;
+    PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The extra charges the reservation editor asks for before a document.
