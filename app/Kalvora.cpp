@@ -6,7 +6,7 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
-#include "invoices/Rechnungsposten.h"
+#include "invoices/RechnungspostenDialog.h"
 #include "invoices/frmZahlungAdr.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"

@@ -4,7 +4,7 @@
 #include "Rechnungsfixture.h"
 
 #include "common/Zusatzposten.h"
-#include "invoices/Rechnungsposten.h"
+#include "invoices/RechnungspostenDialog.h"
 #include "invoices/Zusatzpostenwerte.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "invoices/Rechnungsposten.h"
+#include "invoices/RechnungspostenDialog.h"
 
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
