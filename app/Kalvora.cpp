@@ -6,6 +6,7 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "invoices/RechnungspostenDialog.h"
 #include "invoices/frmZahlungAdr.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
@@ -34,6 +35,8 @@ void fensterdiensteAnmelden()
     PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
+    // The extra charges the reservation editor asks for before a document.
+    PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;

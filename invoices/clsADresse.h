@@ -6,6 +6,8 @@
 // exists. Both run on the working database and throw db::DbError.
 #include <QString>
 
+#include <optional>
+
 namespace kv {
 
 class clsADresse {
@@ -18,13 +20,12 @@ public:
     qint32 AdrSuchen(const QString& sName);
     // True when an address with this ID exists.
     bool AdrSuchenID(qint32 IDAdresse) const;
-    // Marks the address's older data as settled after asking for an age in
-    // days (input box, default "30"): Abgerechnet = 1 on its reservations as
-    // guest, AbgerechnetPo 'Ja' on the items billed to it, each when the
-    // reservation arrived more than that many days before today; both
-    // updates in one transaction, then the counts are reported. Address 0,
-    // an answer that is no whole number and a failure each give their
-    // message and change nothing.
+
+    // Marks the reservations of a guest address, and the extra items billed
+    // to it, that began more than a number of days ago as settled, after
+    // asking for that number (whole days, 0 to 36500; a negative or broken
+    // number would reach into the coming stays). Both marks are written in
+    // one transaction; the counts are reported. Address 0: only a message.
     void AlteReservierungenAendern(qint32 IDAdresse);
 
     // Writes the address into the letter data file adresse.doc in the
@@ -36,5 +37,8 @@ public:
     // failed (after a message naming why).
     QString Adress_Export(qint32 IDAdress, QString& sPfad);
 };
+
+// A typed number of days: digits only (blanks around them), 0 to 36500.
+std::optional<int> TageAusEingabe(const QString& text);
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "reservation/frmReservierung.h"
 
 #include "addresses/Adressblock.h"
+#include "addresses/Adressverwaltung.h"
 #include "addresses/frmWeitere.h"
 #include "common/Adressverwendung.h"
 #include "common/DatumPruefen.h"
@@ -1366,8 +1367,8 @@ void frmReservierung::AdressblockVerbinden()
     Hilfe(chStammkunde, QStringLiteral("Sie können mit der Taste 'F2' den Vorgabewert für das Kästchen 'Stammkunde' "
                                        "einstellen. Mit Hilfe der Einstellung können in der Übersicht Daten gefiltert "
                                        "werden."));
-    // The address-management program comes with its own work.
-    mnuAdressen->setEnabled(false);
+    m_uebergabe = std::make_unique<Adressuebergabe>(this, [this](qint32 N) { AdresseUebernehmen(N); });
+    connect(mnuAdressen, &QAction::triggered, this, &frmReservierung::mnuAdressen_Click);
     connect(mnuWeiterePersonen, &QAction::triggered, this, &frmReservierung::mnuWeiterePersonen_Click);
     connect(mnuAehnlich, &QAction::triggered, this, &frmReservierung::mnuAehnlich_Click);
     AdressfelderSperren();
@@ -1464,7 +1465,11 @@ bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
         if (felder.contains(w) && AdressfeldGesperrt(w))
             return true;   // a locked combo does not open its list
-        if (e->type() == QEvent::MouseButtonDblClick) {
+        // A double click into a combo's text reaches the combo a second
+        // time when the text box passes it on: it counts once.
+        if (auto* c = qobject_cast<QComboBox*>(w); e->type() == QEvent::MouseButtonDblClick
+            && !(c && o == c && c->lineEdit()
+                 && c->lineEdit()->geometry().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))) {
             if (w == cboGastNeu)
                 cboGastNeu_DblClick();
             else if (w == cboAdrRechnung)
@@ -1854,9 +1859,7 @@ void frmReservierung::cboGastNeu_DblClick()
             cmdAdresseSpeichern_Click();
         DoEvents();
         const QString id = BoundText(*cboGastNeu);
-        AdressverwaltungAufrufe << (Zahl(id) >= 1 ? id : QStringLiteral("0"));
-        MsgBox(QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich."), MsgButtons::OK,
-               Prog().Programmtitel);
+        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -1888,9 +1891,7 @@ void frmReservierung::cboAdrRechnung_DblClick()
         bool cancel = false;
         cboAdrRechnung_Validate(cancel);
         const QString id = BoundText(*cboAdrRechnung);
-        AdressverwaltungAufrufe << (Zahl(id) >= 1 ? id : QStringLiteral("0"));
-        MsgBox(QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich."), MsgButtons::OK,
-               Prog().Programmtitel);
+        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -1945,6 +1946,61 @@ void frmReservierung::mnuAehnlich_Click()
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+}
+
+// "&Adressverwaltung": the program for the shown guest, or for none.
+void frmReservierung::mnuAdressen_Click()
+{
+    const QString id = BoundText(*cboGastNeu);
+    AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QString());
+}
+
+void frmReservierung::AdressverwaltungOeffnen(const QString& IDText)
+{
+    if (m_uebergabe->starten(IDText))
+        m_AdressprogrammGestartet = true;
+}
+
+void frmReservierung::AdresseUebernehmen(qint32 N)
+{
+    const bool gesperrt = !cmdReservieren->isEnabled();
+    const QWidget* aktiv = focusWidget();
+    QComboBox* ziel = nullptr;
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung})
+        if (aktiv && (aktiv == c || aktiv == c->lineEdit()))
+            ziel = c;
+    const qint32 C = ziel ? qMax(0, Zahl(BoundText(*ziel))) : 0;
+    switch (UebernahmeBestimmen(ziel != nullptr, N, C, gesperrt)) {
+    case Uebernahme::Nichts:
+        return;
+    case Uebernahme::Behalten:
+        // The shown address again, or a reservation that may not change:
+        // only re-read what the program may have changed.
+        GastUebernehmen();
+        m_NeueAdresse = false;
+        m_AdresseAendern = false;
+        AdressfelderSperren();
+        return;
+    case Uebernahme::Fragen:
+        break;
+    }
+    const bool ja = MsgBox(QStringLiteral("Adresse übernehmen?"), MsgButtons::YesNo | MsgIcon::Question,
+                           QStringLiteral("Adresse übernehmen"))
+        == MsgResult::Yes;
+    // The list again, so that an address made in the program is there.
+    const QString gast = BoundText(*cboGastNeu);
+    const QString rechnung = BoundText(*cboAdrRechnung);
+    m_adressen->setzen(AdressenLesen());
+    BoundTextSetzen(*cboGastNeu, gast);
+    BoundTextSetzen(*cboAdrRechnung, rechnung);
+    if (!ja) {
+        BoundTextSetzen(*ziel, C != 0 ? QString::number(C) : QString());
+        return;
+    }
+    BoundTextSetzen(*ziel, QString::number(N));
+    if (ziel == cboGastNeu)
+        GastUebernehmen();
+    Aenderung->setText(kJa);
 }
 
 void frmReservierung::cmdNeuAdress_Click()

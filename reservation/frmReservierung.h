@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -35,6 +36,8 @@ class QAction;
 class QTimer;
 
 namespace kv {
+
+class Adressuebergabe;
 
 class Feldereignisse;
 class Schluesselmodell;
@@ -203,9 +206,11 @@ public:
     // The address modes: a new address is being entered, the shown one edited.
     bool NeueAdresse() const { return m_NeueAdresse; }
     bool AdresseAendern() const { return m_AdresseAendern; }
-    // The address IDs handed to the address-management program (a double
-    // click on either combo), in order; the program itself comes later.
-    QStringList AdressverwaltungAufrufe;
+    // The wait for the address-management program started from the
+    // address block (menu "&Adressverwaltung", a double click in either
+    // address combo); its timer is timeAdresse.
+    Adressuebergabe& AdressUebergabe() { return *m_uebergabe; }
+    bool AdressprogrammGestartet() const { return m_AdressprogrammGestartet; }
 
 public slots:
     void cmdErster_Click();
@@ -220,6 +225,7 @@ public slots:
     void mnuEnde_Click();
     void mnuWeiterePersonen_Click();
     void mnuAehnlich_Click();   // mnuÄhnlich
+    void mnuAdressen_Click();
     // Waiting position and deletion.
     void cmdWarten_Click();
     void cmdLoeschen_Click();
@@ -241,6 +247,9 @@ public slots:
     void cboGastNeu_DblClick();
     void cboAdrRechnung_Validate(bool& Cancel);
     void cboAdrRechnung_DblClick();
+    // The address-management program has ended and left the address N (0
+    // none): the combo with the focus takes it.
+    void AdresseUebernehmen(qint32 N);
     void cmdNeuAdress_Click();
     void cmdEditAdress_Click();
     void cmdAuswahl_Click();
@@ -412,6 +421,8 @@ private:
     bool m_AdresseAendern = false;
     bool m_SucheLaeuft = false;
     bool m_AdressprogrammGestartet = false;
+    std::unique_ptr<Adressuebergabe> m_uebergabe;
+    void AdressverwaltungOeffnen(const QString& IDText);
     bool m_PLZWirdGesetzt = false;
     bool m_OrteWerdenGeladen = false;
     bool m_pruefungLaeuft = false;

@@ -554,14 +554,13 @@ TEST_F(Adressblock, ModesAndLock)
     EXPECT_FALSE(f->AdresseAendern());
     EXPECT_TRUE(f->txtVorname->isReadOnly());
     EXPECT_EQ(f->txtVorname->text(), QStringLiteral("Hans"));
-    // A double click hands the address to the address management.
+    // A double click without the address management installed: only its message.
     antworten.reset();
     antworten = std::make_unique<TestAnswers>();
     waehlen(schulz);
     QMouseEvent doppel(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                        Qt::NoModifier);
     QCoreApplication::sendEvent(f->cboGastNeu->lineEdit(), &doppel);
-    EXPECT_EQ(f->AdressverwaltungAufrufe, QStringList{QString::number(schulz)});
     ASSERT_EQ(antworten->shown().size(), 1);
     EXPECT_EQ(antworten->shown().at(0).text, QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich."));
 }

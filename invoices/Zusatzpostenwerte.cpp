@@ -1,0 +1,136 @@
+#include "invoices/Zusatzpostenwerte.h"
+
+#include "common/Einstellungswerte.h"
+#include "platform/GermanFormat.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+const QString kSatz = QStringLiteral("Rechnungsposten");
+
+} // namespace
+
+Postentexte PostenVorgabenEingebaut()
+{
+    const QString null = QStringLiteral("0,00");
+    return {QStringLiteral("Telefon"),    null, QStringLiteral("Mini-Bar"),  null, QStringLiteral("Getränke"), null,
+            QStringLiteral("Restaurant"), null, QStringLiteral("Sonstiges"), null};
+}
+
+Postentexte PostenVorgabenLaden(db::Database& datenbank)
+{
+    const QString sql = QStringLiteral("SELECT F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 FROM tblParameter "
+                                       "WHERE Satz = ?");
+    db::Recordset r = datenbank.openRecordset(sql, {kSatz});
+    if (r.eof()) {
+        const Postentexte vorgaben = PostenVorgabenEingebaut();
+        QList<QVariant> felder;
+        for (const QString& t : vorgaben)
+            felder << t;
+        ParameterZeileAnlegen(datenbank, kSatz, felder);
+        return vorgaben;
+    }
+    Postentexte texte;
+    for (int i = 0; i < 10; ++i)
+        texte[std::size_t(i)] = r.field(i).toString();
+    return texte;
+}
+
+bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte)
+{
+    db::Params werte;
+    for (const QString& t : texte)
+        werte << t;
+    werte << kSatz;
+    return datenbank.execute(QStringLiteral("UPDATE tblParameter SET F1 = ?, F2 = ?, F3 = ?, F4 = ?, F5 = ?, "
+                                            "F6 = ?, F7 = ?, F8 = ?, F9 = ?, F10 = ? WHERE Satz = ?"),
+                             werte)
+        > 0;
+}
+
+bool BeschriftungZeichenErlaubt(QChar c)
+{
+    return c != u';' && c != u'~';
+}
+
+bool BetragZeichenErlaubt(QChar c, const QString& rest)
+{
+    if (c >= u'0' && c <= u'9')
+        return true;
+    if (c == u'-')
+        return true;
+    return c == u',' && !rest.contains(u',');
+}
+
+std::optional<QString> BetragNachVerlassen(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const std::optional<double> wert = parseGermanNumber(text);
+    if (!wert || !std::isfinite(*wert) || std::abs(*wert) >= 1e13)
+        return std::nullopt;
+    return germanNumber(db::money::round2(*wert), 2, false);
+}
+
+std::optional<int> DruckanzahlAusText(const QString& text)
+{
+    const QString kern = text.trimmed();
+    if (kern.isEmpty())
+        return 1;
+    bool ok = false;
+    const int n = kern.toInt(&ok);
+    if (!ok || n < 0 || n > 32767)
+        return std::nullopt;
+    return n == 0 ? 1 : n;
+}
+
+std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusatzposten& bisher)
+{
+    const std::optional<int> druck = DruckanzahlAusText(e.Druckanzahl);
+    if (!druck)
+        return std::nullopt;
+    auto lesen = [](const QString& text) -> std::optional<qint64> {
+        if (text.trimmed().isEmpty())
+            return 0;
+        const std::optional<double> wert = parseGermanNumber(text);
+        if (!wert || !std::isfinite(*wert) || std::abs(*wert) >= 1e13)
+            return std::nullopt;
+        return db::money::cents(*wert);
+    };
+    std::array<qint64, 5> cent{};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const std::optional<qint64> c = lesen(e.texte[2 * k + 1]);
+        if (!c)
+            return std::nullopt;
+        cent[k] = *c;
+    }
+    const std::optional<qint64> preis = lesen(e.Preis);
+    if (!preis)
+        return std::nullopt;
+
+    Zusatzposten z = bisher;
+    auto betrag = [](qint64 c) { return c == 0 ? QString() : germanNumber(double(c) / 100.0); };
+    z.Telefon = e.texte[0];
+    z.TelefonBetrag = betrag(cent[0]);
+    z.MiniBar = e.texte[2];
+    z.MiniBarBetrag = betrag(cent[1]);
+    z.Getraenke = e.texte[4];
+    z.GetraenkeBetrag = betrag(cent[2]);
+    z.Restaurant = e.texte[6];
+    z.RestaurantBetrag = betrag(cent[3]);
+    z.Sonstiges = e.texte[8];
+    z.SonstigesBetrag = betrag(cent[4]);
+    z.GastName = e.GastName;
+    z.AnzahlAusdruck = *druck;
+    qint64 summe = *preis;
+    for (const qint64 c : cent)
+        summe += c;
+    ZusatzpostenSummen(z, double(summe) / 100.0, e.MwStSatz);
+    return z;
+}
+
+} // namespace kv

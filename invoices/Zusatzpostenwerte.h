@@ -1,0 +1,59 @@
+#pragma once
+// What the extra-charges dialog Rechnungsposten works with besides its
+// widgets: the defaults row 'Rechnungsposten' of tblParameter, the rules of
+// its boxes, and the record Zusatzposten its OK fills.
+#include "common/Zusatzposten.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace kv {
+
+namespace db { class Database; }
+
+// The ten boxes in the order of the defaults row (F1 .. F10): label and
+// amount of the telephone, minibar, drinks, restaurant and other charge.
+using Postentexte = std::array<QString, 10>;
+
+// "Telefon", "0,00", "Mini-Bar", "0,00", "Getränke", "0,00", "Restaurant",
+// "0,00", "Sonstiges", "0,00".
+Postentexte PostenVorgabenEingebaut();
+// The defaults row; when it is missing it is added with the built-in
+// defaults first. Throws db::DbError.
+Postentexte PostenVorgabenLaden(db::Database& datenbank);
+// Writes the ten texts into the defaults row; false (nothing written) when
+// the row is missing. A refused text (too long) throws db::DbError and
+// leaves the row as it was.
+bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte);
+
+// A character typed into a label box: all but ';' and '~'.
+bool BeschriftungZeichenErlaubt(QChar c);
+// A character typed into an amount box holding `rest` (its text without the
+// selection the character replaces): digits, '-' and one comma.
+bool BetragZeichenErlaubt(QChar c, const QString& rest);
+// The text of an amount box after it is left: empty stays empty, a number
+// is written with two decimals and no grouping ("12,5" -> "12,50",
+// "1.250,00" -> "1250,00"); nullopt when the text is no number.
+std::optional<QString> BetragNachVerlassen(const QString& text);
+// The printout box on OK: empty or 0 gives 1; a whole number from 1 to
+// 32767 as it is; nullopt for anything else.
+std::optional<int> DruckanzahlAusText(const QString& text);
+
+// What OK reads of the dialog.
+struct Posteneingabe {
+    Postentexte texte;
+    QString Druckanzahl;    // the printout box
+    QString Preis;          // the reservation's price box
+    double MwStSatz = 0;    // the standard VAT rate in percent
+    QString GastName;       // the name the dialog shows
+};
+
+// The record OK makes: labels as typed, amounts "###,##0.00" (empty for an
+// amount of 0), the guest's name, the printouts, the total of the price and
+// the five amounts (summed in whole cents) with its euro equivalent and the
+// VAT contained in both. `bisher` gives what OK does not set (Waehrung).
+// nullopt when the price, an amount or the printout number is not valid.
+std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusatzposten& bisher);
+
+} // namespace kv
