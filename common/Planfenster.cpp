@@ -1,5 +1,6 @@
 #include "common/Planfenster.h"
 
+#include "common/Programm.h"
 #include "common/RechnungsKopf.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -47,6 +48,12 @@ Planfenster& PlanFenster()
         s.ZahlungAdr = [](const ZahlungAdrAufruf& a) {
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
+        };
+        s.Zahlung = [](const ZahlungAufruf& a) {
+            Platzhalterfenster(QStringLiteral("frmZahlung"), QStringLiteral("Zahlungen und Rechnungen"),
+                               QStringLiteral("Zahlungen der Reservierungen %1, Zimmer der Reservierung %2")
+                                   .arg(Prog().ZahlungBelegungsListe)
+                                   .arg(a.IDBelegungbeiTeilzahlung.value_or(0)));
         };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         s.Feiertage = [] {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 
@@ -21,6 +22,18 @@ namespace kv {
 struct ZahlungAdrAufruf {
     qint32 IDAdresse = 0;   // the address whose account is shown
     qint32 IDBelegung = 0;  // a reservation of it to start from, 0 none
+};
+
+// The public fields of the payment dialog frmZahlung a caller may set. The
+// dialog is one instance for the whole run: a field left unset keeps the
+// value of an earlier opening. The rest of the hand-over lives in Prog()
+// (ZahlungBelegungsListe, ZahlungBezugsfeld, ZahlungNeuAnlegen,
+// ZahlungVorgabeID).
+struct ZahlungAufruf {
+    // The reservation whose room is preselected for a new payment (0: none).
+    std::optional<qint32> IDBelegungbeiTeilzahlung;
+    // The payment kind preset for a new payment (empty: none).
+    std::optional<QString> Zahlart;
 };
 
 // How a program start went.
@@ -39,6 +52,9 @@ struct Planfenster {
     std::function<void()> Saisonzeiten;
     // The account overview frmZahlungAdr, modal.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
+    // The payment dialog frmZahlung, modal, after the caller filled the
+    // hand-over values of Prog().
+    std::function<void(const ZahlungAufruf&)> Zahlung;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
     // The printer the plan print goes to; empty (or a null result): the

@@ -255,6 +255,19 @@ struct Programmzustand {
     // The key of the holiday last selected in the holiday editor (0: none).
     qint32 FeiertagVorgabeID = 0;
 
+    // --- hand-over to the payment dialog frmZahlung (set by every caller
+    // before it opens the dialog; they outlive the dialog) ---
+    // The reservations whose payments the dialog handles, "a,b,c" for a
+    // block booking.
+    QString ZahlungBelegungsListe;
+    // The column of tbZahlung through which that list refers to payments.
+    QString ZahlungBezugsfeld = QStringLiteral("IDBelegung");
+    // Begin a new payment when the dialog opens.
+    bool ZahlungNeuAnlegen = false;
+    // The payment to select at opening (0: none); while the dialog is open,
+    // the payment selected in its list.
+    qint32 ZahlungVorgabeID = 0;
+
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;
     std::shared_ptr<clsMWST> MWSTGlobal;
