@@ -121,14 +121,29 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
                   neu);
         geschrieben = qint32(d.lastInsertId());
     } else {
+        // A row that already holds every value (the same address saved again
+        // by the same user on the same day) is left untouched: the write
+        // would change nothing, yet cost the save a durable commit. Texts
+        // compare exactly here, so a change of letter case is written.
+        static const QStringList felder = {
+            QStringLiteral("LastName"),     QStringLiteral("FirstName"),   QStringLiteral("Phone"),
+            QStringLiteral("[Tele-Fax]"),   QStringLiteral("Address"),     QStringLiteral("PostalCode"),
+            QStringLiteral("City"),         QStringLiteral("Country"),     QStringLiteral("IDLand"),
+            QStringLiteral("BemerkAdr"),    QStringLiteral("EMAIL"),       QStringLiteral("Anrede"),
+            QStringLiteral("CompanyName"),  QStringLiteral("OwnerID"),     QStringLiteral("WerGeändert"),
+            QStringLiteral("WannGeändert")};
+        QStringList setzen, anders;
+        for (const QString& feld : felder) {
+            setzen << feld + QStringLiteral(" = ?");
+            anders << feld + QStringLiteral(" IS NOT ? COLLATE BINARY");
+        }
         db::Params alt = werte;
         alt << id;
-        const qint64 n = d.execute(
-            QStringLiteral("UPDATE Address SET LastName = ?, FirstName = ?, Phone = ?, [Tele-Fax] = ?, Address = ?, "
-                           "PostalCode = ?, City = ?, Country = ?, IDLand = ?, BemerkAdr = ?, EMAIL = ?, Anrede = ?, "
-                           "CompanyName = ?, OwnerID = ?, WerGeändert = ?, WannGeändert = ? WHERE ID = ?"),
-            alt);
-        if (n == 0)
+        alt += werte;
+        const qint64 n = d.execute(QStringLiteral("UPDATE Address SET %1 WHERE ID = ? AND (%2)")
+                                       .arg(setzen.join(QStringLiteral(", ")), anders.join(QStringLiteral(" OR "))),
+                                   alt);
+        if (n == 0 && !d.scalar(QStringLiteral("SELECT 1 FROM Address WHERE ID = ?"), {id}).isValid())
             throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
     }
     t.commit();

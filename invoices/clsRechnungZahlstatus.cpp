@@ -80,7 +80,22 @@ bool clsRechnung::NochNichtBezEinzReservierung(qint32 IDBelegung)
         return true;
     try {
         db::Database& d = Arbeitsdatenbank();
-        clsDatenpflege().ResteLoeschen();
+
+        // Documents left without lines are cleaned up first. Those of the
+        // reservation's guest and billing address are enough: a document
+        // without lines is never reached through the lines read below, and
+        // the plan's payment state cleans up by address the same way. A pass
+        // over every document would cost each save of the editor a read of
+        // the whole document table.
+        {
+            const db::Recordset a = d.openRecordset(
+                QStringLiteral("SELECT GastID, IDAdressRechnung FROM tblBelegung WHERE ID = ?"), {IDBelegung});
+            if (!a.eof()) {
+                const qint64 g = a.field(0).toLongLong();
+                const qint64 b = a.field(1).isNull() || a.field(1).toLongLong() == 0 ? g : a.field(1).toLongLong();
+                clsDatenpflege().ResteLoeschen(g, b);
+            }
+        }
 
         // An item whose state is set and not "Ja" (an empty state does not count).
         if (d.scalar(QStringLiteral("SELECT 1 FROM tbRePosten WHERE IDBelegung = ? AND AbgerechnetPo IS NOT NULL "

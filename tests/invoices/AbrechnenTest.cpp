@@ -243,6 +243,13 @@ TEST_F(Abrechnen, ZahlstatusRaeumtNurBelegeDerAdressenAuf)
     EXPECT_FALSE(RechnungGlobal().NochNichtBezahlt(10));
     EXPECT_EQ(zahl(QStringLiteral("SELECT group_concat(ReNummer) FROM tbRechnungen")), 2);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IdRechnung IS NULL")), 1);
+
+    // The editor's paid state of one reservation cleans up the same way.
+    Beleg(1, 100, QStringLiteral("R"), 1);  // to the guest, without lines
+    Zahlung(1, QVariant(), 100);
+    EXPECT_FALSE(RechnungGlobal().NochNichtBezEinzReservierung(10));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT group_concat(ReNummer) FROM tbRechnungen")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IdRechnung IS NULL")), 2);
 }
 
 // Run by the test below in a process of its own: holds the write lock of

@@ -287,6 +287,32 @@ TEST_F(Adressblock, CompletedNameIsSavedWithItsOwnFields)
     EXPECT_EQ(f->txtVorname->text(), QStringLiteral("Hans"));
 }
 
+TEST_F(Adressblock, SavingAgainWritesOnlyWhatChanged)
+{
+    auto* f = neu();
+    waehlen(meier);
+    ASSERT_TRUE(f->AdressSpeichern());
+    ASSERT_FALSE(wert(meier, "WannGeändert").isNull());
+    // Saved again unchanged, the row is not written at all: a refusing
+    // trigger on the central file stays silent.
+    kv::db::DatabasePtr zentral = kv::db::Workspace::instance().openDatabase(pfade.central, kv::databasePassword());
+    zentral->execute(QStringLiteral("CREATE TRIGGER kv_test_sperre BEFORE UPDATE ON Address "
+                                    "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    EXPECT_TRUE(f->AdressSpeichern());
+    EXPECT_TRUE(antworten->shown().isEmpty());
+    zentral->execute(QStringLiteral("DROP TRIGGER kv_test_sperre"));
+    // A change of letter case alone is a change (texts compare without case
+    // elsewhere).
+    f->cmdEditAdress->click();
+    f->txtVorname->setText(QStringLiteral("HANS"));
+    ASSERT_TRUE(f->AdressSpeichern());
+    EXPECT_EQ(wert(meier, "FirstName").toString(), QStringLiteral("HANS"));
+    // A row gone meanwhile is still reported.
+    kv::Adressfelder felder;
+    felder.Nachname = QStringLiteral("Weg");
+    EXPECT_THROW(kv::AdresseSchreiben(99999, felder, QStringLiteral("x"), QDate(2026, 5, 1)), kv::db::DbError);
+}
+
 TEST_F(Adressblock, FailedWriteKeepsBlockAndMode)
 {
     auto* f = neu();
