@@ -325,7 +325,7 @@ void frmZahlung::Aufbauen()
     Pruefung(cboRechnung, [this] { return cboRechnung_Validate(); });
     for (QWidget* w : {static_cast<QWidget*>(txtZahlDatum), static_cast<QWidget*>(txtPreis),
                        static_cast<QWidget*>(txtBemerkung), static_cast<QWidget*>(cboZimmer),
-                       static_cast<QWidget*>(cboWasBezahlt)})
+                       static_cast<QWidget*>(cboRechnung), static_cast<QWidget*>(cboWasBezahlt)})
         w->installEventFilter(this);
 
     // Commands.
