@@ -6,6 +6,7 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "invoices/frmZahlungAdr.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
@@ -30,6 +31,7 @@ void fensterdiensteAnmelden()
     PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().Feiertage = &frmFeiertag::Zeigen;
+    PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The master-data windows the settings dialog and the invoice editor open.

@@ -21,6 +21,9 @@ inline constexpr int kRooms = 60;
 inline constexpr int kYears = 10;
 inline constexpr int kLongYears = 40;
 inline const char* const kLongSetFolder = "40-years";
+// The invoiced stays billed to the one regular payer of a set (the last
+// address, "Stammfirma Konto").
+inline constexpr int kRegularPayerStays = 50;
 
 // The password the generated files carry: the settings store's database password.
 QString databasePassword();

@@ -77,6 +77,7 @@ public:
             writeVatRates();
             writeAddresses();
             writeReservations();
+            writeRegularPayer();
         });
         ws.closeAll();
     }
@@ -269,6 +270,30 @@ private:
                 continue;
             const qint64 payer = st.billing.isNull() ? st.guest : st.billing.toLongLong();
             writeInvoice(st.id, payer, st.bis, st.rate * st.nights, st.nights, reihenfolge);
+        }
+    }
+
+    // A firm that pays for 50 invoiced stays of other guests (the account
+    // overview's figure): the billing address of 50 past stays spread over
+    // the period, and the recipient of their invoices. Uses no random
+    // numbers, so the rest of the set stays as it was.
+    void writeRegularPayer()
+    {
+        m_central->execute("INSERT INTO Address (LastName, FirstName, City, Country, WerErstellt) "
+                           "VALUES ('Stammfirma Konto', NULL, 'Kiel', 'Deutschland', 'Rezeption')");
+        const qint64 payer = m_central->lastInsertId();
+        ++m_addresses;
+        const qint64 invoiced =
+            m_central->scalar("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDBelegung <> 0").toLongLong();
+        for (int i = 0; i < kRegularPayerStays; ++i) {
+            const QVariant stay = m_central->scalar(
+                "SELECT IDBelegung FROM tbRechnungen_zu_Posten WHERE IDBelegung <> 0 ORDER BY IDRechnung "
+                "LIMIT 1 OFFSET ?",
+                {invoiced * i / kRegularPayerStays});
+            m_central->execute("UPDATE tblBelegung SET IDAdressRechnung = ? WHERE ID = ?", {payer, stay});
+            m_central->execute("UPDATE tbRechnungen SET IDAdresseRe = ? WHERE ReNummer IN (SELECT IDRechnung "
+                               "FROM tbRechnungen_zu_Posten WHERE IDBelegung = ?)",
+                               {payer, stay});
         }
     }
 

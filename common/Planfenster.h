@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class QPrinter;
 
@@ -36,6 +37,18 @@ struct ZahlungAufruf {
     std::optional<QString> Zahlart;
 };
 
+// Thrown by a window of the registry that is asked to show itself while it
+// is already shown (the account overview opened from a window it opened
+// itself). Callers that can be reached that way answer it with their own
+// message, e.g. "Das Adressübersichtsformular ist bereits geöffnet.".
+class FensterBereitsGeoeffnet : public std::runtime_error {
+public:
+    explicit FensterBereitsGeoeffnet(const QString& Fenster)
+        : std::runtime_error((Fenster + QStringLiteral(" ist bereits geöffnet.")).toStdString())
+    {
+    }
+};
+
 // How a program start went.
 enum class Programmstart { Gestartet, Fehlt, Fehler };
 
@@ -50,7 +63,8 @@ struct Planfenster {
     // The season editor frmSaison, modal (the menu item "Saison&zeiten
     // festlegen"); hands nothing over, reloads nothing.
     std::function<void()> Saisonzeiten;
-    // The account overview frmZahlungAdr, modal.
+    // The account overview frmZahlungAdr, modal. Throws
+    // FensterBereitsGeoeffnet while it is already shown.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
     // The payment dialog frmZahlung, modal, after the caller filled the
     // hand-over values of Prog().

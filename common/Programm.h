@@ -232,6 +232,9 @@ struct Programmzustand {
     QString txtSuchenIstOffen = QStringLiteral("0");
     // True while the reservation editor is loaded (other windows read it).
     bool ReservierungGeoeffnet = false;
+    // True from the moment the invoice editor is loaded until it is unloaded;
+    // a second load while it is set does nothing.
+    bool RechnungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
     int VorgabeZimmerZeile = 0;
