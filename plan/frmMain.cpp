@@ -20,6 +20,7 @@
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
 #include "invoices/frmZahlung.h"
+#include "invoices/frmRechnungPo.h"
 #include "reservation/frmReservierung.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
@@ -321,6 +322,7 @@ void frmMain::StartdiensteAnmelden()
     f.EreignisseVerarbeiten = &DoEvents;
     PlanFenster().Reservierung = &frmReservierung::Zeigen;
     PlanFenster().Zahlung = &ZahlungsdialogZeigen;
+    PlanFenster().Rechnung = &frmRechnungPo::Oeffnen;
     FensterdiensteAnmelden();
 }
 
@@ -344,6 +346,10 @@ void frmMain::FensterdiensteAnmelden()
     f.BeispielBlockSicherung = [] {
         if (instanz())
             kv::BeispielBlockSicherung();
+    };
+    f.ZimmerUeberschrift = [] {
+        frmMain* m = instanz();
+        return m ? m->lbZimmerUeberschrift->text() : QString();
     };
 }
 
