@@ -57,6 +57,12 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmZahlungAdr"), QStringLiteral("Adressübersicht"),
                                QStringLiteral("Konto der Adresse %1, ab Reservierung %2").arg(a.IDAdresse).arg(a.IDBelegung));
         };
+        s.Zahlung = [](const ZahlungAufruf& a) {
+            Platzhalterfenster(QStringLiteral("frmZahlung"), QStringLiteral("Zahlungen und Rechnungen"),
+                               QStringLiteral("Zahlungen der Reservierungen %1, Zimmer der Reservierung %2")
+                                   .arg(Prog().ZahlungBelegungsListe)
+                                   .arg(a.IDBelegungbeiTeilzahlung.value_or(0)));
+        };
         s.ProgrammVorhanden = [](const QString& name) { return programPresent(name); };
         s.Feiertage = [] {
             Platzhalterfenster(QStringLiteral("frmFeiertag"), QStringLiteral("Feiertage"),
@@ -81,13 +87,6 @@ Planfenster& PlanFenster()
             AbrechnenAufrufe().push_back(a);
             Platzhalterfenster(QStringLiteral("frmAbrechnen"), QStringLiteral("Abrechnen"),
                                QStringLiteral("Beleg %1 abrechnen").arg(a.idRechnung));
-        };
-        s.Zahlung = [](qint32 id) {
-            const Programmzustand& P = Prog();
-            Platzhalterfenster(QStringLiteral("frmZahlung"), QStringLiteral("Zahlungen"),
-                               QStringLiteral("Zahlungen zur Reservierung %1 (Reservierungen %2, Bezug %3)")
-                                   .arg(id)
-                                   .arg(P.ZahlungBelegungsListe, P.ZahlungBezugsfeld));
         };
         s.BeNummer = [] {
             Platzhalterfenster(QStringLiteral("frmBeNummer"), QStringLiteral("Reservierungsnummern"),

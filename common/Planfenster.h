@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,18 @@ struct RechnungspostenAufruf {
     int Druckanzahl = 1;    // the sender data's number of copies
 };
 
+// The public fields of the payment dialog frmZahlung a caller may set. The
+// dialog is one instance for the whole run: a field left unset keeps the
+// value of an earlier opening. The rest of the hand-over lives in Prog()
+// (ZahlungBelegungsListe, ZahlungBezugsfeld, ZahlungNeuAnlegen,
+// ZahlungVorgabeID).
+struct ZahlungAufruf {
+    // The reservation whose room is preselected for a new payment (0: none).
+    std::optional<qint32> IDBelegungbeiTeilzahlung;
+    // The payment kind preset for a new payment (empty: none).
+    std::optional<QString> Zahlart;
+};
+
 // Thrown by a window of the registry that is asked to show itself while it
 // is already shown (the account overview opened from a window it opened
 // itself). Callers that can be reached that way answer it with their own
@@ -72,6 +85,9 @@ struct Planfenster {
     // The account overview frmZahlungAdr, modal. Throws
     // FensterBereitsGeoeffnet while it is already shown.
     std::function<void(const ZahlungAdrAufruf&)> ZahlungAdr;
+    // The payment dialog frmZahlung, modal, after the caller filled the
+    // hand-over values of Prog().
+    std::function<void(const ZahlungAufruf&)> Zahlung;
     // True when the companion program (a name of kv::programs) is present.
     std::function<bool(const QString& Programm)> ProgrammVorhanden;
     // The printer the plan print goes to; empty (or a null result): the
@@ -103,12 +119,6 @@ struct Planfenster {
     // it is in tbZahlung when it returns. The stand-in adds each hand-over
     // to AbrechnenAufrufe() and shows what would open.
     std::function<void(const AbrechnenAufruf&)> Abrechnen;
-    // The payment dialog frmZahlung, modal, with its public
-    // IDBelegungbeiTeilzahlung (the reservation a new payment is booked for);
-    // the caller sets the program-wide hand-over values ZahlungBelegungsListe,
-    // ZahlungBezugsfeld, ZahlungVorgabeID and ZahlungNeuAnlegen of Prog()
-    // first. Nothing is read back.
-    std::function<void(qint32 IDBelegungbeiTeilzahlung)> Zahlung;
     // The reservation numbering dialog frmBeNummer, modal; hands nothing
     // over, reads nothing back.
     std::function<void()> BeNummer;

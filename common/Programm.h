@@ -237,16 +237,6 @@ struct Programmzustand {
     bool RechnungGeoeffnet = false;
     // The reservation the editor showed last (written when it closes).
     qint32 LetzteBelegungID = 0;
-    // --- hand-over to the payment dialog frmZahlung, set by its callers ---
-    // The reservations whose payments it lists: one ID, or the comma list of
-    // a block booking's reservations.
-    QString ZahlungBelegungsListe;
-    // The field its lists refer to: "IDBelegung" (reservations) or "IDRechnung".
-    QString ZahlungBezugsfeld;
-    // The payment it selects when it opens, 0 none.
-    qint32 ZahlungVorgabeID = 0;
-    // True: it starts with a new payment (it clears the flag when it has).
-    bool ZahlungNeuAnlegen = false;
     int VorgabeZimmerZeile = 0;
     // A press on the plan's surface marked a free cell as the start of a new
     // stay (set once, never reset during the run).
@@ -267,6 +257,19 @@ struct Programmzustand {
     qint32 ArtikelVorgabeID = 0;
     // The key of the holiday last selected in the holiday editor (0: none).
     qint32 FeiertagVorgabeID = 0;
+
+    // --- hand-over to the payment dialog frmZahlung (set by every caller
+    // before it opens the dialog; they outlive the dialog) ---
+    // The reservations whose payments the dialog handles, "a,b,c" for a
+    // block booking.
+    QString ZahlungBelegungsListe;
+    // The column of tbZahlung through which that list refers to payments.
+    QString ZahlungBezugsfeld = QStringLiteral("IDBelegung");
+    // Begin a new payment when the dialog opens.
+    bool ZahlungNeuAnlegen = false;
+    // The payment to select at opening (0: none); while the dialog is open,
+    // the payment selected in its list.
+    qint32 ZahlungVorgabeID = 0;
 
     // --- shared objects (created by the settings loader on first use) ---
     std::shared_ptr<RechnungsEinstellungen> RechnungGlobal;

@@ -21,6 +21,7 @@
 #include "plan/PlanDrucken.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
+#include "invoices/frmZahlung.h"
 #include "invoices/frmRechnungPo.h"
 #include "reservation/frmReservierung.h"
 #include "platform/Busy.h"
@@ -337,6 +338,7 @@ void frmMain::StartdiensteAnmelden()
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
     PlanFenster().Reservierung = &frmReservierung::Zeigen;
+    PlanFenster().Zahlung = &ZahlungsdialogZeigen;
     PlanFenster().Rechnung = &frmRechnungPo::Oeffnen;
     FensterdiensteAnmelden();
 }
@@ -857,7 +859,7 @@ void frmMain::mnuKontZahlungen_Click()
             P.ZahlungBezugsfeld = QStringLiteral("IDBelegung");
             setBusyPointer(false);
             P.ZahlungVorgabeID = 0;
-            rufe(PlanFenster().Zahlung, id);
+            rufe(PlanFenster().Zahlung, ZahlungAufruf{id, std::nullopt});
         }
     } catch (const std::exception& e) {
         setBusyPointer(false);

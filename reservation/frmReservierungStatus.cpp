@@ -305,7 +305,7 @@ void frmReservierung::ZahlungenOeffnen()
         setBusyPointer(false);
         P.ZahlungVorgabeID = 0;
         if (PlanFenster().Zahlung)
-            PlanFenster().Zahlung(id);
+            PlanFenster().Zahlung(ZahlungAufruf{id, std::nullopt});
         if (m_entladen)
             return;
         DoEvents();

@@ -35,7 +35,7 @@ public:
         antworten.reset();
         antworten = std::make_unique<TestAnswers>();
         PlanFenster().Rechnung = [this](qint32 id, bool angebot) { rechnungen << qMakePair(id, angebot); };
-        PlanFenster().Zahlung = [this](qint32 id) { zahlungen << id; };
+        PlanFenster().Zahlung = [this](const ZahlungAufruf& a) { zahlungen << a.IDBelegungbeiTeilzahlung.value_or(0); };
         PlanFenster().ZahlungAdr = [this](const ZahlungAdrAufruf& a) { uebersichten << a; };
         return f;
     }

@@ -40,7 +40,7 @@ public:
                 db->execute(QStringLiteral("UPDATE tblBelegung SET IDAdressRechnung = ? WHERE ID = ?"),
                             {rechnungsadresse, id});
         };
-        PlanFenster().Zahlung = [this](qint32 id) { zahlungen.push_back(id); };
+        PlanFenster().Zahlung = [this](const ZahlungAufruf& a) { zahlungen.push_back(a.IDBelegungbeiTeilzahlung.value_or(0)); };
         PlanFenster().ZahlungAdr = [this](const ZahlungAdrAufruf& a) { uebersichten.push_back(a); };
     }
     void TearDown() override
