@@ -271,6 +271,31 @@ private:
             const qint64 payer = st.billing.isNull() ? st.guest : st.billing.toLongLong();
             writeInvoice(st.id, payer, st.bis, st.rate * st.nights, st.nights, reihenfolge);
         }
+        writeInvoiceEditorStay();
+    }
+
+    // The stay the invoice editor opens on (Kürzel "RE-BENCH"): after the
+    // period in room 1, not yet invoiced, with nine items at the two VAT
+    // rates, so that its invoice has ten lines.
+    void writeInvoiceEditorStay()
+    {
+        const QDate von = periodEnd(m_years).addDays(10);
+        const qint64 guest = m_addressIds.first();
+        m_central->execute(
+            "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel, Preis, PreisProNacht, "
+            "AnzahlÜbernachtungen, AnzahlGäste, Belegungsart, Gelöscht, Abgerechnet, IDAdressRechnung, "
+            "BelegNummer_eigen, IST_Geteilt) VALUES (1, ?, ?, ?, ?, 240, 60, 4, 2, 2, 0, 0, ?, ?, ?)",
+            {von, von.addDays(4), guest, s("RE-BENCH"), guest, s("RE-BENCH"), s("N")});
+        const qint64 stay = m_central->lastInsertId();
+        ++m_reservations;
+        const char* const articles[] = {"Frühstück", "Getränke", "Parkplatz", "Sauna", "Wein",
+                                        "Halbpension", "Fahrrad", "Wäsche", "Kurtaxe"};
+        for (int i = 0; i < count(articles); ++i)
+            m_central->execute("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                               "IDSteuerschlüssel, DatumPo, AbgerechnetPo, KeinDatum) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                               {stay, s(articles[i]), 1 + i % 3, 4.5 + i, i % 2 ? m_vatReduced : m_vatStandard,
+                                von.addDays(i % 4), s("Nein"), false});
     }
 
     // A firm that pays for 50 invoiced stays of other guests (the account

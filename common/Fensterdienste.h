@@ -44,6 +44,9 @@ struct Fensterdienste {
     // button, which sets Prog().ArtikelVorgabeID to 0 first and reads its
     // article and VAT lists anew afterwards).
     std::function<void()> ArtikelZeigen;
+    // The caption of the plan's room header label lbZimmerÜberschrift (the
+    // invoice editor's room column and window caption use it); unset: "".
+    std::function<QString()> ZimmerUeberschrift;
 };
 
 // The one set of window services of the running program.

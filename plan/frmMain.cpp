@@ -19,6 +19,7 @@
 #include "plan/PlanDrucken.h"
 #include "plan/Reorganisation.h"
 #include "plan/Reservierungsstatus.h"
+#include "invoices/frmRechnungPo.h"
 #include "reservation/frmReservierung.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
@@ -319,6 +320,7 @@ void frmMain::StartdiensteAnmelden()
     f.ProgrammBeenden = &ProgrammBeenden;
     f.EreignisseVerarbeiten = &DoEvents;
     PlanFenster().Reservierung = &frmReservierung::Zeigen;
+    PlanFenster().Rechnung = &frmRechnungPo::Oeffnen;
     FensterdiensteAnmelden();
 }
 
@@ -342,6 +344,10 @@ void frmMain::FensterdiensteAnmelden()
     f.BeispielBlockSicherung = [] {
         if (instanz())
             kv::BeispielBlockSicherung();
+    };
+    f.ZimmerUeberschrift = [] {
+        frmMain* m = instanz();
+        return m ? m->lbZimmerUeberschrift->text() : QString();
     };
 }
 

@@ -3,6 +3,8 @@
 // reservation editor makes. Every query of the editor is written here once;
 // values reach SQL only as bound parameters. All of them run on the working
 // database (Arbeitsdatenbank()) and throw db::DbError on a failure.
+#include "common/Schluesselmodell.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -72,12 +74,6 @@ bool IstBlockmitglied(qint32 IDBelegung);
 // Salutations of tbAnreden in their order; empty when the table has none.
 QStringList AnredenLesen();
 
-// One entry of a keyed list (countries, addresses): key and shown texts.
-struct Schluesseleintrag {
-    qint32 ID = 0;
-    QString Text;        // the text a combo shows first
-    QString Langtext;    // a second text (the address line), may be empty
-};
 
 // Countries of tbLänder by name: Text = Länder.
 std::vector<Schluesseleintrag> LaenderLesen();

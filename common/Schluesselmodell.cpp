@@ -1,4 +1,4 @@
-#include "reservation/Schluesselmodell.h"
+#include "common/Schluesselmodell.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,0 +1,196 @@
+#pragma once
+// The invoice editor "Rechnungen": everything that can be billed for one
+// reservation, or for all reservations of its block booking, in one item
+// grid (stays "B", shares of split stays "G", extra items "Z"), with the
+// header of the document that holds the selected row (tab
+// "Rechnung/Bestätigung"), the billing address of the rows (tab
+// "Rechnungsadresse ändern"), the item entry frame and the document buttons.
+//
+// It is opened for one reservation: the caller sets IDBelegung and
+// Ist_Angebot, calls Laden, lets pending events run, writes the reservation
+// into txtIDBelegung and shows the window modally (Oeffnen does all of it).
+// Prog().RechnungGeoeffnet is set while it is loaded. Its reads and writes
+// are the plain functions of invoices/Rechnungsposten.h.
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kv {
+
+class Schluesselmodell;
+
+class frmRechnungPo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRechnungPo(QWidget* parent = nullptr);
+    ~frmRechnungPo() override;
+
+    // The opening protocol of every caller: a new editor for the reservation,
+    // loaded and shown modally; nothing is shown when Laden answers True
+    // (the editor was loaded already).
+    static void Oeffnen(qint32 IDBelegung, bool Ist_Angebot);
+
+    // --- public variables, set by the caller before Laden ---
+    qint32 IDBelegung = 0;
+    bool Ist_Angebot = false;
+    // Set by the invoice object while it writes header controls itself.
+    bool NichtFuellen = false;
+
+    // Prepares the editor for IDBelegung (lists, defaults, grid, the row of
+    // the reservation). True when it was loaded already (nothing done) or
+    // the grid holds only its caption row; False otherwise.
+    bool Laden();
+    // The VAT rates valid on the invoice date (today when it is empty),
+    // highest first; the key of each is its item data.
+    void MWSTFuellen();
+    // The article templates of Prog().ArtKategorien; item data = cache index.
+    void ArtKategorie();
+    // Refills the grid from the database (the first argument is not read).
+    void FlexgridFuellenPosten(qint32 ID, qint32 IDAdresse, bool NurEinzel);
+    // Makes the row of the ID current (row 1 for 0).
+    void ZeileAuswerten(qint32 ID);
+    void SteuerelementeSetzen();
+    // Empties the item entry fields for a new item.
+    void LeerenPosten();
+
+    // --- the grid as the other routines read it: row 0 is the caption row ---
+    int Rows() const;
+    QString TextMatrix(int Zeile, int Spalte) const;
+    int Row() const;
+
+    // --- menu bar ---
+    QMenuBar* menuLeiste = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuEinstellungen = nullptr;
+    QAction* mnuSchliessen = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuSpalten = nullptr;
+    QAction* mnuStatus = nullptr;
+    QMenu* mnuReserv = nullptr;
+    QAction* mnuTeilen = nullptr;
+    QAction* mnuKeineTeilung = nullptr;
+    QMenu* mnuAuswertung = nullptr;
+    QAction* mnuAdress = nullptr;
+    QAction* mnuReStatistik = nullptr;
+    QMenu* mnuKontext = nullptr;
+    QAction* mnuBezAendern = nullptr;
+
+    // --- grid ---
+    QTableWidget* ctrPosten = nullptr;
+
+    // --- tab control with the header and the billing address ---
+    QTabWidget* SSTab1 = nullptr;
+    QGroupBox* frRechnung = nullptr;
+    QLineEdit* txtDatumRechnung = nullptr;
+    QComboBox* cboZahlart = nullptr;
+    QLineEdit* txtReNummer_Eigen = nullptr;
+    QGroupBox* frAnzahlung = nullptr;
+    std::array<QRadioButton*, 3> opBerechnung{};
+    QCheckBox* chAnzahlung = nullptr;
+    QLineEdit* txtNetto = nullptr;
+    QLineEdit* txtMWST = nullptr;
+    QLineEdit* txtBrutto = nullptr;
+    QComboBox* cboRabatt = nullptr;
+    QComboBox* cboRabattText = nullptr;
+    QComboBox* cboRabatt_betrag = nullptr;
+    QPushButton* cmdMWstWeg = nullptr;
+    QLineEdit* txtReText = nullptr;
+    QCheckBox* chFruestueckUnterdruecken = nullptr;
+    QLineEdit* txtAbgerechnet = nullptr;
+
+    QGroupBox* frAdressse = nullptr;
+    QComboBox* cboGastNeu = nullptr;
+    QLineEdit* txtVorname = nullptr;
+    QLineEdit* fldStrasse = nullptr;
+    QLineEdit* fldPLZ = nullptr;
+    QLineEdit* fldStadt = nullptr;
+    QPushButton* cmdAdressZU = nullptr;
+    QPushButton* cmdAktualisieren = nullptr;
+    QPushButton* cmdADressverw = nullptr;
+    QPushButton* cmdUeebersicht = nullptr;
+    std::array<QRadioButton*, 2> opRePosten{};
+
+    // --- view ---
+    QGroupBox* Frame2 = nullptr;
+    std::array<QRadioButton*, 2> opAnzeige{};
+
+    // --- item entry ---
+    QGroupBox* Frame1 = nullptr;
+    QLabel* lbArtikel = nullptr;
+    QComboBox* cboArtikel = nullptr;
+    QLineEdit* txtBemerkung = nullptr;
+    QLineEdit* txtMenge = nullptr;
+    QLineEdit* txtPreis = nullptr;
+    QLineEdit* txtPreisGesamt = nullptr;
+    QComboBox* cboMwSt = nullptr;
+    QComboBox* cboAbgerechnet = nullptr;
+    QLineEdit* txtDatum = nullptr;
+    QLineEdit* txtDatBis = nullptr;
+    QLineEdit* txtGaeste = nullptr;
+    QCheckBox* chKeinDatum = nullptr;
+    QLineEdit* txtZimmer = nullptr;
+    QPushButton* cmdSpeichern = nullptr;
+    QPushButton* CmdNeueDaten = nullptr;
+    QPushButton* cmdLoeschen = nullptr;
+    QPushButton* cmdArtikelSpeichern = nullptr;
+    QPushButton* cmdArtikel = nullptr;
+
+    // --- document buttons ---
+    QPushButton* cmdDrucken = nullptr;
+    std::array<QPushButton*, 3> cmdEinzelRechnung{};
+    QPushButton* cmdAngebot = nullptr;
+    QPushButton* cmdBezahlen = nullptr;
+    QPushButton* cmdZahlDetails = nullptr;
+    QPushButton* cmdSchliessen = nullptr;
+    QLabel* lbHilfe = nullptr;
+
+    // --- hidden state fields ---
+    QLineEdit* txtIDBelegung = nullptr;
+    QLineEdit* txtID = nullptr;
+    QLineEdit* txtRenummer = nullptr;
+    QLineEdit* txtStatus = nullptr;
+    QLineEdit* txtBoundtext = nullptr;
+    QLineEdit* txtIDadresse = nullptr;
+    QLineEdit* txtAlleBelegungen = nullptr;
+    QLineEdit* txtSchliessenMeldung = nullptr;
+
+public slots:
+    void mnuSpalten_Click();
+    void CmdNeueDaten_Click();
+    void cmdSchliessen_Click();
+    void txtRenummer_Change();
+    void txtZimmer_Change();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void Aufbauen();
+    void Hilfe(QWidget* w, const QString& text);
+    void Form_Unload();
+    void SpaltenbreitenSetzen();
+    void RabattTexteLaden();
+    void RabattBetraegeLaden();
+
+    Schluesselmodell* m_adressen = nullptr;
+    QString m_zimmerlisteTitel;
+    bool m_blockAnsichtLaeuft = false;
+    bool m_adressAnsichtLaeuft = false;
+    bool m_geladen = false;
+};
+
+} // namespace kv
