@@ -1,5 +1,7 @@
 #include "invoices/frmZahlungAdr.h"
 
+#include "invoices/clsADresse.h"
+
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Spalten.h"
@@ -34,7 +36,10 @@ const QString Sortierhilfe = QStringLiteral(
 
 // The invoice store's marking of an address's older stays and items as
 // settled (asks for the days itself).
-void AlteReservierungenMarkieren(qint32) {}
+void AlteReservierungenMarkieren(qint32 IDAdresse)
+{
+    clsADresse().AlteReservierungenAendern(IDAdresse);
+}
 
 const QString Titel = QStringLiteral("Reservierungen, Rechnungen, Zahlungen, nicht abgerechnete Posten");
 
