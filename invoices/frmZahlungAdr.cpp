@@ -1,6 +1,7 @@
 #include "invoices/frmZahlungAdr.h"
 
 #include "invoices/clsADresse.h"
+#include "invoices/clsRechnung.h"
 
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
@@ -1198,6 +1199,22 @@ void frmZahlungAdr::ZahlungsformularOeffnen()
         const qint32 ohne = Zahl(txtIDZahlungOhne);
         if (txtIDBelegungEinz->text().isEmpty())
             txtIDBelegungEinz->setText(QStringLiteral("0"));
+        qint32 belegung = Zahl(txtIDBelegungEinz);
+        if (belegung != 0) {
+            // The reservation, or every reservation of its block booking; the
+            // payment with invoice is preselected before the one without.
+            Programmzustand& P = Prog();
+            P.ZahlungBelegungsListe = RechnungGlobal().AlleBelegungenAufListen(belegung, 0);
+            DoEvents();
+            P.ZahlungNeuAnlegen = true;
+            P.ZahlungBezugsfeld = QStringLiteral("IDBelegung");
+            P.ZahlungVorgabeID = mit != 0 ? mit : ohne;
+            SpaltenbreitenSpeichern();
+            // The dialog keeps its own room and payment-kind presets.
+            if (PlanFenster().Zahlung)
+                PlanFenster().Zahlung(ZahlungAufruf{});
+            DoEvents();
+        }
         ZahlungslistenAktualisieren(ohne, mit);
     });
 }

@@ -592,3 +592,63 @@ TEST_F(Kontolisten, OpenItemsKeepTheChosenStayAcrossSortAndBilling)
 }
 
 } // namespace
+
+namespace {
+
+// The payment dialog gets the block of the chosen reservation and the chosen
+// payment, the one with invoice before the one without; both lists are read
+// again afterwards.
+TEST_F(Kontolisten, PaymentDialogGetsTheBlockAndThePaymentWithInvoiceFirst)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    Stay(2, a, {}, QDate(2026, 3, 2), 100.0, 1, {}, false, 2);
+    d().execute(QStringLiteral("INSERT INTO tbBlockbuchung (IDBlockbuchung, IDBelegung) VALUES (4, 2), (4, 1)"));
+    Dokument(31, a, 10.0, QStringLiteral("R"), QDate(2026, 3, 5));
+    ZahlungMit(5, 31, 1, 4.0, QDate(2026, 3, 6));
+    ZahlungMit(7, {}, 1, 3.0, QDate(2026, 3, 7));
+
+    struct Aufruf {
+        QString liste, bezug;
+        qint32 vorgabe;
+        bool neu;
+    };
+    QList<Aufruf> aufrufe;
+    PlanFenster().Zahlung = [&](const ZahlungAufruf& z) {
+        EXPECT_FALSE(z.IDBelegungbeiTeilzahlung.has_value());
+        const Programmzustand& P = Prog();
+        aufrufe << Aufruf{P.ZahlungBelegungsListe, P.ZahlungBezugsfeld, P.ZahlungVorgabeID, P.ZahlungNeuAnlegen};
+        // A payment booked meanwhile shows after the dialog.
+        ZahlungMit(8, {}, 2, 2.0, QDate(2026, 3, 8));
+    };
+
+    auto f = Oeffnen(a);
+    f->SSTab1->setCurrentIndex(2);
+    const struct {
+        const char* mit;
+        const char* ohne;
+        qint32 vorgabe;
+    } faelle[] = {{"5", "7", 5}, {"0", "7", 7}};
+    for (const auto& c : faelle) {
+        f->txtIDBelegungEinz->setText(QStringLiteral("1"));
+        f->txtIDZahlungMit->setText(QString::fromLatin1(c.mit));
+        f->txtIDZahlungOhne->setText(QString::fromLatin1(c.ohne));
+        f->ZahlungsformularOeffnen();
+        ASSERT_FALSE(aufrufe.isEmpty());
+        EXPECT_EQ(aufrufe.last().liste, QStringLiteral("1,2"));
+        EXPECT_EQ(aufrufe.last().bezug, QStringLiteral("IDBelegung"));
+        EXPECT_EQ(aufrufe.last().vorgabe, c.vorgabe);
+        EXPECT_TRUE(aufrufe.last().neu);
+        EXPECT_EQ(f->ctrFlexZahlungOhne->rowCount(), 2);
+        d().execute(QStringLiteral("DELETE FROM tbZahlung WHERE IDZahlung = 8"));
+    }
+    EXPECT_EQ(aufrufe.size(), 2);
+
+    // No reservation chosen: no dialog.
+    f->txtIDBelegungEinz->setText(QString());
+    f->ZahlungsformularOeffnen();
+    EXPECT_EQ(aufrufe.size(), 2);
+    EXPECT_EQ(f->txtIDBelegungEinz->text(), QStringLiteral("0"));
+}
+
+} // namespace

@@ -173,6 +173,8 @@ TEST_F(Dokumente, RegistrationFormFieldsTotalsAndPayments)
     ASSERT_FALSE(mitAdresse().has_value());
 
     for (const bool dm : {false, true}) {
+        // The check-in below is written at once: each round starts checked out.
+        db->execute(QStringLiteral("UPDATE tblBelegung SET Checked = 0 WHERE ID = ?"), {id});
         frmReservierung* r = laden(id);
         ASSERT_NE(r, nullptr);
         r->fldPreis->setText(QStringLiteral("238,00"));
