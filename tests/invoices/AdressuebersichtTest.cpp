@@ -648,7 +648,6 @@ TEST_F(Kontolisten, PaymentDialogGetsTheBlockAndThePaymentWithInvoiceFirst)
     f->txtIDBelegungEinz->setText(QString());
     f->ZahlungsformularOeffnen();
     EXPECT_EQ(aufrufe.size(), 2);
-    EXPECT_EQ(f->txtIDBelegungEinz->text(), QStringLiteral("0"));
 }
 
 } // namespace

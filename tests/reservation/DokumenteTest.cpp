@@ -231,6 +231,7 @@ TEST_F(Dokumente, RegistrationFormFieldsTotalsAndPayments)
     db::DatabasePtr b = db::Workspace::instance().openDatabase(home_.filePath(Prog().DBNameBeispiel),
                                                                databasePassword());
     ParameterZeileSchreiben(*b, QStringLiteral("mitAdresse"), {1});
+    db->execute(QStringLiteral("UPDATE tblBelegung SET Checked = 0 WHERE ID = ?"), {id});
     frmReservierung* r = laden(id);
     ASSERT_NE(r, nullptr);
     antworten->reply(MsgResult::No);
