@@ -419,8 +419,10 @@ bool frmZahlung::eventFilter(QObject* obj, QEvent* ev)
                 m_pruefungLaeuft = true;
                 const bool gut = pruefen();
                 m_pruefungLaeuft = false;
-                if (!gut)
-                    QTimer::singleShot(0, feld, [feld] { feld->setFocus(); });
+                if (!gut) {
+                    QWidget* w = feld;
+                    QTimer::singleShot(0, w, [w] { w->setFocus(); });
+                }
                 break;
             }
     }
