@@ -105,7 +105,9 @@ QList<Feiertag> FeiertageBerechnen(const Feiertagsliste& liste)
         QList<Feiertag> jahresliste;
         for (const Feiertagsregel& r : liste.Regeln) {
             const QDate d = r.Monat != 0 ? QDate(jahr, r.Monat, r.Tag) : ostern.addDays(r.OsterAbstand);
-            if (d.isValid())
+            // A day counted from Easter far enough back lands in the year
+            // before; it belongs to that year's list, not to this one.
+            if (d.isValid() && d.year() == jahr)
                 jahresliste << Feiertag{r.Bezeichnung, d};
         }
         std::stable_sort(jahresliste.begin(), jahresliste.end(),

@@ -49,7 +49,8 @@ std::optional<Feiertagsliste> FeiertagsregelnLesen(const QString& text, QString*
 
 // The holidays of every year of the list, each year's in the order of their
 // dates (rules of the same day in the list's order). A fixed day that a year
-// lacks (29.02.) is left out in that year.
+// lacks (29.02.) is left out in that year, and so is a day counted from
+// Easter that falls into the year before.
 QList<Feiertag> FeiertageBerechnen(const Feiertagsliste& liste);
 
 // The public holidays of all German states: New Year, Good Friday, Easter

@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KV_FUZZ_CHECK(tage.size() <= jahre * liste->Regeln.size(), text);
     for (qsizetype i = 0; i < tage.size(); ++i) {
         KV_FUZZ_CHECK(tage.at(i).Datum.isValid(), text);
+        KV_FUZZ_CHECK(tage.at(i).Datum.year() >= liste->VonJahr && tage.at(i).Datum.year() <= liste->BisJahr, text);
+        if (i > 0)
+            KV_FUZZ_CHECK(tage.at(i - 1).Datum.year() <= tage.at(i).Datum.year(), text);
         if (i > 0 && tage.at(i).Datum.year() == tage.at(i - 1).Datum.year())
             KV_FUZZ_CHECK(tage.at(i - 1).Datum <= tage.at(i).Datum, text);
     }

@@ -65,6 +65,19 @@ TEST(Feiertagsregeln, JahresweiseNachDatumUndFehlendeTageFallenAus)
                                     "2285-05-01 Tag der Arbeit"}));
 }
 
+TEST(Feiertagsregeln, EinTagVorDemJahrFaelltAus)
+{
+    // Easter 2026 is 5 April: 100 days before is 26 December 2025, outside
+    // the list's years; 2027's (28 March) is 18 December 2026.
+    const auto liste = FeiertagsregelnLesen(QStringLiteral(
+        "Jahre 2026-2027\nFrueh; Ostersonntag - 100\nNeujahr; 1.1.\n"));
+    ASSERT_TRUE(liste);
+    QStringList gelesen;
+    for (const Feiertag& t : FeiertageBerechnen(*liste))
+        gelesen << t.Datum.toString(Qt::ISODate) + u' ' + t.Bezeichnung;
+    EXPECT_EQ(gelesen, (QStringList{"2026-01-01 Neujahr", "2027-01-01 Neujahr"}));
+}
+
 TEST(Feiertagsregeln, FehlerhafteListenNennenDieZeile)
 {
     const struct {
