@@ -16,15 +16,10 @@ namespace kv {
 
 namespace {
 
-QString Wahrheitswort(bool b)
-{
-    return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-}
-
 // A number field as plain digits; empty without a value.
 QString Ziffern(const db::Field& f)
 {
-    return f.isNull() ? QString() : QString::number(f.toLongLong());
+    return f.isNull() ? QString() : mergeWhole(f.toLongLong());
 }
 
 std::optional<bool> JaNein(const db::Field& f)
@@ -199,10 +194,10 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
         z.SonstigesBetrag, z.Sonstiges, z.TelefonBetrag, z.Telefon,
         Textbaustein(QStringLiteral("Telefon")), Textbaustein(QStringLiteral("FAX")),
         Textbaustein(QStringLiteral("EMAIL")), Textbaustein(QStringLiteral("Internet")),
-        QString::number(z.AnzahlAusdruck), z.GesamtBetrag, z.GesamtBetragEuro, z.MwStBetrag, z.MwStBetragEuro,
-        Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, Wahrheitswort(a.Vorschau),
-        Ziffern(gaeste), Wahrheitswort(a.MitAbsender), heute,
-        fruehstueck.isNull() ? QString() : Wahrheitswort(fruehstueck.toBool()),
+        mergeWhole(z.AnzahlAusdruck), z.GesamtBetrag, z.GesamtBetragEuro, z.MwStBetrag, z.MwStBetragEuro,
+        Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, mergeBool(a.Vorschau),
+        Ziffern(gaeste), mergeBool(a.MitAbsender), heute,
+        fruehstueck.isNull() ? QString() : mergeBool(fruehstueck.toBool()),
         QString(), // 54, quoted below
         netto(z.GesamtBetrag, z.MwStBetrag), netto(z.GesamtBetragEuro, z.MwStBetragEuro),
         text(25), text(26), Ziffern(kinder), heute,
@@ -222,7 +217,7 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
     }
     zeile.append(mergeQuoted(daten.join(QStringLiteral("\r\n"))));
     zeile.append(mergeQuoted(summen.join(QStringLiteral("\r\n"))));
-    return DatenquellenKopf() + QStringLiteral("\r\n") + zeile.join(u';') + QStringLiteral("\r\n");
+    return mergeLines({DatenquellenKopf(), zeile.join(u';')});
 }
 
 VorhandenesDokument VorhandenesAngebot()

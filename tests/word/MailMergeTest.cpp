@@ -148,6 +148,31 @@ TEST(MergeDataFile, WritesUtf8AndReadsBack)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(MergeDataFile, WritingStylesGiveTheirLines)
+{
+    struct Fall {
+        QString text;
+        bool dropBlank;
+        QString file;
+    };
+    const Fall faelle[] = {
+        // empty elements (and the one after the last '~') dropped, a record of separators kept
+        {"A;B~1;2~~;~", false, "A;B\r\n1;2\r\n;\r\n"},
+        // blank-only elements: dropped only where asked, written unchanged otherwise
+        {"A~  ~ x ~", true, "A\r\n x \r\n"},
+        {"A~  ~ x ~", false, "A\r\n  \r\n x \r\n"},
+        // no final '~': the last record is still written; a header alone is one line
+        {"A~1", false, "A\r\n1\r\n"},
+        {"A~", true, "A\r\n"},
+        {"A", true, "A\r\n"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(mergeTildeRecords(f.text, f.dropBlank), f.file) << f.text.toStdString();
+    EXPECT_EQ(mergeLines({"A;B", ";"}), "A;B\r\n;\r\n");
+    EXPECT_EQ(mergeOneLine("A;B", "1;2"), "A;B~1;2~\r\n");
+    EXPECT_EQ(mergeBool(true) + mergeBool(false) + mergeWhole(1234567), "WahrFalsch1234567");
+}
+
 TEST(MailMerge, OneRecordPutsEveryValueInPlace)
 {
     const MergeResult r = mergeDocument(mainDocument(), data({{"Herr", "Müller", "238,00", "12", "3"}}));
