@@ -2,6 +2,7 @@
 
 #include "common/Einstellungswerte.h"
 #include "common/Programm.h"
+#include "invoices/clsAbsender.h"
 #include "invoices/clsRechnung.h"
 #include "invoices/Beleglisten.h"
 #include "platform/GermanFormat.h"
@@ -103,14 +104,7 @@ QString Verpflegungstext(std::optional<bool> Fruehstueck, std::optional<bool> Mi
 
 bool AbsenderDruckenLesen()
 {
-    const QString pfad = QDir(programFolder()).filePath(Prog().DBNameBeispiel);
-    db::DatabasePtr d = db::Workspace::instance().openDatabase(pfad, databasePassword());
-    const auto z = ParameterZeile(*d, QStringLiteral("mitAdresse"));
-    if (!z) {
-        ParameterZeileAnlegen(*d, QStringLiteral("mitAdresse"), {0});
-        return true;
-    }
-    return Val(z->field(QStringLiteral("F1")).toString()) == 0;
+    return MitAbsenderLesen();
 }
 
 void PostenOhneDialog(Zusatzposten& z, const QString& Preis, double MwStSatz, int Druckanzahl)
