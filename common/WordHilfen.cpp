@@ -191,7 +191,7 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
                MsgButtons::OK);
         return false;
     }
-    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data);
+    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data, includesFromFolder(programFolder()));
     if (!ergebnis.ok) {
         MsgBox(MitFehlernummer(ergebnis.error, "62/4"), MsgButtons::OK);
         return false;

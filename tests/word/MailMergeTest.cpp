@@ -371,3 +371,45 @@ TEST(MailMerge, IfFieldsChooseTheirText)
         EXPECT_TRUE(rtf::parse(r.rtf, nodes)) << "braces balance";
     }
 }
+
+TEST(MailMerge, IncludedTableRepeatsPerRecordOfItsOwnDataFile)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("tab.doc", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                     "{\\*\\mailmerge\\mmmaintypecatalog{\\*\\mmdatasource ReDetail.rtf}}\r\n"
+                     "\\trowd\\cellx3000\\cellx6000\\pard\\intbl {\\field{\\*\\fldinst MERGEFIELD Artikel}"
+                     "{\\fldrslt x}}\\cell {\\field{\\*\\fldinst MERGEFIELD Gesamtpreis}{\\fldrslt x}}\\cell\\row\r\n}");
+    write("ReDetail.rtf", QString::fromUtf8("Artikel;Gesamtpreis\r\n\"Artikel/\nÜbernachtungen\";Gesamt\r\n"
+                                            "Frühstück;12,00\r\nSauna;8,50\r\n").toUtf8());
+    write("brief.doc", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                       "{\\*\\mailmerge\\mmmaintypeletters{\\*\\mmdatasource Rechn.doc}}\r\n"
+                       "\\pard Herr {\\field{\\*\\fldinst MERGEFIELD Nachname}{\\fldrslt x}}\\par\r\n"
+                       "{\\field{\\*\\fldinst INCLUDETEXT \"C:\\\\\\\\Kalvora\\\\\\\\tab.doc\"}{\\fldrslt alt}}"
+                       "\\pard Ende\\par\r\n}");
+    write("Rechn.doc", QString::fromUtf8("Nachname\r\nNowak\r\nMüller\r\n").toUtf8());
+
+    const MergeResult r = mergeFiles(dir.filePath("brief.doc"), dir.filePath("Rechn.doc"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString text = rtfToText(r.rtf);
+    // every letter holds the whole table: caption row, then one row per record
+    for (const QString& name : {QStringLiteral("Nowak"), QStringLiteral("Müller")})
+        EXPECT_TRUE(text.contains(QStringLiteral("Herr ") + name + QStringLiteral("\nArtikel/\nÜbernachtungen")))
+            << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Frühstück")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("8,50")), 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("alt")));
+    std::vector<rtf::Node> nodes;
+    EXPECT_TRUE(rtf::parse(r.rtf, nodes));
+
+    // A missing included document (a name never leaves the folder) fails the merge.
+    write("brief2.doc", "{\\rtf1\\ansi{\\*\\mailmerge\\mmmaintypeletters}\\pard "
+                        "{\\field{\\*\\fldinst INCLUDETEXT \"../tab.doc/../../etc/passwd\"}{\\fldrslt x}}\\par\r\n}");
+    const MergeResult fehlt = mergeFiles(dir.filePath("brief2.doc"), dir.filePath("Rechn.doc"));
+    EXPECT_FALSE(fehlt.ok);
+    EXPECT_TRUE(fehlt.error.contains(dir.filePath("passwd"))) << fehlt.error.toStdString();
+}
