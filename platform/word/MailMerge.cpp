@@ -33,7 +33,7 @@ const QSet<QByteArray>& headerDestinations()
 bool startsBody(const Node& n)
 {
     if (n.kind == Node::Word)
-        return n.name == "sectd" || n.name == "pard" || n.name == "plain" || n.name == "par"
+        return n.name == "sectd" || n.name == "pard" || n.name == "plain" || n.name == "par" || n.name == "trowd"
             || n.name == "page" || n.name == "sect" || n.name == "ltrpar" || n.name == "rtlpar";
     if (n.kind == Node::Symbol)
         return !n.isSymbol('*');

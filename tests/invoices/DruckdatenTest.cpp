@@ -6,10 +6,18 @@
 #include "common/Druckoptionen.h"
 #include "common/Einstellungswerte.h"
 #include "common/Standardwerte.h"
+#include "common/WordHilfen.h"
+#include "invoices/Belegdokument.h"
 #include "invoices/ReDetailDateien.h"
 #include "invoices/cldWordSchnittstelle.h"
+#include "platform/word/DocumentOutput.h"
+#include "platform/word/MailMerge.h"
+#include "platform/GermanFormat.h"
 #include "platform/word/MergeData.h"
+#include "platform/word/Rtf.h"
+#include "tests/word/RtfText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
@@ -235,6 +243,113 @@ TEST_F(Druckdatentest, AFailureLeavesNoDataFileOfThisOrAnEarlierRun)
     EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Warten Sie, bis der Druck beendet ist?"));
     QDir(home_.filePath("ReDetail.rtf")).removeRecursively();
     EXPECT_EQ(dateien(), QStringList());
+}
+
+QString vorlagen()
+{
+    return QStringLiteral(KV_SOURCE_DIR "/data/vorlagen");
+}
+
+TEST(Rechnungsdokumente, DeliveredMainDocumentsUseOnlyTheirDataFields)
+{
+    const QStringList kopf = RechnungsdatenKopf().split(u';');
+    const QStringList tabelle = ReDetailKopf(true).split(u';');
+    struct Fall {
+        const char* datei;
+        MergeType typ;
+        const char* quelle;
+        const QStringList& felder;
+    };
+    const Fall faelle[] = {
+        {"rechnung.doc", MergeType::Letters, "Rechn.doc", kopf},
+        {"Bestät.doc", MergeType::Letters, "Rechn.doc", kopf},
+        {"VarAngebot.doc", MergeType::Letters, "Rechn.doc", kopf},
+        {"retab.doc", MergeType::Catalogue, "ReDetail.rtf", tabelle},
+        {"bestab.doc", MergeType::Catalogue, "ReDetail.rtf", tabelle},
+    };
+    for (const Fall& f : faelle) {
+        QFile d(vorlagen() + u'/' + QString::fromUtf8(f.datei));
+        ASSERT_TRUE(d.open(QIODevice::ReadOnly)) << f.datei;
+        const MainDocumentInfo info = inspectMainDocument(d.readAll());
+        ASSERT_TRUE(info.ok) << f.datei;
+        EXPECT_EQ(info.type, f.typ) << f.datei;
+        EXPECT_EQ(info.dataSource, QString::fromUtf8(f.quelle)) << f.datei;
+        EXPECT_GE(info.fields.size(), 7) << f.datei;
+        for (const QString& name : info.fields)
+            EXPECT_TRUE(f.felder.contains(name)) << f.datei << ": " << name.toStdString();
+    }
+}
+
+TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
+{
+    for (const QString& name : QDir(vorlagen()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(vorlagen() + u'/' + name, home_.filePath(name)));
+    d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
+                               "Standard) VALUES (7, 7, ?, 0)"),
+                {QDate(2000, 1, 1)});
+    d().execute(QStringLiteral("INSERT INTO tblParameter (Satz, F2) VALUES ('Beschriftungen', 'Zimmer')"));
+    d().execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, Belegungsart, "
+                               "Preis, PreisProNacht, AnzahlÜbernachtungen, AnzahlGäste, BelegNummer_eigen, Frühstück) "
+                               "VALUES (1, 1, ?, ?, 7, 'NOW', 1, 214, 107, 2, 2, 'B-1', 1)"),
+                {QDate(2026, 3, 4), QDate(2026, 3, 6)});
+    Zeile(1, 1);
+    QStringList artikel;
+    for (int i = 1; i <= 11; ++i) {
+        artikel << QStringLiteral("Posten %1").arg(i, 2, 10, QLatin1Char('0'));
+        d().execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, IDSteuerschlüssel, "
+                                   "DatumPo, KeinDatum) VALUES (1, ?, 1, ?, ?, ?, 0)"),
+                    {artikel.last(), 2.5 * i, i % 2 ? 19 : 7, QDate(2026, 3, 5)});
+        Zeile(1, 0, d().lastInsertId());
+    }
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET Rabatt_Proz = 10, Rabatt_Bezeichnung = 'Stammgast' "
+                               "WHERE ReNummer = 1"));
+    d().execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, Zahlart) "
+                               "VALUES (1, 1, ?, 100, 'Bar')"),
+                {QDate(2026, 3, 6)});
+    Druckoptionensatz& o = AktuelleDruckoptionen();
+    for (QString* t : {&o.MitGaestezahl, &o.Zwischen, &o.TextMitFruehstueck, &o.Zahlung})
+        *t = QStringLiteral("Ja");
+    o.WortUebernachtungen = QStringLiteral("Übernachtungen");
+    DruckIstRechnung() = true;
+    WordGlobal() = WordZustand();
+    WordGlobal().WordProgrammBenutzen = [] { return true; };
+    RecordingDocumentOutput ausgabe;
+
+    ASSERT_TRUE(drucken());
+    ASSERT_TRUE(BelegdokumentZeigen(Belegart::Rechnung, ReservierungsKuerzel(1)));
+    const QString pfad = home_.filePath("Rechnungen/NOW.doc");
+    ASSERT_EQ(ausgabe.shown(), QStringList{pfad});
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString text = rtfToText(bytes);
+    if (const QByteArray ziel = qgetenv("KV_RECHNUNG_KOPIE"); !ziel.isEmpty())
+        QFile::copy(pfad, QString::fromUtf8(ziel));
+
+    for (const QString& a : artikel)
+        EXPECT_TRUE(text.contains(a)) << a.toStdString();
+    auto betrag = [](const char* art, int nach = 0) {
+        for (const DetailZeile& z : DetailZeilen())
+            if (z.Zeilenart == QLatin1String(art) && nach-- == 0)
+                return z;
+        return DetailZeile{};
+    };
+    const DetailZeile m1 = betrag("M"), m2 = betrag("M", 1), gesamt = betrag("O");
+    EXPECT_EQ(m1.BelegtVon + m2.BelegtVon, QStringLiteral("19% MwSt7% MwSt"));
+    // (the text reader puts the cells of a row side by side: rate, net base, VAT)
+    for (const DetailZeile& m : {m1, m2})
+        EXPECT_TRUE(text.contains(m.BelegtVon + germanNumber(m.Menge) + germanNumber(m.Einzelpreis)))
+            << m.BelegtVon.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtbetrag:") + germanNumber(gesamt.Gesamtpreis) + u' '))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Stammgast")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Łukasz Nowak")));
+    EXPECT_TRUE(text.contains(QStringLiteral("€")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pension Lindenhof")));  // the sender block
+    EXPECT_FALSE(text.contains(u'"')) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'«')) << text.toStdString();
+    std::vector<rtf::Node> knoten;
+    EXPECT_TRUE(rtf::parse(bytes, knoten));
 }
 
 } // namespace
