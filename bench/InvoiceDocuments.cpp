@@ -1,9 +1,11 @@
-// Storing an invoice and writing its print data: ten items added to a stay
-// of the set that has no document yet, the invoice with the stay and the
-// items stored (key, counter, number text, lines, settled states in one
-// transaction), then its three data files ("Rechn.doc", "ReDetail.doc",
-// "ReDetail.rtf") written into a program folder of its own. No merge. The
-// documents, items and states are taken back afterwards.
+// Storing an invoice and writing its print data: ten items are added to a
+// stay of the set that has no document yet (not timed: the editor saves
+// them one by one while the user enters them); timed are the invoice with
+// the stay and the items stored (key, counter, number text, lines, settled
+// states in one transaction) and its three data files ("Rechn.doc",
+// "ReDetail.doc", "ReDetail.rtf") written into a program folder of its own,
+// the body built on the way. No merge. The documents, items and states are
+// taken back afterwards.
 #include "bench/Bench.h"
 #include "common/Druckoptionen.h"
 #include "common/Programm.h"
@@ -32,6 +34,9 @@ constexpr int kWarmUp = 3;
 QList<Figure> invoiceDocumentFigures(const QString& dir)
 {
     const QDir d(dir);
+    // Connections of earlier figures may still hold a read of the files:
+    // this figure writes, so it starts on connections of its own.
+    Workspace::instance().closeAll();
     QTemporaryDir programm;
     const QByteArray altesHome = qgetenv("KALVORA_HOME");
     qputenv("KALVORA_HOME", programm.path().toUtf8());
@@ -83,10 +88,11 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
     const QVariant steuer = dbr.scalar(QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel ORDER BY 1"));
 
     Figure f{QStringLiteral("invoice"), {}};
+    // The share of the print data alone (body, sender, recipient, files).
+    Figure druck{QStringLiteral("invoice print data"), {}};
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const Stay& s = stays.at(run);
-        QElapsedTimer t;
-        t.start();
+        // The items as the editor saved them one by one before the print.
         RechnungsPositionen().assign({RechnungsPosition{s.id, 0}});
         for (int i = 1; i <= 10; ++i) {
             dbr.execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
@@ -95,6 +101,8 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
                         {s.id, QStringLiteral("Posten %1").arg(i), 2.5 * i, steuer, periodStart().addDays(run)});
             RechnungsPositionen().push_back({0, qint32(dbr.lastInsertId())});
         }
+        QElapsedTimer t;
+        t.start();
         RechnungsKopf& k = Rechnungskopf();
         k = RechnungsKopf{};
         k.txtReNummer_Eigen = QStringLiteral("0");
@@ -105,11 +113,14 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
         qint32 id = 0;
         if (!r.ReZuordnungen(false, id, false, true) || id == 0)
             throw std::runtime_error("invoice: the invoice was not stored");
+        const double gespeichert = double(t.nsecsElapsed()) / 1e6;
         if (!cldWordSchnittstelle().DruckenRechnung(false, false, id))
             throw std::runtime_error("invoice: the print data were not written");
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (run >= kWarmUp)
+        if (run >= kWarmUp) {
             f.ms << ms;
+            druck.ms << ms - gespeichert;
+        }
     }
 
     {
@@ -126,10 +137,10 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
     P = Programmzustand{};
     Workspace::instance().closeAll();
     qputenv("KALVORA_HOME", altesHome);
-    return {f};
+    return {f, druck};
 }
 
-const int registered = registerFigures(&invoiceDocumentFigures);
+const int rechnungRegistriert = registerFigures(&invoiceDocumentFigures);
 
 } // namespace
 
