@@ -30,6 +30,14 @@ qint64 niedrigsteLuecke(db::Database& d, const char* feld)
 
 qint64 NaechsterBelegSchluessel(db::Database& d, bool lueckenFuellen)
 {
+    if (lueckenFuellen) {
+        // The key is unique: as many keys from 1 on as the highest one means
+        // no gap, told from the key index without the search for one.
+        const db::Recordset n = d.openRecordset(
+            QStringLiteral("SELECT MAX(ReNummer), COUNT(*) FROM tbRechnungen WHERE ReNummer >= 1"));
+        if (!n.eof() && !n.field(0).isNull() && n.field(0).toLongLong() == n.field(1).toLongLong())
+            return n.field(0).toLongLong() + 1;
+    }
     return lueckenFuellen ? niedrigsteLuecke(d, "ReNummer") : hoechster(d, "ReNummer") + 1;
 }
 

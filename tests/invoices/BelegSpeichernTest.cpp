@@ -132,6 +132,8 @@ TEST_F(BelegSpeichern, SchluesselUndZaehlerSuchen)
     EXPECT_EQ(NaechsterBelegSchluessel(d(), false), 5);
     belege("ReNummer", {2, 3});
     EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 1);  // a missing key 1 is the gap
+    belege("ReNummer", {0, 1, 2, 3});
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 4);  // no gap: after the highest
     belege("ReZaehler", {1, 2, 3, 4, 5, 7});
     EXPECT_EQ(NaechsterReZaehler(d(), true), 6);
     EXPECT_EQ(NaechsterReZaehler(d(), false), 8);
