@@ -1,9 +1,9 @@
 // Storing, numbering and cancelling documents, each in one transaction.
 #include "tests/invoices/Rechnungsfixture.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "invoices/Belegnummern.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -406,9 +406,7 @@ TEST(BelegSpeichernProzess, Speichern)
             for (;;)
                 QThread::sleep(1);
         };
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     int fehler = 0;
     for (int i = 0; i < anzahl; ++i) {
         RechnungsKopf& k = Rechnungskopf();
@@ -429,20 +427,17 @@ TEST(BelegSpeichernProzess, Speichern)
 
 class BelegSpeichernZweiProzesse : public BelegSpeichern {
 protected:
-    std::shared_ptr<QProcess> starten(int erste, int anzahl, qint64 start, bool halten = false)
+    static Umgebung stapel(int erste, int anzahl, bool halten = false)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        env.insert(QStringLiteral("KV_TEST_ERSTE"), QString::number(erste));
-        env.insert(QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl));
+        Umgebung u{{QStringLiteral("KV_TEST_ERSTE"), QString::number(erste)},
+                   {QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl)}};
         if (halten)
-            env.insert(QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1"));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=BelegSpeichernProzess.Speichern")});
-        return p;
+            u.append({QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1")});
+        return u;
+    }
+    std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& stapel, qint64 start = -1)
+    {
+        return ArbeitsplaetzeStarten(QStringLiteral("BelegSpeichernProzess.Speichern"), pfade.link, stapel, start);
     }
     void schliessen()
     {
@@ -461,14 +456,8 @@ TEST_F(BelegSpeichernZweiProzesse, NummernOhneLueckeUndDoppel)
 {
     constexpr int kJe = 200;
     schliessen();
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    auto a = starten(1, kJe, start);
-    auto b = starten(1001, kJe, start);
-    for (const auto& p : {a, b}) {
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        EXPECT_TRUE(p->readAllStandardOutput().contains("fehler=0"));
-    }
+    for (const auto& p : starten({stapel(1, kJe), stapel(1001, kJe)}))
+        EXPECT_EQ(Wert(Ausgabe(*p, 300000), QStringLiteral("fehler")), QStringLiteral("0"));
     oeffnen();
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 2 * kJe);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(DISTINCT ReNummer) FROM tbRechnungen WHERE ReNummer BETWEEN 1 AND 400")),
@@ -485,7 +474,8 @@ TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
     Posten(12, QStringLiteral("Nein"));
     const QString vorher = stand();
     schliessen();
-    auto p = starten(12, 1, 0, true);
+    const auto prozesse = starten({stapel(12, 1, true)}, 0);
+    QProcess* p = prozesse.front().get();
     QByteArray aus;
     for (int i = 0; i < 600 && !aus.contains("halte"); ++i) {
         p->waitForReadyRead(100);
