@@ -513,6 +513,8 @@ void frmRechnungPo::Aufbauen()
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int seite) {
         TabStopsSetzen(this, seite == 1 ? QStringLiteral("tab1") : QStringLiteral("tab0"));
     });
+    // The item entry's handlers and field rules (frmRechnungPoPosten.cpp).
+    PostenfelderEinrichten();
 }
 
 void frmRechnungPo::Hilfe(QWidget* w, const QString& text)
@@ -1073,6 +1075,7 @@ void frmRechnungPo::KopfAnzeigen()
 void frmRechnungPo::LeerenPosten()
 {
     txtID->setText(QStringLiteral("0"));
+    txtID->setEnabled(false);
     txtBemerkung->clear();
     cboArtikel->setCurrentIndex(-1);
     cboArtikel->setEditText(QString());
@@ -1090,12 +1093,8 @@ void frmRechnungPo::LeerenPosten()
     txtDatBis->setEnabled(false);
     Hintergrund(txtDatBis, kHellgelb);
     cboAbgerechnet->setCurrentIndex(0);
+    cboAbgerechnet->setEnabled(true);
     txtSchliessenMeldung->setText(QStringLiteral("0"));
-}
-
-void frmRechnungPo::CmdNeueDaten_Click()
-{
-    LeerenPosten();
 }
 
 // ---------------------------------------------------------------------------

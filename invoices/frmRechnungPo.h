@@ -18,6 +18,8 @@
 #include <array>
 
 class QCheckBox;
+class QEvent;
+class QKeyEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -201,6 +203,46 @@ public slots:
     void txtReNummer_Eigen_Change();
     void txtReNummer_Eigen_DblClick();
     void txtReNummer_Eigen_LostFocus();
+
+    // --- item entry, article templates and the lists of the entry ---
+public:
+    // Takes the stored item into the entry fields (nothing when it is gone).
+    void DatenuebergabeArtikel(qint64 ID);
+    // The checks before saving, the write and the follow-up; True when the
+    // item was written.
+    bool fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintrag, bool NachPostenID);
+    // Set by a document command's save question; cleared by a save that ran
+    // to its end.
+    bool SpeichernAngefordert = false;
+public slots:
+    void cmdSpeichern_Click();
+    void cmdLoeschen_Click();
+    void mnuKeineTeilung_Click();
+    void cmdArtikel_Click();
+    void cmdArtikelSpeichern_Click();
+    void cboArtikel_Click();
+    void cboArtikel_F2();
+    void cboAbgerechnet_Click();
+    void ArtikelvorgabeUebernehmen(int Index);
+    void GesamtpreisBerechnen();
+    // Leaving a field of the entry (or the invoice date): its check; False
+    // when the field refused the text and keeps the focus.
+    bool PostenfeldVerlassen(QWidget* feld);
+
+private:
+    bool PostenSpeichern(bool Neu);
+    void ArtikelvorgabeSpeichern();
+    int MwStIndexVonSchluessel(qint32 Schluessel) const;
+    void MwStEintragWaehlen();
+    bool MwStGewaehlt() const;
+    void PostenfelderEinrichten();
+    bool PostenEreignis(QObject* obj, QEvent* ev);
+    bool PostenTaste(QObject* obj, QKeyEvent* k);
+    void AnsichtNeuFuellen();
+    void PostenTeilweiseLeeren();
+    bool m_postenUebernahmeLaeuft = false;
+    bool m_keineStatusfrage = false;
+    bool m_feldPruefungLaeuft = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
