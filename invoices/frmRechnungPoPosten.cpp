@@ -413,7 +413,7 @@ bool frmRechnungPo::PostenSpeichern(bool Neu)
         if (!menge || !preis || !w.Datum.isValid() || (w.DatumBis && !w.DatumBis->isValid()))
             throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
         w.Menge = *menge;
-        w.Preis = db::money::round2(*preis);
+        w.Preis = *preis;
         w.KeinDatum = chKeinDatum->isChecked();
         w.Abgerechnet = cboAbgerechnet->currentText();
         if (!MwStGewaehlt())
