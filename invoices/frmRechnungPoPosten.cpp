@@ -132,7 +132,12 @@ bool frmRechnungPo::PostenEreignis(QObject* obj, QEvent* ev)
     if (ev->type() == QEvent::KeyPress)
         return PostenTaste(obj, static_cast<QKeyEvent*>(ev));
     if (ev->type() == QEvent::KeyRelease && obj == cboArtikel) {
-        if (cboArtikel->currentText().trimmed().isEmpty())
+        // Only a key that edits the text: the Tab that brought the focus
+        // here must not clear what was typed in the other fields.
+        const auto* k = static_cast<QKeyEvent*>(ev);
+        const bool bearbeitet = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete
+                                || (!k->text().isEmpty() && k->text().at(0).isPrint());
+        if (bearbeitet && cboArtikel->currentText().trimmed().isEmpty())
             LeerenPosten();
         return false;
     }
