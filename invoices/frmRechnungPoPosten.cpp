@@ -64,7 +64,15 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override { return m_regel(obj, ev); }
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        // While the form is being destroyed (its fields going one by one, a
+        // focused one sending its focus-out) it is no frmRechnungPo any more:
+        // no rule runs then.
+        if (!qobject_cast<frmRechnungPo*>(parent()))
+            return false;
+        return m_regel(obj, ev);
+    }
 
 private:
     std::function<bool(QObject*, QEvent*)> m_regel;
