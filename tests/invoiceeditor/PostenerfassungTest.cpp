@@ -169,10 +169,10 @@ TEST_F(Postenerfassung, Feldregeln)
 
     const QList<std::pair<QString, QString>> preise = {
         {"1.250,00", "1.250,00"}, {"12,5", "12,50"}, {"-5", "-5,00"}, {"0,285", "0,29"}};
-    for (const auto& [getippt, gezeigt] : preise) {
+    for (const auto& [getippt, anzeige] : preise) {
         f->txtPreis->setText(getippt);
         EXPECT_TRUE(f->PostenfeldVerlassen(f->txtPreis));
-        EXPECT_EQ(f->txtPreis->text(), gezeigt);
+        EXPECT_EQ(f->txtPreis->text(), anzeige);
     }
     const int vorher = int(antworten.shown().size());
     for (const QString& falsch : {QStringLiteral("abc"), QStringLiteral("100.000.000,00")}) {
