@@ -98,9 +98,12 @@ TEST(AbrechnenProzess, Bezahlen)
     const qint64 start = qgetenv("KV_TEST_START").toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::msleep(1);
-    double betrag = 0;
-    clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag);
-    std::printf("gebucht=%.2f\n", betrag);
+    // Both were shown the rest of 70 and book it as it stands.
+    double betrag = 70, rest = 70;
+    if (clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag, &rest))
+        std::printf("gebucht=%.2f\n", betrag);
+    else
+        std::printf("geaendert=%.2f\n", rest);
     Prog() = Programmzustand{};
     db::Workspace::instance().closeAll();
 }
@@ -129,12 +132,13 @@ TEST_F(Abrechnen, ZweiArbeitsplaetzeBezahlenDenRestEinmal)
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
         const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("gebucht=(-?[0-9.]+)")).match(aus);
+        const auto m = QRegularExpression(QStringLiteral("(gebucht|geaendert)=-?[0-9.]+")).match(aus);
         ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        gebucht << m.captured(1);
+        gebucht << m.captured(0);
     }
     gebucht.sort();
-    EXPECT_EQ(gebucht, QStringList({QStringLiteral("0.00"), QStringLiteral("70.00")}));
+    // The second finds the rest changed to 0 and books nothing.
+    EXPECT_EQ(gebucht, QStringList({QStringLiteral("geaendert=0.00"), QStringLiteral("gebucht=70.00")}));
 
     link = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE WasBezahlt = 'Gesamtzahlung'")), 1);
