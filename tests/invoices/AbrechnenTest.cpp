@@ -95,9 +95,12 @@ TEST(AbrechnenProzess, Bezahlen)
         GTEST_SKIP() << "nur als zweiter Prozess";
     Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
     GemeinsamerStart();
-    double betrag = 0;
-    clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag);
-    std::printf("gebucht=%.2f\n", betrag);
+    // Both were shown the rest of 70 and book it as it stands.
+    double betrag = 70, rest = 70;
+    if (clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag, &rest))
+        std::printf("gebucht=%.2f\n", betrag);
+    else
+        std::printf("geaendert=%.2f\n", rest);
     Prog() = Programmzustand{};
     db::Workspace::instance().closeAll();
 }
@@ -111,10 +114,15 @@ TEST_F(Abrechnen, ZweiArbeitsplaetzeBezahlenDenRestEinmal)
     db::Workspace::instance().closeAll();
 
     QStringList gebucht;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("AbrechnenProzess.Bezahlen"), pfade.link, {{}, {}}))
-        gebucht << Wert(Ausgabe(*p), QStringLiteral("gebucht"));
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("AbrechnenProzess.Bezahlen"), pfade.link, {{}, {}})) {
+        const QString aus = Ausgabe(*p);
+        for (const QString name : {QStringLiteral("gebucht"), QStringLiteral("geaendert")})
+            if (const QString wert = Wert(aus, name); !wert.isNull())
+                gebucht << name + u'=' + wert;
+    }
     gebucht.sort();
-    EXPECT_EQ(gebucht, QStringList({QStringLiteral("0.00"), QStringLiteral("70.00")}));
+    // The second finds the rest changed to 0 and books nothing.
+    EXPECT_EQ(gebucht, QStringList({QStringLiteral("geaendert=0.00"), QStringLiteral("gebucht=70.00")}));
 
     link = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE WasBezahlt = 'Gesamtzahlung'")), 1);

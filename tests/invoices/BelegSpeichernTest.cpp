@@ -49,6 +49,12 @@ protected:
         k.cboRabatt = QStringLiteral("Betrag");
         k.cboRabattText = QStringLiteral("Rabatt");
     }
+    void steuer16()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
+                                   "Standard) VALUES (16, 16, ?, 1)"),
+                    {QDate(2000, 1, 1)});
+    }
     static void zeilen(std::initializer_list<RechnungsPosition> l) { RechnungsPositionen().assign(l); }
     // Every row of the tables a store or a cancellation writes.
     QString stand()
@@ -157,9 +163,19 @@ TEST_F(BelegSpeichern, RechnungMitZeilenWirdAbgerechnet)
     Beleg(5, 10, QStringLiteral("B"));
     Zeile(5, 13);  // its confirmation gives up the line
     RechnungGlobal().RechnungFinden(0, 0);
+    // The totals come from the lines, not from the boxes: 106 + 10 at 16 %.
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 106, PreisProNacht = 26.5, AnzahlÜbernachtungen = 4 "
+                               "WHERE ID = 12"));
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 0, PreisProNacht = 0, AnzahlÜbernachtungen = 4 "
+                               "WHERE ID = 13"));
+    d().execute(QStringLiteral("UPDATE tbRePosten SET IDSteuerschlüssel = 16"));
+    Rechnungskopf().txtBrutto = QStringLiteral("999");
     zeilen({{12, 0}, {0, qint32(posten)}, {13, 0}, {}});
     qint32 id = 0;
-    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(false, id, false, true));
+    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(false, id, false, true)) << antworten.shownTexts().join(u'|').toStdString();
     EXPECT_EQ(id, 1);
     const RechnungsKopf& k = Rechnungskopf();
     EXPECT_EQ(k.txtReNummer, "1");
@@ -282,7 +298,13 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     const QString leer = stand();
     EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(0));
     EXPECT_EQ(stand(), leer);
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
     const qint32 id = rechnung({{12, 0}});
+    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 116);
     const QString zeilenVorher = d().openRecordset(QStringLiteral("SELECT * FROM tbRechnungen_zu_Posten")).recordCount() == 1
                                      ? QStringLiteral("1")
                                      : QString();
@@ -291,7 +313,9 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     k.cboZahlart = QStringLiteral("  ");
     k.chAnzahlung = true;
     k.opBerechnung = 2;
-    k.txtBrutto = QStringLiteral("1.234,5");
+    k.txtBrutto = QStringLiteral("1.234,5");  // typed: the lines decide
+    k.cboRabatt = QStringLiteral("Prozent");    // 10 % off, applied to the stored totals
+    k.cboRabatt_betrag = QStringLiteral("10");
     k.txtReText = QStringLiteral("Danke");
     RechnungsPositionen().clear();
     ASSERT_TRUE(RechnungGlobal().ReDatenSpeichern(id));
@@ -300,9 +324,12 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     EXPECT_EQ(feld(QStringLiteral("Anzahlung"), id).toString(), "Y");
     EXPECT_EQ(feld(QStringLiteral("Anz_Vor_Reise"), id).toString(), "G");
     EXPECT_EQ(feld(QStringLiteral("Re_TEXT1"), id).toString(), "Danke");
-    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 104.4);
+    EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragMWST"), id).toDouble(), 14.4);
+    EXPECT_EQ(feld(QStringLiteral("Rabatt_Proz"), id).toDouble(), 10);
     EXPECT_EQ(feld(QStringLiteral("ReZaehler"), id).toLongLong(), 1);
-    EXPECT_EQ(k.txtBrutto, "1.234,50");
+    EXPECT_EQ(k.txtBrutto, "104,40");
+    EXPECT_EQ(k.txtMWST, "14,40");
     EXPECT_EQ(zeilenVorher, "1");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten")), 1);
 
@@ -414,7 +441,6 @@ TEST(BelegSpeichernProzess, Speichern)
         k.txtReNummer_Eigen = QStringLiteral("0");
         k.txtDatumRechnung = QStringLiteral("08.03.2026");
         k.cboGastNeu = 1;
-        k.txtBrutto = QStringLiteral("10");
         RechnungsPositionen().assign({{erste + i, 0}});
         qint32 id = 0;
         if (!RechnungGlobal().ReZuordnungen(false, id, false, true))
