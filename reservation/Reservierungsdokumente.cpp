@@ -117,8 +117,8 @@ void PostenOhneDialog(Zusatzposten& z, const QString& Preis, double MwStSatz, in
 void WaehrungSetzen(Zusatzposten& z, const QString& Preisrahmen, const QString& Waehrungstext)
 {
     if (!Preisrahmen.contains(QStringLiteral("DM"), Qt::CaseInsensitive)) {
-        z.GesamtBetragEuro.clear();
-        z.MwStBetragEuro.clear();
+        z.GesamtEuro.clear();
+        z.MWSTEuro.clear();
     }
     z.Waehrung = Waehrungstext;
 }
@@ -188,12 +188,12 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
         z.SonstigesBetrag, z.Sonstiges, z.TelefonBetrag, z.Telefon,
         Textbaustein(QStringLiteral("Telefon")), Textbaustein(QStringLiteral("FAX")),
         Textbaustein(QStringLiteral("EMAIL")), Textbaustein(QStringLiteral("Internet")),
-        mergeWhole(z.AnzahlAusdruck), z.GesamtBetrag, z.GesamtBetragEuro, z.MwStBetrag, z.MwStBetragEuro,
+        mergeWhole(z.AnzahlAusdruck), z.GesamtDM, z.GesamtEuro, z.MWSTDM, z.MWSTEuro,
         Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, mergeBool(a.Vorschau),
         Ziffern(gaeste), mergeBool(a.MitAbsender), heute,
         fruehstueck.isNull() ? QString() : mergeBool(fruehstueck.toBool()),
         QString(), // 54, quoted below
-        netto(z.GesamtBetrag, z.MwStBetrag), netto(z.GesamtBetragEuro, z.MwStBetragEuro),
+        netto(z.GesamtDM, z.MWSTDM), netto(z.GesamtEuro, z.MWSTEuro),
         text(25), text(26), Ziffern(kinder), heute,
         gaeste.isNull() ? QString() : QString::number(gaeste.toLongLong() - kinder.toLongLong()),
         Verpflegungstext(JaNein(fruehstueck), JaNein(r.field(22)), JaNein(r.field(23)), anmeldung),
