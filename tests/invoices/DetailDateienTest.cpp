@@ -138,9 +138,13 @@ TEST(DetailDateien, OptionsLeaveOutLines)
 TEST(DetailDateien, AnUnwritableFileAsksToWaitAndCancelLeavesNoFile)
 {
     Prog().Programmtitel = QStringLiteral("Gasthof Test");
-    // The .rtf path taken by a folder: it cannot be written.
+    // The .rtf path taken by a folder: it cannot be written. (Removed at the
+    // end whatever happens: the other tests of the program write there.)
     QFile::remove(ReDetailRtfPfad());
     ASSERT_TRUE(QDir().mkpath(ReDetailRtfPfad()));
+    struct Aufraeumen {
+        ~Aufraeumen() { QDir(ReDetailRtfPfad()).removeRecursively(); }
+    } aufraeumen;
     {
         QFile alt(ReDetailDocPfad());
         ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
