@@ -75,6 +75,7 @@ frmRechnungPo::frmRechnungPo(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Rechnungen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     Aufbauen();
+    DruckknoepfeVerbinden();
 }
 
 frmRechnungPo::~frmRechnungPo()
