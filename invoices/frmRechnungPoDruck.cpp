@@ -351,6 +351,8 @@ bool frmRechnungPo::DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& Oh
                                      cboRabatt_betrag->currentText(), cboRabattText->currentText()});
             txtMWST->setText(Betragstext(txtMWST->text()));
             txtBrutto->setText(Betragstext(txtBrutto->text()));
+            // The net total the body computed with them, so the three agree.
+            txtNetto->setText(Betragstext(k.txtNetto));
         }
         if (!Ist_Angebot && !OhneDruck) {
             DoEvents();

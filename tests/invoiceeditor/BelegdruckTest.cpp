@@ -110,7 +110,11 @@ TEST_F(Belegdruck, RechnungAufOffenenZeilenDannNurWiederGezeigt)
     EXPECT_EQ(feld(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten WHERE IDRePosten = ?"), {p}), "Ja");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {n}), 2);
     EXPECT_EQ(ausgabe(), QStringList({QStringLiteral("Daten %1").arg(n), QStringLiteral("rechnung.doc %1").arg(n)}));
-    EXPECT_FALSE(d().scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen")).isNull());
+    EXPECT_DOUBLE_EQ(d().scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen")).toDouble(), 305);
+    // The header shows the printed totals, net and VAT adding up to gross.
+    EXPECT_EQ(f->txtBrutto->text(), "305,00");
+    EXPECT_EQ(f->txtMWST->text(), "48,70");
+    EXPECT_EQ(f->txtNetto->text(), "256,30");
     // Printed while open: the settle dialog ran inside the print.
     ASSERT_EQ(abrechnen.size(), 1u);
     EXPECT_EQ(abrechnen[0].idRechnung, n);
