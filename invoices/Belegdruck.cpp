@@ -6,6 +6,9 @@
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 
+#include <QStringList>
+
+#include <optional>
 #include <stdexcept>
 
 namespace kv {

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace kv {
 
 namespace {
