@@ -235,8 +235,13 @@ void frmRechnungPo::cmdEinzelRechnung_Click(int Index)
         txtAbgerechnet->setText(QStringLiteral("Offen"));
         setBusyPointer(false);
         txtSchliessenMeldung->setText(QStringLiteral("0"));
-        if (Index == 2 && gespeichert && GespeichertesDokumentOeffnen(2))
+        if (Index == 2) {
+            // Shown only when stored and written; the kind letter is the
+            // document's own and is set either way.
+            if (gespeichert)
+                GespeichertesDokumentOeffnen(2);
             R.IST_Rechnung_Sezten(QStringLiteral("B"), txtRenummer->text().toInt());
+        }
         if (Prog().RechnungGeoeffnet) {
             SteuerelementeSetzen();
             chAnzahlung->setChecked(anzahlung);
@@ -276,8 +281,9 @@ void frmRechnungPo::cmdAngebot_Click()
         cmdBezahlen->setText(QStringLiteral("Bezahlen"));
         setBusyPointer(false);
         txtSchliessenMeldung->setText(QStringLiteral("0"));
-        if (gespeichert && GespeichertesDokumentOeffnen(3))
-            RechnungGlobal().IST_Rechnung_Sezten(QStringLiteral("A"), txtRenummer->text().toInt());
+        if (gespeichert)
+            GespeichertesDokumentOeffnen(3);
+        RechnungGlobal().IST_Rechnung_Sezten(QStringLiteral("A"), txtRenummer->text().toInt());
         if (Prog().RechnungGeoeffnet) {
             SteuerelementeSetzen();
             cmdAngebot->show();

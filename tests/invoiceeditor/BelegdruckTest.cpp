@@ -31,6 +31,7 @@ protected:
         d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, Standard) "
                                    "VALUES (1, 19, 1)"));
         alt = PlanFenster();
+        altAusgabe = BelegAusgabe();
         Planfenster& p = PlanFenster();
         p.Abrechnen = [this](const AbrechnenAufruf& a) { abrechnen.push_back(a); };
         p.Zahlung = [this](const ZahlungAufruf& a) {
@@ -47,6 +48,7 @@ protected:
     void TearDown() override
     {
         PlanFenster() = alt;
+        BelegAusgabe() = altAusgabe;
         ZeilenauswertungAus() = false;
         DruckIstRechnung() = false;
         NachDruckBezahlen() = false;
@@ -90,6 +92,7 @@ protected:
     QString feld(const QString& sql, const db::Params& p = {}) { return d().scalar(sql, p).toString(); }
 
     Planfenster alt;
+    Belegausgabe altAusgabe;
     std::vector<AbrechnenAufruf> abrechnen;
     std::vector<std::pair<qint32, bool>> zahlung;
     std::vector<ZahlungAdrAufruf> zahlungAdr;
@@ -190,6 +193,31 @@ TEST_F(Belegdruck, AngebotWirdBestaetigungDannRechnung)
     EXPECT_TRUE(eigen.startsWith(u'R')) << eigen.toStdString();
     EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 1")), 1);
     EXPECT_EQ(ausgabe(), QStringList({"Daten 3", "rechnung.doc 3"}));
+}
+
+TEST_F(Belegdruck, DruckdatenFehlgeschlagenZeigtNichts)
+{
+    Aufenthalt(1);
+    auto f = laden(1);
+    BelegAusgabe().DruckenRechnung = [](bool, bool, qint32 id) {
+        Belegausgabeaufrufe().push_back({QStringLiteral("Daten"), id});
+        return false;
+    };
+    // The offer is stored with its kind, but neither totals are written nor
+    // a document shown.
+    f->cmdAngebot_Click();
+    ASSERT_EQ(belege(), 1);
+    const qint32 n = zahl(QStringLiteral("SELECT ReNummer FROM tbRechnungen"));
+    EXPECT_EQ(ausgabe(), QStringList{QStringLiteral("Daten %1").arg(n)});
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT BetragMWST FROM tbRechnungen")).isNull() ||
+                d().scalar(QStringLiteral("SELECT BetragMWST FROM tbRechnungen")).toDouble() == 0);
+    EXPECT_EQ(feld(QStringLiteral("SELECT IST_Rechnung FROM tbRechnungen")), "A");
+    EXPECT_FALSE(f->cmdAngebot->isHidden());
+    EXPECT_FALSE(ZeilenauswertungAus());
+
+    // The invoice: stored and settled, nothing shown.
+    f->cmdDrucken_Click();
+    EXPECT_EQ(ausgabe(), QStringList{QStringLiteral("Daten %1").arg(n)});
 }
 
 TEST_F(Belegdruck, StornoUndSeineMeldungen)
