@@ -2,7 +2,9 @@
 
 #include "common/Druckoptionen.h"
 #include "common/Programm.h"
+#include "invoices/Belegdokument.h"
 #include "invoices/clsRechnungDetail.h"
+#include "invoices/cldWordSchnittstelle.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 
@@ -138,6 +140,21 @@ Belegausgabe& BelegAusgabe()
         return s;
     }();
     return b;
+}
+
+void BelegausgabeEinrichten()
+{
+    Belegausgabe& b = BelegAusgabe();
+    b.DruckenRechnung = [](bool KeineRechnung, bool Angebot, qint32 idRechnung) {
+        return cldWordSchnittstelle().DruckenRechnung(KeineRechnung, Angebot, idRechnung);
+    };
+    b.Zeigen = [](const QString& Hauptdokument, qint32, qint32 IDBelegung) {
+        const Belegart art = Hauptdokument == kBestaetigungDoc ? Belegart::Bestaetigung
+                             : Hauptdokument == kAngebotDoc    ? Belegart::Angebot
+                                                               : Belegart::Rechnung;
+        // A failure has shown its message already; the stored document stays.
+        BelegdokumentZeigen(art, ReservierungsKuerzel(IDBelegung));
+    };
 }
 
 } // namespace kv

@@ -91,4 +91,10 @@ struct Belegausgabeaufruf {
 Belegausgabe& BelegAusgabe();
 std::vector<Belegausgabeaufruf>& Belegausgabeaufrufe();
 
+// Puts the real outputs into BelegAusgabe(): the print data of
+// cldWordSchnittstelle, and the document road that merges the kind's main
+// document (kRechnungDoc, kBestaetigungDoc, kAngebotDoc) and shows it under
+// the reservation's short key. The program calls it at its start.
+void BelegausgabeEinrichten();
+
 } // namespace kv

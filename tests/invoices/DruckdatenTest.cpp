@@ -8,6 +8,7 @@
 #include "common/Standardwerte.h"
 #include "common/WordHilfen.h"
 #include "invoices/Belegdokument.h"
+#include "invoices/Belegdruck.h"
 #include "invoices/ReDetailDateien.h"
 #include "invoices/cldWordSchnittstelle.h"
 #include "platform/word/DocumentOutput.h"
@@ -315,8 +316,14 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     WordGlobal().WordProgrammBenutzen = [] { return true; };
     RecordingDocumentOutput ausgabe;
 
-    ASSERT_TRUE(drucken());
-    ASSERT_TRUE(BelegdokumentZeigen(Belegart::Rechnung, ReservierungsKuerzel(1)));
+    // Through the outputs the invoice editor calls in the running program.
+    const Belegausgabe vorher = BelegAusgabe();
+    BelegausgabeEinrichten();
+    const bool gedruckt = BelegAusgabe().DruckenRechnung(false, false, 1);
+    if (gedruckt)
+        BelegAusgabe().Zeigen(kRechnungDoc, 1, 1);
+    BelegAusgabe() = vorher;
+    ASSERT_TRUE(gedruckt);
     const QString pfad = home_.filePath("Rechnungen/NOW.doc");
     ASSERT_EQ(ausgabe.shown(), QStringList{pfad});
     QFile f(pfad);
