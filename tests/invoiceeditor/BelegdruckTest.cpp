@@ -203,14 +203,13 @@ TEST_F(Belegdruck, DruckdatenFehlgeschlagenZeigtNichts)
         Belegausgabeaufrufe().push_back({QStringLiteral("Daten"), id});
         return false;
     };
-    // The offer is stored with its kind, but neither totals are written nor
-    // a document shown.
+    // The offer is stored with its kind and the totals of its lines, but no
+    // document is shown.
     f->cmdAngebot_Click();
     ASSERT_EQ(belege(), 1);
     const qint32 n = zahl(QStringLiteral("SELECT ReNummer FROM tbRechnungen"));
     EXPECT_EQ(ausgabe(), QStringList{QStringLiteral("Daten %1").arg(n)});
-    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT BetragMWST FROM tbRechnungen")).isNull() ||
-                d().scalar(QStringLiteral("SELECT BetragMWST FROM tbRechnungen")).toDouble() == 0);
+    EXPECT_DOUBLE_EQ(d().scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen")).toDouble(), 300);
     EXPECT_EQ(feld(QStringLiteral("SELECT IST_Rechnung FROM tbRechnungen")), "A");
     EXPECT_FALSE(f->cmdAngebot->isHidden());
     EXPECT_FALSE(ZeilenauswertungAus());
