@@ -871,10 +871,12 @@ void frmRechnungPo::RechnungsadresseAufbauen()
 
     auto* filter = new Ereignisfilter(this, [this](QObject* o, QEvent* e) {
         try {
-            if (o == cboGastNeu->lineEdit()) {
+            // A combo hands its key and focus events to its edit box
+            // directly, so both are watched.
+            if (o == cboGastNeu || o == cboGastNeu->lineEdit()) {
                 if (e->type() == QEvent::KeyPress)
                     return AdressTaste(static_cast<QKeyEvent*>(e));
-                if (e->type() == QEvent::MouseButtonDblClick) {
+                if (e->type() == QEvent::MouseButtonDblClick && o == cboGastNeu->lineEdit()) {
                     AdressverwaltungStarten();
                     return true;
                 }
@@ -890,12 +892,12 @@ void frmRechnungPo::RechnungsadresseAufbauen()
                 }
                 return false;
             }
-            if (o == cboRabatt_betrag->lineEdit()) {
+            if (o == cboRabatt_betrag || o == cboRabatt_betrag->lineEdit()) {
                 if (e->type() == QEvent::KeyPress)
                     return BetragTaste(static_cast<QKeyEvent*>(e));
                 return false;
             }
-            if (o == cboRabattText->lineEdit()) {
+            if (o == cboRabattText || o == cboRabattText->lineEdit()) {
                 if (IstEingabe(e)) {
                     cboRabattText_Eingabe();
                     return true;
@@ -908,7 +910,7 @@ void frmRechnungPo::RechnungsadresseAufbauen()
                     QTimer::singleShot(0, cboRabattText, [this] { cboRabattText->lineEdit()->selectAll(); });
                 return false;
             }
-            if (o == cboRabatt->lineEdit()) {
+            if (o == cboRabatt || o == cboRabatt->lineEdit()) {
                 if (e->type() == QEvent::FocusIn)
                     QTimer::singleShot(0, cboRabatt, [this] { cboRabatt->lineEdit()->selectAll(); });
                 return false;
@@ -936,9 +938,11 @@ void frmRechnungPo::RechnungsadresseAufbauen()
         }
         return false;
     });
-    for (QObject* o : std::initializer_list<QObject*>{cboGastNeu->lineEdit(), cboRabatt_betrag->lineEdit(),
-                                                      cboRabattText->lineEdit(), cboRabatt->lineEdit(), chAnzahlung})
-        o->installEventFilter(filter);
+    for (QComboBox* c : {cboGastNeu, cboRabatt_betrag, cboRabattText, cboRabatt}) {
+        c->installEventFilter(filter);
+        c->lineEdit()->installEventFilter(filter);
+    }
+    chAnzahlung->installEventFilter(filter);
     for (QRadioButton* r : opAnzeige)
         r->installEventFilter(filter);
     for (QRadioButton* r : opBerechnung)

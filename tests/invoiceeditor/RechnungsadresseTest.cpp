@@ -1,0 +1,512 @@
+// The invoice editor's billing address: the chooser's type-ahead and check,
+// the hand-over with the address program, the assignment to the selected
+// rows; the discount lists, the deposit box, the view switches and the
+// closing checks. Real database files, scripted answers.
+#include "tests/invoices/Rechnungsfixture.h"
+
+#include "addresses/Adressverwaltung.h"
+#include "common/Druckoptionen.h"
+#include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
+#include "common/clsMWST.h"
+#include "common/Schluesselmodell.h"
+#include "invoices/Rabattlisten.h"
+#include "invoices/Rechnungsadresse.h"
+#include "invoices/frmRechnungPo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace kv::test {
+namespace {
+
+using Art = Tippschritt::Art;
+
+TEST(Tippsuche, KeyCases)
+{
+    struct Fall {
+        const char* t;
+        int p;
+        bool auswahl;
+        const char* taste;
+        bool rueck;
+        Art art;
+        const char* s;
+        int n;
+    };
+    const Fall faelle[] = {
+        {"", 0, false, "m", false, Art::Suchen, "m", 1},
+        {"Müller", 1, true, "ü", false, Art::Suchen, "Mü", 2},      // typed part + key
+        {"Mx", 1, true, "a", false, Art::Suchen, "Ma", 2},          // the refused letter is replaced
+        {"Müller", 3, true, "", true, Art::Suchen, "Mü", 2},       // Backspace shortens the typed part
+        {"Müller", 1, true, "", true, Art::Leeren, "", 0},         // on the only typed letter
+        {"", 0, false, "", true, Art::Verwerfen, "", 0},           // in an empty box
+        {"Mü", 0, false, "", true, Art::Verwerfen, "", 0},         // before the first letter
+        {"M", 1, false, "'", false, Art::Verwerfen, "", 0},
+        {"M", 1, false, ";", false, Art::Verwerfen, "", 0},
+        {"M", 1, false, "~", false, Art::Verwerfen, "", 0},
+        {"M", 1, false, "\r", false, Art::Durchlassen, "", 0},     // not a character of a name
+        {"M", 1, false, "", false, Art::Durchlassen, "", 0},       // arrows, Delete
+    };
+    for (const Fall& f : faelle) {
+        const Tippschritt s = TippschrittBestimmen(QString::fromUtf8(f.t), f.p, f.auswahl, QString::fromUtf8(f.taste),
+                                                   f.rueck, false);
+        EXPECT_EQ(s.art, f.art) << f.t << " " << f.taste;
+        EXPECT_EQ(s.S, QString::fromUtf8(f.s)) << f.t << " " << f.taste;
+        EXPECT_EQ(s.N, f.n) << f.t << " " << f.taste;
+    }
+    EXPECT_EQ(TippschrittBestimmen(QStringLiteral("M"), 1, false, QString(), false, true).art, Art::Weiter);
+}
+
+TEST(Rabattbetrag, TypedText)
+{
+    struct Fall {
+        const char* text;
+        std::optional<double> wert;
+    };
+    const Fall faelle[] = {{"12", 12},        {"12,5", 12.5},       {" 0,30 ", 0.3},    {",5", 0.5},
+                           {"12,", 12},       {"123456789", 123456789},
+                           {"1234567890", {}}, {"", {}},            {",", {}},          {"abc", {}},
+                           {"12,5%", {}},     {"1,2,3", {}},        {"12.5", {}},       {"-3", {}},
+                           {"1 2", {}},       {"١٢", {}}};
+    for (const Fall& f : faelle)
+        EXPECT_EQ(RabattBetragAusText(QString::fromUtf8(f.text)), f.wert) << f.text;
+}
+
+class Rechnungsadresse : public Rechnungstest {
+protected:
+    void SetUp() override
+    {
+        Rechnungstest::SetUp();
+        gesichert = PlanFenster();
+        Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
+        d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, Standard) "
+                                   "VALUES (1, 19, 1)"));
+        d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+        for (auto [id, name, vorname] : {std::tuple{1, "Berg", "Bea"}, {2, "Müller", ""}, {3, "Meier", "Max"},
+                                         {40000, "Zorn", "Zoe"}})
+            d().execute(QStringLiteral("INSERT INTO Address (ID, LastName, FirstName, Address, PostalCode, City) "
+                                       "VALUES (?, ?, ?, 'Weg 1', '12345', 'Ort')"),
+                        {id, QString::fromUtf8(name), vorname[0] ? QVariant(QString::fromUtf8(vorname)) : QVariant()});
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        PlanFenster() = gesichert;
+        Fenster().ZimmerUeberschrift = nullptr;
+        Rechnungstest::TearDown();
+    }
+
+    void Aufenthalt(int id, int gast, int abgerechnet = 0)
+    {
+        d().execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, Belegungsart, "
+                                   "IDAdressRechnung, Abgerechnet, AnzahlÜbernachtungen, PreisProNacht, Preis) "
+                                   "VALUES (?, 1, ?, ?, ?, ?, 1, ?, ?, 3, 60, 180)"),
+                    {id, QDate(2024, 2, 1), QDate(2024, 2, 4), gast, QStringLiteral("K%1").arg(id), gast, abgerechnet});
+    }
+    qint64 Artikel(int belegung, const QString& abgerechnet = QStringLiteral("Nein"), QVariant adresse = {})
+    {
+        d().execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                                   "IDSteuerschlüssel, DatumPo, AbgerechnetPo, IDAdressePo) "
+                                   "VALUES (?, 'Wein', 1, 5, 1, ?, ?, ?)"),
+                    {belegung, QDate(2024, 2, 2), abgerechnet, adresse});
+        return d().lastInsertId();
+    }
+    frmRechnungPo* laden(qint32 id)
+    {
+        form = std::make_unique<frmRechnungPo>();
+        form->IDBelegung = id;
+        form->Laden();
+        return form.get();
+    }
+    frmRechnungPo* zeigen(qint32 id)
+    {
+        laden(id)->show();
+        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
+        return form.get();
+    }
+    static void taste(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, key, m, text);
+        if (!QCoreApplication::sendEvent(w, &e) || !e.isAccepted())
+            return;
+    }
+    static void tippen(QComboBox* c, const QString& text)
+    {
+        for (QChar ch : text)
+            taste(c, ch.unicode() < 128 ? ch.toUpper().unicode() : Qt::Key_unknown, QString(ch));
+    }
+    static void rechtsklick(QWidget* w)
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    QString parameter(const QString& satz)
+    {
+        return d().scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"), {satz}).toString();
+    }
+    void auswaehlen(int von, int bis)
+    {
+        form->ctrPosten->clearSelection();
+        form->ctrPosten->setCurrentCell(von - 1, 3);
+        form->ctrPosten->setRangeSelected(
+            QTableWidgetSelectionRange(von - 1, 0, bis - 1, form->ctrPosten->columnCount() - 1), true);
+    }
+
+    std::unique_ptr<frmRechnungPo> form;
+    Planfenster gesichert;
+};
+
+TEST_F(Rechnungsadresse, TypeAheadFindsAndSelectsTheUntypedRest)
+{
+    Aufenthalt(10, 1);
+    auto* f = zeigen(10);
+    QLineEdit* le = f->cboGastNeu->lineEdit();
+    le->clear();
+    tippen(f->cboGastNeu, QStringLiteral("m"));
+    EXPECT_EQ(le->text(), "Meier");  // the first by last name
+    tippen(f->cboGastNeu, QStringLiteral("ü"));
+    EXPECT_EQ(le->text(), "Müller");
+    EXPECT_EQ(le->selectedText(), "ller");
+    EXPECT_EQ(f->txtIDadresse->text(), "2");
+    EXPECT_EQ(f->txtVorname->text(), "");   // a first name that is empty, after Bea
+    EXPECT_EQ(f->fldStadt->text(), "Ort");
+
+    // A letter continuing no name stays selected and is replaced by the next.
+    tippen(f->cboGastNeu, QStringLiteral("x"));
+    EXPECT_EQ(le->text(), "Müx");
+    EXPECT_EQ(le->selectedText(), "x");
+    EXPECT_EQ(f->txtIDadresse->text(), "0");
+    EXPECT_EQ(f->txtBoundtext->text(), "Müx");
+    EXPECT_EQ(BoundText(*f->cboGastNeu), "");
+    EXPECT_EQ(f->fldStadt->text(), "");
+    tippen(f->cboGastNeu, QStringLiteral("l"));
+    EXPECT_EQ(le->text(), "Müller");
+    EXPECT_EQ(le->selectedText(), "ler");
+
+    // Backspace on the only typed letter empties box, details and choice.
+    le->setSelection(1, 5);
+    taste(f->cboGastNeu, Qt::Key_Backspace);
+    EXPECT_EQ(le->text(), "");
+    EXPECT_EQ(f->txtIDadresse->text(), "0");
+    EXPECT_EQ(f->fldPLZ->text(), "");
+
+    // Letter case does not matter; an ID above the small-number range.
+    tippen(f->cboGastNeu, QStringLiteral("Z"));
+    EXPECT_EQ(le->text(), "Zorn");
+    EXPECT_EQ(f->txtIDadresse->text(), "40000");
+    EXPECT_EQ(f->txtVorname->text(), "Zoe");
+    EXPECT_TRUE(f->cboGastNeu_Validate());
+
+    // Leaving with a text that begins no name, or a blank one.
+    for (const char* text : {"xyz", "  "}) {
+        le->setText(QString::fromUtf8(text));
+        EXPECT_FALSE(f->cboGastNeu_Validate());
+    }
+    EXPECT_EQ(antworten.shownTexts(), QStringList(2, QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.")));
+    // Refused characters change nothing.
+    le->setText(QStringLiteral("B"));
+    tippen(f->cboGastNeu, QStringLiteral("';~"));
+    EXPECT_EQ(le->text(), "B");
+}
+
+TEST_F(Rechnungsadresse, LeavingWithANameThatIsNoneKeepsTheFocus)
+{
+    Aufenthalt(10, 1);
+    auto* f = zeigen(10);
+    f->cboGastNeu->setFocus();
+    ASSERT_TRUE(f->cboGastNeu->lineEdit()->hasFocus());
+    f->cboGastNeu->lineEdit()->setText(QStringLiteral("xyz"));
+    f->cmdAdressZU->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.")});
+    EXPECT_TRUE(f->cboGastNeu->lineEdit()->hasFocus());
+}
+
+TEST_F(Rechnungsadresse, HandOverFromTheAddressProgram)
+{
+    Aufenthalt(10, 1);
+    QStringList starts;
+    bool vorhanden = false;
+    PlanFenster().ProgrammVorhanden = [&](const QString&) { return vorhanden; };
+    PlanFenster().ProgrammStarten = [&](const QString& programm, const QStringList& argumente, const QString&) {
+        starts << programm + u'|' + argumente.join(u'|');
+        return Programmstart::Gestartet;
+    };
+    auto* f = zeigen(10);
+    f->cmdADressverw->click();
+    EXPECT_EQ(antworten.shownTexts(),
+              QStringList{QStringLiteral("Die Adressverwaltung ist als Zusatzmodul erhältlich.")});
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_FALSE(f->AdressUebergabe().wartet());
+
+    // Started with the chosen address; closed with another one while the
+    // chooser has the focus: asked, Yes takes it (an address made meanwhile).
+    vorhanden = true;
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (77, 'Neumann')"));
+    f->cboGastNeu->setFocus();
+    f->AdressverwaltungStarten();
+    EXPECT_EQ(starts, QStringList{QStringLiteral("Kontaktor|1")});
+    EXPECT_TRUE(f->AdressUebergabe().wartet());
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    antworten.reply(MsgResult::Yes);
+    f->AdressUebergabe().timeAdresse_Timer();
+    EXPECT_FALSE(f->AdressUebergabe().wartet());
+    EXPECT_EQ(antworten.shown().last().text, "Adresse übernehmen?");
+    EXPECT_EQ(BoundText(*f->cboGastNeu), "77");
+    EXPECT_EQ(f->txtIDadresse->text(), "77");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+
+    // Nothing chosen: the argument "0". Header locked, or the focus
+    // elsewhere: nothing taken, no question, the clipboard emptied.
+    f->cboGastNeu->setCurrentIndex(-1);
+    f->AdressverwaltungStarten();
+    EXPECT_EQ(starts.last(), "Kontaktor|0");
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("1"));
+    const int gefragt = int(antworten.shown().size());
+    f->txtDatumRechnung->setEnabled(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+    f->AdressUebergabe().timeAdresse_Timer();
+    EXPECT_EQ(BoundText(*f->cboGastNeu), "1");
+    f->txtDatumRechnung->setEnabled(true);
+    f->cmdAdressZU->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+    f->AdressUebergabe().timeAdresse_Timer();
+    EXPECT_EQ(BoundText(*f->cboGastNeu), "1");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    EXPECT_EQ(antworten.shown().size(), gefragt);
+}
+
+TEST_F(Rechnungsadresse, AssignmentToTheSelectedRows)
+{
+    Aufenthalt(10, 1);
+    Artikel(10, QStringLiteral("Ja"));
+    Artikel(10);
+    Artikel(10, QStringLiteral("Ja"));
+    Artikel(10);
+    auto* f = laden(10);
+    ASSERT_EQ(f->Rows(), 6);
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("3"));
+    auswaehlen(1, 5);
+    f->cmdAdressZU->click();
+    EXPECT_TRUE(antworten.shown().isEmpty());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT IDAdressRechnung FROM tblBelegung WHERE ID = 10")), 3);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten WHERE IDAdressePo = 3")), 2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten WHERE IDAdressePo IS NULL")), 2);
+    EXPECT_EQ(f->TextMatrix(1, 4), "Meier");  // refilled
+    EXPECT_EQ(f->Row(), 1);
+
+    // One settled row: refused; a blank chooser: asked to choose, nothing
+    // changed; a row deleted meanwhile: reported, the others stored.
+    int settled = 0;
+    for (int r = 1; r < f->Rows(); ++r)
+        if (f->TextMatrix(r, 5) == "Ja")
+            settled = r;
+    auswaehlen(settled, settled);
+    f->cmdAdressZU->click();
+    f->cboGastNeu->setCurrentIndex(-1);
+    auswaehlen(1, 1);
+    f->cmdAdressZU->click();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT IDAdressRechnung FROM tblBelegung WHERE ID = 10")), 3);
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("40000"));
+    d().execute(QStringLiteral("DELETE FROM tbRePosten WHERE AbgerechnetPo = 'Nein' AND IDRePosten = "
+                               "(SELECT MIN(IDRePosten) FROM tbRePosten WHERE AbgerechnetPo = 'Nein')"));
+    auswaehlen(1, f->Rows() - 1);
+    f->cmdAdressZU->click();
+    EXPECT_EQ(antworten.shownTexts(),
+              (QStringList{QStringLiteral("Dieser Posten wurde bereits abgerechnet. Zum Ändern stornieren Sie "
+                                          "zunächst die Rechnung."),
+                           QStringLiteral("Wählen Sie zunächst einen Eintrag aus der Liste."),
+                           QStringLiteral("Die Zuordnung konnte nicht gespeichert werden.")}));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT IDAdressRechnung FROM tblBelegung WHERE ID = 10")), 40000);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten WHERE IDAdressePo = 40000")), 1);
+
+    // The storing functions on their own.
+    EXPECT_FALSE(RechnungsadresseBelegungSpeichern(10, 0));
+    EXPECT_FALSE(RechnungsadressePostenSpeichern(1, -1));
+    EXPECT_FALSE(RechnungsadresseBelegungSpeichern(999, 2));
+    EXPECT_TRUE(RechnungsadresseBelegungSpeichern(10, 2));
+}
+
+TEST_F(Rechnungsadresse, DiscountAmountsAndLabels)
+{
+    Aufenthalt(10, 1);
+    d().execute(QStringLiteral("INSERT INTO tbRabatt_Betrag (Rabatt_Betrag) VALUES (0.30000000000000004)"));
+    auto* f = laden(10);
+    QComboBox* b = f->cboRabatt_betrag;
+    QLineEdit* le = b->lineEdit();
+    auto betraege = [&] {
+        QStringList l;
+        for (int i = 0; i < b->count(); ++i)
+            l << b->itemText(i);
+        return l;
+    };
+    EXPECT_EQ(betraege(), QStringList{QStringLiteral("0,30")});
+
+    // Typing: digits and one comma; letters and a second comma refused.
+    le->clear();
+    tippen(b, QStringLiteral("1a2,5,x"));
+    EXPECT_EQ(le->text(), "12,5");
+    taste(b, Qt::Key_Return);
+    EXPECT_EQ(betraege(), (QStringList{QStringLiteral("0,30"), QStringLiteral("12,50")}));
+    taste(b, Qt::Key_Return);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_Betrag")), 2);
+    le->setText(QStringLiteral("0,3"));   // the stored 0.30000000000000004 in cents
+    taste(b, Qt::Key_Return);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_Betrag")), 2);
+    for (const char* eingefuegt : {"abc", "12,5%"}) {
+        le->setText(QString::fromUtf8(eingefuegt));
+        taste(b, Qt::Key_Return);
+    }
+    EXPECT_EQ(antworten.shownTexts(), QStringList(2, QStringLiteral("Bitte überprüfen Sie die Eingabe.")));
+
+    // F2: asked only for a list entry; Yes removes row and entry.
+    le->setText(QStringLiteral("7"));
+    taste(b, Qt::Key_F2);
+    antworten.reply(MsgResult::Yes).reply(MsgResult::Yes);
+    le->setText(QStringLiteral("12,50"));
+    taste(b, Qt::Key_F2);
+    le->setText(QStringLiteral("0,30"));
+    taste(b, Qt::Key_F2);
+    EXPECT_TRUE(betraege().isEmpty());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_Betrag")), 0);
+    EXPECT_EQ(antworten.shown().at(2).text, "Soll dieser Eintrag aus der Liste entfernt werden?");
+    EXPECT_EQ(antworten.shown().at(2).caption, "Listeneinträge löschen");
+
+    // Labels: an apostrophe is stored and removed; a label longer than the
+    // column: the database's message, nothing added.
+    QComboBox* t = f->cboRabattText;
+    const int vorher = t->count();
+    t->lineEdit()->setText(QStringLiteral("Kunden'rabatt"));
+    taste(t, Qt::Key_Return);
+    taste(t, Qt::Key_Return);
+    EXPECT_EQ(t->count(), vorher + 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_text WHERE Rabatt_Text = 'Kunden''rabatt'")), 1);
+    antworten.reply(MsgResult::Yes);
+    taste(t, Qt::Key_F2);
+    EXPECT_EQ(t->count(), vorher);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_text WHERE Rabatt_Text = 'Kunden''rabatt'")), 0);
+    const int gezeigt = int(antworten.shown().size());
+    t->lineEdit()->setText(QString(300, u'x'));
+    taste(t, Qt::Key_Return);
+    EXPECT_EQ(t->count(), vorher);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRabatt_text")), vorher);
+    ASSERT_EQ(antworten.shown().size(), gezeigt + 1);
+    EXPECT_FALSE(antworten.shown().last().text.isEmpty());
+}
+
+TEST_F(Rechnungsadresse, DepositBoxAndItsDefault)
+{
+    Aufenthalt(10, 1);
+    auto* f = laden(10);
+    f->chAnzahlung->setChecked(false);
+    for (QRadioButton* o : f->opBerechnung)
+        EXPECT_FALSE(o->isEnabled());
+    f->chAnzahlung->setChecked(true);
+    for (QRadioButton* o : f->opBerechnung)
+        EXPECT_TRUE(o->isEnabled());
+
+    antworten.reply(MsgResult::Cancel).reply(MsgResult::Yes).reply(MsgResult::No);
+    taste(f->chAnzahlung, Qt::Key_F2);
+    EXPECT_FALSE(d().scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'RechnungAnzahlung'")).isValid());
+    taste(f->chAnzahlung, Qt::Key_F2);
+    EXPECT_EQ(parameter(QStringLiteral("RechnungAnzahlung")), "Ja");
+    EXPECT_EQ(Prog().RechnungAnzahlungVorgabe, "Ja");
+    rechtsklick(f->chAnzahlung);
+    EXPECT_EQ(parameter(QStringLiteral("RechnungAnzahlung")), "Nein");
+    EXPECT_EQ(antworten.shown().at(0).caption, "Vorgabe beim Öffnen");
+    EXPECT_TRUE(f->chAnzahlung->isChecked());
+}
+
+TEST_F(Rechnungsadresse, ViewSwitchesAndTheirDefaults)
+{
+    Aufenthalt(1, 1);
+    Aufenthalt(2, 2);
+    d().execute(QStringLiteral("INSERT INTO tbBlockbuchung (IDBlockbuchung, IDBelegung, Master) "
+                               "VALUES (7, 1, 1), (7, 2, 0)"));
+    Artikel(1, QStringLiteral("Nein"), 2);
+    Artikel(2);
+    auto* f = laden(2);
+    ASSERT_EQ(f->Rows(), 5);
+
+    // The billing-address filter: the block's rows billed to the chosen
+    // address, the view set to the whole block.
+    f->opAnzeige[1]->click();
+    EXPECT_EQ(f->Rows(), 3);
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("2"));
+    f->opRePosten[1]->click();
+    EXPECT_TRUE(f->opAnzeige[0]->isChecked());
+    QStringList ids;
+    for (int r = 1; r < f->Rows(); ++r)
+        ids << f->TextMatrix(r, 1) + f->TextMatrix(r, 2);
+    // (the master's item billed to 2, the member's stay; an item without an
+    // address of its own is left out)
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("Z2"), QStringLiteral("B2")}));
+    // Another address chosen meanwhile refills for it.
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("1"));
+    EXPECT_EQ(f->Rows(), 2);
+    f->opRePosten[0]->click();
+    EXPECT_EQ(f->Rows(), 5);
+
+    // Defaults: F2 on the view + Yes; the right button on the basis + OK.
+    antworten.reply(MsgResult::Yes).reply(MsgResult::OK).reply(MsgResult::Cancel);
+    taste(f->opAnzeige[0], Qt::Key_F2);
+    EXPECT_EQ(parameter(QStringLiteral("AuchBlock")), "Ja");
+    EXPECT_TRUE(f->opAnzeige[0]->isChecked());
+    f->chAnzahlung->setChecked(true);
+    f->opBerechnung[2]->click();
+    EXPECT_EQ(RechnungGlobal().BezugZahlungsziel, "Geteilt");
+    rechtsklick(f->opBerechnung[2]);
+    EXPECT_EQ(parameter(QStringLiteral("RechnungAnzBerechnung")), "2");
+    f->opBerechnung[0]->click();
+    rechtsklick(f->opBerechnung[0]);
+    EXPECT_EQ(parameter(QStringLiteral("RechnungAnzBerechnung")), "2");
+
+    // An empty grid: only the filter goes back to "Alle Posten".
+    form.reset();
+    auto* leer = laden(999);
+    leer->opRePosten[1]->setChecked(true);
+    leer->opAnzeige[1]->click();
+    EXPECT_TRUE(leer->opRePosten[0]->isChecked());
+    EXPECT_EQ(leer->Rows(), 2);
+}
+
+TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)
+{
+    Aufenthalt(10, 1);
+    auto* f = zeigen(10);
+    f->cboArtikel->setEditText(QStringLiteral("Sekt"));
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+    f->cmdSpeichern->setEnabled(true);
+    antworten.reply(MsgResult::Cancel);
+    f->cmdSchliessen->click();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(Prog().RechnungGeoeffnet);
+    EXPECT_EQ(f->cboArtikel->currentText(), "Sekt");
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Änderungen oder neue Daten speichern?")});
+
+    // Nothing could be saved: no question.
+    f->cmdSpeichern->setEnabled(false);
+    MWSTGlobal();
+    DruckIstRechnung() = true;
+    f->cmdSchliessen->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(Prog().RechnungGeoeffnet);
+    EXPECT_FALSE(DruckIstRechnung());
+    EXPECT_FALSE(Prog().MWSTGlobal);
+    EXPECT_EQ(antworten.shown().size(), 1);
+}
+
+} // namespace
+} // namespace kv::test
