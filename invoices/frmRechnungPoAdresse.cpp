@@ -194,6 +194,8 @@ void frmRechnungPo::RechnungsadresseAufbauen()
     for (int i = 0; i < 3; ++i)
         connect(opBerechnung[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { opBerechnung_Click(i); });
     chAnzahlung_Click();
+    // The header tab shows first: only its controls are reached by Tab.
+    TabStopsSetzen(this, QStringLiteral("tab0"));
 
     Hilfe(chAnzahlung, QStringLiteral("Bei Aktivierung wird eine Anzahlung und eine Restzahlung ausgwiesen (je nach "
                                       "Einstellungen für Zahlungsziel und Anzahlung). Sie können die Vorgabe mit "

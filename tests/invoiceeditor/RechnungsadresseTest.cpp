@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace kv::test {
@@ -480,6 +482,27 @@ TEST_F(Rechnungsadresse, ViewSwitchesAndTheirDefaults)
     leer->opAnzeige[1]->click();
     EXPECT_TRUE(leer->opRePosten[0]->isChecked());
     EXPECT_EQ(leer->Rows(), 2);
+}
+
+TEST_F(Rechnungsadresse, TabStopsFollowTheTabAndTheHelpLineTheMouse)
+{
+    Aufenthalt(10, 1);
+    auto* f = laden(10);
+    auto tab = [](QWidget* w) { return bool(w->focusPolicy() & Qt::TabFocus); };
+    EXPECT_TRUE(tab(f->txtDatumRechnung));
+    EXPECT_FALSE(tab(f->cboGastNeu));
+    f->SSTab1->setCurrentIndex(1);
+    EXPECT_FALSE(tab(f->txtDatumRechnung));
+    EXPECT_TRUE(tab(f->cboGastNeu));
+    EXPECT_TRUE(tab(f->cmdAdressZU));
+    EXPECT_TRUE(tab(f->cmdSchliessen));  // untagged: kept
+
+    QEvent ueber(QEvent::Enter);
+    QCoreApplication::sendEvent(f->cmdAktualisieren, &ueber);
+    EXPECT_EQ(f->lbHilfe->text(), "Aktualisiert die Liste der Adressen, wenn in der Adressverwaltung Änderungen "
+                                  "vorgenommen worden sind.");
+    QCoreApplication::sendEvent(f->cmdAdressZU, &ueber);
+    EXPECT_TRUE(f->lbHilfe->text().contains(u"Eintra(ä)g(e).Bereits abgerechnete"));
 }
 
 TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)
