@@ -35,9 +35,9 @@ const QString kPfadFalsch =
 
 // A file dialog of the three choose buttons: no title of its own, the filter
 // for the file name, the name preset.
-FileDialogSpec dateidialog(const QString& name, const QString& ordner)
+FileDialogRequest dateidialog(const QString& name, const QString& ordner)
 {
-    FileDialogSpec vorgabe;
+    FileDialogRequest vorgabe;
     vorgabe.filter = frmDatenbank::Dateifilter(name);
     vorgabe.fileName = name;
     vorgabe.folder = ordner;

@@ -369,7 +369,7 @@ QString frmMain::InternetProgrammSuchen()
     }
     if (antwort != MsgResult::Yes)
         return QString();
-    FileDialogSpec frage;
+    FileDialogRequest frage;
     frage.title = titel;
     frage.filter = QStringLiteral("Webkurier (Webkurier)|Webkurier");
     frage.folder = executableFolder();

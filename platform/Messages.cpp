@@ -137,7 +137,7 @@ QString InputBox(const QString& prompt, const Caption& title, const QString& def
     return currentAnswerer().input(p).value_or(QString());
 }
 
-static Prompt filePrompt(PromptKind kind, const FileDialogSpec& request)
+static Prompt filePrompt(PromptKind kind, const FileDialogRequest& request)
 {
     Prompt p;
     p.kind = kind;
@@ -150,12 +150,12 @@ static Prompt filePrompt(PromptKind kind, const FileDialogSpec& request)
     return p;
 }
 
-std::optional<QString> FileOpenDialog(const FileDialogSpec& request)
+std::optional<QString> FileOpenDialog(const FileDialogRequest& request)
 {
     return currentAnswerer().file(filePrompt(PromptKind::FileOpen, request));
 }
 
-std::optional<QString> FileSaveDialog(const FileDialogSpec& request)
+std::optional<QString> FileSaveDialog(const FileDialogRequest& request)
 {
     return currentAnswerer().file(filePrompt(PromptKind::FileSave, request));
 }

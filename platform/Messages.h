@@ -121,7 +121,7 @@ QString InputBox(const QString& prompt, const Caption& title = std::nullopt,
                  const QString& defaultText = QString(),
                  std::optional<QPoint> positionTwips = std::nullopt);
 
-struct FileDialogSpec {
+struct FileDialogRequest {
     Caption title;
     QString filter;          // "Beschreibung|*.mdb|Alle Dateien|*.*" (';' between patterns)
     int filterIndex = 1;     // 1-based entry shown first
@@ -130,8 +130,8 @@ struct FileDialogSpec {
     bool overwritePrompt = false;
 };
 // The chosen path, or nullopt on Cancel.
-std::optional<QString> FileOpenDialog(const FileDialogSpec& request);
-std::optional<QString> FileSaveDialog(const FileDialogSpec& request);
+std::optional<QString> FileOpenDialog(const FileDialogRequest& request);
+std::optional<QString> FileSaveDialog(const FileDialogRequest& request);
 // The chosen colour (red in the low byte), or nullopt on Cancel.
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr,
                                           const Caption& title = std::nullopt);

@@ -3837,10 +3837,10 @@ void frmReservierung::mnuPfade_Click()
             return;
         MsgBox(QStringLiteral("Wählen Sie im folgenden Dialog bitte die Datei aus, die geöffnet werden soll."),
                MsgButtons::OK, QStringLiteral("Datei festlegen"));
-        FileDialogSpec spec;
-        spec.folder = programFolder();
-        spec.filter = QStringLiteral("Alle Dateien|*.*");
-        const std::optional<QString> datei = FileOpenDialog(spec);
+        FileDialogRequest anfrage;
+        anfrage.folder = programFolder();
+        anfrage.filter = QStringLiteral("Alle Dateien|*.*");
+        const std::optional<QString> datei = FileOpenDialog(anfrage);
         if (!datei || datei->isEmpty())
             return;
         const QString flag = MsgBox(QStringLiteral("Möchten Sie vor dem Aufruf der Datei die Daten der aktuellen "

@@ -58,7 +58,7 @@ TEST(Messages, CancelOfEachDialogIsItsOwnResult)
         .replyColour(0xC0C0FF).replyPrinter(false);
 
     EXPECT_EQ(InputBox(QStringLiteral("Name?")), QString()); // like an empty answer
-    FileDialogSpec angaben;
+    FileDialogRequest angaben;
     angaben.filter = QStringLiteral("Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|");
     angaben.fileName = QStringLiteral("Kalvora.mdb");
     angaben.folder = QStringLiteral("/d");
