@@ -68,6 +68,7 @@ frmRechnungPo::frmRechnungPo(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     Aufbauen();
     RechnungsadresseAufbauen();
+    DatenpflegeAufbauen();
 }
 
 frmRechnungPo::~frmRechnungPo()

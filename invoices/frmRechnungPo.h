@@ -210,7 +210,20 @@ public slots:
     void opBerechnung_Click(int Index);
     void opBerechnung_Vorgabe();
 
+    // --- status check, statistics, "Brutto" and the stay's text ---
+public slots:
+    void mnuStatus_Click();
+    void mnuReStatistik_Click();
+    void cmdMWstWeg_Click();
+    void mnuBezAendern_Click();
+
+public:
+    // Asks for the reservation's text on the documents and stores it (not
+    // for 0 nor for a settled current row).
+    void ReservierungsbezeichnungAendern(qint32 IDBelegung);
+
 private:
+    void DatenpflegeAufbauen();
     void RechnungsadresseAufbauen();
     bool AdressTaste(QKeyEvent* e);
     bool BetragTaste(QKeyEvent* e);

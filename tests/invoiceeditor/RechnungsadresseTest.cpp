@@ -1,7 +1,8 @@
 // The invoice editor's billing address: the chooser's type-ahead and check,
 // the hand-over with the address program, the assignment to the selected
 // rows; the discount lists, the deposit box, the view switches and the
-// closing checks. Real database files, scripted answers.
+// closing checks; the status check, the statistics start, "Brutto" and the
+// stay's text. Real database files, scripted answers.
 #include "tests/invoices/Rechnungsfixture.h"
 
 #include "addresses/Adressverwaltung.h"
@@ -12,8 +13,10 @@
 #include "common/Schluesselmodell.h"
 #include "invoices/Rabattlisten.h"
 #include "invoices/Rechnungsadresse.h"
+#include "invoices/Statuspruefung.h"
 #include "invoices/frmRechnungPo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -529,6 +532,93 @@ TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)
     EXPECT_FALSE(DruckIstRechnung());
     EXPECT_FALSE(Prog().MWSTGlobal);
     EXPECT_EQ(antworten.shown().size(), 1);
+}
+
+TEST_F(Rechnungsadresse, StatusCheckRepairsMarksWithoutDocument)
+{
+    Aufenthalt(10, 1, 1);                      // settled, no line names it
+    const qint64 ja = Artikel(10, QStringLiteral("Ja"));
+    const qint64 warten = Artikel(10, QStringLiteral("Warten"));
+    const qint64 belegt = Artikel(10, QStringLiteral("Ja"));
+    d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IDAdresseRe, IST_Rechnung) VALUES (5, 1, 'R')"));
+    d().execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, IDBelegung) "
+                               "VALUES (5, 1, ?, 0)"),
+                {belegt});
+    auto* f = laden(10);
+    ASSERT_EQ(f->Rows(), 5);
+    auto abgerechnet = [&] {
+        return QStringList{d().scalar(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 10")).toString(),
+                           d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten WHERE IDRePosten = ?"), {ja}).toString(),
+                           d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten WHERE IDRePosten = ?"), {warten}).toString(),
+                           d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten WHERE IDRePosten = ?"), {belegt}).toString()};
+    };
+    antworten.reply(MsgResult::Cancel).reply(MsgResult::OK);
+    f->mnuStatus->trigger();
+    EXPECT_EQ(abgerechnet(), (QStringList{"1", "Ja", "Warten", "Ja"}));
+    f->mnuStatus->trigger();
+    EXPECT_EQ(abgerechnet(), (QStringList{"0", "Nein", "Warten", "Ja"}));
+    f->mnuStatus->trigger();
+    EXPECT_EQ(antworten.shownTexts(),
+              (QStringList{QStringLiteral("Es sind 2 Einträge betroffen. Möchten Sie den Status jetzt ändern?"),
+                           QStringLiteral("Es sind 2 Einträge betroffen. Möchten Sie den Status jetzt ändern?"),
+                           QStringLiteral("Alle Status sind korrekt")}));
+    EXPECT_EQ(antworten.shown().at(0).caption, "Datenpflege");
+    EXPECT_EQ(StatusFrage(1), "Es ist 1 Eintrag betroffen. Möchten Sie den Status jetzt ändern?");
+
+    // A split stay keeps its mark.
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1, IST_Geteilt = 'Y' WHERE ID = 10"));
+    EXPECT_EQ(StatusFehlerZaehlen({{10, true}}), 0);
+}
+
+TEST_F(Rechnungsadresse, StatisticsBruttoAndTheStaysText)
+{
+    Aufenthalt(10, 1);
+    Artikel(10, QStringLiteral("Ja"));
+    QStringList starts;
+    bool vorhanden = true;
+    PlanFenster().ProgrammStarten = [&](const QString& programm, const QStringList& argumente, const QString&) {
+        starts << programm + u'|' + argumente.join(u'|');
+        return vorhanden ? Programmstart::Gestartet : Programmstart::Fehlt;
+    };
+    Prog().Instanz = 2;
+    auto* f = laden(10);
+    f->mnuReStatistik->trigger();
+    EXPECT_EQ(starts, QStringList{QStringLiteral("Zaehlwerk|RechnungInstanz2")});
+    vorhanden = false;
+    f->mnuReStatistik->trigger();
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Die Auswertung benötigt das Zusatzmdul 'Statistik'.")});
+
+    // "Brutto": the standard rate taken out, in whole cents.
+    struct Fall {
+        double satz;
+        const char* betrag;
+        const char* netto;
+    };
+    for (const Fall& fall : {Fall{16, "116", "100,00"}, Fall{19, "100", "84,03"}}) {
+        d().execute(QStringLiteral("UPDATE tbSteuerschluessel SET Steuersatz = ? WHERE IDSteuerschluessel = 1"),
+                    {fall.satz});
+        f->cboRabatt_betrag->setEditText(QString::fromUtf8(fall.betrag));
+        f->cmdMWstWeg->click();
+        EXPECT_EQ(f->cboRabatt_betrag->currentText(), QString::fromUtf8(fall.netto));
+    }
+    f->cboRabatt_betrag->setEditText(QString());
+    f->cmdMWstWeg->click();
+    EXPECT_EQ(antworten.shownTexts().last(), "Füllen Sie zunächst das Feld Betrag.");
+
+    // The stay's text: stored as typed (bound), shown in the article column;
+    // not on a settled row, not for an empty answer.
+    f->ctrPosten->setCurrentCell(0, 3);
+    antworten.replyInput(QStringLiteral("Seminar 'Herbst'")).replyInput(QStringLiteral("  "));
+    f->mnuBezAendern->trigger();
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT Re_text FROM tblBelegung WHERE ID = 10")).toString(), "Seminar 'Herbst'");
+    EXPECT_EQ(f->TextMatrix(1, 10), "Seminar 'Herbst'");
+    f->mnuBezAendern->trigger();
+    EXPECT_EQ(f->TextMatrix(1, 10), "Seminar 'Herbst'");
+    const int gezeigt = int(antworten.shown().size());
+    f->ctrPosten->setCurrentCell(1, 3);  // the settled item
+    f->ReservierungsbezeichnungAendern(10);
+    EXPECT_EQ(antworten.shown().size(), gezeigt);
+    EXPECT_EQ(f->txtSchliessenMeldung->text(), "0");
 }
 
 } // namespace

@@ -1,0 +1,142 @@
+// The invoice editor's status check ("&Status kontrollieren"), the start of
+// the statistics program ("&Rechnungsstatistik"), the "Brutto" button and the
+// renaming of the reservation's text from the grid's pop-up menu. The reads
+// and writes are the plain functions of invoices/Statuspruefung.h.
+#include "invoices/frmRechnungPo.h"
+
+#include "common/Planfenster.h"
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "common/Schluesselmodell.h"
+#include "common/clsMWST.h"
+#include "invoices/Rabattlisten.h"
+#include "invoices/Statuspruefung.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace kv {
+
+void frmRechnungPo::DatenpflegeAufbauen()
+{
+    connect(mnuStatus, &QAction::triggered, this, &frmRechnungPo::mnuStatus_Click);
+    connect(mnuReStatistik, &QAction::triggered, this, &frmRechnungPo::mnuReStatistik_Click);
+    connect(cmdMWstWeg, &QPushButton::clicked, this, &frmRechnungPo::cmdMWstWeg_Click);
+    connect(mnuBezAendern, &QAction::triggered, this, &frmRechnungPo::mnuBezAendern_Click);
+    // The pop-up menu serves only an unsettled stay row: the row under the
+    // pointer becomes current first.
+    disconnect(ctrPosten, &QWidget::customContextMenuRequested, this, nullptr);
+    connect(ctrPosten, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const int r = ctrPosten->rowAt(p.y());
+        if (r < 0)
+            return;
+        if (ctrPosten->currentRow() != r)
+            ctrPosten->setCurrentCell(r, qMax(0, ctrPosten->currentColumn()));
+        if (TextMatrix(r + 1, 1) == QStringLiteral("B") && TextMatrix(r + 1, 5) != QStringLiteral("Ja"))
+            mnuKontext->popup(ctrPosten->viewport()->mapToGlobal(p));
+    });
+    Hilfe(cmdMWstWeg, QStringLiteral("Dieser Vorgang rechnet die Standardmehrwertsteuer aus dem Rabattbetrag heraus."));
+}
+
+// Counts the stale marks of the grid's rows in a read, asks, and resets them
+// in one transaction afterwards: no question waits inside a transaction.
+void frmRechnungPo::mnuStatus_Click()
+{
+    const QString titel = QStringLiteral("Datenpflege");
+    try {
+        std::vector<Statuszeile> zeilen;
+        for (int r = 1; r < Rows(); ++r)
+            zeilen.push_back({TextMatrix(r, 0).toLongLong(), TextMatrix(r, 1) == QStringLiteral("B")});
+        const int n = StatusFehlerZaehlen(zeilen);
+        if (n == 0) {
+            MsgBox(QStringLiteral("Alle Status sind korrekt"), MsgButtons::OK);
+            return;
+        }
+        if (MsgBox(StatusFrage(n), MsgButtons::OKCancel, titel) != MsgResult::OK)
+            return;
+        StatusKorrigieren(zeilen);
+        const qint32 belegung = txtIDBelegung->text().toInt();
+        const qint32 adresse = opRePosten[1]->isChecked() ? BoundText(*cboGastNeu).toInt() : 0;
+        FlexgridFuellenPosten(belegung, adresse, opAnzeige[1]->isChecked());
+        ZeileAuswerten(belegung);
+        SteuerelementeSetzen();
+    } catch (const std::exception& e) {
+        MsgBox(FehlerBeschreibung(e), MsgIcon::Information, titel);
+    }
+}
+
+void frmRechnungPo::mnuReStatistik_Click()
+{
+    try {
+        const auto& starten = PlanFenster().ProgrammStarten;
+        const QString name = QString::fromLatin1(programs::Zaehlwerk);
+        const Programmstart s = starten ? starten(name, {QStringLiteral("RechnungInstanz") + QString::number(Prog().Instanz)},
+                                                  QString())
+                                        : Programmstart::Fehlt;
+        if (s == Programmstart::Fehlt)
+            MsgBox(QStringLiteral("Die Auswertung benötigt das Zusatzmdul 'Statistik'."), MsgButtons::OK,
+                   Prog().Programmtitel);
+        else if (s == Programmstart::Fehler)
+            FehlerMelden(QStringLiteral("Das Programm '%1' konnte nicht gestartet werden.").arg(name));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// Takes the standard VAT of today out of the discount amount, in whole cents.
+void frmRechnungPo::cmdMWstWeg_Click()
+{
+    try {
+        const QString text = cboRabatt_betrag->currentText();
+        if (text.trimmed().isEmpty()) {
+            MsgBox(QStringLiteral("Füllen Sie zunächst das Feld Betrag."), MsgButtons::OK, Prog().Programmtitel);
+            return;
+        }
+        const std::optional<double> betrag = RabattBetragAusText(text);
+        if (!betrag) {
+            MsgBox(QStringLiteral("Bitte überprüfen Sie die Eingabe."), MsgButtons::OK, Prog().Programmtitel);
+            return;
+        }
+        const double satz =
+            MWSTGlobal().MwSTSSatztandardVonDatum(germanDate(QDate::currentDate()));
+        cboRabatt_betrag->setEditText(germanNumber(BetragOhneMwSt(*betrag, satz), 2, false));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmRechnungPo::mnuBezAendern_Click()
+{
+    const int r = Row();
+    ReservierungsbezeichnungAendern(TextMatrix(r, 1) == QStringLiteral("B") ? TextMatrix(r, 0).toInt() : 0);
+}
+
+void frmRechnungPo::ReservierungsbezeichnungAendern(qint32 IDBelegung)
+{
+    try {
+        const int r = Row();
+        if (IDBelegung != 0 && TextMatrix(r, 5) != QStringLiteral("Ja")) {
+            const QString text = InputBox(QStringLiteral("Bitte geben Sie die neue Bezeichnung der Reservierung ein."),
+                                          QStringLiteral("Bezeichnung der Reservierung in der Rechnung"),
+                                          QStringLiteral("Seminaraufenthalt"))
+                                     .trimmed();
+            if (!text.isEmpty() && ReservierungstextSpeichern(IDBelegung, text))
+                if (QTableWidgetItem* i = ctrPosten->item(r - 1, 10))
+                    i->setText(text);
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+} // namespace kv
