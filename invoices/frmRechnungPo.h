@@ -216,6 +216,9 @@ public slots:
     void mnuReStatistik_Click();
     void cmdMWstWeg_Click();
     void mnuBezAendern_Click();
+    // "Reservierung &aufteilen": asks for the number of shares, then splits
+    // the stay in one transaction.
+    void mnuTeilen_Click();
 
 public:
     // Asks for the reservation's text on the documents and stores it (not

@@ -9,7 +9,9 @@
 #include "common/Werkzeuge.h"
 #include "common/Schluesselmodell.h"
 #include "common/clsMWST.h"
+#include "invoices/Aufteilung.h"
 #include "invoices/Rabattlisten.h"
+#include "invoices/clsRechnung.h"
 #include "invoices/Statuspruefung.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -32,6 +34,7 @@ void frmRechnungPo::DatenpflegeAufbauen()
     connect(mnuReStatistik, &QAction::triggered, this, &frmRechnungPo::mnuReStatistik_Click);
     connect(cmdMWstWeg, &QPushButton::clicked, this, &frmRechnungPo::cmdMWstWeg_Click);
     connect(mnuBezAendern, &QAction::triggered, this, &frmRechnungPo::mnuBezAendern_Click);
+    connect(mnuTeilen, &QAction::triggered, this, &frmRechnungPo::mnuTeilen_Click);
     // The pop-up menu serves only an unsettled stay row: the row under the
     // pointer becomes current first.
     disconnect(ctrPosten, &QWidget::customContextMenuRequested, this, nullptr);
@@ -136,6 +139,46 @@ void frmRechnungPo::ReservierungsbezeichnungAendern(qint32 IDBelegung)
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+    txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+// A split stay is refused before the input box (and again inside the
+// write, for a split made meanwhile elsewhere); the number is asked with no
+// transaction open.
+void frmRechnungPo::mnuTeilen_Click()
+{
+    const QString titel = Prog().Programmtitel;
+    try {
+        const int r = Row();
+        const qint32 belegung = txtIDBelegung->text().toInt();
+        const QString bereitsGeteilt =
+            QStringLiteral("Diese Reservierung ist bereits aufgeteilt. Heben Sie zunächst die Teilung auf.");
+        if (RechnungGlobal().IstGeteilt(belegung) == QStringLiteral("Y")) {
+            MsgBox(bereitsGeteilt, MsgButtons::OK, titel);
+        } else if (TextMatrix(r, 5) == QStringLiteral("Ja")) {
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Stornieren Sie zunächst die Rechnung "
+                                  "um fortzufahren."),
+                   MsgButtons::OK, titel);
+        } else {
+            const qint32 id = TextMatrix(r, 0).toInt();
+            const int n = TeileAusAntwort(
+                InputBox(QStringLiteral("Wieviele Einzelreservierungen sollen erstellt werden?\r\nHinweis: Ändern Sie "
+                                        "nach der Aufteilung die Rechnungsadressen der aufgeteilten Reservierungen."),
+                         QStringLiteral("Reservierung teilen"), QStringLiteral("2")));
+            if (n == 0) {
+                MsgBox(QStringLiteral("Es wurde keine Teilung vorgenommen."), MsgButtons::OK, titel);
+            } else {
+                if (AufteilungSchreiben(belegung, n, txtIDadresse->text().toInt()) == Teilungsergebnis::BereitsGeteilt)
+                    MsgBox(bereitsGeteilt, MsgButtons::OK, titel);
+                const qint32 adresse = opRePosten[1]->isChecked() ? BoundText(*cboGastNeu).toInt() : 0;
+                FlexgridFuellenPosten(belegung, adresse, opAnzeige[1]->isChecked());
+                ZeileAuswerten(id);
+            }
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    SteuerelementeSetzen();
     txtSchliessenMeldung->setText(QStringLiteral("0"));
 }
 

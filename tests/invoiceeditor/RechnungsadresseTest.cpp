@@ -1,8 +1,8 @@
 // The invoice editor's billing address: the chooser's type-ahead and check,
 // the hand-over with the address program, the assignment to the selected
 // rows; the discount lists, the deposit box, the view switches and the
-// closing checks; the status check, the statistics start, "Brutto" and the
-// stay's text. Real database files, scripted answers.
+// closing checks; the status check, the statistics start, "Brutto", the
+// stay's text and splitting a stay. Real database files, scripted answers.
 #include "tests/invoices/Rechnungsfixture.h"
 
 #include "addresses/Adressverwaltung.h"
@@ -11,6 +11,7 @@
 #include "common/Planfenster.h"
 #include "common/clsMWST.h"
 #include "common/Schluesselmodell.h"
+#include "invoices/Aufteilung.h"
 #include "invoices/Rabattlisten.h"
 #include "invoices/Rechnungsadresse.h"
 #include "invoices/Statuspruefung.h"
@@ -619,6 +620,92 @@ TEST_F(Rechnungsadresse, StatisticsBruttoAndTheStaysText)
     f->ReservierungsbezeichnungAendern(10);
     EXPECT_EQ(antworten.shown().size(), gezeigt);
     EXPECT_EQ(f->txtSchliessenMeldung->text(), "0");
+}
+
+TEST(Aufteilung, NumberOfSharesAndTheirPrices)
+{
+    struct Fall {
+        const char* antwort;
+        int n;
+    };
+    for (const Fall& f : {Fall{"2", 2}, Fall{"2.5", 2}, Fall{"3.5", 4}, Fall{"2,5", 2}, Fall{" 7", 7}, Fall{"99", 99},
+                          Fall{"100", 0}, Fall{"0", 0}, Fall{"-2", 0}, Fall{"", 0}, Fall{"zwei", 0}})
+        EXPECT_EQ(TeileAusAntwort(QString::fromUtf8(f.antwort)), f.n) << f.antwort;
+
+    EXPECT_EQ(Anteilspreise(60, 2), (std::vector<double>{30, 30}));
+    EXPECT_EQ(Anteilspreise(250, 3), (std::vector<double>{83.33, 83.33, 83.34}));
+    const std::vector<double> sieben = Anteilspreise(60, 7);
+    EXPECT_EQ(std::vector<double>(sieben.begin(), sieben.end() - 1), std::vector<double>(6, 8.57));
+    EXPECT_EQ(sieben.back(), 8.58);
+}
+
+TEST_F(Rechnungsadresse, SplittingAStayAndUndoingIt)
+{
+    Aufenthalt(10, 1);  // 3 nights at 60,00 to 04.02.2024
+    auto* f = laden(10);
+    BoundTextSetzen(*f->cboGastNeu, QStringLiteral("3"));
+    f->ctrPosten->setCurrentCell(0, 3);
+    auto anteile = [&] {
+        QStringList l;
+        d().forEachRow(QStringLiteral("SELECT MengePo, PreisPo, IST_Belegung, AbgerechnetPo, IDSteuerschlüssel, "
+                                      "IDAdressePo, AnzGästepo FROM tbRePosten ORDER BY IDRePosten"),
+                       {}, [&](const db::Row& r) {
+                           l << QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
+                                    .arg(r.real(0)).arg(r.real(1)).arg(r.text(2), r.text(3))
+                                    .arg(r.integer(4)).arg(r.integer(5)).arg(r.integer(6));
+                       });
+        return l;
+    };
+    // No split for Cancel, 0 or a negative answer.
+    antworten.cancelInput().replyInput(QStringLiteral("0")).replyInput(QStringLiteral("-2"));
+    for (int i = 0; i < 3; ++i)
+        f->mnuTeilen->trigger();
+    EXPECT_EQ(antworten.shownTexts().count(QStringLiteral("Es wurde keine Teilung vorgenommen.")), 3);
+    EXPECT_TRUE(anteile().isEmpty());
+
+    antworten.replyInput(QStringLiteral("2"));
+    f->mnuTeilen->trigger();
+    EXPECT_EQ(anteile(), (QStringList{QStringLiteral("3x30 Y Nein 1 3 1"), QStringLiteral("3x30 Y Nein 1 3 1")}));
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt || Abgerechnet FROM tblBelegung WHERE ID = 10")).toString(),
+              "Y1");
+    // A split stay is refused before any input box, also in the write itself.
+    const int gezeigt = int(antworten.shown().size());
+    f->ctrPosten->setCurrentCell(0, 3);
+    f->mnuTeilen->trigger();
+    ASSERT_EQ(antworten.shown().size(), gezeigt + 1);
+    EXPECT_EQ(antworten.shown().last().text,
+              "Diese Reservierung ist bereits aufgeteilt. Heben Sie zunächst die Teilung auf.");
+    EXPECT_EQ(AufteilungSchreiben(10, 2, 0), Teilungsergebnis::BereitsGeteilt);
+    EXPECT_EQ(anteile().size(), 2);
+
+    // Undo: refused while a share is settled; else the shares (also one
+    // without a state) are deleted and the stay is billable again.
+    d().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = "
+                               "(SELECT MIN(IDRePosten) FROM tbRePosten)"));
+    EXPECT_FALSE(TeilungAufheben(10));
+    d().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = NULL WHERE AbgerechnetPo = 'Ja'"));
+    EXPECT_TRUE(TeilungAufheben(10));
+    EXPECT_TRUE(anteile().isEmpty());
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt || Abgerechnet FROM tblBelegung WHERE ID = 10")).toString(),
+              "N0");
+
+    // A lump sum: one unit of each share, to the cent.
+    d().execute(QStringLiteral("UPDATE tblBelegung SET PreisProNacht = 0, Preis = 250 WHERE ID = 10"));
+    EXPECT_EQ(AufteilungSchreiben(10, 3, 0), Teilungsergebnis::Geteilt);
+    EXPECT_EQ(anteile(), (QStringList{QStringLiteral("1x83.33 Y Nein 1 0 1"), QStringLiteral("1x83.33 Y Nein 1 0 1"),
+                                      QStringLiteral("1x83.34 Y Nein 1 0 1")}));
+
+    // A settled stay row on a stay not split: refused.
+    TeilungAufheben(10);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = 10"));
+    form.reset();
+    f = laden(10);
+    f->ctrPosten->setCurrentCell(0, 3);
+    ASSERT_EQ(f->TextMatrix(1, 5), "Ja");
+    f->mnuTeilen->trigger();
+    EXPECT_EQ(antworten.shown().last().text, "Diese Reservierung wurde bereits abgerechnet. Stornieren Sie zunächst die "
+                                             "Rechnung um fortzufahren.");
+    EXPECT_TRUE(anteile().isEmpty());
 }
 
 } // namespace
