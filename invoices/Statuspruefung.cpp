@@ -55,6 +55,22 @@ QString StatusFrage(int Anzahl)
         + QStringLiteral(" betroffen. Möchten Sie den Status jetzt ändern?");
 }
 
+bool RechnungsverknuepfungVorhanden(qint64 ID, bool Reservierung)
+{
+    return Arbeitsdatenbank()
+        .scalar(Reservierung ? QStringLiteral("SELECT 1 FROM tbRechnungen_zu_Posten WHERE IDBelegung = ? LIMIT 1")
+                             : QStringLiteral("SELECT 1 FROM tbRechnungen_zu_Posten WHERE IDPostenRe = ? LIMIT 1"),
+                {ID})
+        .isValid();
+}
+
+QString StatusUmschalten(const QString& Status)
+{
+    if (Status == QStringLiteral("Ja"))
+        return Status;
+    return Status == QStringLiteral("Nein") ? QStringLiteral("Warten") : QStringLiteral("Nein");
+}
+
 double BetragOhneMwSt(double Betrag, double Satz)
 {
     return db::money::round2(Betrag / (Satz + 100) * 100);

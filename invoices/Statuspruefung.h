@@ -28,6 +28,14 @@ int StatusKorrigieren(const std::vector<Statuszeile>& Zeilen);
 // "Es ist 1 Eintrag betroffen. …" / "Es sind 3 Einträge betroffen. …"
 QString StatusFrage(int Anzahl);
 
+// True when a document line holds the row: a stay row ("B") is looked up
+// by its reservation, a share or item by its item key (the two key ranges
+// overlap, so neither is looked up as the other).
+bool RechnungsverknuepfungVorhanden(qint64 ID, bool Reservierung);
+// The state word a click in the "Abger." column shows next: "Ja" stays,
+// "Nein" becomes "Warten", anything else "Nein".
+QString StatusUmschalten(const QString& Status);
+
 // The amount without the VAT of the rate (in percent), in whole cents:
 // 116 at 16 → 100, 100 at 19 → 84.03.
 double BetragOhneMwSt(double Betrag, double Satz);

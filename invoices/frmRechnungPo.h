@@ -219,6 +219,11 @@ public slots:
     // "Reservierung &aufteilen": asks for the number of shares, then splits
     // the stay in one transaction.
     void mnuTeilen_Click();
+    // A click or drag ending in the "Abger." column: each selected row not
+    // on a document toggles between "Nein" and "Warten", stored at once.
+    void ctrPosten_StatusMarkieren();
+    void mnuAdress_Click();
+    void mnuEinstellungen_Click();
 
 public:
     // Asks for the reservation's text on the documents and stores it (not

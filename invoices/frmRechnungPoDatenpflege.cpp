@@ -4,6 +4,7 @@
 // and writes are the plain functions of invoices/Statuspruefung.h.
 #include "invoices/frmRechnungPo.h"
 
+#include "addresses/Adressverwaltung.h"
 #include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -24,12 +25,50 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
 
 namespace kv {
 
+namespace {
+
+class Mausfilter : public QObject {
+public:
+    Mausfilter(QObject* eltern, std::function<bool(QObject*, QEvent*)> f) : QObject(eltern), m_f(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return m_f(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_f;
+};
+
+} // namespace
+
 void frmRechnungPo::DatenpflegeAufbauen()
 {
+    connect(mnuAdress, &QAction::triggered, this, &frmRechnungPo::mnuAdress_Click);
+    connect(mnuEinstellungen, &QAction::triggered, this, &frmRechnungPo::mnuEinstellungen_Click);
+    auto* filter = new Mausfilter(this, [this](QObject* o, QEvent* e) {
+        if (o == ctrPosten->viewport() && e->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            // After the view has handled the release (selection complete).
+            QTimer::singleShot(0, this, [this] { ctrPosten_StatusMarkieren(); });
+        else if (o == this && e->type() == QEvent::WindowActivate) {
+            cboArtikel->setFocus();
+            txtSchliessenMeldung->setText(QStringLiteral("0"));
+        }
+        return false;
+    });
+    ctrPosten->viewport()->installEventFilter(filter);
+    installEventFilter(filter);
+    Hilfe(ctrPosten,
+          QStringLiteral("Markieren mehrerer Einträge durch Ziehen mit der Maus. Achten Sie auf die gewählten Ansichten "
+                         "('nur Einzelreservierung', 'auch Blockbuchungen', 'alle Posten' , 'Posten für diese "
+                         "Rechnungsadresse'). ")
+              + QStringLiteral("Ändern der Bezeichnung 'Übernachtung' für die Rechnung mit der rechten Maustaste."));
+
     connect(mnuStatus, &QAction::triggered, this, &frmRechnungPo::mnuStatus_Click);
     connect(mnuReStatistik, &QAction::triggered, this, &frmRechnungPo::mnuReStatistik_Click);
     connect(cmdMWstWeg, &QPushButton::clicked, this, &frmRechnungPo::cmdMWstWeg_Click);
@@ -180,6 +219,75 @@ void frmRechnungPo::mnuTeilen_Click()
     }
     SteuerelementeSetzen();
     txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+void frmRechnungPo::ctrPosten_StatusMarkieren()
+{
+    if (ctrPosten->currentColumn() != 5)
+        return;
+    try {
+        int von = Row(), bis = Row();
+        for (const QTableWidgetSelectionRange& b : ctrPosten->selectedRanges()) {
+            von = qMin(von, b.topRow() + 1);
+            bis = qMax(bis, b.bottomRow() + 1);
+        }
+        for (int i = qMax(1, von); i <= bis && i < Rows(); ++i) {
+            const qint64 k = TextMatrix(i, 0).toLongLong();
+            if (k == 0)
+                continue;  // the empty row of an empty grid
+            const bool aufenthalt = TextMatrix(i, 1) != QStringLiteral("G") && TextMatrix(i, 1) != QStringLiteral("Z");
+            if (RechnungsverknuepfungVorhanden(k, aufenthalt))
+                continue;
+            const QString alt = TextMatrix(i, 5);
+            const QString neu = StatusUmschalten(alt);
+            if (alt == QStringLiteral("Nein")) {
+                cmdEinzelRechnung[0]->setEnabled(false);
+                if (!Ist_Angebot) {
+                    cmdDrucken->setEnabled(false);
+                    cmdEinzelRechnung[2]->setVisible(false);
+                } else {
+                    cmdAngebot->setVisible(false);
+                }
+            } else if (alt == QStringLiteral("Ja")) {
+                cmdDrucken->setEnabled(true);
+                cmdEinzelRechnung[2]->setVisible(false);
+                continue;
+            } else {
+                cmdDrucken->setEnabled(!Ist_Angebot);
+                cmdEinzelRechnung[2]->setVisible(!Ist_Angebot);
+                if (!Ist_Angebot)
+                    cmdEinzelRechnung[0]->setEnabled(true);
+                else
+                    cmdAngebot->setVisible(true);
+            }
+            if (QTableWidgetItem* z = ctrPosten->item(i - 1, 5))
+                z->setText(neu);
+            if (aufenthalt) {
+                txtIDBelegung->setText(QString::number(k));
+                RechnungGlobal().WartenNeinSetzen(qint32(k), 0, neu);
+            } else {
+                txtID->setText(QString::number(k));
+                RechnungGlobal().WartenNeinSetzen(0, qint32(k), neu);
+            }
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+// The address program for the chosen address, without waiting for it.
+void frmRechnungPo::mnuAdress_Click()
+{
+    const QString id = BoundText(*cboGastNeu);
+    kv::AdressverwaltungStarten(id.toInt() >= 1 ? id : QString());
+}
+
+// Stand-in until the numbering and print settings dialog exists.
+void frmRechnungPo::mnuEinstellungen_Click()
+{
+    Platzhalterfenster(QStringLiteral("frmRenummer"), QStringLiteral("Einstellungen"),
+                       QStringLiteral("Hier folgen die Einstellungen für Belegnummern und Druck."));
 }
 
 } // namespace kv

@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace kv::test {
 namespace {
 
@@ -706,6 +708,66 @@ TEST_F(Rechnungsadresse, SplittingAStayAndUndoingIt)
     EXPECT_EQ(antworten.shown().last().text, "Diese Reservierung wurde bereits abgerechnet. Stornieren Sie zunächst die "
                                              "Rechnung um fortzufahren.");
     EXPECT_TRUE(anteile().isEmpty());
+}
+
+TEST_F(Rechnungsadresse, HoldingLinesBackInTheStateColumn)
+{
+    Aufenthalt(17, 1);
+    d().execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'tbRePosten'"));
+    for (int id = 1; id <= 17; ++id)   // item 17 has the key of the stay
+        d().execute(QStringLiteral("INSERT INTO tbRePosten (IDRePosten, IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                                   "IDSteuerschlüssel, DatumPo, AbgerechnetPo) VALUES (?, ?, 'Wein', 1, 5, 1, ?, ?)"),
+                    {id, id == 17 ? 17 : 999, QDate(2024, 2, 2), id == 17 ? "Nein" : "Ja"});
+    const qint64 warten = Artikel(17, QStringLiteral("Warten"));
+    const qint64 ja = Artikel(17, QStringLiteral("Ja"));
+    const qint64 aufBeleg = Artikel(17, QStringLiteral("Nein"));
+    d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IDAdresseRe, IST_Rechnung) VALUES (5, 1, 'R')"));
+    // The stay is on a document; its key 17 must not hold back item 17.
+    d().execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, IDBelegung) "
+                               "VALUES (5, 1, 0, 17), (5, 2, ?, 0)"),
+                {aufBeleg});
+    auto* f = laden(17);
+    auto zustand = [&](int r) { return f->TextMatrix(r, 5); };
+    auto zeileVon = [&](qint64 id) {
+        for (int r = 1; r < f->Rows(); ++r)
+            if (f->TextMatrix(r, 0).toLongLong() == id && f->TextMatrix(r, 1) != "B")
+                return r;
+        return -1;
+    };
+    auto gespeichert = [&](qint64 id) {
+        return d().scalar(QStringLiteral("SELECT AbgerechnetPo FROM tbRePosten WHERE IDRePosten = ?"), {id}).toString();
+    };
+    const int r17 = zeileVon(17);
+    ASSERT_GT(r17, 0);
+    // A click in another column changes nothing; in "Abger." it toggles.
+    f->ctrPosten->setCurrentCell(r17 - 1, 4);
+    f->ctrPosten_StatusMarkieren();
+    EXPECT_EQ(zustand(r17), "Nein");
+    f->ctrPosten->setCurrentCell(r17 - 1, 5);
+    f->ctrPosten_StatusMarkieren();
+    EXPECT_EQ(zustand(r17), "Warten");
+    EXPECT_EQ(gespeichert(17), "Warten");
+    f->ctrPosten_StatusMarkieren();
+    EXPECT_EQ(gespeichert(17), "Nein");
+
+    // A drag over Nein, Warten, Ja and a line on a document.
+    const std::vector<int> zeilen{r17, zeileVon(warten), zeileVon(ja), zeileVon(aufBeleg)};
+    const auto [von, bis] = std::minmax_element(zeilen.begin(), zeilen.end());
+    f->ctrPosten->setCurrentCell(*von - 1, 5);
+    f->ctrPosten->setRangeSelected(QTableWidgetSelectionRange(*von - 1, 0, *bis - 1, 15), true);
+    f->ctrPosten_StatusMarkieren();
+    EXPECT_EQ((QStringList{gespeichert(17), gespeichert(warten), gespeichert(ja), gespeichert(aufBeleg)}),
+              (QStringList{"Warten", "Nein", "Ja", "Nein"}));
+    EXPECT_EQ(zustand(zeileVon(warten)), "Nein");
+
+    // A stay not on a document: Abgerechnet 2.
+    d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten WHERE IDBelegung = 17"));
+    f->ctrPosten->clearSelection();
+    f->ctrPosten->setCurrentCell(0, 5);
+    ASSERT_EQ(f->TextMatrix(1, 1), "B");
+    f->ctrPosten_StatusMarkieren();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 17")), 2);
+    EXPECT_EQ(zustand(1), "Warten");
 }
 
 } // namespace
