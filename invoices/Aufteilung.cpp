@@ -31,6 +31,12 @@ std::vector<double> Anteilspreise(double Betrag, int N)
     return l;
 }
 
+std::function<void()>& AufteilungHaken()
+{
+    static std::function<void()> haken;
+    return haken;
+}
+
 Teilungsergebnis AufteilungSchreiben(qint32 IDBelegung, int N, qint32 IDAdresse)
 {
     db::Database& d = Arbeitsdatenbank();
@@ -59,6 +65,8 @@ Teilungsergebnis AufteilungSchreiben(qint32 IDBelegung, int N, qint32 IDAdresse)
                                  "VALUES (?, 'Übernachtungen', ?, ?, 1, ?, 'Y', ?, ?, ?, 'Nein')"),
                   {IDBelegung, menge, preis, mwst == 0 ? QVariant() : QVariant(mwst), von, bis,
                    IDAdresse > 0 ? QVariant(IDAdresse) : QVariant()});
+    if (AufteilungHaken())
+        AufteilungHaken()();
     t.commit();
     return Teilungsergebnis::Geteilt;
 }

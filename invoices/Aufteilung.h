@@ -7,6 +7,7 @@
 // db::DbError.
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -29,6 +30,10 @@ enum class Teilungsergebnis { Geteilt, BereitsGeteilt, Fehlt };
 // one unit of the total's share. The stay gets IST_Geteilt 'Y' and
 // Abgerechnet 1. BereitsGeteilt / Fehlt: nothing written.
 Teilungsergebnis AufteilungSchreiben(qint32 IDBelegung, int N, qint32 IDAdresse);
+
+// Runs inside the split's transaction after the shares were written, before
+// the commit; empty in the program (tests hold or end the process there).
+std::function<void()>& AufteilungHaken();
 
 // Undoes the split: False (nothing changed) while a share is settled ("Ja");
 // else every other share (also one without a state) is deleted and the stay
