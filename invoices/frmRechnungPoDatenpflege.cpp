@@ -50,12 +50,16 @@ void frmRechnungPo::DatenpflegeAufbauen()
 {
     connect(mnuAdress, &QAction::triggered, this, &frmRechnungPo::mnuAdress_Click);
     connect(mnuEinstellungen, &QAction::triggered, this, &frmRechnungPo::mnuEinstellungen_Click);
-    auto* filter = new Mausfilter(this, [this](QObject* o, QEvent* e) {
+    // The first activation puts the focus into the article box. Later ones
+    // are left alone: Qt activates the window again whenever a message box
+    // closes, and resetting the unsaved mark then would lose pending input.
+    auto* filter = new Mausfilter(this, [this, erste = true](QObject* o, QEvent* e) mutable {
         if (o == ctrPosten->viewport() && e->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
             // After the view has handled the release (selection complete).
             QTimer::singleShot(0, this, [this] { ctrPosten_StatusMarkieren(); });
-        else if (o == this && e->type() == QEvent::WindowActivate) {
+        else if (o == this && e->type() == QEvent::WindowActivate && erste) {
+            erste = false;
             cboArtikel->setFocus();
             txtSchliessenMeldung->setText(QStringLiteral("0"));
         }
