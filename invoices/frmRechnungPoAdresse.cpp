@@ -522,13 +522,15 @@ void frmRechnungPo::cboRabattText_Entfernen()
 
 // --- deposit box ---
 
+// The options follow the tick; a locked header (the box disabled) keeps
+// them disabled.
 void frmRechnungPo::chAnzahlung_Click()
 {
     const bool an = chAnzahlung->isChecked();
     if (an)
         frAnzahlung->setEnabled(true);
     for (QRadioButton* o : opBerechnung)
-        o->setEnabled(an);
+        o->setEnabled(an && chAnzahlung->isEnabled());
 }
 
 void frmRechnungPo::chAnzahlung_Vorgabe()

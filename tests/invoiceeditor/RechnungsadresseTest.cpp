@@ -424,6 +424,12 @@ TEST_F(Rechnungsadresse, DepositBoxAndItsDefault)
     f->chAnzahlung->setChecked(true);
     for (QRadioButton* o : f->opBerechnung)
         EXPECT_TRUE(o->isEnabled());
+    // A locked header keeps them disabled when the tick is set from code.
+    f->chAnzahlung->setEnabled(false);
+    f->chAnzahlung->setChecked(false);
+    f->chAnzahlung->setChecked(true);
+    EXPECT_FALSE(f->opBerechnung[0]->isEnabled());
+    f->chAnzahlung->setEnabled(true);
 
     antworten.reply(MsgResult::Cancel).reply(MsgResult::Yes).reply(MsgResult::No);
     taste(f->chAnzahlung, Qt::Key_F2);
