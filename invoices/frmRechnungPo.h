@@ -11,13 +11,13 @@
 // into txtIDBelegung and shows the window modally (Oeffnen does all of it).
 // Prog().RechnungGeoeffnet is set while it is loaded. Its reads and writes
 // are the plain functions of invoices/Rechnungsposten.h.
-#include "addresses/Adressverwaltung.h"
-#include "invoices/clsADresse.h"
-
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <memory>
+
+#include "addresses/Adressverwaltung.h"
+#include "invoices/clsADresse.h"
 
 class QCheckBox;
 class QComboBox;
