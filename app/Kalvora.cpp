@@ -7,6 +7,7 @@
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "invoices/RechnungspostenDialog.h"
+#include "invoices/frmAbrechnen.h"
 #include "invoices/frmZahlungAdr.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
@@ -37,6 +38,8 @@ void fensterdiensteAnmelden()
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The extra charges the reservation editor asks for before a document.
     PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
+    // The settle dialog of the invoice editor and the printed invoice.
+    PlanFenster().Abrechnen = &frmAbrechnen::Zeigen;
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;

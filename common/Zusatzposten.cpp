@@ -21,10 +21,10 @@ void ZusatzpostenSummen(Zusatzposten& z, double gesamt, double mwstSatz)
     auto anteil = [mwstSatz](double brutto) {
         return mwstSatz == -100.0 ? 0.0 : brutto / (100.0 + mwstSatz) * mwstSatz;
     };
-    z.GesamtBetrag = germanNumber(brutto);
-    z.GesamtBetragEuro = germanNumber(euro);
-    z.MwStBetrag = germanNumber(db::money::round2(anteil(brutto)));
-    z.MwStBetragEuro = germanNumber(db::money::round2(anteil(euro)));
+    z.GesamtDM = germanNumber(brutto);
+    z.GesamtEuro = germanNumber(euro);
+    z.MWSTDM = germanNumber(db::money::round2(anteil(brutto)));
+    z.MWSTEuro = germanNumber(db::money::round2(anteil(euro)));
 }
 
 void ZusatzpostenLeeren(Zusatzposten& z)

@@ -19,10 +19,11 @@ struct Zusatzposten {
     QString GastName;
     // Copies to print.
     int AnzahlAusdruck = 0;
-    // Gross total, its euro equivalent (× 0.51129) and the VAT of each,
-    // formatted "###,##0.00"; the euro values are empty unless the prices
-    // are held in DM.
-    QString GesamtBetrag, GesamtBetragEuro, MwStBetrag, MwStBetragEuro;
+    // Gross total in the currency the prices are held in (the "DM" fields
+    // of the documents), its euro equivalent (× 0.51129) and the VAT of
+    // each, formatted "###,##0.00"; the euro values are empty unless the
+    // prices are held in DM.
+    QString GesamtDM, GesamtEuro, MWSTDM, MWSTEuro;
     QString Waehrung;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/word/MergeData.h"
 
-#include <QDir>
+#include <algorithm>
 
 namespace kv {
 
@@ -13,10 +13,10 @@ QString clsADresse::Adress_Export(qint32 IDAdress, QString& sPfad)
 {
     if (IDAdress == 0)
         return QString();
-    // The folder part: everything up to and including the last separator.
-    const QString pfad = QDir::fromNativeSeparators(sPfad);
-    const qsizetype schnitt = pfad.lastIndexOf(u'/');
-    const QString ordner = schnitt < 0 ? QString() : pfad.left(schnitt + 1);
+    // The folder part: everything up to and including the last separator,
+    // '/' or a backslash (paths set up on Windows keep their backslashes).
+    const qsizetype schnitt = std::max(sPfad.lastIndexOf(u'/'), sPfad.lastIndexOf(u'\\'));
+    const QString ordner = schnitt < 0 ? QString() : sPfad.left(schnitt + 1);
     sPfad = ordner + QStringLiteral("adresse.doc");
     // A bare file name names no folder: nothing is written into whatever the
     // current folder happens to be.
@@ -34,7 +34,8 @@ QString clsADresse::Adress_Export(qint32 IDAdress, QString& sPfad)
     const QString text = QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma\r\n")
                          + werte.join(u';') + QStringLiteral("\r\n");
     QString fehler;
-    if (!writeMergeDataFile(sPfad, text, &fehler)) {
+    // This system separates folders by '/' only.
+    if (!writeMergeDataFile(QString(sPfad).replace(u'\\', u'/'), text, &fehler)) {
         MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
         return QString();
     }

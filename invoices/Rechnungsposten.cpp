@@ -3,6 +3,7 @@
 #include "common/Einstellungswerte.h"
 #include "common/Nachschlagen.h"
 #include "common/Programm.h"
+#include "common/clsMWST.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 
@@ -41,18 +42,6 @@ QString Abgerechnet(const db::Field& f)
         return QStringLiteral("Nein");
     const qint64 v = f.toLongLong();
     return v == 1 ? QStringLiteral("Ja") : v == 0 ? QStringLiteral("Nein") : QStringLiteral("Warten");
-}
-
-// The key of the standard VAT rate valid on the day (0 when none is);
-// several: the lowest rate.
-qint32 StandardMwStSchluessel(db::Database& d, const QDate& tag)
-{
-    return qint32(d.scalar(QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel WHERE Standard <> 0 "
-                                          "AND (GUeltigseit IS NULL OR date(GUeltigseit) <= ?) "
-                                          "AND (GUeltigBis IS NULL OR date(GUeltigBis) >= ?) "
-                                          "ORDER BY Steuersatz LIMIT 1"),
-                             {tag, tag})
-                       .toLongLong());
 }
 
 // What a reservation row needs of tblBelegung and its addresses and room.
@@ -108,7 +97,7 @@ public:
             // One lookup per departure day: a block's members mostly share it.
             auto it = m_standard.find(bis);
             if (it == m_standard.end())
-                it = m_standard.insert(bis, StandardMwStSchluessel(m_d, bis));
+                it = m_standard.insert(bis, MWSTGlobal().IDMwSTStandardVonDatum(germanDate(bis)));
             z[14] = QString::number(*it);
         }
         z[15] = rs.field(QStringLiteral("Info")).toString();
@@ -331,11 +320,6 @@ QStringList Textliste(const QString& sql)
 
 } // namespace
 
-QStringList ZahlartenLesen()
-{
-    return Textliste(QStringLiteral("SELECT Zahlarten FROM tbZahlart ORDER BY Zahlarten"));
-}
-
 QStringList RabattTexteLesen()
 {
     return Textliste(QStringLiteral("SELECT Rabatt_Text FROM tbRabatt_text ORDER BY Rabatt_Text"));
@@ -403,25 +387,33 @@ RechnungsVorgaben RechnungsVorgabenLesen()
     return v;
 }
 
-qint32 BelegDerBelegung(qint32 IDBelegung)
+bool ReNummerEigenVorhanden(const QString& Eigen, qint32 Renummer)
 {
-    return qint32(Arbeitsdatenbank()
-                      .scalar(QStringLiteral("SELECT IDRechnung FROM tbRechnungen_zu_Posten WHERE IDBelegung = ? "
-                                             "ORDER BY Reihenfolge LIMIT 1"),
-                              {IDBelegung})
-                      .toLongLong());
+    return Arbeitsdatenbank()
+        .scalar(QStringLiteral("SELECT ReNummer FROM tbRechnungen WHERE Renummer_eigen = ? AND ReNummer <> ? LIMIT 1"),
+                {Eigen, Renummer})
+        .isValid();
 }
 
-QString ZusammengehoerigeBelegungen(qint32 IDBelegung)
+qint64 NaechsteFreieNummer(const QString& FreieFuellen)
 {
-    const qint32 block = BlockbuchungVonBelegung(IDBelegung);
-    if (block == 0)
-        return QString::number(IDBelegung);
-    QStringList l;
-    Arbeitsdatenbank().forEachRow(QStringLiteral("SELECT DISTINCT IDBelegung FROM tbBlockbuchung "
-                                                 "WHERE IDBlockbuchung = ? ORDER BY IDBelegung"),
-                                  {block}, [&](const db::Row& r) { l << QString::number(r.integer(0)); });
-    return l.join(u',');
+    db::Database& d = Arbeitsdatenbank();
+    if (FreieFuellen == QStringLiteral("Alle")) {
+        if (!d.scalar(QStringLiteral("SELECT ReNummer FROM tbRechnungen WHERE ReNummer = 1")).isValid())
+            return 1;
+        // Through the key: the first number after a stored one that is not stored.
+        return d.scalar(QStringLiteral("SELECT MIN(r.ReNummer) + 1 FROM tbRechnungen AS r WHERE r.ReNummer >= 1 "
+                                       "AND NOT EXISTS (SELECT 1 FROM tbRechnungen AS n "
+                                       "WHERE n.ReNummer = r.ReNummer + 1)"))
+            .toLongLong();
+    }
+    return d.scalar(QStringLiteral("SELECT MAX(ReNummer) FROM tbRechnungen")).toLongLong() + 1;
+}
+
+bool& ZeilenauswertungAus()
+{
+    static bool aus = false;
+    return aus;
 }
 
 QString BezugZahlungszielVon(int Option)

@@ -54,8 +54,6 @@ std::optional<std::array<int, kPostenSpalten>> PostenspaltenLesen();
 // Stores the widths (column 0 into F1 ...), adding the row when it is missing.
 void PostenspaltenSpeichern(const QList<int>& Breiten);
 
-// Payment kinds of tbZahlart in alphabetical order.
-QStringList ZahlartenLesen();
 // Discount labels of tbRabatt_text by text.
 QStringList RabattTexteLesen();
 // Discount amounts of tbRabatt_Betrag by value, each as "0,00".
@@ -86,12 +84,17 @@ struct RechnungsVorgaben {
 };
 RechnungsVorgaben RechnungsVorgabenLesen();
 
-// The first document (of any kind) that holds the reservation's own line;
-// 0 when none does.
-qint32 BelegDerBelegung(qint32 IDBelegung);
-// The reservations that belong together with it: the members of its block
-// booking joined by ",", else its own ID.
-QString ZusammengehoerigeBelegungen(qint32 IDBelegung);
+// True when a document other than Renummer carries the own number Eigen
+// (compared case-blind, as itself).
+bool ReNummerEigenVorhanden(const QString& Eigen, qint32 Renummer);
+// The own number proposed for a new document: with "Alle" (fill gaps) the
+// smallest document number from 1 that is free, otherwise the highest + 1;
+// 1 when there is no document.
+qint64 NaechsteFreieNummer(const QString& FreieFuellen);
+
+// Program-wide flag of the invoice editor: set while a document command
+// produces its document; the row evaluation does nothing meanwhile.
+bool& ZeilenauswertungAus();
 
 // The text a payment-term option stands for: 0 "Rechnungsdatum",
 // 1 "Reiseantritt", anything else "Geteilt".

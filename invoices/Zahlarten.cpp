@@ -98,7 +98,8 @@ void ZahlartAuswahl::Entfernen()
         != MsgResult::Yes)
         return;
     try {
-        if (!ZahlartLoeschen(Arbeitsdatenbank(), currentText()))
+        // The trimmed text is the kind that was found in the list.
+        if (!ZahlartLoeschen(Arbeitsdatenbank(), art))
             return;
     } catch (const std::exception& e) {
         FehlerMelden(e);

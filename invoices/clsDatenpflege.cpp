@@ -27,6 +27,12 @@ void clsDatenpflege::ResteLoeschen(qint64 Adresse1, qint64 Adresse2)
     loeschen(QStringLiteral("r.IDAdresseRe IN (?, ?) AND"), {Adresse1, Adresse2});
 }
 
+void clsDatenpflege::OhneZeilenLoeschen(db::Database& d)
+{
+    d.execute(QStringLiteral("UPDATE tbZahlung SET IdRechnung = NULL WHERE IdRechnung IN (%1)").arg(OhneZeilen(QString())));
+    d.execute(QStringLiteral("DELETE FROM tbRechnungen WHERE ReNummer IN (%1)").arg(OhneZeilen(QString())));
+}
+
 void clsDatenpflege::loeschen(const QString& bereich, const QList<QVariant>& werte)
 {
     try {

@@ -26,6 +26,9 @@ public:
     // (IDAdresseRe): the clean-up of the payment state of a reservation,
     // which reads only those documents.
     void ResteLoeschen(qint64 Adresse1, qint64 Adresse2);
+    // The two writes of ResteLoeschen for all documents, inside the caller's
+    // write transaction (deleting an item removes its document with it).
+    static void OhneZeilenLoeschen(db::Database& d);
 
 private:
     void loeschen(const QString& bereich, const QList<QVariant>& werte);

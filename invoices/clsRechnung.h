@@ -177,13 +177,16 @@ public:
     // document has one), number text when the number box is empty or "0",
     // header, the lines of RechnungsPositionen() (taken off the documents
     // that held them), the stay's unassigned payments of an invoice line
-    // whose stay has no open item, totals and discount; unless
+    // whose stay has no open item, the discount, and the totals the printed
+    // body computes from those lines (BelegSummen), shown in txtMWST,
+    // txtBrutto and txtNetto; unless
     // OhneAbrechnung, the lines settled and the kind "R". IstRechnung: an
     // invoice ("R", ReZaehler); else an offer ("A", Ist_Angebot) or a
     // confirmation ("B"), BesZaehler. On failure idRechnung, the number
     // box, txtReNummer "0" and empty txtMWST/txtBrutto.
     bool ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung);
-    // Rewrites header, discount and totals of the stored document; False for
+    // Rewrites header, discount and totals (from the stored lines) of the
+    // stored document; False for
     // 0 (nothing written) and after a failure (the editor's boxes unchanged).
     bool ReDatenSpeichern(qint32 RechnungsNummer);
 

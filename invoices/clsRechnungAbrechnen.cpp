@@ -32,8 +32,15 @@ QString clsRechnungAbrechnen::RechnungZahlart(qint32 idRechnung)
         .toString();
 }
 
-void clsRechnungAbrechnen::Bezahlen(const QDate& Zahldatum, const QString& Zahlart, qint32 idRechnung,
-                                    qint32 IDBelegung, double& Betrag)
+double clsRechnungAbrechnen::RechnungBrutto(qint32 idRechnung)
+{
+    return Arbeitsdatenbank()
+        .scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen WHERE ReNummer = ?"), {idRechnung})
+        .toDouble();
+}
+
+bool clsRechnungAbrechnen::Bezahlen(const QDate& Zahldatum, const QString& Zahlart, qint32 idRechnung,
+                                    qint32 IDBelegung, double& Betrag, double* GezeigterRest)
 {
     if (!Zahldatum.isValid())
         throw std::invalid_argument("Bitte geben Sie ein gültiges Zahldatum ein.");
@@ -44,13 +51,18 @@ void clsRechnungAbrechnen::Bezahlen(const QDate& Zahldatum, const QString& Zahla
         // finds nothing left to pay.
         db::Transaction t(d);
         qint64 cent = db::money::cents(Betrag);
-        if (cent == 0) {
+        if (cent == 0 || GezeigterRest) {
             clsRechnungAbrechnen bisher;
             bisher.BisHerigeZahlungenProRechnung(idRechnung);
-            const QVariant brutto =
-                d.scalar(QStringLiteral("SELECT BetragBrutto FROM tbRechnungen WHERE ReNummer = ?"), {idRechnung});
-            cent = db::money::cents(brutto.toDouble()) - db::money::cents(bisher.dblSumme);
-            Betrag = double(cent) / 100.0;
+            const qint64 rest = db::money::cents(RechnungBrutto(idRechnung)) - db::money::cents(bisher.dblSumme);
+            if (GezeigterRest && db::money::cents(*GezeigterRest) != rest) {
+                *GezeigterRest = double(rest) / 100.0;
+                return false;
+            }
+            if (cent == 0) {
+                cent = rest;
+                Betrag = double(cent) / 100.0;
+            }
         }
         if (cent != 0)
             d.execute(QStringLiteral("INSERT INTO tbZahlung (ZahlDatum, Zahlart, Betrag, IdRechnung, WasBezahlt, "
@@ -61,6 +73,7 @@ void clsRechnungAbrechnen::Bezahlen(const QDate& Zahldatum, const QString& Zahla
     }
     RechnungGlobal().RechZahlart = Zahlart;
     Rechnungskopf().cboZahlart = Zahlart;
+    return true;
 }
 
 void clsRechnungAbrechnen::zahlungenLesen(const QString& sql, const QList<QVariant>& werte)

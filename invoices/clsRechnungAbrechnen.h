@@ -37,8 +37,16 @@ public:
     // the same invoice at once book the rest once. The invoice object
     // RechnungGlobal() and the editor header Rechnungskopf() take the
     // payment type.
-    void Bezahlen(const QDate& Zahldatum, const QString& Zahlart, qint32 idRechnung, qint32 IDBelegung,
-                  double& Betrag);
+    // GezeigterRest (the settle dialog's): the rest the user was shown. The
+    // rest is read again inside the transaction; when it differs (another
+    // workstation booked meanwhile), nothing is booked, GezeigterRest takes
+    // the current rest, the payment type is not passed on, and the result
+    // is False. True otherwise.
+    bool Bezahlen(const QDate& Zahldatum, const QString& Zahlart, qint32 idRechnung, qint32 IDBelegung,
+                  double& Betrag, double* GezeigterRest = nullptr);
+    // The stored gross amount of the document; 0 when it is missing or
+    // has none.
+    double RechnungBrutto(qint32 idRechnung);
     // The payments of a reservation: those booked on a document with a line
     // of it that carry no reservation of their own, then those booked on the
     // reservation itself; rows equal in every column count once.

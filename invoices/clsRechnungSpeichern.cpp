@@ -7,6 +7,7 @@
 #include "common/Programm.h"
 #include "common/RechnungsKopf.h"
 #include "invoices/Belegnummern.h"
+#include "invoices/clsRechnungDetail.h"
 #include "invoices/clsRechnungAbrechnen.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -81,13 +82,12 @@ void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f)
               {f.nummer, f.datum, f.zahlart, f.adresse, f.anzahlung, f.text, f.bezug, key});
 }
 
-// Rule T: totals and discount from the editor's boxes into the row; the
-// boxes are normalised on the way.
+// The discount from the editor's boxes into the row, then the totals the
+// printed body computes from the lines just written under that discount:
+// the stored total is the one printed, whatever the boxes held. The boxes
+// show the stored totals afterwards.
 void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
 {
-    const double mwst = betragLesen(k.txtMWST, "MwSt");
-    const double brutto = betragLesen(k.txtBrutto, "Brutto");
-    betragLesen(k.txtNetto, "Netto");
     const double wert = betragLesen(k.cboRabatt_betrag, "Rabatt");
     const QString bezeichnung = k.cboRabattText;
     const bool skonto = bezeichnung.toLower() == QLatin1String("skonto");
@@ -106,19 +106,20 @@ void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
     // Every branch writes all three fields: a discount left over from an
     // earlier store of the document must not outrank the new one.
     if (keiner)
-        d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ?, Skonto_Proz = NULL, "
-                                 "Rabatt_Proz = NULL, Rabatt_Betrag = NULL WHERE ReNummer = ?"),
-                  {mwst, brutto, key});
+        d.execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = NULL, Rabatt_Proz = NULL, "
+                                 "Rabatt_Betrag = NULL WHERE ReNummer = ?"),
+                  {key});
     else
-        d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ?, Skonto_Proz = ?, "
-                                 "Rabatt_Proz = ?, Rabatt_Betrag = ?, Rabatt_Bezeichnung = ? WHERE ReNummer = ?"),
-                  {mwst, brutto, nullOder(skontoProz), nullOder(proz), nullOder(betrag), bezeichnung, key});
-}
+        d.execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = ?, Rabatt_Proz = ?, Rabatt_Betrag = ?, "
+                                 "Rabatt_Bezeichnung = ? WHERE ReNummer = ?"),
+                  {nullOder(skontoProz), nullOder(proz), nullOder(betrag), bezeichnung, key});
 
-void summenAnzeigen(RechnungsKopf& k)
-{
-    k.txtMWST = germanNumber(parseGermanNumber(k.txtMWST).value_or(0), 2, true);
-    k.txtBrutto = germanNumber(parseGermanNumber(k.txtBrutto).value_or(0), 2, true);
+    const Belegsummen s = BelegSummen(key);
+    d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ? WHERE ReNummer = ?"),
+              {s.MwStGesamt, s.Gesamt, key});
+    k.txtMWST = germanNumber(s.MwStGesamt, 2, true);
+    k.txtBrutto = germanNumber(s.Gesamt, 2, true);
+    k.txtNetto = germanNumber(db::money::round2(s.Gesamt - s.MwStGesamt), 2, true);
 }
 
 void schluesselZeigen(RechnungsKopf& k, qint32 key)
@@ -235,7 +236,6 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
 
     zeilenSchreiben(d, key, IstRechnung);
     summenSchreiben(d, key, kopf);
-    summenAnzeigen(kopf);
 
     if (!OhneAbrechnung) {
         const QString zeilen =
@@ -294,7 +294,6 @@ bool clsRechnung::ReDatenSpeichern(qint32 RechnungsNummer)
                                      " existiert nicht mehr; ein anderer Arbeitsplatz hat ihn gelöscht.");
         kopfSchreiben(d, RechnungsNummer, kopffelderLesen(kopf));
         summenSchreiben(d, RechnungsNummer, kopf);
-        summenAnzeigen(kopf);
         schluesselZeigen(kopf, RechnungsNummer);
         t.commit();
         return true;

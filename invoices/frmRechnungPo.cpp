@@ -2,12 +2,17 @@
 
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
+#include "common/RechnungsKopf.h"
+#include "common/clsDoppAnf.h"
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
 #include "invoices/Rechnungsposten.h"
+#include "invoices/Zahlarten.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Busy.h"
+#include "platform/GermanFormat.h"
+#include "platform/db/Database.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 
@@ -16,6 +21,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,6 +45,7 @@ namespace {
 const char* const kHilfetext = "kvHilfetext";
 constexpr QRgb kHellgelb = qRgb(255, 255, 192);   // &HC0FFFF
 constexpr QRgb kLachs = qRgb(255, 187, 164);      // &HA4BBFF
+constexpr QRgb kHellgruen = qRgb(149, 255, 173);  // &HADFF95
 
 void Hintergrund(QWidget* w, QRgb farbe)
 {
@@ -180,9 +188,8 @@ void frmRechnungPo::Aufbauen()
     frRechnung = new QGroupBox(QStringLiteral("Bestätigung/Rechnung"), seite0);
     name(frRechnung, "frRechnung");
     txtDatumRechnung = feld("txtDatumRechnung", frRechnung, tab0);
-    cboZahlart = combo("cboZahlart", frRechnung);
+    cboZahlart = new ZahlartAuswahl(ZahlartAuswahl::Fenster::Rechnung, frRechnung);
     cboZahlart->setProperty("Tag", tab0);
-    cboZahlart->setToolTip(QStringLiteral("Hinzufügen von Listeneinträgen mit der Eingabetaste, Löschen mit F2."));
     txtReNummer_Eigen = feld("txtReNummer_Eigen", frRechnung, tab0);
     cboRabatt = combo("cboRabatt", frRechnung);
     cboRabatt->setProperty("Tag", tab0);
@@ -409,8 +416,9 @@ void frmRechnungPo::Aufbauen()
     txtIDBelegung = versteckt("txtIDBelegung");
     txtID = versteckt("txtID");
     txtID->setText(QStringLiteral("0"));
+    // Empty until the first row is evaluated, so that its "0" shows the
+    // header of a new document.
     txtRenummer = versteckt("txtRenummer");
-    txtRenummer->setText(QStringLiteral("0"));
     txtStatus = versteckt("txtStatus");
     txtBoundtext = versteckt("txtBoundtext");
     txtIDadresse = versteckt("txtIDadresse");
@@ -498,11 +506,16 @@ void frmRechnungPo::Aufbauen()
     connect(CmdNeueDaten, &QPushButton::clicked, this, &frmRechnungPo::CmdNeueDaten_Click);
     connect(txtRenummer, &QLineEdit::textChanged, this, &frmRechnungPo::txtRenummer_Change);
     connect(txtZimmer, &QLineEdit::textChanged, this, &frmRechnungPo::txtZimmer_Change);
+    connect(txtReNummer_Eigen, &QLineEdit::textChanged, this, &frmRechnungPo::txtReNummer_Eigen_Change);
+    txtReNummer_Eigen->installEventFilter(this);
+    txtReText->installEventFilter(this);
     connect(ctrPosten, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { mnuKontext->popup(ctrPosten->viewport()->mapToGlobal(p)); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int seite) {
         TabStopsSetzen(this, seite == 1 ? QStringLiteral("tab1") : QStringLiteral("tab0"));
     });
+    // The item entry's handlers and field rules (frmRechnungPoPosten.cpp).
+    PostenfelderEinrichten();
 }
 
 void frmRechnungPo::Hilfe(QWidget* w, const QString& text)
@@ -513,6 +526,17 @@ void frmRechnungPo::Hilfe(QWidget* w, const QString& text)
 
 bool frmRechnungPo::eventFilter(QObject* obj, QEvent* ev)
 {
+    if (obj == txtReNummer_Eigen && ev->type() == QEvent::MouseButtonDblClick) {
+        txtReNummer_Eigen_DblClick();
+        return true;
+    }
+    if (obj == txtReNummer_Eigen && ev->type() == QEvent::FocusOut)
+        txtReNummer_Eigen_LostFocus();
+    if (obj == txtReText && ev->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(ev)->text();
+        if (t == QStringLiteral("'") || t == QStringLiteral("~") || t == QStringLiteral(";"))
+            return true;
+    }
     if (ev->type() == QEvent::Enter || ev->type() == QEvent::MouseMove) {
         const QVariant text = obj->property(kHilfetext);
         if (text.isValid() && lbHilfe)
@@ -532,8 +556,7 @@ bool frmRechnungPo::Laden()
     P.RechnungGeoeffnet = true;
     m_geladen = true;
 
-    cboZahlart->clear();
-    cboZahlart->addItems(ZahlartenLesen());
+    cboZahlart->ListeLaden();
 
     const RechnungsVorgaben v = RechnungsVorgabenLesen();
     if (v.Anzahlung)
@@ -557,11 +580,13 @@ bool frmRechnungPo::Laden()
     FlexgridFuellenPosten(0, 0, v.NurEinzel);
     const bool ergebnis = Rows() == 1;
 
-    const qint32 id = txtIDBelegung->text().toInt();
-    ZeileAuswerten(id);
-    txtAlleBelegungen->setText(ZusammengehoerigeBelegungen(id));
+    qint32 id = txtIDBelegung->text().toInt();
+    ZeileAuswerten(id, Zeilenart::Aufenthalt);
+    clsRechnung& R = RechnungGlobal();
+    txtAlleBelegungen->setText(R.AlleBelegungenAufListen(id, 0));
     const int r = Row();
-    txtRenummer->setText(QString::number(BelegDerBelegung(id)));
+    KopfUebertragen();
+    txtRenummer->setText(QString::number(R.RechnungFinden(id, 0)));
     txtStatus->setText(txtRenummer->text() == QStringLiteral("0") && TextMatrix(r, 5) == QStringLiteral("Ja")
                            ? QStringLiteral("BG")
                            : TextMatrix(r, 1));
@@ -711,33 +736,338 @@ void frmRechnungPo::mnuSpalten_Click()
     }
 }
 
-void frmRechnungPo::ZeileAuswerten(qint32 ID)
+void frmRechnungPo::ZeileAuswerten(qint32 ID, Zeilenart Art)
 {
+    if (OhneAbrechnung || ZeilenauswertungAus())
+        return;
     if (Rows() == 1)
         return;
-    int ziel = 1;
-    if (!TextMatrix(1, 0).isEmpty() && ID != 0) {
-        ziel = Rows() - 1;
+    try {
+        QFont fett = ctrPosten->font();
+        fett.setBold(true);
         for (int r = 1; r < Rows(); ++r) {
-            if (TextMatrix(r, 0).toLongLong() == ID) {
-                ziel = r;
-                break;
+            if (TextMatrix(r, 1) != QStringLiteral("B"))
+                continue;
+            for (int c = 1; c <= 14; ++c)
+                if (QTableWidgetItem* i = ctrPosten->item(r - 1, c))
+                    i->setFont(fett);
+        }
+        int ziel = 1;
+        const bool suchen = !TextMatrix(1, 0).isEmpty() && ID != 0;
+        if (suchen) {
+            ziel = Rows() - 1;
+            for (int r = 1; r < Rows(); ++r) {
+                bool ok = false;
+                const qint64 wert = TextMatrix(r, 0).toLongLong(&ok);
+                if (!ok)
+                    throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"));
+                const bool aufenthalt = TextMatrix(r, 1) == QStringLiteral("B");
+                const bool passt = Art == Zeilenart::Beliebig || (Art == Zeilenart::Aufenthalt) == aufenthalt;
+                if (wert == ID && passt) {
+                    ziel = r;
+                    break;
+                }
             }
         }
+        ctrPosten->setCurrentCell(ziel - 1, 3);
+        if (QTableWidgetItem* i = ctrPosten->item(ziel - 1, 3))
+            i->setBackground(QColor(kHellgruen));
+        if (suchen && Rows() > 14 && ziel != 1)
+            ctrPosten->verticalScrollBar()->setValue(ziel - 2);
+
+        const int r = Row();
+        clsRechnung& R = RechnungGlobal();
+        KopfUebertragen();
+        if (TextMatrix(r, 1) == QStringLiteral("B")) {
+            txtIDBelegung->setText(TextMatrix(r, 0));
+            txtRenummer->setText(txtIDBelegung->text().isEmpty()
+                                     ? QStringLiteral("0")
+                                     : QString::number(R.RechnungFinden(txtIDBelegung->text().toInt(), 0)));
+        } else {
+            txtID->setText(TextMatrix(r, 0));
+            const qint32 posten = txtID->text().toInt();
+            txtRenummer->setText(posten != 0 ? QString::number(R.RechnungFinden(0, posten)) : QStringLiteral("0"));
+        }
+        txtStatus->setText(TextMatrix(r, 5) == QStringLiteral("Ja") && txtRenummer->text() == QStringLiteral("0")
+                               ? QStringLiteral("BG")
+                               : TextMatrix(r, 1));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
     }
-    ctrPosten->setCurrentCell(ziel - 1, 3);
+}
+
+void frmRechnungPo::Kopf(bool an)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cboZahlart, cboRabatt, cboRabatt_betrag, cboRabattText,
+                                                      txtReText, txtReNummer_Eigen, chAnzahlung, txtDatumRechnung})
+        w->setEnabled(an);
+    for (QRadioButton* o : opBerechnung)
+        o->setEnabled(an && chAnzahlung->isChecked());
+}
+
+void frmRechnungPo::Bezahlen(Bezahlstil stil)
+{
+    m_bezahlstil = stil;
+    Hintergrund(cmdBezahlen, stil == Bezahlstil::Bezahlt ? kHellgruen : kLachs);
+    cmdBezahlen->setText(stil == Bezahlstil::Bezahlt ? QStringLiteral("Beza&hlt") : QStringLiteral("Beza&hlen"));
+    cmdBezahlen->setEnabled(stil == Bezahlstil::Offen);
+}
+
+void frmRechnungPo::BezahlenNachRechnung()
+{
+    const clsRechnung& R = RechnungGlobal();
+    Bezahlen(!R.Ist_Rechnung ? Bezahlstil::Zu : R.ReIstVollstBezahlt ? Bezahlstil::Bezahlt : Bezahlstil::Offen);
+}
+
+void frmRechnungPo::BezahlenNachZahlung()
+{
+    Bezahlen(RechnungGlobal().ReIstVollstBezahlt ? Bezahlstil::Bezahlt : Bezahlstil::Offen);
+}
+
+void frmRechnungPo::Teilung(bool an)
+{
+    mnuTeilen->setEnabled(an);
+    mnuKeineTeilung->setEnabled(an);
 }
 
 void frmRechnungPo::SteuerelementeSetzen()
 {
+    try {
+        if (!Prog().RechnungGeoeffnet)
+            return;
+        const int r = Row();
+        bool ok = false;
+        const qint32 beleg = txtRenummer->text().trimmed().toInt(&ok);
+        if (!ok)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"));
+        KopfUebertragen();
+        RechnungGlobal().RechnungsdatumZahlartFinden(beleg > 0 ? beleg : 0);
+
+        const QString art = TextMatrix(r, 1);
+        const QString abgerechnet = TextMatrix(r, 5);
+        if (abgerechnet == QStringLiteral("Ja")) {
+            cmdLoeschen->setEnabled(false);
+            cmdSpeichern->setEnabled(art == QStringLiteral("B"));
+        } else {
+            for (QPushButton* b : {cmdLoeschen, cmdSpeichern, cmdEinzelRechnung[1], cmdEinzelRechnung[2]})
+                b->setEnabled(true);
+        }
+        const QString status = txtStatus->text();
+        if (status.isEmpty())
+            return;
+        const bool dokument = beleg > 0;
+        const bool nein = abgerechnet == QStringLiteral("Nein");
+
+        if (Ist_Angebot) {
+            cmdEinzelRechnung[2]->hide();
+            cmdEinzelRechnung[0]->setEnabled(false);
+            Bezahlen(Bezahlstil::Zu);
+            cmdDrucken->setEnabled(false);
+            Teilung(false);
+            cmdEinzelRechnung[1]->setEnabled(dokument);
+            cmdAngebot->setVisible(abgerechnet != QStringLiteral("Warten") && status != QStringLiteral("BG"));
+            frAdressse->setTitle(QStringLiteral("Adresse für das Angebot"));
+            frRechnung->setTitle(QStringLiteral("Angebot"));
+        } else {
+            frAdressse->setTitle(QStringLiteral("Adresse für die Bestätigung oder Rechnung"));
+            frRechnung->setTitle(QStringLiteral("Bestätigung/Rechnung"));
+            if (beleg != 0) {
+                const QString buchstabe = txtReNummer_Eigen->text().left(1);
+                if (buchstabe == QStringLiteral("R"))
+                    cmdZahlDetails->setEnabled(true);
+                else if (buchstabe == QStringLiteral("B"))
+                    cmdEinzelRechnung[2]->setEnabled(true);
+            }
+            cmdAngebot->hide();
+
+            // (0), (1), (2) of cmdEinzelRechnung; (2) shown or hidden.
+            auto setzen = [&](bool kopf, bool e0, bool e1, bool zeige2, bool drucken, bool gast, bool teilen) {
+                Kopf(kopf);
+                cmdEinzelRechnung[0]->setEnabled(e0);
+                cmdEinzelRechnung[1]->setEnabled(e1);
+                cmdEinzelRechnung[2]->setVisible(zeige2);
+                cmdDrucken->setEnabled(drucken);
+                cboGastNeu->setEnabled(gast);
+                Teilung(teilen);
+            };
+            if (status == QStringLiteral("BG")) {
+                cboZahlart->setEnabled(false);
+                txtDatumRechnung->setEnabled(false);
+                cmdEinzelRechnung[0]->setEnabled(false);
+                cmdEinzelRechnung[1]->setEnabled(false);
+                cmdEinzelRechnung[2]->hide();
+                cmdDrucken->setEnabled(false);
+                cboGastNeu->setEnabled(abgerechnet == QStringLiteral("Ja"));
+                Teilung(true);
+                Bezahlen(Bezahlstil::Zu);
+            } else if (status == QStringLiteral("Z") || status == QStringLiteral("G")) {
+                if (dokument && nein) {
+                    setzen(true, true, true, true, true, true, false);
+                    cmdEinzelRechnung[2]->setEnabled(true);
+                } else if (dokument) {
+                    setzen(false, false, true, false, true, false, false);
+                } else {
+                    setzen(true, true, false, true, true, true, false);
+                }
+                BezahlenNachRechnung();
+            } else if (status == QStringLiteral("B")) {
+                if (dokument && nein) {
+                    setzen(true, true, true, true, true, true, true);
+                    Bezahlen(Bezahlstil::Zu);
+                } else if (dokument) {
+                    setzen(false, false, true, false, true, false, false);
+                    BezahlenNachZahlung();
+                } else {
+                    setzen(true, true, false, true, true, true, true);
+                    Bezahlen(Bezahlstil::Zu);
+                }
+            }
+        }
+        if (abgerechnet == QStringLiteral("Warten")) {
+            cmdEinzelRechnung[0]->setEnabled(false);
+            cmdEinzelRechnung[2]->hide();
+            cmdDrucken->setEnabled(false);
+            cmdAngebot->hide();
+            Bezahlen(Bezahlstil::Zu);
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 void frmRechnungPo::txtRenummer_Change()
 {
+    if (NichtFuellen)
+        return;
+    try {
+        const clsRechnung& R = RechnungGlobal();
+        if (!R.RechDatum.isValid()) {
+            txtDatumRechnung->setText(Heute());
+            MWSTFuellen();
+            cboZahlart->setEditText(QStringLiteral("Bar"));
+            txtBrutto->clear();
+            txtMWST->clear();
+            txtNetto->clear();
+            txtReNummer_Eigen->setText(QStringLiteral("0"));
+            txtReNummer_Eigen->setEnabled(true);
+            chAnzahlung->setEnabled(true);
+            cboRabatt->setEditText(QStringLiteral("Betrag"));
+            cboRabattText->setEditText(QStringLiteral("Rabatt"));
+            cboRabatt_betrag->setEditText(QString());
+            txtReText->clear();
+            chAnzahlung->setChecked(Prog().RechnungAnzahlungVorgabe == QStringLiteral("Ja"));
+            for (QRadioButton* o : opBerechnung)
+                o->setEnabled(chAnzahlung->isChecked());
+        } else {
+            txtDatumRechnung->setText(R.RechDatum.toString(QStringLiteral("dd.MM.yyyy")));
+            MWSTFuellen();
+            txtReNummer_Eigen->setText(R.Renummer_eigen);
+            const int option = R.BezugZahlungsziel == QStringLiteral("Reiseantritt")     ? 1
+                               : R.BezugZahlungsziel == QStringLiteral("Rechnungsdatum") ? 0
+                                                                                          : 2;
+            opBerechnung[std::size_t(option)]->setChecked(true);
+            cboZahlart->setEditText(R.RechZahlart);
+            chAnzahlung->setChecked(R.RechAnzahlung == QStringLiteral("Y"));
+            // Net is gross less VAT in whole cents, so the three add up.
+            const qint64 brutto = db::money::cents(R.RechBrutto);
+            const qint64 mwst = db::money::cents(R.RechMWST);
+            txtBrutto->setText(germanNumber(double(brutto) / 100, 2, false));
+            txtMWST->setText(germanNumber(double(mwst) / 100, 2, false));
+            txtNetto->setText(germanNumber(double(brutto - mwst) / 100, 2, false));
+            cboRabatt->setEditText(R.Rabatt);
+            txtReText->setText(R.RE_TEXT);
+            cboRabatt_betrag->setEditText(germanNumber(R.Rabatt_betrag, 2, false));
+            cboRabattText->setEditText(R.Rabatt_Text);
+        }
+        txtSchliessenMeldung->setText(QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 void frmRechnungPo::txtZimmer_Change()
 {
+    const QString titel = windowTitle();
+    if (titel.isEmpty())
+        return;
+    const QString letztes = titel.split(u':').last();
+    if (letztes.isEmpty())
+        return;
+    setWindowTitle(QString(titel).replace(letztes, u' ' + QString(txtZimmer->text()).remove(u':')));
+}
+
+void frmRechnungPo::txtReNummer_Eigen_Change()
+{
+    try {
+        const bool vorhanden = ReNummerEigenVorhanden(txtReNummer_Eigen->text(), txtRenummer->text().toInt());
+        Hintergrund(txtReNummer_Eigen, vorhanden ? kLachs : kHellgruen);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmRechnungPo::txtReNummer_Eigen_LostFocus()
+{
+    if (txtReNummer_Eigen->palette().color(QPalette::Base) == QColor(kLachs))
+        txtReNummer_Eigen->clear();
+}
+
+void frmRechnungPo::txtReNummer_Eigen_DblClick()
+{
+    try {
+        const qint32 beleg = txtRenummer->text().toInt();
+        const qint64 vorschlag = beleg <= 0 ? NaechsteFreieNummer(RechnungGlobal().FreieFuellen) : beleg;
+        txtReNummer_Eigen->setText(QString::number(vorschlag));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmRechnungPo::KopfUebertragen()
+{
+    RechnungsKopf& k = Rechnungskopf();
+    k.txtReNummer = txtRenummer->text();
+    k.txtReNummer_Eigen = txtReNummer_Eigen->text();
+    k.txtDatum = txtDatum->text();
+    k.txtDatumRechnung = txtDatumRechnung->text();
+    k.cboZahlart = cboZahlart->currentText();
+    k.cboGastNeu = BoundText(*cboGastNeu).toInt();
+    k.chAnzahlung = chAnzahlung->isChecked();
+    k.opBerechnung = -1;
+    for (int i = 0; i < 3; ++i)
+        if (opBerechnung[std::size_t(i)]->isChecked())
+            k.opBerechnung = i;
+    k.txtReText = txtReText->text();
+    k.txtMWST = txtMWST->text();
+    k.txtBrutto = txtBrutto->text();
+    k.txtNetto = txtNetto->text();
+    k.cboRabatt = cboRabatt->currentText();
+    k.cboRabattText = cboRabattText->currentText();
+    k.cboRabatt_betrag = cboRabatt_betrag->currentText();
+    k.txtIDBelegung = txtIDBelegung->text();
+    k.Ist_Angebot = Ist_Angebot;
+    k.NichtFuellen = NichtFuellen;
+}
+
+void frmRechnungPo::KopfAnzeigen()
+{
+    const RechnungsKopf& k = Rechnungskopf();
+    NichtFuellen = true;
+    txtRenummer->setText(k.txtReNummer);
+    NichtFuellen = false;
+    txtReNummer_Eigen->setText(k.txtReNummer_Eigen);
+    txtDatumRechnung->setText(k.txtDatumRechnung);
+    cboZahlart->setEditText(k.cboZahlart);
+    chAnzahlung->setChecked(k.chAnzahlung);
+    if (k.opBerechnung >= 0 && k.opBerechnung < 3)
+        opBerechnung[std::size_t(k.opBerechnung)]->setChecked(true);
+    txtReText->setText(k.txtReText);
+    txtMWST->setText(k.txtMWST);
+    txtBrutto->setText(k.txtBrutto);
+    txtNetto->setText(k.txtNetto);
+    cboRabatt->setEditText(k.cboRabatt);
+    cboRabattText->setEditText(k.cboRabattText);
+    cboRabatt_betrag->setEditText(k.cboRabatt_betrag);
 }
 
 // ---------------------------------------------------------------------------
@@ -746,6 +1076,7 @@ void frmRechnungPo::txtZimmer_Change()
 void frmRechnungPo::LeerenPosten()
 {
     txtID->setText(QStringLiteral("0"));
+    txtID->setEnabled(false);
     txtBemerkung->clear();
     cboArtikel->setCurrentIndex(-1);
     cboArtikel->setEditText(QString());
@@ -763,12 +1094,8 @@ void frmRechnungPo::LeerenPosten()
     txtDatBis->setEnabled(false);
     Hintergrund(txtDatBis, kHellgelb);
     cboAbgerechnet->setCurrentIndex(0);
+    cboAbgerechnet->setEnabled(true);
     txtSchliessenMeldung->setText(QStringLiteral("0"));
-}
-
-void frmRechnungPo::CmdNeueDaten_Click()
-{
-    LeerenPosten();
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 // into txtIDBelegung and shows the window modally (Oeffnen does all of it).
 // Prog().RechnungGeoeffnet is set while it is loaded. Its reads and writes
 // are the plain functions of invoices/Rechnungsposten.h.
+#include "invoices/Zahlarten.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -20,6 +22,8 @@
 #include "invoices/clsADresse.h"
 
 class QCheckBox;
+class QEvent;
+class QKeyEvent;
 class QComboBox;
 class QKeyEvent;
 class QGroupBox;
@@ -37,6 +41,13 @@ namespace kv {
 
 class Schluesselmodell;
 
+// The kind of row the row evaluation looks for: reservation and item IDs
+// share the grid's ID column.
+enum class Zeilenart { Beliebig, Aufenthalt, Posten };
+
+// The three looks of the pay button.
+enum class Bezahlstil { Offen, Zu, Bezahlt };
+
 class frmRechnungPo : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +64,9 @@ public:
     bool Ist_Angebot = false;
     // Set by the invoice object while it writes header controls itself.
     bool NichtFuellen = false;
+    // Set while a document command lets the print routine run; the row
+    // evaluation does nothing meanwhile.
+    bool OhneAbrechnung = false;
 
     // Prepares the editor for IDBelegung (lists, defaults, grid, the row of
     // the reservation). True when it was loaded already (nothing done) or
@@ -65,9 +79,22 @@ public:
     void ArtKategorie();
     // Refills the grid from the database (the first argument is not read).
     void FlexgridFuellenPosten(qint32 ID, qint32 IDAdresse, bool NurEinzel);
-    // Makes the row of the ID current (row 1 for 0).
-    void ZeileAuswerten(qint32 ID);
+    // Makes the first row of the ID and kind current (row 1 for 0, the
+    // last row when none matches), marks its guest cell and reads its state
+    // into txtIDBelegung or txtID, txtRenummer (the document holding it) and
+    // txtStatus ("BG": settled without a document). Nothing while a document
+    // is produced.
+    void ZeileAuswerten(qint32 ID, Zeilenart Art = Zeilenart::Beliebig);
+    // Which buttons, header fields and menus the current row allows, the
+    // frame captions and the pay button.
     void SteuerelementeSetzen();
+    // Copies the header controls, Ist_Angebot and txtIDBelegung into the
+    // store's header record Rechnungskopf() (before every store call), and
+    // shows what the store wrote there (NichtFuellen set while txtRenummer
+    // is written).
+    void KopfUebertragen();
+    void KopfAnzeigen();
+    Bezahlstil BezahlenStil() const { return m_bezahlstil; }
     // Empties the item entry fields for a new item.
     void LeerenPosten();
 
@@ -100,7 +127,7 @@ public:
     QTabWidget* SSTab1 = nullptr;
     QGroupBox* frRechnung = nullptr;
     QLineEdit* txtDatumRechnung = nullptr;
-    QComboBox* cboZahlart = nullptr;
+    ZahlartAuswahl* cboZahlart = nullptr;
     QLineEdit* txtReNummer_Eigen = nullptr;
     QGroupBox* frAnzahlung = nullptr;
     std::array<QRadioButton*, 3> opBerechnung{};
@@ -254,6 +281,49 @@ public slots:
     void cmdSchliessen_Click();
     void txtRenummer_Change();
     void txtZimmer_Change();
+    void txtReNummer_Eigen_Change();
+    void txtReNummer_Eigen_DblClick();
+    void txtReNummer_Eigen_LostFocus();
+
+    // --- item entry, article templates and the lists of the entry ---
+public:
+    // Takes the stored item into the entry fields (nothing when it is gone).
+    void DatenuebergabeArtikel(qint64 ID);
+    // The checks before saving, the write and the follow-up; True when the
+    // item was written.
+    bool fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintrag, bool NachPostenID);
+    // Set by a document command's save question; cleared by a save that ran
+    // to its end.
+    bool SpeichernAngefordert = false;
+public slots:
+    void cmdSpeichern_Click();
+    void cmdLoeschen_Click();
+    void mnuKeineTeilung_Click();
+    void cmdArtikel_Click();
+    void cmdArtikelSpeichern_Click();
+    void cboArtikel_Click();
+    void cboArtikel_F2();
+    void cboAbgerechnet_Click();
+    void ArtikelvorgabeUebernehmen(int Index);
+    void GesamtpreisBerechnen();
+    // Leaving a field of the entry (or the invoice date): its check; False
+    // when the field refused the text and keeps the focus.
+    bool PostenfeldVerlassen(QWidget* feld);
+
+private:
+    bool PostenSpeichern(bool Neu);
+    void ArtikelvorgabeSpeichern();
+    int MwStIndexVonSchluessel(qint32 Schluessel) const;
+    void MwStEintragWaehlen();
+    bool MwStGewaehlt() const;
+    void PostenfelderEinrichten();
+    bool PostenEreignis(QObject* obj, QEvent* ev);
+    bool PostenTaste(QObject* obj, QKeyEvent* k);
+    void AnsichtNeuFuellen();
+    void PostenTeilweiseLeeren();
+    bool m_postenUebernahmeLaeuft = false;
+    bool m_keineStatusfrage = false;
+    bool m_feldPruefungLaeuft = false;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -266,8 +336,14 @@ private:
     void SpaltenbreitenSetzen();
     void RabattTexteLaden();
     void RabattBetraegeLaden();
+    void Kopf(bool an);
+    void Bezahlen(Bezahlstil stil);
+    void BezahlenNachRechnung();
+    void BezahlenNachZahlung();
+    void Teilung(bool an);
 
     Schluesselmodell* m_adressen = nullptr;
+    Bezahlstil m_bezahlstil = Bezahlstil::Zu;
     QString m_zimmerlisteTitel;
     bool m_blockAnsichtLaeuft = false;
     bool m_adressAnsichtLaeuft = false;

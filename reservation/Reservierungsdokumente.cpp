@@ -128,8 +128,8 @@ void PostenOhneDialog(Zusatzposten& z, const QString& Preis, double MwStSatz, in
 void WaehrungSetzen(Zusatzposten& z, const QString& Preisrahmen, const QString& Waehrungstext)
 {
     if (!Preisrahmen.contains(QStringLiteral("DM"), Qt::CaseInsensitive)) {
-        z.GesamtBetragEuro.clear();
-        z.MwStBetragEuro.clear();
+        z.GesamtEuro.clear();
+        z.MWSTEuro.clear();
     }
     z.Waehrung = Waehrungstext;
 }
@@ -199,12 +199,12 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
         z.SonstigesBetrag, z.Sonstiges, z.TelefonBetrag, z.Telefon,
         Textbaustein(QStringLiteral("Telefon")), Textbaustein(QStringLiteral("FAX")),
         Textbaustein(QStringLiteral("EMAIL")), Textbaustein(QStringLiteral("Internet")),
-        QString::number(z.AnzahlAusdruck), z.GesamtBetrag, z.GesamtBetragEuro, z.MwStBetrag, z.MwStBetragEuro,
+        QString::number(z.AnzahlAusdruck), z.GesamtDM, z.GesamtEuro, z.MWSTDM, z.MWSTEuro,
         Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, Wahrheitswort(a.Vorschau),
         Ziffern(gaeste), Wahrheitswort(a.MitAbsender), heute,
         fruehstueck.isNull() ? QString() : Wahrheitswort(fruehstueck.toBool()),
         QString(), // 54, quoted below
-        netto(z.GesamtBetrag, z.MwStBetrag), netto(z.GesamtBetragEuro, z.MwStBetragEuro),
+        netto(z.GesamtDM, z.MWSTDM), netto(z.GesamtEuro, z.MWSTEuro),
         text(25), text(26), Ziffern(kinder), heute,
         gaeste.isNull() ? QString() : QString::number(gaeste.toLongLong() - kinder.toLongLong()),
         Verpflegungstext(JaNein(fruehstueck), JaNein(r.field(22)), JaNein(r.field(23)), anmeldung),

@@ -110,7 +110,9 @@ TEST_F(Rechnungsfenster, EinzelneReservierungMitPostenUndEigenerNummer)
     EXPECT_EQ(f->TextMatrix(2, 14), "7");
     EXPECT_EQ(f->TextMatrix(0, 9), "Zimmer:/Reservierungsnummer");
     EXPECT_EQ(zahl(QStringLiteral("SELECT IDAdressRechnung FROM tblBelegung WHERE ID = 10")), 1);
-    EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:12 (2025-017)");
+    // The fill writes the caption; the room field of the current row then
+    // writes its room part.
+    EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer: 12/2025-017");
 
     // The row of the reservation is current and its state read.
     EXPECT_EQ(f->Row(), 1);
@@ -122,6 +124,9 @@ TEST_F(Rechnungsfenster, EinzelneReservierungMitPostenUndEigenerNummer)
     EXPECT_EQ(f->txtRenummer->text(), "0");
     EXPECT_EQ(f->txtSchliessenMeldung->text(), "0");
     EXPECT_TRUE(Prog().RechnungGeoeffnet);
+
+    f->FlexgridFuellenPosten(0, 0, false);
+    EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:12 (2025-017)");
 
     // A second load while loaded does nothing.
     d().execute(QStringLiteral("DELETE FROM tbRePosten"));
@@ -150,11 +155,12 @@ TEST_F(Rechnungsfenster, BlockbuchungMeisterZuerstMitgliederErhaltenSeineAdresse
     EXPECT_EQ(spalte(*f, 10).mid(3), (QStringList{"Anteil", "Bier", "Wein"}));
     EXPECT_EQ(spalte(*f, 4).mid(0, 3), (QStringList{"Mohn", "Mohn", "Mohn"}));
     EXPECT_EQ(spalte(*f, 6).at(4), "02.02.24");
-    EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:14,10,12");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE IDAdressRechnung = 4")), 3);
     EXPECT_EQ(f->Row(), 3);  // the reservation it was opened for
     EXPECT_EQ(f->txtAlleBelegungen->text(), "1,2,3");
     EXPECT_TRUE(f->opAnzeige[0]->isChecked());
+    f->FlexgridFuellenPosten(0, 0, false);
+    EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:14,10,12");
     f.reset();
 
     // Opening alone: the reservation and its items, the item date in full.
@@ -162,6 +168,7 @@ TEST_F(Rechnungsfenster, BlockbuchungMeisterZuerstMitgliederErhaltenSeineAdresse
     f = laden(2);
     EXPECT_EQ(spalte(*f, 1), (QStringList{"B", "G", "Z", "Z"}));
     EXPECT_EQ(f->TextMatrix(3, 6), "02.02.2024");
+    f->FlexgridFuellenPosten(0, 0, true);
     EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:12");
     EXPECT_TRUE(f->opAnzeige[1]->isChecked());
 }
@@ -208,6 +215,7 @@ TEST_F(Rechnungsfenster, VorgabenAusDenEinstellungen)
     }
     kvtest::parameterZeile(d(), QStringLiteral("RechnungAnzBerechnung"), {QStringLiteral("7")});
     kvtest::parameterZeile(d(), QStringLiteral("RechnungAnzahlung"), {QStringLiteral("Ja")});
+    Prog().RechnungAnzahlungVorgabe = QStringLiteral("Ja");  // loaded from that row at start
     d().execute(QStringLiteral("INSERT INTO tbZahlart (Zahlarten) VALUES ('Karte'), ('Bar')"));
     d().execute(QStringLiteral("INSERT INTO tbRabatt_text (Rabatt_Text) VALUES ('Skonto'), ('Nachlass')"));
     d().execute(QStringLiteral("INSERT INTO tbRabatt_Betrag (Rabatt_Betrag) VALUES (5), (2.5)"));
@@ -306,7 +314,7 @@ TEST_F(Rechnungsfenster, GeoeffnetUeberDasPlanfenster)
         },
         QStringLiteral("frmRechnungPo"));
     PlanFenster().Rechnung(10, false);
-    EXPECT_EQ(titel, "Rechnungen für Zimmer:12");
+    EXPECT_EQ(titel, "Rechnungen für Zimmer: 12/");
     EXPECT_EQ(zeilen, 2);
     EXPECT_FALSE(Prog().RechnungGeoeffnet);
 

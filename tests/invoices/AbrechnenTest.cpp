@@ -2,6 +2,7 @@
 // far, the reservations of a document, and the clean-up of documents left
 // without lines.
 #include "tests/invoices/Rechnungsfixture.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "common/Uhr.h"
 #include "invoices/clsDatenpflege.h"
@@ -10,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 #include <cstdio>
 
 using namespace kv;
@@ -95,12 +94,13 @@ TEST(AbrechnenProzess, Bezahlen)
     if (lokal.isEmpty())
         GTEST_SKIP() << "nur als zweiter Prozess";
     Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
-    double betrag = 0;
-    clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag);
-    std::printf("gebucht=%.2f\n", betrag);
+    GemeinsamerStart();
+    // Both were shown the rest of 70 and book it as it stands.
+    double betrag = 70, rest = 70;
+    if (clsRechnungAbrechnen().Bezahlen(kZahltag, QStringLiteral("Bar"), 1, 10, betrag, &rest))
+        std::printf("gebucht=%.2f\n", betrag);
+    else
+        std::printf("geaendert=%.2f\n", rest);
     Prog() = Programmzustand{};
     db::Workspace::instance().closeAll();
 }
@@ -113,28 +113,16 @@ TEST_F(Abrechnen, ZweiArbeitsplaetzeBezahlenDenRestEinmal)
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
 
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    QList<std::shared_ptr<QProcess>> prozesse;
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AbrechnenProzess.Bezahlen")});
-        prozesse << p;
-    }
     QStringList gebucht;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("gebucht=(-?[0-9.]+)")).match(aus);
-        ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        gebucht << m.captured(1);
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("AbrechnenProzess.Bezahlen"), pfade.link, {{}, {}})) {
+        const QString aus = Ausgabe(*p);
+        for (const QString name : {QStringLiteral("gebucht"), QStringLiteral("geaendert")})
+            if (const QString wert = Wert(aus, name); !wert.isNull())
+                gebucht << name + u'=' + wert;
     }
     gebucht.sort();
-    EXPECT_EQ(gebucht, QStringList({QStringLiteral("0.00"), QStringLiteral("70.00")}));
+    // The second finds the rest changed to 0 and books nothing.
+    EXPECT_EQ(gebucht, QStringList({QStringLiteral("geaendert=0.00"), QStringLiteral("gebucht=70.00")}));
 
     link = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE WasBezahlt = 'Gesamtzahlung'")), 1);

@@ -5,6 +5,10 @@
 #include "common/Uhr.h"
 #include "invoices/clsADresse.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace kv::test {
 
 class Adressdienste : public Rechnungstest {
@@ -118,6 +122,46 @@ TEST_F(Adressdienste, OlderStaysMarkedSettled)
     a.AlteReservierungenAendern(0);
     EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Wählen Sie zunächst eine Adresse aus."));
     EXPECT_EQ(antworten.shown().last().caption, QStringLiteral("Gasthof Test"));
+}
+
+// The address as letter data beside a document: "adresse.doc" in the
+// document's folder, whichever separator the stored path uses.
+TEST_F(Adressdienste, AddressExportBesideTheDocument)
+{
+    d().execute(QStringLiteral("INSERT INTO Address (LastName, FirstName, City, Phone, BemerkAdr) "
+                               "VALUES ('Berg', 'Eva', 'Ulm', NULL, NULL)"));
+    const qint32 id = qint32(d().lastInsertId());
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("adresse.doc"));
+    const QString erwartet = QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;"
+                                            "Firma\r\nBerg;Eva;;;;;Ulm;;\"\";;;\r\n");
+    const QString mitSchraegstrich = ordner.path() + QStringLiteral("/Angebot.doc");
+    QString mitRueckstrich = ordner.path() + QStringLiteral("/Angebot.doc");
+    mitRueckstrich.replace(u'/', u'\\');
+    for (const QString& dokument : {mitSchraegstrich, mitRueckstrich}) {
+        SCOPED_TRACE(dokument.toStdString());
+        QFile::remove(datei);
+        QString pfad = dokument;
+        const QString trenner = dokument.mid(ordner.path().size(), 1);
+        EXPECT_EQ(clsADresse().Adress_Export(id, pfad), dokument.left(ordner.path().size() + 1));
+        EXPECT_EQ(pfad, dokument.left(ordner.path().size()) + trenner + QStringLiteral("adresse.doc"));
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), erwartet);
+    }
+
+    // Nothing to write: no address, an unknown one, a path without a folder.
+    QFile::remove(datei);
+    const QDir vorher = QDir::current();
+    QDir::setCurrent(ordner.path());
+    for (const auto& [adresse, dokument] : {std::pair{0, mitSchraegstrich}, std::pair{id + 1, mitSchraegstrich},
+                                            std::pair{id, QStringLiteral("Angebot.doc")}}) {
+        QString pfad = dokument;
+        EXPECT_TRUE(clsADresse().Adress_Export(adresse, pfad).isEmpty()) << adresse;
+    }
+    QDir::setCurrent(vorher.path());
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_TRUE(antworten.shown().isEmpty());
 }
 
 } // namespace kv::test

@@ -1,9 +1,9 @@
 // Storing, numbering and cancelling documents, each in one transaction.
 #include "tests/invoices/Rechnungsfixture.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "invoices/Belegnummern.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -48,6 +48,12 @@ protected:
         k.txtNetto = QStringLiteral("100");
         k.cboRabatt = QStringLiteral("Betrag");
         k.cboRabattText = QStringLiteral("Rabatt");
+    }
+    void steuer16()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
+                                   "Standard) VALUES (16, 16, ?, 1)"),
+                    {QDate(2000, 1, 1)});
     }
     static void zeilen(std::initializer_list<RechnungsPosition> l) { RechnungsPositionen().assign(l); }
     // Every row of the tables a store or a cancellation writes.
@@ -157,9 +163,19 @@ TEST_F(BelegSpeichern, RechnungMitZeilenWirdAbgerechnet)
     Beleg(5, 10, QStringLiteral("B"));
     Zeile(5, 13);  // its confirmation gives up the line
     RechnungGlobal().RechnungFinden(0, 0);
+    // The totals come from the lines, not from the boxes: 106 + 10 at 16 %.
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 106, PreisProNacht = 26.5, AnzahlÜbernachtungen = 4 "
+                               "WHERE ID = 12"));
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 0, PreisProNacht = 0, AnzahlÜbernachtungen = 4 "
+                               "WHERE ID = 13"));
+    d().execute(QStringLiteral("UPDATE tbRePosten SET IDSteuerschlüssel = 16"));
+    Rechnungskopf().txtBrutto = QStringLiteral("999");
     zeilen({{12, 0}, {0, qint32(posten)}, {13, 0}, {}});
     qint32 id = 0;
-    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(false, id, false, true));
+    ASSERT_TRUE(RechnungGlobal().ReZuordnungen(false, id, false, true)) << antworten.shownTexts().join(u'|').toStdString();
     EXPECT_EQ(id, 1);
     const RechnungsKopf& k = Rechnungskopf();
     EXPECT_EQ(k.txtReNummer, "1");
@@ -282,7 +298,13 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     const QString leer = stand();
     EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(0));
     EXPECT_EQ(stand(), leer);
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
     const qint32 id = rechnung({{12, 0}});
+    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 116);
     const QString zeilenVorher = d().openRecordset(QStringLiteral("SELECT * FROM tbRechnungen_zu_Posten")).recordCount() == 1
                                      ? QStringLiteral("1")
                                      : QString();
@@ -291,7 +313,9 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     k.cboZahlart = QStringLiteral("  ");
     k.chAnzahlung = true;
     k.opBerechnung = 2;
-    k.txtBrutto = QStringLiteral("1.234,5");
+    k.txtBrutto = QStringLiteral("1.234,5");  // typed: the lines decide
+    k.cboRabatt = QStringLiteral("Prozent");    // 10 % off, applied to the stored totals
+    k.cboRabatt_betrag = QStringLiteral("10");
     k.txtReText = QStringLiteral("Danke");
     RechnungsPositionen().clear();
     ASSERT_TRUE(RechnungGlobal().ReDatenSpeichern(id));
@@ -300,9 +324,12 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     EXPECT_EQ(feld(QStringLiteral("Anzahlung"), id).toString(), "Y");
     EXPECT_EQ(feld(QStringLiteral("Anz_Vor_Reise"), id).toString(), "G");
     EXPECT_EQ(feld(QStringLiteral("Re_TEXT1"), id).toString(), "Danke");
-    EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 104.4);
+    EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragMWST"), id).toDouble(), 14.4);
+    EXPECT_EQ(feld(QStringLiteral("Rabatt_Proz"), id).toDouble(), 10);
     EXPECT_EQ(feld(QStringLiteral("ReZaehler"), id).toLongLong(), 1);
-    EXPECT_EQ(k.txtBrutto, "1.234,50");
+    EXPECT_EQ(k.txtBrutto, "104,40");
+    EXPECT_EQ(k.txtMWST, "14,40");
     EXPECT_EQ(zeilenVorher, "1");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten")), 1);
 
@@ -406,9 +433,7 @@ TEST(BelegSpeichernProzess, Speichern)
             for (;;)
                 QThread::sleep(1);
         };
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     int fehler = 0;
     for (int i = 0; i < anzahl; ++i) {
         RechnungsKopf& k = Rechnungskopf();
@@ -416,7 +441,6 @@ TEST(BelegSpeichernProzess, Speichern)
         k.txtReNummer_Eigen = QStringLiteral("0");
         k.txtDatumRechnung = QStringLiteral("08.03.2026");
         k.cboGastNeu = 1;
-        k.txtBrutto = QStringLiteral("10");
         RechnungsPositionen().assign({{erste + i, 0}});
         qint32 id = 0;
         if (!RechnungGlobal().ReZuordnungen(false, id, false, true))
@@ -429,20 +453,17 @@ TEST(BelegSpeichernProzess, Speichern)
 
 class BelegSpeichernZweiProzesse : public BelegSpeichern {
 protected:
-    std::shared_ptr<QProcess> starten(int erste, int anzahl, qint64 start, bool halten = false)
+    static Umgebung stapel(int erste, int anzahl, bool halten = false)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        env.insert(QStringLiteral("KV_TEST_ERSTE"), QString::number(erste));
-        env.insert(QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl));
+        Umgebung u{{QStringLiteral("KV_TEST_ERSTE"), QString::number(erste)},
+                   {QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl)}};
         if (halten)
-            env.insert(QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1"));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=BelegSpeichernProzess.Speichern")});
-        return p;
+            u.append({QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1")});
+        return u;
+    }
+    std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& stapel, qint64 start = -1)
+    {
+        return ArbeitsplaetzeStarten(QStringLiteral("BelegSpeichernProzess.Speichern"), pfade.link, stapel, start);
     }
     void schliessen()
     {
@@ -461,14 +482,8 @@ TEST_F(BelegSpeichernZweiProzesse, NummernOhneLueckeUndDoppel)
 {
     constexpr int kJe = 200;
     schliessen();
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    auto a = starten(1, kJe, start);
-    auto b = starten(1001, kJe, start);
-    for (const auto& p : {a, b}) {
-        ASSERT_TRUE(p->waitForFinished(300000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        EXPECT_TRUE(p->readAllStandardOutput().contains("fehler=0"));
-    }
+    for (const auto& p : starten({stapel(1, kJe), stapel(1001, kJe)}))
+        EXPECT_EQ(Wert(Ausgabe(*p, 300000), QStringLiteral("fehler")), QStringLiteral("0"));
     oeffnen();
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 2 * kJe);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(DISTINCT ReNummer) FROM tbRechnungen WHERE ReNummer BETWEEN 1 AND 400")),
@@ -485,7 +500,8 @@ TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
     Posten(12, QStringLiteral("Nein"));
     const QString vorher = stand();
     schliessen();
-    auto p = starten(12, 1, 0, true);
+    const auto prozesse = starten({stapel(12, 1, true)}, 0);
+    QProcess* p = prozesse.front().get();
     QByteArray aus;
     for (int i = 0; i < 600 && !aus.contains("halte"); ++i) {
         p->waitForReadyRead(100);

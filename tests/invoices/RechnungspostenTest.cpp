@@ -109,7 +109,7 @@ TEST_F(Postendialog, DefaultsRowAndLastEntriesOfTheSameGuest)
     EXPECT_EQ(z.GastName, QStringLiteral("Eva Berg"));
     EXPECT_EQ(z.AnzahlAusdruck, 3);
     EXPECT_EQ(Prog().AnzahlKopien, 3);
-    EXPECT_EQ((QStringList{z.GesamtBetrag, z.MwStBetrag, z.GesamtBetragEuro, z.MwStBetragEuro}),
+    EXPECT_EQ((QStringList{z.GesamtDM, z.MWSTDM, z.GesamtEuro, z.MWSTEuro}),
               (QStringList{QStringLiteral("119,00"), QStringLiteral("16,41"), QStringLiteral("60,84"),
                            QStringLiteral("8,39")}));
     EXPECT_FALSE(DokumentGlobal().ZusatzpostenAbbruch);
@@ -149,7 +149,7 @@ TEST_F(Postendialog, OkTotalsPrintoutsAndContinueWithoutCharges)
                            z.SonstigesBetrag}),
               QStringList(5));
     EXPECT_EQ(z.Restaurant, QStringLiteral("Restaurant"));
-    EXPECT_EQ(z.GesamtBetrag, QStringLiteral("1.250,50"));
+    EXPECT_EQ(z.GesamtDM, QStringLiteral("1.250,50"));
     EXPECT_EQ(z.AnzahlAusdruck, 1);
 
     // Amounts in whole cents: 0,1 + 0,2 is 0,30 exactly; a negative amount
@@ -161,7 +161,7 @@ TEST_F(Postendialog, OkTotalsPrintoutsAndContinueWithoutCharges)
     f->txtAnzahlAusdruck->setText(QStringLiteral("0"));
     f->cmdOK->click();
     z = DokumentGlobal().Posten;
-    EXPECT_EQ(z.GesamtBetrag, QStringLiteral("-4,70"));
+    EXPECT_EQ(z.GesamtDM, QStringLiteral("-4,70"));
     EXPECT_EQ(z.SonstigesBetrag, QStringLiteral("-5,00"));
     EXPECT_EQ(z.AnzahlAusdruck, 1);
 
@@ -174,7 +174,7 @@ TEST_F(Postendialog, OkTotalsPrintoutsAndContinueWithoutCharges)
     EXPECT_EQ((QStringList{z.Telefon, z.TelefonBetrag, z.MiniBar, z.Getraenke, z.Restaurant, z.Sonstiges,
                            z.SonstigesBetrag}),
               QStringList(7));
-    EXPECT_EQ(z.GesamtBetrag, QStringLiteral("100,00"));
+    EXPECT_EQ(z.GesamtDM, QStringLiteral("100,00"));
     EXPECT_EQ(z.AnzahlAusdruck, 4);
     EXPECT_TRUE(antworten.shown().isEmpty());
 

@@ -1,17 +1,15 @@
 // The settings loader: working databases, first run, settings rows.
 #include "Ladertest.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
 #include "invoices/clsRechnung.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 #include <functional>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -384,9 +382,7 @@ TEST(LaderProzess, ZahlungenUebernehmenKind)
     Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal),
                                                                     databasePassword());
     // Both processes begin at the same moment.
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     std::printf("angelegt=%d\n", BezahltdatenUebernehmen());
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
@@ -400,24 +396,11 @@ TEST_F(Zahlungen, ZweiProzesseGleichzeitigLegenJedeZahlungEinmalAn)
         rechnung(i, QDate(2026, 1, 1).addDays(i % 60), i);
     lokal->commitTrans();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-    env.insert(QStringLiteral("KV_TEST_START"),
-               QString::number(QDateTime::currentMSecsSinceEpoch() + 3000));
-    QProcess a, b;
-    for (QProcess* p : {&a, &b}) {
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=LaderProzess.ZahlungenUebernehmenKind")});
-    }
     int summe = 0;
-    for (QProcess* p : {&a, &b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("angelegt=(\\d+)")).match(aus);
-        ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        summe += m.captured(1).toInt();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("LaderProzess.ZahlungenUebernehmenKind"), pfade.link, {{}, {}})) {
+        const QString wert = Wert(Ausgabe(*p), QStringLiteral("angelegt"));
+        ASSERT_FALSE(wert.isNull());
+        summe += wert.toInt();
     }
     EXPECT_EQ(summe, kRechnungen);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung")), kRechnungen);

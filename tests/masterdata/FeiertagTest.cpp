@@ -4,6 +4,7 @@
 // column widths, the import from the holiday file, and two workstations
 // saving at once.
 #include "Stammdatentest.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "common/Fensterdienste.h"
 #include "common/Startumgebung.h"
@@ -13,16 +14,13 @@
 #include "platform/Twips.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -401,9 +399,7 @@ TEST(FeiertagProzess, Speichern)
     FeiertagZeile f;
     f.FTBezeichnung = qEnvironmentVariable("KV_TEST_NAME");
     f.FTDatum = QDate::fromString(qEnvironmentVariable("KV_TEST_DATUM"), Qt::ISODate);
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     const std::optional<qint32> id = FeiertagSpeichern(*db, f);
     std::printf("id=%d\n", id ? *id : 0);
     db.reset();
@@ -412,28 +408,16 @@ TEST(FeiertagProzess, Speichern)
 
 TEST_F(Feiertagtest, ZweiArbeitsplaetzeSpeichernZugleichZweiSchluessel)
 {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    QList<std::shared_ptr<QProcess>> prozesse;
-    const std::pair<const char*, const char*> tage[] = {{"Heiligabend", "2027-12-24"}, {"Silvester", "2027-12-31"}};
-    for (const auto& [name, datum] : tage) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        env.insert(QStringLiteral("KV_TEST_NAME"), QString::fromLatin1(name));
-        env.insert(QStringLiteral("KV_TEST_DATUM"), QString::fromLatin1(datum));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=FeiertagProzess.Speichern")});
-        prozesse << p;
-    }
+    const auto tag = [](const char* name, const char* datum) {
+        return Umgebung{{QStringLiteral("KV_TEST_NAME"), QString::fromLatin1(name)},
+                        {QStringLiteral("KV_TEST_DATUM"), QString::fromLatin1(datum)}};
+    };
     QList<int> ids;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("id=(\\d+)")).match(aus);
-        ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        ids << m.captured(1).toInt();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("FeiertagProzess.Speichern"), pfade.link,
+                                               {tag("Heiligabend", "2027-12-24"), tag("Silvester", "2027-12-31")})) {
+        const QString wert = Wert(Ausgabe(*p), QStringLiteral("id"));
+        ASSERT_FALSE(wert.isNull());
+        ids << wert.toInt();
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (QList<int>{1, 2}));

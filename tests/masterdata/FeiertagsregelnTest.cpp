@@ -52,30 +52,27 @@ TEST(Feiertagsregeln, DieGelieferteListeGibtNeunFeiertageJeJahr2026Bis2036)
 
 TEST(Feiertagsregeln, JahresweiseNachDatumUndFehlendeTageFallenAus)
 {
-    // Ascension falls on 30 April when Easter is 22 March (2285): it comes
-    // before Labour Day; 29 February only in leap years.
-    const auto liste = FeiertagsregelnLesen(QStringLiteral(
-        "Jahre 2284-2285\nTag der Arbeit; 1.5.\nChristi Himmelfahrt; Ostersonntag + 39\nSchalttag; 29.02.\n"));
-    ASSERT_TRUE(liste);
-    QStringList gelesen;
-    for (const Feiertag& t : FeiertageBerechnen(*liste))
-        gelesen << t.Datum.toString(Qt::ISODate) + u' ' + t.Bezeichnung;
-    EXPECT_EQ(gelesen, (QStringList{"2284-02-29 Schalttag", "2284-05-01 Tag der Arbeit",
-                                    "2284-05-15 Christi Himmelfahrt", "2285-04-30 Christi Himmelfahrt",
-                                    "2285-05-01 Tag der Arbeit"}));
-}
-
-TEST(Feiertagsregeln, EinTagVorDemJahrFaelltAus)
-{
-    // Easter 2026 is 5 April: 100 days before is 26 December 2025, outside
-    // the list's years; 2027's (28 March) is 18 December 2026.
-    const auto liste = FeiertagsregelnLesen(QStringLiteral(
-        "Jahre 2026-2027\nFrueh; Ostersonntag - 100\nNeujahr; 1.1.\n"));
-    ASSERT_TRUE(liste);
-    QStringList gelesen;
-    for (const Feiertag& t : FeiertageBerechnen(*liste))
-        gelesen << t.Datum.toString(Qt::ISODate) + u' ' + t.Bezeichnung;
-    EXPECT_EQ(gelesen, (QStringList{"2026-01-01 Neujahr", "2027-01-01 Neujahr"}));
+    const struct {
+        QString text;
+        QStringList tage;
+    } faelle[] = {
+        // Ascension falls on 30 April when Easter is 22 March (2285): it
+        // comes before Labour Day; 29 February only in leap years.
+        {"Jahre 2284-2285\nTag der Arbeit; 1.5.\nChristi Himmelfahrt; Ostersonntag + 39\nSchalttag; 29.02.\n",
+         {"2284-02-29 Schalttag", "2284-05-01 Tag der Arbeit", "2284-05-15 Christi Himmelfahrt",
+          "2285-04-30 Christi Himmelfahrt", "2285-05-01 Tag der Arbeit"}},
+        // 100 days before Easter is in the year before (26.12.2025 and
+        // 18.12.2026): not a day of that year's list.
+        {"Jahre 2026-2027\nFrueh; Ostersonntag - 100\nNeujahr; 1.1.\n", {"2026-01-01 Neujahr", "2027-01-01 Neujahr"}},
+    };
+    for (const auto& f : faelle) {
+        const auto liste = FeiertagsregelnLesen(f.text);
+        ASSERT_TRUE(liste) << f.text.toStdString();
+        QStringList gelesen;
+        for (const Feiertag& t : FeiertageBerechnen(*liste))
+            gelesen << t.Datum.toString(Qt::ISODate) + u' ' + t.Bezeichnung;
+        EXPECT_EQ(gelesen, f.tage) << f.text.toStdString();
+    }
 }
 
 TEST(Feiertagsregeln, FehlerhafteListenNennenDieZeile)

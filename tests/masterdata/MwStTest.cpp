@@ -3,6 +3,7 @@
 // delete) and the editable VAT-rate combo (Enter, F2, F3, leaving), and two
 // workstations adding a rate at once.
 #include "Stammdatentest.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "common/clsMWST.h"
 #include "masterdata/MwSt.h"
@@ -10,15 +11,11 @@
 #include "masterdata/frmMwSt.h"
 #include "platform/db/SqlFunctions.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QKeyEvent>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 #include <cmath>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -342,9 +339,7 @@ TEST(MwStProzess, Anfuegen)
     if (lokal.isEmpty())
         GTEST_SKIP() << "nur als zweiter Prozess";
     auto db = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     std::printf("schluessel=%d\n", MwStSatzAnfuegen(*db, qEnvironmentVariable("KV_TEST_SATZ").toDouble()));
     db.reset();
     db::Workspace::instance().closeAll();
@@ -353,26 +348,13 @@ TEST(MwStProzess, Anfuegen)
 TEST_F(MwSttest, ZweiArbeitsplaetzeFuegenGleichzeitigSaetzeAn)
 {
     satz(1, 16);
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    QList<std::shared_ptr<QProcess>> prozesse;
-    for (const char* s : {"17", "18"}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        env.insert(QStringLiteral("KV_TEST_SATZ"), QString::fromLatin1(s));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MwStProzess.Anfuegen")});
-        prozesse << p;
-    }
+    const auto satzUmgebung = [](const char* s) { return Umgebung{{QStringLiteral("KV_TEST_SATZ"), QString::fromLatin1(s)}}; };
     QList<int> schluessel;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("schluessel=(\\d+)")).match(aus);
-        ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        schluessel << m.captured(1).toInt();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("MwStProzess.Anfuegen"), pfade.link,
+                                               {satzUmgebung("17"), satzUmgebung("18")})) {
+        const QString wert = Wert(Ausgabe(*p), QStringLiteral("schluessel"));
+        ASSERT_FALSE(wert.isNull());
+        schluessel << wert.toInt();
     }
     std::sort(schluessel.begin(), schluessel.end());
     EXPECT_EQ(schluessel, (QList<int>{2, 3}));

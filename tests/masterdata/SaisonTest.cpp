@@ -2,21 +2,19 @@
 // delete, sorting, the questions before unsaved input is left, the
 // remembered row, and two workstations saving overlapping periods.
 #include "Stammdatentest.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include "masterdata/Saisonzeiten.h"
 #include "masterdata/frmSaison.h"
 #include "platform/GermanFormat.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QThread>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -423,9 +421,7 @@ TEST(SaisonProzess, Speichern)
     s.Saisonbezeichnung = QStringLiteral("Hauptsaison");
     s.Start = QDate::fromString(qEnvironmentVariable("KV_TEST_VON"), Qt::ISODate);
     s.Ende = QDate::fromString(qEnvironmentVariable("KV_TEST_BIS"), Qt::ISODate);
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     std::printf("gespeichert=%d\n", SaisonzeitSpeichern(*db, s).has_value() ? 1 : 0);
     db.reset();
     db::Workspace::instance().closeAll();
@@ -433,28 +429,16 @@ TEST(SaisonProzess, Speichern)
 
 TEST_F(Saisontest, ZweiArbeitsplaetzeSpeichernUeberschneidendeZeitenNurEineBleibt)
 {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    QList<std::shared_ptr<QProcess>> prozesse;
-    const std::pair<const char*, const char*> zeiten[] = {{"2027-07-01", "2027-08-01"}, {"2027-07-15", "2027-08-15"}};
-    for (const auto& [von, bis] : zeiten) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        env.insert(QStringLiteral("KV_TEST_VON"), QString::fromLatin1(von));
-        env.insert(QStringLiteral("KV_TEST_BIS"), QString::fromLatin1(bis));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SaisonProzess.Speichern")});
-        prozesse << p;
-    }
+    const auto zeit = [](const char* von, const char* bis) {
+        return Umgebung{{QStringLiteral("KV_TEST_VON"), QString::fromLatin1(von)},
+                        {QStringLiteral("KV_TEST_BIS"), QString::fromLatin1(bis)}};
+    };
     int gespeichert = 0;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const auto m = QRegularExpression(QStringLiteral("gespeichert=(\\d)")).match(aus);
-        ASSERT_TRUE(m.hasMatch()) << aus.toStdString();
-        gespeichert += m.captured(1).toInt();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("SaisonProzess.Speichern"), pfade.link,
+                                               {zeit("2027-07-01", "2027-08-01"), zeit("2027-07-15", "2027-08-15")})) {
+        const QString wert = Wert(Ausgabe(*p), QStringLiteral("gespeichert"));
+        ASSERT_FALSE(wert.isNull());
+        gespeichert += wert.toInt();
     }
     EXPECT_EQ(gespeichert, 1);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbSaisonzeiten")), 1);

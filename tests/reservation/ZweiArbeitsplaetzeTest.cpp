@@ -8,11 +8,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
+#include "tests/support/Arbeitsplaetze.h"
+
 #include <QRegularExpression>
 #include <cstdio>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
@@ -119,22 +121,12 @@ TEST_F(Editorfixture, ZweiArbeitsplaetzeBuchenNieEinZimmerDoppelt)
     db.reset();
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
-    QList<std::shared_ptr<QProcess>> prozesse;
-    for (const char* gast : {"Berg", "Adler"}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_GAST"), QString::fromUtf8(gast));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ArbeitsplatzProzess.*")});
-        prozesse << p;
-    }
+    const auto gast = [](const char* name) { return Umgebung{{QStringLiteral("KV_TEST_GAST"), QString::fromUtf8(name)}}; };
     QMap<int, qint32> angenommen;  // stay number -> row
     int abgewiesen = 0;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(-1));
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        EXPECT_EQ(p->exitCode(), 0) << aus.toStdString() << p->readAllStandardError().toStdString();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("ArbeitsplatzProzess.*"), pfade.link,
+                                               {gast("Berg"), gast("Adler")}, 0)) {
+        const QString aus = Ausgabe(*p, -1);
         EXPECT_TRUE(aus.contains(QStringLiteral("ohneMeldung=0"))) << aus.toStdString();
         auto treffer = QRegularExpression(QStringLiteral("angenommen=(\\d+):(\\d+)")).globalMatch(aus);
         while (treffer.hasNext()) {

@@ -2,11 +2,8 @@
 // it at the same moment: one payment is written, the other finds the rest
 // changed.
 #include "tests/zahlung/Zahlungsfixture.h"
+#include "tests/support/Arbeitsplaetze.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QProcess>
-#include <QThread>
 #include <cstdio>
 
 using namespace kv;
@@ -24,9 +21,7 @@ TEST(ZahlungProzess, RestSpeichern)
         GTEST_SKIP() << "nur als zweiter Prozess";
     db::DatabasePtr d = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
     const GenommenerRest rest{60, RestCent(*d, 60)};
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     ZahlungsDaten z;
     z.IdBelegung = 1;
     z.IdRechnung = 60;
@@ -51,26 +46,9 @@ TEST_F(ZweiArbeitsplaetze, EinGenommenerRestWirdEinmalGespeichert)
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
 
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000;
-    QList<std::shared_ptr<QProcess>> prozesse;
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ZahlungProzess.RestSpeichern")});
-        prozesse << p;
-    }
     QStringList ergebnisse;
-    for (const auto& p : prozesse) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        const QString aus = QString::fromUtf8(p->readAllStandardOutput());
-        const qsizetype i = aus.indexOf(QStringLiteral("ergebnis="));
-        ASSERT_GE(i, 0) << aus.toStdString();
-        ergebnisse << aus.mid(i + 9).section(QLatin1Char('\n'), 0, 0);
-    }
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("ZahlungProzess.RestSpeichern"), pfade.link, {{}, {}}))
+        ergebnisse << Wert(Ausgabe(*p), QStringLiteral("ergebnis"));
     ergebnisse.sort();
     EXPECT_EQ(ergebnisse, (QStringList{QStringLiteral("geaendert"), QStringLiteral("gespeichert")}));
 

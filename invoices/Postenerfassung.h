@@ -1,0 +1,119 @@
+#pragma once
+// The item entry of the invoice editor ("Zusatzposten anlegen oder ändern"):
+// the checks of the typed item, reading one stored item into the entry,
+// writing and deleting items, the line total and the article templates
+// saved or deleted from the entry. Plain functions on the working database;
+// values reach SQL only as bound parameters. Database failures throw
+// db::DbError (with the layer's German message).
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kv {
+
+// One stored item (tbRePosten) as the entry takes it over.
+struct PostenDaten {
+    qint64 IDRePosten = 0;
+    qint32 IDBelegung = 0;
+    QString ArtikelPo;
+    double MengePo = 0;
+    double PreisPo = 0;
+    qint32 IDSteuerschluessel = 0;
+    QString BemerkungPo;
+    QDate DatumPo;
+    std::optional<QDate> DatumPoBis;
+    std::optional<QString> AbgerechnetPo;   // nullopt: Null
+    std::optional<int> AnzGaeste;
+    std::optional<QString> IST_Belegung;    // "Y" a share of a split stay; nullopt: an extra item
+    bool KeinDatum = false;
+};
+// nullopt when no item has the key.
+std::optional<PostenDaten> PostenDatenLesen(qint64 IDRePosten);
+
+// The entry's texts the checks before saving read.
+struct PostenEingabe {
+    QString Datum;
+    QString DatumBis;
+    bool DatumBisAktiv = false;
+    QString Artikel;
+    QString Menge;
+    QString Preis;
+};
+// The field a failed check puts the focus on.
+enum class Postenfeld { Datum, DatumBis, Artikel, Preis };
+struct Postenfehler {
+    QString Meldung;
+    Postenfeld Feld;
+};
+// The checks in their order: date, end date of a share, equal dates (as
+// dates: "01.05.2024" and "01.05.24" are equal), end before start, article,
+// price. An empty quantity or one of value 0 becomes "1" in e (no message).
+// nullopt when every check passed.
+std::optional<Postenfehler> PostenPruefen(PostenEingabe& e);
+
+// A quantity or price as typed ("1.250,00" is 1250, "12,5", "-5"): nullopt
+// when the text is no number or its amount lies beyond 99.999.999,99.
+std::optional<double> PostenzahlLesen(const QString& text);
+// A price as the field shows it after leaving: "#,##0.00", rounded to cents.
+QString PreisText(double preis);
+// The line total quantity × price in whole cents (halves away from zero), as
+// "#,##0.00"; "0,00" while either text is empty or no number yet.
+QString Gesamtpreis(const QString& Menge, const QString& Preis);
+// The whole days from one date text to the other (both checked dates).
+std::optional<qint64> TageZwischen(const QString& von, const QString& bis);
+
+// The billing address of the reservation (tblBelegung.IDAdressRechnung);
+// nullopt when it has none. Throws when there is no such reservation.
+std::optional<qint32> RechnungsadresseDerBelegung(qint32 IDBelegung);
+
+// What the entry writes into one item.
+struct PostenWerte {
+    qint32 IDBelegung = 0;
+    QDate Datum;
+    std::optional<QDate> DatumBis;
+    QString Artikel;
+    double Menge = 1;
+    double Preis = 0;
+    bool KeinDatum = false;
+    QString Abgerechnet;                  // "Ja" is never written
+    qint32 IDSteuerschluessel = 0;
+    QString Bemerkung;
+    std::optional<int> Gaeste;
+    std::optional<qint32> IDAdresse;
+};
+// Writes a new item (IDRePosten 0) or the item with the key in one write
+// transaction and returns the key of the written row. The kind of a changed
+// item (IST_Belegung) is kept, a new item is an extra item; a state "Ja" is
+// not written (a settled item keeps its state, a new one stays Null). Throws
+// when the item has gone meanwhile.
+qint64 PostenSchreiben(const PostenWerte& w, qint64 IDRePosten);
+// Deletes the item, its document lines and the documents left without a
+// line (their payments lose the document) in one write transaction:
+// a failure leaves all of it as it was.
+void PostenLoeschen(qint64 IDRePosten);
+
+// The index of the first rate in the list equal to the typed rate, both
+// rounded to two decimals ("16", "16,0", "16,00" are equal); -1 when none
+// is or the text is no number.
+int MwStEintragFinden(const QStringList& Saetze, const QString& text);
+
+// Saves the typed article as a template: the row of that name (letter case
+// ignored) changed, else a new row, tested and written in one write
+// transaction. The no-date mark and the key are left alone.
+void ArtikelvorgabeSchreiben(const QString& Name, double Preis, qint32 MWST_SL, const QString& Bemerkung);
+// Deletes the template of that name; stored items keep their copy.
+void ArtikelvorgabeLoeschen(const QString& Name);
+
+// Undoing the split of a stay is done by the splitting routine; until it is
+// built, this stand-in records each call and answers True.
+struct Teilungsaufruf {
+    bool Aufteilen = false;
+    qint32 IDBelegung = 0;
+    qint64 IDPosten = 0;
+};
+bool ReservierungAufteilen(bool Aufteilen, qint32 IDBelegung, qint64 IDPosten);
+std::vector<Teilungsaufruf>& ReservierungAufteilenAufrufe();
+
+} // namespace kv
