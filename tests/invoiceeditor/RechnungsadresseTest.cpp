@@ -690,6 +690,10 @@ TEST_F(Rechnungsadresse, SplittingAStayAndUndoingIt)
     // without a state) are deleted and the stay is billable again.
     d().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = "
                                "(SELECT MIN(IDRePosten) FROM tbRePosten)"));
+    f->mnuKeineTeilung_Click();
+    EXPECT_EQ(antworten.shown().last().text, "Eine oder mehrere der aufgeteilten Reservierungen wurden bereits "
+                                             "abgerechnet. Stornieren Sie zum Ändern zunächst die Rechnung.");
+    EXPECT_EQ(anteile().size(), 2);
     EXPECT_FALSE(TeilungAufheben(10));
     d().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = NULL WHERE AbgerechnetPo = 'Ja'"));
     EXPECT_TRUE(TeilungAufheben(10));
