@@ -388,6 +388,7 @@ void frmRechnungPo::cmdAdressZU_Click()
             }
         }
         const bool einzeln = von == bis;
+        const Zeilenart art = TextMatrix(von, 1) == QStringLiteral("B") ? Zeilenart::Aufenthalt : Zeilenart::Posten;
         for (int i = von; i <= bis && i >= 1 && i < Rows(); ++i) {
             if (TextMatrix(i, 5) == QStringLiteral("Ja")) {
                 if (einzeln)
@@ -417,7 +418,10 @@ void frmRechnungPo::cmdAdressZU_Click()
             FlexgridNachAdresseFuellen(true);
         else
             FlexgridFuellenPosten(0, 0, opAnzeige[1]->isChecked());
-        ZeileAuswerten(AlsID(TextMatrix(von < Rows() ? von : Rows() - 1, 0)));
+        if (von < Rows())
+            ZeileAuswerten(AlsID(TextMatrix(von, 0)), art);
+        else
+            ZeileAuswerten(AlsID(TextMatrix(Rows() - 1, 0)));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -559,8 +563,9 @@ void frmRechnungPo::opAnzeige_Click(int Index)
             return;
         }
         const qint32 id = AlsID(text);
+        const Zeilenart art = TextMatrix(Row(), 1) == QStringLiteral("B") ? Zeilenart::Aufenthalt : Zeilenart::Posten;
         FlexgridFuellenPosten(id, 0, Index == 1);
-        ZeileAuswerten(id);
+        ZeileAuswerten(id, art);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

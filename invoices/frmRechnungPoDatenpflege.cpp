@@ -113,7 +113,7 @@ void frmRechnungPo::mnuStatus_Click()
         const qint32 belegung = txtIDBelegung->text().toInt();
         const qint32 adresse = opRePosten[1]->isChecked() ? BoundText(*cboGastNeu).toInt() : 0;
         FlexgridFuellenPosten(belegung, adresse, opAnzeige[1]->isChecked());
-        ZeileAuswerten(belegung);
+        ZeileAuswerten(belegung, Zeilenart::Aufenthalt);
         SteuerelementeSetzen();
     } catch (const std::exception& e) {
         MsgBox(FehlerBeschreibung(e), MsgIcon::Information, titel);
@@ -204,6 +204,8 @@ void frmRechnungPo::mnuTeilen_Click()
                    MsgButtons::OK, titel);
         } else {
             const qint32 id = TextMatrix(r, 0).toInt();
+            const Zeilenart art =
+                TextMatrix(r, 1) == QStringLiteral("B") ? Zeilenart::Aufenthalt : Zeilenart::Posten;
             const int n = TeileAusAntwort(
                 InputBox(QStringLiteral("Wieviele Einzelreservierungen sollen erstellt werden?\r\nHinweis: Ändern Sie "
                                         "nach der Aufteilung die Rechnungsadressen der aufgeteilten Reservierungen."),
@@ -215,7 +217,7 @@ void frmRechnungPo::mnuTeilen_Click()
                     MsgBox(bereitsGeteilt, MsgButtons::OK, titel);
                 const qint32 adresse = opRePosten[1]->isChecked() ? BoundText(*cboGastNeu).toInt() : 0;
                 FlexgridFuellenPosten(belegung, adresse, opAnzeige[1]->isChecked());
-                ZeileAuswerten(id);
+                ZeileAuswerten(id, art);
             }
         }
     } catch (const std::exception& e) {
