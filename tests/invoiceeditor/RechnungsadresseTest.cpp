@@ -531,6 +531,19 @@ TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)
     EXPECT_EQ(f->cboArtikel->currentText(), "Sekt");
     EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Änderungen oder neue Daten speichern?")});
 
+    // Yes saves the item through "Speichern" and closes when that succeeded.
+    antworten.reply(MsgResult::Yes);
+    f->txtPreis->setText(QStringLiteral("4,50"));
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+    f->cmdSchliessen->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten WHERE ArtikelPo = 'Sekt'")), 1);
+    EXPECT_FALSE(Prog().RechnungGeoeffnet);
+    form.reset();
+    f = zeigen(10);
+    f->cboArtikel->setEditText(QStringLiteral("Sekt"));
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+
     // Nothing could be saved: no question.
     f->cmdSpeichern->setEnabled(false);
     MWSTGlobal();
@@ -540,7 +553,7 @@ TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)
     EXPECT_FALSE(Prog().RechnungGeoeffnet);
     EXPECT_FALSE(DruckIstRechnung());
     EXPECT_FALSE(Prog().MWSTGlobal);
-    EXPECT_EQ(antworten.shown().size(), 1);
+    EXPECT_EQ(antworten.shown().size(), 2);
 }
 
 TEST_F(Rechnungsadresse, StatusCheckRepairsMarksWithoutDocument)
