@@ -152,7 +152,7 @@ protected:
     static void tippen(QComboBox* c, const QString& text)
     {
         for (QChar ch : text)
-            taste(c, ch.unicode() < 128 ? ch.toUpper().unicode() : Qt::Key_unknown, QString(ch));
+            taste(c, ch.unicode() < 128 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown), QString(ch));
     }
     static void rechtsklick(QWidget* w)
     {
