@@ -251,6 +251,13 @@ public slots:
     void ctrPosten_StatusMarkieren();
     void mnuAdress_Click();
     void mnuEinstellungen_Click();
+    // Moving through the grid by mouse or keyboard: before the cell is left
+    // pending input is saved or dropped after asking; a new row is read into
+    // the state fields (an item into the entry fields); a click also brings
+    // the control states up to date. Moves made by the program run none of it.
+    void ctrPosten_LeaveCell();
+    void ctrPosten_SelChange();
+    void ctrPosten_Click();
 
 public:
     // Asks for the reservation's text on the documents and stores it (not
@@ -259,6 +266,7 @@ public:
 
 private:
     void DatenpflegeAufbauen();
+    void RasterAufbauen();
     void RechnungsadresseAufbauen();
     bool AdressTaste(QKeyEvent* e);
     bool BetragTaste(QKeyEvent* e);

@@ -91,6 +91,7 @@ void frmRechnungPo::DatenpflegeAufbauen()
             mnuKontext->popup(ctrPosten->viewport()->mapToGlobal(p));
     });
     Hilfe(cmdMWstWeg, QStringLiteral("Dieser Vorgang rechnet die Standardmehrwertsteuer aus dem Rabattbetrag heraus."));
+    RasterAufbauen();
 }
 
 // Counts the stale marks of the grid's rows in a read, asks, and resets them

@@ -793,5 +793,57 @@ TEST_F(Rechnungsadresse, HoldingLinesBackInTheStateColumn)
     EXPECT_EQ(zustand(1), "Warten");
 }
 
+TEST_F(Rechnungsadresse, MovingThroughTheGridAsksBeforeInputIsLost)
+{
+    Aufenthalt(10, 1);
+    const qint64 wein = Artikel(10);
+    auto* f = zeigen(10);
+    auto klick = [&](int zeile) {
+        const QRect z = f->ctrPosten->visualRect(f->ctrPosten->model()->index(zeile - 1, 10));
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent m(t, QPointF(z.center()), f->ctrPosten->viewport()->mapToGlobal(QPointF(z.center())),
+                          Qt::LeftButton, t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(f->ctrPosten->viewport(), &m);
+        }
+    };
+    ASSERT_EQ(f->Rows(), 3);
+    // An item row loads the item into the entry fields.
+    klick(2);
+    EXPECT_EQ(f->txtID->text(), QString::number(wein));
+    EXPECT_EQ(f->cboArtikel->currentText(), "Wein");
+    EXPECT_TRUE(antworten.shown().isEmpty());
+
+    // No: the input is dropped, the fields emptied, the grid refilled.
+    f->txtBemerkung->setText(QStringLiteral("geändert"));
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+    f->cmdSpeichern->setEnabled(true);
+    antworten.reply(MsgResult::No);
+    klick(1);
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Änderungen oder neue Daten speichern?")});
+    EXPECT_EQ(f->txtID->text(), "0");
+    EXPECT_EQ(f->cboArtikel->currentText(), "");
+    EXPECT_EQ(f->txtIDBelegung->text(), "10");
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT BemerkungPo FROM tbRePosten")).toString().isEmpty());
+
+    // Yes: the item is saved, then the move goes on.
+    klick(2);
+    f->txtPreis->setText(QStringLiteral("6,00"));
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+    antworten.reply(MsgResult::Yes);
+    klick(1);
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT PreisPo FROM tbRePosten WHERE IDRePosten = ?"), {wein}).toDouble(), 6.0);
+    EXPECT_EQ(f->txtSchliessenMeldung->text(), "0");
+
+    // Nothing could be saved: no question.
+    const int gezeigt = int(antworten.shown().size());
+    klick(2);
+    f->txtSchliessenMeldung->setText(QStringLiteral("1"));
+    f->cmdSpeichern->setEnabled(false);
+    klick(1);
+    EXPECT_EQ(antworten.shown().size(), gezeigt);
+    EXPECT_EQ(f->txtID->text(), "0");
+}
+
 } // namespace
 } // namespace kv::test
