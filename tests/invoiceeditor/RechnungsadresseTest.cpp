@@ -843,6 +843,15 @@ TEST_F(Rechnungsadresse, MovingThroughTheGridAsksBeforeInputIsLost)
     klick(1);
     EXPECT_EQ(antworten.shown().size(), gezeigt);
     EXPECT_EQ(f->txtID->text(), "0");
+
+    // The keyboard: the row below is read in as well.
+    f->ctrPosten->setFocus();
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->ctrPosten, &runter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->Row(), 2);
+    EXPECT_EQ(f->txtID->text(), QString::number(wein));
+    EXPECT_EQ(f->cboArtikel->currentText(), "Wein");
 }
 
 } // namespace
