@@ -162,8 +162,8 @@ QString Adressdateizeile(const Adressfelder& f)
                                dateiwert(f.Fax),      dateiwert(f.Strasse), dateiwert(f.PLZ),
                                dateiwert(f.Ort),      dateiwert(f.Land),    mergeQuoted(f.Bemerkung),
                                dateiwert(f.Email),    dateiwert(f.Anrede),  dateiwert(f.Firma)};
-    return QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma~")
-           + werte.join(u';') + QStringLiteral("~\r\n");
+    return mergeOneLine(QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma"),
+                        werte.join(u';'));
 }
 
 bool StammkundenVorgabe()

@@ -6,6 +6,7 @@
 #include "common/Start.h"
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
+#include "invoices/Belegdruck.h"
 #include "invoices/RechnungspostenDialog.h"
 #include "invoices/frmAbrechnen.h"
 #include "invoices/frmZahlungAdr.h"
@@ -40,6 +41,8 @@ void fensterdiensteAnmelden()
     PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
     // The settle dialog of the invoice editor and the printed invoice.
     PlanFenster().Abrechnen = &frmAbrechnen::Zeigen;
+    // The invoice editor's print data and documents.
+    BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;

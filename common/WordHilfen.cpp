@@ -64,6 +64,12 @@ WordDokumentArt WordArtZuordnung(const QString& art)
     if (art == u"\\Rechnung.doc")
         return {QStringLiteral("rechnung.doc"), QStringLiteral("Rechn.doc"),
                 QStringLiteral("Rechnungen")};
+    // The invoice editor's documents: one data file, their tables included
+    // from retab.doc / bestab.doc over ReDetail.rtf.
+    if (art == u"\\Bestät.doc")
+        return {QStringLiteral("Bestät.doc"), QStringLiteral("Rechn.doc"), QStringLiteral("Bestätigungen")};
+    if (art == u"\\VarAngebot.doc")
+        return {QStringLiteral("VarAngebot.doc"), QStringLiteral("Rechn.doc"), QStringLiteral("Angebote")};
     if (art == u"\\Angebot.doc")
         return {QStringLiteral("angebot.doc"), QStringLiteral("angeb.doc"),
                 QStringLiteral("Angebote")};
@@ -191,7 +197,7 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
                MsgButtons::OK);
         return false;
     }
-    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data);
+    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data, includesFromFolder(programFolder()));
     if (!ergebnis.ok) {
         MsgBox(MitFehlernummer(ergebnis.error, "62/4"), MsgButtons::OK);
         return false;

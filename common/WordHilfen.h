@@ -17,8 +17,10 @@ class QWidget;
 namespace kv {
 
 // Main document, merge data file and save folder of a document kind. The
-// caller passes the kind as a text ("\Rechnung.doc", "\Angebot.doc",
-// "\Anmeldung.doc"); every other text means the confirmation.
+// caller passes the kind as a text: "\Angebot.doc", "\Anmeldung.doc" (the
+// reservation editor's, over its 64-field files), "\Rechnung.doc",
+// "\Bestät.doc", "\VarAngebot.doc" (the invoice editor's, over Rechn.doc);
+// every other text means the reservation editor's confirmation.
 struct WordDokumentArt {
     QString vorlage;      // main document in the program folder
     QString datenquelle;  // merge data file in the program folder

@@ -2,7 +2,9 @@
 // crash; a document that is RTF merges with data holding every field it
 // names (two records of awkward values) into a document whose braces
 // balance, made from every record; one that is not fails with a description
-// and nothing produced.
+// and nothing produced. The same document as an included table (its merged
+// body placed into a letter's INCLUDETEXT field) keeps the letter's braces
+// balanced too.
 #include "fuzz/FuzzCheck.h"
 #include "platform/word/MailMerge.h"
 #include "platform/word/Rtf.h"
@@ -57,5 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     std::vector<kv::rtf::Node> nodes;
     KV_FUZZ_CHECK(kv::rtf::parse(r.rtf, nodes),
                   QString::fromLatin1(doc) + QStringLiteral("\n->\n") + QString::fromLatin1(r.rtf));
+
+    const kv::MergeResult body = kv::mergeBody(doc, data);
+    KV_FUZZ_CHECK(body.ok, hex + u'\n' + body.error);
+    static const QByteArray letter = "{\\rtf1\\ansi{\\*\\mailmerge\\mmmaintypeletters}\\pard A "
+                                     "{\\field{\\*\\fldinst INCLUDETEXT \"tab.doc\"}{\\fldrslt x}} B\\par}";
+    kv::MergeData one;
+    one.records.append(QStringList());
+    const kv::MergeResult merged = kv::mergeDocument(letter, one, [&](const QString&) {
+        return kv::IncludedText{true, body.rtf, {}};
+    });
+    KV_FUZZ_CHECK(merged.ok, hex + u'\n' + merged.error);
+    nodes.clear();
+    KV_FUZZ_CHECK(kv::rtf::parse(merged.rtf, nodes), hex + QStringLiteral("\n->\n") + QString::fromLatin1(merged.rtf));
     return 0;
 }

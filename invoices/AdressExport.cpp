@@ -31,8 +31,8 @@ QString clsADresse::Adress_Export(qint32 IDAdress, QString& sPfad)
     QStringList werte;
     for (int i = 0; i < 12; ++i)
         werte.append(i == 8 ? mergeQuoted(r.field(i).toString()) : mergeValue(r.field(i).toString()));
-    const QString text = QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma\r\n")
-                         + werte.join(u';') + QStringLiteral("\r\n");
+    const QString text = mergeLines(
+        {QStringLiteral("Name;Vorname;Telefon;Fax;Strasse;PLZ;Ort;Land;Bemerkungen;Email;Anrede;Firma"), werte.join(u';')});
     QString fehler;
     // This system separates folders by '/' only.
     if (!writeMergeDataFile(QString(sPfad).replace(u'\\', u'/'), text, &fehler)) {

@@ -30,20 +30,41 @@ qint64 niedrigsteLuecke(db::Database& d, const char* feld)
 
 qint64 NaechsterBelegSchluessel(db::Database& d, bool lueckenFuellen)
 {
+    if (lueckenFuellen) {
+        // The key is unique: as many keys from 1 on as the highest one means
+        // no gap, told from the key index without the search for one.
+        const db::Recordset n = d.openRecordset(
+            QStringLiteral("SELECT MAX(ReNummer), COUNT(*) FROM tbRechnungen WHERE ReNummer >= 1"));
+        if (!n.eof() && !n.field(0).isNull() && n.field(0).toLongLong() == n.field(1).toLongLong())
+            return n.field(0).toLongLong() + 1;
+    }
     return lueckenFuellen ? niedrigsteLuecke(d, "ReNummer") : hoechster(d, "ReNummer") + 1;
 }
 
 qint64 NaechsterReZaehler(db::Database& d, bool lueckenFuellen)
 {
     if (lueckenFuellen) {
-        // The highest c below a used counter c + 1 that is itself free and
-        // above the lowest counter in use.
-        const QVariant luecke = d.scalar(QStringLiteral(
-            "SELECT MAX(r.ReZaehler - 1) FROM tbRechnungen r "
-            "WHERE r.ReZaehler > (SELECT MIN(ReZaehler) FROM tbRechnungen) AND NOT EXISTS "
-            "(SELECT 1 FROM tbRechnungen n WHERE n.ReZaehler = r.ReZaehler - 1)"));
-        if (luecke.isValid() && !luecke.isNull())
-            return luecke.toLongLong();
+        // Counters may repeat. As many different counters as the span from
+        // the lowest to the highest means no free one between them: told
+        // from one pass over the counter index, without a probe per row.
+        const db::Recordset n = d.openRecordset(QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT ReZaehler FROM tbRechnungen WHERE ReZaehler IS NOT NULL)), "
+            "(SELECT MIN(ReZaehler) FROM tbRechnungen), (SELECT MAX(ReZaehler) FROM tbRechnungen)"));
+        const bool luecken = !n.eof() && !n.field(1).isNull()
+                             && n.field(0).toLongLong() < n.field(2).toLongLong() - n.field(1).toLongLong() + 1;
+        const qint64 niedrigster = luecken ? n.field(1).toLongLong() : 0;
+        if (luecken) {
+            // The highest c below a used counter c + 1 that is itself free
+            // and above the lowest counter in use: walked down the index,
+            // the first one found.
+            const QVariant luecke = d.scalar(
+                QStringLiteral("SELECT r.ReZaehler - 1 FROM tbRechnungen r WHERE r.ReZaehler > ? AND NOT EXISTS "
+                               "(SELECT 1 FROM tbRechnungen n WHERE n.ReZaehler = r.ReZaehler - 1) "
+                               "ORDER BY r.ReZaehler DESC LIMIT 1"),
+                {niedrigster});
+            if (luecke.isValid() && !luecke.isNull())
+                return luecke.toLongLong();
+        }
     }
     return hoechster(d, "ReZaehler") + 1;
 }

@@ -15,6 +15,30 @@ public:
     // The last name found by the last successful AdrSuchen.
     QString Suchname;
 
+    // The recipient and document data of a printed document, filled by
+    // Adressdaten; texts held bare.
+    QString Anrede, Vorname, Nachname, Name2, Strasse, PLZ, Ort, Land, EMAIL, Kreditkarte;
+    QString KKNummer;          // the card number masked to its last four digits
+    QString GueltigBIS;        // card valid until
+    QString Bemerkungen;       // the address remark
+    QString PLZPostfach, Postfach;
+    QString AdressNummer;      // Adressnummer, or the address ID when it has none
+    QString FAX;
+    QString RechnungsNummer;   // the document key (ReNummer) in digits
+    QString Renummer_eigen;    // the printed number text
+    QString RE_TEXT1;          // the document text
+    QString RE_TEXT2;          // never filled
+    QString BezahltAm;         // paid date "dd.mm.yyyy", or empty
+    QString RechnungsDatum;    // document date "dd.mm.yyyy"
+    QString Zahlart;
+
+    // Fills the fields above from the document idRechnung and its billing
+    // address (with its country row and card kind). False, every field
+    // empty, when there is no such document or its billing address is
+    // missing. Throws db::DbError when the address has no last name or the
+    // document no date or no printed number.
+    bool Adressdaten(qint32 idRechnung);
+
     // ID of the first address, in last-name order, whose last name begins
     // with sName; 0 when sName is blank or nothing matches.
     qint32 AdrSuchen(const QString& sName);

@@ -10,6 +10,7 @@
 #include "common/Zimmer.h"
 #include "common/clsMWST.h"
 #include "invoices/Beleglisten.h"
+#include "invoices/ReDetailDateien.h"
 #include "invoices/clsRechnung.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "platform/GermanFormat.h"
@@ -698,6 +699,7 @@ void zahlungsZeilen(Koerper& k, clsRechnung& kopf, qint32 idRechnung, qint64 T)
 
 QString clsRechnungDetail::Reservierungsdetail(qint32 idRechnung)
 {
+    Fehlgeschlagen = false;
     std::vector<DetailZeile>& zeilen = DetailZeilen();
     Koerper k(zeilen, false);
     try {
@@ -729,7 +731,10 @@ QString clsRechnungDetail::Reservierungsdetail(qint32 idRechnung)
 
         kopf.RechBrutto = s.Gesamt;
         kopf.RechMWST = s.MwStGesamt;
+
+        Fehlgeschlagen = !ReDetailDateienSchreiben(zeilen, ReDetailOptionenAktuell(k.caption));
     } catch (const std::exception& e) {
+        Fehlgeschlagen = true;
         FehlerMelden(e);
     }
     if (k.ergebnis.endsWith(QLatin1String(", ")))

@@ -57,10 +57,16 @@ public:
     // RechnungGlobal() (RechBrutto, RechMWST), and, when an invoice is
     // printed with NachDruckBezahlen(), opens the settle dialog before the
     // payments are listed. Returns the document's reservation numbers
-    // joined by ", ". A failure is shown (its description, information
-    // icon, program title) and ends the run; what was built stays. The VAT
-    // object MWSTGlobal is released at the end of every run.
+    // joined by ", ". Its last step writes the body into the data files
+    // ReDetail.doc and ReDetail.rtf (ReDetailDateien.h). A failure is shown
+    // (its description, information icon, program title) and ends the run;
+    // what was built stays. The VAT object MWSTGlobal is released at the
+    // end of every run.
     QString Reservierungsdetail(qint32 idRechnung);
+
+    // True after a run of Reservierungsdetail that failed or whose data
+    // files were not written (Cancel at the wait question).
+    bool Fehlgeschlagen = false;
 };
 
 // The total and VAT of the stored document idRechnung exactly as its printed

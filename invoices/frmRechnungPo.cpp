@@ -503,6 +503,7 @@ void frmRechnungPo::Aufbauen()
     connect(mnuSpalten, &QAction::triggered, this, &frmRechnungPo::mnuSpalten_Click);
     connect(mnuSchliessen, &QAction::triggered, this, &frmRechnungPo::cmdSchliessen_Click);
     connect(cmdSchliessen, &QPushButton::clicked, this, &frmRechnungPo::cmdSchliessen_Click);
+    DruckknoepfeVerbinden();
     connect(CmdNeueDaten, &QPushButton::clicked, this, &frmRechnungPo::CmdNeueDaten_Click);
     connect(txtRenummer, &QLineEdit::textChanged, this, &frmRechnungPo::txtRenummer_Change);
     connect(txtZimmer, &QLineEdit::textChanged, this, &frmRechnungPo::txtZimmer_Change);

@@ -11,15 +11,16 @@
 // into txtIDBelegung and shows the window modally (Oeffnen does all of it).
 // Prog().RechnungGeoeffnet is set while it is loaded. Its reads and writes
 // are the plain functions of invoices/Rechnungsposten.h.
+#include "addresses/Adressverwaltung.h"
+#include "invoices/Belegdruck.h"
 #include "invoices/Zahlarten.h"
+#include "invoices/clsADresse.h"
+#include "invoices/clsRechnungAbrechnen.h"
 
 #include <QDialog>
 #include <QString>
 #include <array>
 #include <memory>
-
-#include "addresses/Adressverwaltung.h"
-#include "invoices/clsADresse.h"
 
 class QCheckBox;
 class QEvent;
@@ -272,8 +273,6 @@ private:
     bool BetragTaste(QKeyEvent* e);
     void AdresseUebernehmen(qint32 N);
     void DetailsLeeren();
-    bool RechnungsadressePruefen();
-    bool OffeneEingabePruefen();
     bool SchliessenPruefen();
     void Freigeben();
 
@@ -332,6 +331,49 @@ private:
     bool m_postenUebernahmeLaeuft = false;
     bool m_keineStatusfrage = false;
     bool m_feldPruefungLaeuft = false;
+
+    // --- document buttons: storing, numbering, settling, converting,
+    //     cancelling and showing documents; the pay and overview buttons
+    //     (invoices/frmRechnungPoDruck.cpp) ---
+public:
+    // A changed billing address of the current row (not the first) is
+    // assigned, put back or stops the command (Cancel: False).
+    bool RechnungsadressePruefen();
+    // Pending item input is saved, dropped or stops the command (Cancel or
+    // a refused save: False).
+    bool OffeneEingabePruefen();
+    // Locks the offer, cancel, confirmation and invoice buttons while a
+    // document is made.
+    void DokumentKnoepfeSperren();
+    // The kind's print options for the document being built.
+    void DruckoptionenUebernehmen(const QString& art);
+    // Stores the document of the current row's billing address (or rewrites
+    // the stored one), writes its print data and totals, and shows
+    // "rechnung.doc" unless OhneDruck or an offer editor. False when nothing
+    // was stored or written (a refusal, a failure, a question answered No):
+    // the caller then shows no document.
+    bool DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& OhneDruck);
+    // Modus 0 settles the current address's open lines into the header's
+    // document, else cancels the document idRechnung; then the grid and
+    // header are refreshed. NichtsGefunden: the caller stops.
+    void DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRechnung, bool& NichtsGefunden);
+    // The payments window for the editor's reservations.
+    void ZahlungsuebersichtOeffnen(bool NeueZahlung);
+    // Rewrites the print data of the header's document and shows the kind's
+    // main document (0 invoice, 2 confirmation, else offer); False, after
+    // a message, when lines of it have vanished.
+    bool GespeichertesDokumentOeffnen(int Dokumentart);
+public slots:
+    void cmdDrucken_Click();
+    void cmdEinzelRechnung_Click(int Index);
+    void cmdAngebot_Click();
+    void cmdBezahlen_Click();
+    void cmdZahlDetails_Click();
+    void cmdUeebersicht_Click();
+private:
+    void DruckknoepfeVerbinden();
+    std::vector<Belegzeile> Belegzeilen() const;
+    std::unique_ptr<clsRechnungAbrechnen> m_abrechnen;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -172,8 +172,12 @@ void frmRechnungPo::RechnungsadresseAufbauen()
         if (!m_listeLaedt)
             cboGastNeu_Change();
     });
+    // Only an address the user picks or types clears the unsaved mark: the
+    // program sets the combo too (a row read in, the address put back after
+    // a question), and pending item input must not lose its question then.
     connect(cboGastNeu, &QComboBox::activated, this, [this] {
         try {
+            txtSchliessenMeldung->setText(QStringLiteral("0"));
             txtIDadresse->setText(BoundText(*cboGastNeu));
             if (AlsID(BoundText(*cboGastNeu)) != 0) {
                 DoEvents();
@@ -259,6 +263,7 @@ bool frmRechnungPo::AdressTaste(QKeyEvent* e)
     case Art::Suchen:
         break;
     }
+    txtSchliessenMeldung->setText(QStringLiteral("0"));
     const qint32 id = t.art == Art::Suchen ? m_adr->AdrSuchen(t.S) : 0;
     const int zeile = id != 0 ? m_adressen->zeileVon(id) : -1;
     if (zeile >= 0) {
@@ -303,7 +308,6 @@ void frmRechnungPo::cboGastNeu_Change()
         if (opRePosten[1]->isChecked()) {
             AdressAnsichtWechseln(1);
         }
-        txtSchliessenMeldung->setText(QStringLiteral("0"));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -643,18 +647,6 @@ void frmRechnungPo::opBerechnung_Vorgabe()
 
 // --- closing ---
 
-// Stand-ins until the document road asks about a changed billing address
-// and about pending item input: they let the window close.
-bool frmRechnungPo::RechnungsadressePruefen()
-{
-    return true;
-}
-
-bool frmRechnungPo::OffeneEingabePruefen()
-{
-    return true;
-}
-
 bool frmRechnungPo::fktSpeichernVorSchliessen()
 {
     if (txtSchliessenMeldung->text() == QStringLiteral("1") && !cmdSpeichern->isEnabled())
@@ -686,6 +678,8 @@ void frmRechnungPo::reject()
         QDialog::reject();
 }
 
+// The changed billing address and the pending item input are asked about
+// first (the document road's checks), then the closing's own question.
 bool frmRechnungPo::SchliessenPruefen()
 {
     return RechnungsadressePruefen() && OffeneEingabePruefen() && fktSpeichernVorSchliessen();

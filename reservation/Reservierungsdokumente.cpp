@@ -2,6 +2,7 @@
 
 #include "common/Einstellungswerte.h"
 #include "common/Programm.h"
+#include "invoices/clsAbsender.h"
 #include "invoices/clsRechnung.h"
 #include "invoices/Beleglisten.h"
 #include "platform/GermanFormat.h"
@@ -16,15 +17,10 @@ namespace kv {
 
 namespace {
 
-QString Wahrheitswort(bool b)
-{
-    return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
-}
-
 // A number field as plain digits; empty without a value.
 QString Ziffern(const db::Field& f)
 {
-    return f.isNull() ? QString() : QString::number(f.toLongLong());
+    return f.isNull() ? QString() : mergeWhole(f.toLongLong());
 }
 
 std::optional<bool> JaNein(const db::Field& f)
@@ -108,14 +104,7 @@ QString Verpflegungstext(std::optional<bool> Fruehstueck, std::optional<bool> Mi
 
 bool AbsenderDruckenLesen()
 {
-    const QString pfad = QDir(programFolder()).filePath(Prog().DBNameBeispiel);
-    db::DatabasePtr d = db::Workspace::instance().openDatabase(pfad, databasePassword());
-    const auto z = ParameterZeile(*d, QStringLiteral("mitAdresse"));
-    if (!z) {
-        ParameterZeileAnlegen(*d, QStringLiteral("mitAdresse"), {0});
-        return true;
-    }
-    return Val(z->field(QStringLiteral("F1")).toString()) == 0;
+    return MitAbsenderLesen();
 }
 
 void PostenOhneDialog(Zusatzposten& z, const QString& Preis, double MwStSatz, int Druckanzahl)
@@ -199,10 +188,10 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
         z.SonstigesBetrag, z.Sonstiges, z.TelefonBetrag, z.Telefon,
         Textbaustein(QStringLiteral("Telefon")), Textbaustein(QStringLiteral("FAX")),
         Textbaustein(QStringLiteral("EMAIL")), Textbaustein(QStringLiteral("Internet")),
-        QString::number(z.AnzahlAusdruck), z.GesamtDM, z.GesamtEuro, z.MWSTDM, z.MWSTEuro,
-        Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, Wahrheitswort(a.Vorschau),
-        Ziffern(gaeste), Wahrheitswort(a.MitAbsender), heute,
-        fruehstueck.isNull() ? QString() : Wahrheitswort(fruehstueck.toBool()),
+        mergeWhole(z.AnzahlAusdruck), z.GesamtDM, z.GesamtEuro, z.MWSTDM, z.MWSTEuro,
+        Textbaustein(QStringLiteral("PLZ")), z.Waehrung, a.Einheiten, mergeBool(a.Vorschau),
+        Ziffern(gaeste), mergeBool(a.MitAbsender), heute,
+        fruehstueck.isNull() ? QString() : mergeBool(fruehstueck.toBool()),
         QString(), // 54, quoted below
         netto(z.GesamtDM, z.MWSTDM), netto(z.GesamtEuro, z.MWSTEuro),
         text(25), text(26), Ziffern(kinder), heute,
@@ -222,7 +211,7 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
     }
     zeile.append(mergeQuoted(daten.join(QStringLiteral("\r\n"))));
     zeile.append(mergeQuoted(summen.join(QStringLiteral("\r\n"))));
-    return DatenquellenKopf() + QStringLiteral("\r\n") + zeile.join(u';') + QStringLiteral("\r\n");
+    return mergeLines({DatenquellenKopf(), zeile.join(u';')});
 }
 
 VorhandenesDokument VorhandenesAngebot()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -32,7 +33,7 @@ const QSet<QByteArray>& headerDestinations()
 bool startsBody(const Node& n)
 {
     if (n.kind == Node::Word)
-        return n.name == "sectd" || n.name == "pard" || n.name == "plain" || n.name == "par"
+        return n.name == "sectd" || n.name == "pard" || n.name == "plain" || n.name == "par" || n.name == "trowd"
             || n.name == "page" || n.name == "sect" || n.name == "ltrpar" || n.name == "rtlpar";
     if (n.kind == Node::Symbol)
         return !n.isSymbol('*');
@@ -142,10 +143,14 @@ QString applyFormat(const FieldCode& f, QString v)
 
 class Merger {
 public:
-    Merger(const QByteArray& src, const MergeData& data, QStringList& unknown)
-        : s_(src), data_(data), unknown_(unknown)
+    Merger(const QByteArray& src, const MergeData& data, QStringList& unknown,
+           const IncludeResolver& includes = {})
+        : s_(src), data_(data), unknown_(unknown), includes_(includes)
     {
     }
+
+    // The first failure of an included document (empty: none).
+    QString includeError;
 
     void emitNodes(const std::vector<Node>& nodes, std::size_t from, std::size_t to,
                    const QStringList& record, QByteArray& out)
@@ -181,6 +186,15 @@ public:
                 emitIf(*instruction, record, out);
                 out += "}}";
                 return;
+            }
+            if (instruction && includes_) {
+                const QStringList words = instructionWords(rtf::text(s_, *instruction));
+                if (words.size() >= 2 && words.front().compare(u"INCLUDETEXT", Qt::CaseInsensitive) == 0) {
+                    out += '{';
+                    out += included(words.at(1));
+                    out += '}';
+                    return;
+                }
             }
             if (code.merge) {
                 out += '{';
@@ -471,9 +485,24 @@ private:
         return i < record.size() ? record.at(i) : QString();
     }
 
+    // The merged body of an included document, once per name.
+    QByteArray included(const QString& name)
+    {
+        const auto it = includeCache_.constFind(name);
+        if (it != includeCache_.constEnd())
+            return *it;
+        const IncludedText t = includes_(name);
+        if (!t.ok && includeError.isEmpty())
+            includeError = t.error;
+        includeCache_.insert(name, t.body);
+        return t.body;
+    }
+
     const QByteArray& s_;
     const MergeData& data_;
     QStringList& unknown_;
+    const IncludeResolver& includes_;
+    QHash<QString, QByteArray> includeCache_;
 };
 
 struct Layout {
@@ -557,7 +586,10 @@ MainDocumentInfo inspectMainDocument(const QByteArray& source)
     return layoutOf(source, top, error).info;
 }
 
-MergeResult mergeDocument(const QByteArray& source, const MergeData& data)
+namespace {
+
+MergeResult merge(const QByteArray& source, const MergeData& data, const IncludeResolver& includes,
+                  bool bodyOnly)
 {
     MergeResult r;
     std::vector<Node> top;
@@ -582,27 +614,92 @@ MergeResult mergeDocument(const QByteArray& source, const MergeData& data)
                       .arg(r.unknownFields.join(QStringLiteral(", ")));
         return r;
     }
-    Merger m(source, data, r.unknownFields);
+    Merger m(source, data, r.unknownFields, includes);
     const auto& ch = l.root->children;
 
     // Header without the mail-merge group: the result is no main document.
-    QByteArray out = "{";
-    for (std::size_t i = 0; i < l.bodyStart; ++i)
-        if (ch[i].destination() != "mailmerge")
-            out += QByteArrayView(source).sliced(ch[i].begin, ch[i].end - ch[i].begin);
-    if (!out.endsWith(' ') && !out.endsWith('\n') && !out.endsWith('}'))
-        out += "\r\n";
+    QByteArray out;
+    if (!bodyOnly) {
+        out = "{";
+        for (std::size_t i = 0; i < l.bodyStart; ++i)
+            if (ch[i].destination() != "mailmerge")
+                out += QByteArrayView(source).sliced(ch[i].begin, ch[i].end - ch[i].begin);
+        if (!out.endsWith(' ') && !out.endsWith('\n') && !out.endsWith('}'))
+            out += "\r\n";
+    }
 
     for (qsizetype k = 0; k < data.records.size(); ++k) {
         if (k > 0 && l.info.type == MergeType::Letters)
             out += "\r\n\\page\r\n"; // every letter starts on a new page
         m.emitNodes(ch, l.bodyStart, ch.size(), data.records.at(k), out);
     }
-    out += "}\r\n";
+    if (!m.includeError.isEmpty()) {
+        r.error = m.includeError;
+        return r;
+    }
+    if (!bodyOnly)
+        out += "}\r\n";
     r.rtf = out;
     r.records = int(data.records.size());
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+MergeResult mergeDocument(const QByteArray& source, const MergeData& data, const IncludeResolver& includes)
+{
+    return merge(source, data, includes, false);
+}
+
+MergeResult mergeBody(const QByteArray& source, const MergeData& data)
+{
+    return merge(source, data, {}, true);
+}
+
+IncludeResolver includesFromFolder(const QString& folder)
+{
+    return [folder](const QString& name) {
+        IncludedText t;
+        // Only the last part of the name counts (a document written
+        // elsewhere names its own folder): never a file outside this folder.
+        QString file = name;
+        file.replace(u'\\', u'/');
+        file = file.section(u'/', -1);
+        const QDir dir(folder);
+        QFile f(dir.filePath(file));
+        if (file.isEmpty() || file == u"." || file == u".." || !f.open(QIODevice::ReadOnly)) {
+            t.error = QStringLiteral("Das eingefügte Dokument %1 wurde nicht gefunden.").arg(dir.filePath(file));
+            return t;
+        }
+        const QByteArray source = f.readAll();
+        const MainDocumentInfo info = inspectMainDocument(source);
+        if (!info.ok) {
+            t.error = info.error;
+            return t;
+        }
+        if (info.dataSource.isEmpty() || info.fields.isEmpty()) {
+            // A plain text block: its body as it is.
+            MergeData none;
+            none.records.append(QStringList());
+            const MergeResult m = mergeBody(source, none);
+            t.ok = m.ok;
+            t.body = m.rtf;
+            t.error = m.error;
+            return t;
+        }
+        const QString data = info.dataSource.section(u'\\', -1).section(u'/', -1);
+        const MergeDataResult d = readMergeData(dir.filePath(data));
+        if (!d.ok) {
+            t.error = d.error;
+            return t;
+        }
+        const MergeResult merged = mergeBody(source, d.data);
+        t.ok = merged.ok;
+        t.body = merged.rtf;
+        t.error = merged.error;
+        return t;
+    };
 }
 
 MergeResult mergeFiles(const QString& mainDocumentPath, const QString& dataPath)
@@ -619,7 +716,7 @@ MergeResult mergeFiles(const QString& mainDocumentPath, const QString& dataPath)
         r.error = data.error;
         return r;
     }
-    return mergeDocument(main, data.data);
+    return mergeDocument(main, data.data, includesFromFolder(QFileInfo(mainDocumentPath).absolutePath()));
 }
 
 QString safeFileName(const QString& name)

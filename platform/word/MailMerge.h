@@ -20,11 +20,17 @@
 // operands are nested fields, words or quoted texts, the operators = <> < >
 // <= >=, numbers compare as numbers, = and <> take * and ? as wildcards;
 // the chosen text keeps its formatting, paragraphs and merge fields.
+// INCLUDETEXT "name" fields are replaced by the merged body of the named
+// document when the caller passes an IncludeResolver (a table document that
+// is itself a catalogue over its own data file: the table of a letter
+// repeated per record of a second data file). Without one they stay as
+// they are.
 #include "platform/word/MergeData.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv {
 
@@ -49,11 +55,29 @@ struct MergeResult {
     QStringList unknownFields;
 };
 
+// The text an INCLUDETEXT field stands for: RTF body content (no header).
+struct IncludedText {
+    bool ok = false;
+    QByteArray body;
+    QString error;
+};
+using IncludeResolver = std::function<IncludedText(const QString& name)>;
+
 // Merges a main document with data. Fails (nothing produced) when the main
 // document is no RTF, the data hold no record or lack a field the main
-// document uses.
-MergeResult mergeDocument(const QByteArray& mainDocument, const MergeData& data);
-// The same from files.
+// document uses, or an included document cannot be merged.
+MergeResult mergeDocument(const QByteArray& mainDocument, const MergeData& data,
+                          const IncludeResolver& includes = {});
+// Only the merged body (every record, without the header and the outer
+// braces), for placing into another document.
+MergeResult mergeBody(const QByteArray& mainDocument, const MergeData& data);
+// Included documents from a folder: the last part of the field's name is a
+// file of that folder (never one elsewhere); a document naming a data
+// source ({\*\mmdatasource ReDetail.rtf}) is merged with that file of the
+// folder, one without fields is taken as it is. Every document of one
+// family must share the letter's font and colour tables.
+IncludeResolver includesFromFolder(const QString& folder);
+// The same from files; included documents from the main document's folder.
 MergeResult mergeFiles(const QString& mainDocumentPath, const QString& dataPath);
 
 // A name that is a valid file name on every system the documents may travel

@@ -196,4 +196,40 @@ QString mergeValue(const QString& value)
     return value;
 }
 
+QString mergeBool(bool value)
+{
+    return value ? QStringLiteral("Wahr") : QStringLiteral("Falsch");
+}
+
+QString mergeWhole(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString mergeLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    return text;
+}
+
+QString mergeTildeRecords(const QString& text, bool dropBlank)
+{
+    const QStringList teile = text.split(u'~');
+    QStringList zeilen{teile.first()};
+    for (qsizetype i = 1; i < teile.size(); ++i) {
+        const QString& t = teile.at(i);
+        if (t.isEmpty() || (dropBlank && t.count(u' ') == t.size()))
+            continue;
+        zeilen.append(t);
+    }
+    return mergeLines(zeilen);
+}
+
+QString mergeOneLine(const QString& header, const QString& record)
+{
+    return header + u'~' + record + QStringLiteral("~\r\n");
+}
+
 } // namespace kv

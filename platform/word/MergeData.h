@@ -56,4 +56,22 @@ QString mergeQuoted(const QString& value);
 // would otherwise end it or shift every later field.
 QString mergeValue(const QString& value);
 
+// The value forms every writer uses: the yes/no words the main documents
+// test ("Wahr"/"Falsch"), whole numbers as plain digits.
+QString mergeBool(bool value);
+QString mergeWhole(qint64 value);
+
+// The file text of the writing styles, each line ended by CR LF:
+// - mergeLines: the header and the records one per line (the header and a
+//   record written line by line or as one text give the same file);
+// - mergeTildeRecords: one text of records, each ended by '~': the header
+//   (element 0) always, every further element only when it is not empty
+//   (dropBlank: nor made only of blanks); elements are written unchanged, a
+//   text without a final '~' still gives its last record;
+// - mergeOneLine: the header and one record on a single line, each ended
+//   by '~'.
+QString mergeLines(const QStringList& lines);
+QString mergeTildeRecords(const QString& text, bool dropBlank);
+QString mergeOneLine(const QString& header, const QString& record);
+
 } // namespace kv

@@ -135,9 +135,12 @@ TEST_F(BelegSpeichern, SchluesselUndZaehlerSuchen)
     EXPECT_EQ(NaechsterBesZaehler(d(), false), 1);
     belege("ReNummer", {1, 2, 4});
     EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 3);
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 1);  // documents without a counter
     EXPECT_EQ(NaechsterBelegSchluessel(d(), false), 5);
     belege("ReNummer", {2, 3});
     EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 1);  // a missing key 1 is the gap
+    belege("ReNummer", {0, 1, 2, 3});
+    EXPECT_EQ(NaechsterBelegSchluessel(d(), true), 4);  // no gap: after the highest
     belege("ReZaehler", {1, 2, 3, 4, 5, 7});
     EXPECT_EQ(NaechsterReZaehler(d(), true), 6);
     EXPECT_EQ(NaechsterReZaehler(d(), false), 8);
@@ -145,6 +148,10 @@ TEST_F(BelegSpeichern, SchluesselUndZaehlerSuchen)
     EXPECT_FALSE(ReZaehlerVorhanden(d(), 6));
     belege("ReZaehler", {1, 2, 3, 4, 5, 6, 7, 7});
     EXPECT_EQ(NaechsterReZaehler(d(), true), 8);
+    belege("ReZaehler", {1, 2, 2, 4});  // a repeated counter does not hide the gap
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 3);
+    belege("ReZaehler", {3, 5, 7, 8});  // the highest gap between lowest and highest
+    EXPECT_EQ(NaechsterReZaehler(d(), true), 6);
     belege("BesZaehler", {2, 3});
     EXPECT_EQ(NaechsterBesZaehler(d(), true), 1);
     EXPECT_EQ(NaechsterBesZaehler(d(), false), 4);

@@ -148,6 +148,31 @@ TEST(MergeDataFile, WritesUtf8AndReadsBack)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(MergeDataFile, WritingStylesGiveTheirLines)
+{
+    struct Fall {
+        QString text;
+        bool dropBlank;
+        QString file;
+    };
+    const Fall faelle[] = {
+        // empty elements (and the one after the last '~') dropped, a record of separators kept
+        {"A;B~1;2~~;~", false, "A;B\r\n1;2\r\n;\r\n"},
+        // blank-only elements: dropped only where asked, written unchanged otherwise
+        {"A~  ~ x ~", true, "A\r\n x \r\n"},
+        {"A~  ~ x ~", false, "A\r\n  \r\n x \r\n"},
+        // no final '~': the last record is still written; a header alone is one line
+        {"A~1", false, "A\r\n1\r\n"},
+        {"A~", true, "A\r\n"},
+        {"A", true, "A\r\n"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(mergeTildeRecords(f.text, f.dropBlank), f.file) << f.text.toStdString();
+    EXPECT_EQ(mergeLines({"A;B", ";"}), "A;B\r\n;\r\n");
+    EXPECT_EQ(mergeOneLine("A;B", "1;2"), "A;B~1;2~\r\n");
+    EXPECT_EQ(mergeBool(true) + mergeBool(false) + mergeWhole(1234567), "WahrFalsch1234567");
+}
+
 TEST(MailMerge, OneRecordPutsEveryValueInPlace)
 {
     const MergeResult r = mergeDocument(mainDocument(), data({{"Herr", "Müller", "238,00", "12", "3"}}));
@@ -345,4 +370,46 @@ TEST(MailMerge, IfFieldsChooseTheirText)
         std::vector<rtf::Node> nodes;
         EXPECT_TRUE(rtf::parse(r.rtf, nodes)) << "braces balance";
     }
+}
+
+TEST(MailMerge, IncludedTableRepeatsPerRecordOfItsOwnDataFile)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("tab.doc", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                     "{\\*\\mailmerge\\mmmaintypecatalog{\\*\\mmdatasource ReDetail.rtf}}\r\n"
+                     "\\trowd\\cellx3000\\cellx6000\\pard\\intbl {\\field{\\*\\fldinst MERGEFIELD Artikel}"
+                     "{\\fldrslt x}}\\cell {\\field{\\*\\fldinst MERGEFIELD Gesamtpreis}{\\fldrslt x}}\\cell\\row\r\n}");
+    write("ReDetail.rtf", QString::fromUtf8("Artikel;Gesamtpreis\r\n\"Artikel/\nÜbernachtungen\";Gesamt\r\n"
+                                            "Frühstück;12,00\r\nSauna;8,50\r\n").toUtf8());
+    write("brief.doc", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                       "{\\*\\mailmerge\\mmmaintypeletters{\\*\\mmdatasource Rechn.doc}}\r\n"
+                       "\\pard Herr {\\field{\\*\\fldinst MERGEFIELD Nachname}{\\fldrslt x}}\\par\r\n"
+                       "{\\field{\\*\\fldinst INCLUDETEXT \"C:\\\\\\\\Kalvora\\\\\\\\tab.doc\"}{\\fldrslt alt}}"
+                       "\\pard Ende\\par\r\n}");
+    write("Rechn.doc", QString::fromUtf8("Nachname\r\nNowak\r\nMüller\r\n").toUtf8());
+
+    const MergeResult r = mergeFiles(dir.filePath("brief.doc"), dir.filePath("Rechn.doc"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString text = rtfToText(r.rtf);
+    // every letter holds the whole table: caption row, then one row per record
+    for (const QString& name : {QStringLiteral("Nowak"), QStringLiteral("Müller")})
+        EXPECT_TRUE(text.contains(QStringLiteral("Herr ") + name + QStringLiteral("\nArtikel/\nÜbernachtungen")))
+            << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Frühstück")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("8,50")), 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("alt")));
+    std::vector<rtf::Node> nodes;
+    EXPECT_TRUE(rtf::parse(r.rtf, nodes));
+
+    // A missing included document (a name never leaves the folder) fails the merge.
+    write("brief2.doc", "{\\rtf1\\ansi{\\*\\mailmerge\\mmmaintypeletters}\\pard "
+                        "{\\field{\\*\\fldinst INCLUDETEXT \"../tab.doc/../../etc/passwd\"}{\\fldrslt x}}\\par\r\n}");
+    const MergeResult fehlt = mergeFiles(dir.filePath("brief2.doc"), dir.filePath("Rechn.doc"));
+    EXPECT_FALSE(fehlt.ok);
+    EXPECT_TRUE(fehlt.error.contains(dir.filePath("passwd"))) << fehlt.error.toStdString();
 }

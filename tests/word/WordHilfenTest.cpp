@@ -137,6 +137,8 @@ TEST(WordDokumentArten, KindMapping)
     };
     const QList<Fall> faelle = {
         {"\\Rechnung.doc", "rechnung.doc", "Rechn.doc", "Rechnungen"},
+        {"\\Bestät.doc", "Bestät.doc", "Rechn.doc", "Bestätigungen"},
+        {"\\VarAngebot.doc", "VarAngebot.doc", "Rechn.doc", "Angebote"},
         {"\\Angebot.doc", "angebot.doc", "angeb.doc", "Angebote"},
         {"\\Anmeldung.doc", "Anmeldung.doc", "Best.doc", "Anmeldungen"},
         {"\\ResBestätigung.doc", "resbestätigung.doc", "Best.doc", "Bestätigungen"},
@@ -154,7 +156,7 @@ TEST(WordDokumentArten, KindMapping)
 TEST(WordDokumentArten, DeliveredMainDocumentsUseOnlyTheDataFileFields)
 {
     const QStringList felder = kopf();
-    for (const char* art : {"\\Rechnung.doc", "\\Angebot.doc", "\\Anmeldung.doc", "\\ResBestätigung.doc"}) {
+    for (const char* art : {"\\Angebot.doc", "\\Anmeldung.doc", "\\ResBestätigung.doc"}) {
         const WordDokumentArt a = WordArtZuordnung(QString::fromUtf8(art));
         QFile f(vorlagenOrdner() + "/" + a.vorlage);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << a.vorlage.toStdString();
@@ -172,14 +174,14 @@ TEST_F(WordHilfenTest, OneRecordIsMergedSavedAndPrinted)
 {
     Ausgabe ausgabe;
     ausgabe.knoepfeAn = [this] { return knoepfeAn(); };
-    datenSchreiben("Rechn.doc", {satz(1, {{"Nachname", QString::fromUtf8("Łukasz Müller")},
+    datenSchreiben("Best.doc", {satz(1, {{"Nachname", QString::fromUtf8("Łukasz Müller")},
                                           {"Waehrung", QString::fromUtf8("€")},
                                           {"ZahlDatum", "01.03.2026\r\n15.03.2026"}})});
 
-    ASSERT_TRUE(WordDokumentErstellen(false, "\\Rechnung.doc", knoepfe()));
+    ASSERT_TRUE(WordDokumentErstellen(false, "\\ResBestätigung.doc", knoepfe()));
 
-    EXPECT_EQ(dokumente("Rechnungen"), QStringList{"AB_1.doc"});
-    const QString pfad = home_.filePath("Rechnungen/AB_1.doc");
+    EXPECT_EQ(dokumente("Bestätigungen"), QStringList{"AB_1.doc"});
+    const QString pfad = home_.filePath("Bestätigungen/AB_1.doc");
     ASSERT_EQ(ausgabe.printed().size(), 1);
     EXPECT_EQ(ausgabe.printed().at(0).path, pfad);
     EXPECT_EQ(ausgabe.printed().at(0).copies, 2);
@@ -197,7 +199,7 @@ TEST_F(WordHilfenTest, OneRecordIsMergedSavedAndPrinted)
     EXPECT_FALSE(text.contains(u'«') || text.contains(u'»')) << text.toStdString();
     EXPECT_FALSE(text.contains(u'\f'));
     // Every field the main document uses shows its value.
-    QFile vorlage(home_.filePath("rechnung.doc"));
+    QFile vorlage(home_.filePath("resbestätigung.doc"));
     ASSERT_TRUE(vorlage.open(QIODevice::ReadOnly));
     const QStringList werte = satz(1);
     for (const QString& feld : inspectMainDocument(vorlage.readAll()).fields) {
@@ -214,24 +216,24 @@ TEST_F(WordHilfenTest, OneRecordIsMergedSavedAndPrinted)
 TEST_F(WordHilfenTest, ThreeRecordsGiveThreeCopiesAndNothingIsOverwritten)
 {
     RecordingDocumentOutput ausgabe;
-    datenSchreiben("Rechn.doc", {satz(1), satz(2), satz(3)});
-    ASSERT_TRUE(WordDokumentErstellen(false, "\\Rechnung.doc"));
-    const QStringList seiten = lesen(home_.filePath("Rechnungen/AB_1.doc")).split(u'\f');
+    datenSchreiben("Best.doc", {satz(1), satz(2), satz(3)});
+    ASSERT_TRUE(WordDokumentErstellen(false, "\\ResBestätigung.doc"));
+    const QStringList seiten = lesen(home_.filePath("Bestätigungen/AB_1.doc")).split(u'\f');
     ASSERT_EQ(seiten.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(seiten.at(i).contains(QStringLiteral("Nachname-%1").arg(i + 1)));
 
     // The same short text again, on screen: a second file, the first unchanged.
-    datenSchreiben("Rechn.doc", {satz(4)});
-    ASSERT_TRUE(WordDokumentErstellen(true, "\\Rechnung.doc"));
-    EXPECT_EQ(dokumente("Rechnungen"), (QStringList{"AB_1 (2).doc", "AB_1.doc"}));
-    EXPECT_EQ(ausgabe.shown(), QStringList{home_.filePath("Rechnungen/AB_1 (2).doc")});
+    datenSchreiben("Best.doc", {satz(4)});
+    ASSERT_TRUE(WordDokumentErstellen(true, "\\ResBestätigung.doc"));
+    EXPECT_EQ(dokumente("Bestätigungen"), (QStringList{"AB_1 (2).doc", "AB_1.doc"}));
+    EXPECT_EQ(ausgabe.shown(), QStringList{home_.filePath("Bestätigungen/AB_1 (2).doc")});
     EXPECT_EQ(ausgabe.printed().size(), 1);
-    EXPECT_EQ(lesen(home_.filePath("Rechnungen/AB_1.doc")).count(u'\f'), 2);
+    EXPECT_EQ(lesen(home_.filePath("Bestätigungen/AB_1.doc")).count(u'\f'), 2);
 
     // The entries that open a saved document find the newest one.
-    EXPECT_EQ(GespeichertesDokument("Rechnungen", "AB/1"), home_.filePath("Rechnungen/AB_1 (2).doc"));
-    EXPECT_EQ(GespeichertesDokument("Rechnungen", "AB"), QString());
+    EXPECT_EQ(GespeichertesDokument("Bestätigungen", "AB/1"), home_.filePath("Bestätigungen/AB_1 (2).doc"));
+    EXPECT_EQ(GespeichertesDokument("Bestätigungen", "AB"), QString());
     EXPECT_EQ(GespeichertesDokument("Angebote", "AB/1"), QString());
 }
 
@@ -288,19 +290,19 @@ TEST_F(WordHilfenTest, AMissingOrIncompleteDataFileMakesNoDocument)
     };
     for (const Fall& f : faelle) {
         RecordingDocumentOutput ausgabe;
-        QFile::remove(home_.filePath("Rechn.doc"));
+        QFile::remove(home_.filePath("Best.doc"));
         if (!f.inhalt.isEmpty()) {
-            QFile d(home_.filePath("Rechn.doc"));
+            QFile d(home_.filePath("Best.doc"));
             ASSERT_TRUE(d.open(QIODevice::WriteOnly));
             d.write(f.inhalt);
         }
         const int vorher = int(answers_.shown().size());
-        EXPECT_FALSE(WordDokumentErstellen(false, "\\Rechnung.doc", knoepfe())) << f.was;
+        EXPECT_FALSE(WordDokumentErstellen(false, "\\ResBestätigung.doc", knoepfe())) << f.was;
         ASSERT_EQ(answers_.shown().size(), vorher + 1) << f.was;
         // The error number stands apart from the sentence.
         EXPECT_TRUE(answers_.shown().back().text.contains(QRegularExpression("\\.\n\n\\(Fehler \\d+/4\\)$")))
             << answers_.shown().back().text.toStdString();
-        EXPECT_TRUE(dokumente("Rechnungen").isEmpty()) << f.was;
+        EXPECT_TRUE(dokumente("Bestätigungen").isEmpty()) << f.was;
         EXPECT_TRUE(ausgabe.printed().isEmpty()) << f.was;
         EXPECT_TRUE(ausgabe.shown().isEmpty()) << f.was;
         EXPECT_TRUE(knoepfeAn()) << f.was;
