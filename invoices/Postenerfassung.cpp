@@ -201,16 +201,4 @@ void ArtikelvorgabeLoeschen(const QString& Name)
     Arbeitsdatenbank().execute(QStringLiteral("DELETE FROM tbArtKategorie WHERE ArtKategorie = ?"), {Name});
 }
 
-std::vector<Teilungsaufruf>& ReservierungAufteilenAufrufe()
-{
-    static std::vector<Teilungsaufruf> aufrufe;
-    return aufrufe;
-}
-
-bool ReservierungAufteilen(bool Aufteilen, qint32 IDBelegung, qint64 IDPosten)
-{
-    ReservierungAufteilenAufrufe().push_back({Aufteilen, IDBelegung, IDPosten});
-    return true;
-}
-
 } // namespace kv

@@ -106,14 +106,4 @@ void ArtikelvorgabeSchreiben(const QString& Name, double Preis, qint32 MWST_SL, 
 // Deletes the template of that name; stored items keep their copy.
 void ArtikelvorgabeLoeschen(const QString& Name);
 
-// Undoing the split of a stay is done by the splitting routine; until it is
-// built, this stand-in records each call and answers True.
-struct Teilungsaufruf {
-    bool Aufteilen = false;
-    qint32 IDBelegung = 0;
-    qint64 IDPosten = 0;
-};
-bool ReservierungAufteilen(bool Aufteilen, qint32 IDBelegung, qint64 IDPosten);
-std::vector<Teilungsaufruf>& ReservierungAufteilenAufrufe();
-
 } // namespace kv

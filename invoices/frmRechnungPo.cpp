@@ -75,12 +75,13 @@ frmRechnungPo::frmRechnungPo(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Rechnungen"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     Aufbauen();
+    RechnungsadresseAufbauen();
+    DatenpflegeAufbauen();
 }
 
 frmRechnungPo::~frmRechnungPo()
 {
-    if (m_geladen)
-        Form_Unload();
+    Freigeben();
 }
 
 void frmRechnungPo::Oeffnen(qint32 IDBelegung, bool Ist_Angebot)
@@ -1108,15 +1109,29 @@ void frmRechnungPo::cmdSchliessen_Click()
 
 void frmRechnungPo::closeEvent(QCloseEvent* e)
 {
+    if (!m_geladen) {
+        e->accept();
+        return;
+    }
     Form_Unload();
-    e->accept();
+    if (m_geladen)
+        e->ignore();
+    else
+        e->accept();
 }
 
+// Closing runs the checks in order and stops at the first that keeps the
+// window open; only then is everything released.
 void frmRechnungPo::Form_Unload()
 {
-    if (m_geladen)
-        Prog().RechnungGeoeffnet = false;
-    m_geladen = false;
+    try {
+        if (!SchliessenPruefen())
+            return;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return;
+    }
+    Freigeben();
 }
 
 } // namespace kv

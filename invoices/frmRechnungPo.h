@@ -11,8 +11,10 @@
 // into txtIDBelegung and shows the window modally (Oeffnen does all of it).
 // Prog().RechnungGeoeffnet is set while it is loaded. Its reads and writes
 // are the plain functions of invoices/Rechnungsposten.h.
+#include "addresses/Adressverwaltung.h"
 #include "invoices/Belegdruck.h"
 #include "invoices/Zahlarten.h"
+#include "invoices/clsADresse.h"
 #include "invoices/clsRechnungAbrechnen.h"
 
 #include <QDialog>
@@ -24,6 +26,7 @@ class QCheckBox;
 class QEvent;
 class QKeyEvent;
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -196,6 +199,88 @@ public:
     QLineEdit* txtIDadresse = nullptr;
     QLineEdit* txtAlleBelegungen = nullptr;
     QLineEdit* txtSchliessenMeldung = nullptr;
+
+    // --- billing address chooser, its hand-over with the address program,
+    //     discount lists, deposit box, view switches and closing ---
+public:
+    // Shows first name, street, postcode and town of the address (0: the
+    // chooser's); an address that is gone leaves the boxes as they are.
+    void AdresseAnzeigen(qint32 ID);
+    // Leaving the chooser: False, after "Bitte wählen Sie einen Eintrag aus
+    // der Liste.", when its text begins no last name (the focus stays).
+    bool cboGastNeu_Validate();
+    // Starts the address program with the chosen address ("0" for none)
+    // and waits for its end to take the address it hands back.
+    void AdressverwaltungStarten();
+    Adressuebergabe& AdressUebergabe() { return *m_uebergabe; }
+    // Reads the address list again, keeping the chosen address.
+    void AdresslisteAktualisieren();
+    void AdressAnsichtWechseln(int Index);
+    void FlexgridNachAdresseFuellen(bool NurAdresse);
+    // True when the editor may close (asks about unsaved input).
+    bool fktSpeichernVorSchliessen();
+    // Escape closes through the same checks as the close button.
+    void reject() override;
+
+public slots:
+    void cboGastNeu_Change();
+    void cmdAdressZU_Click();
+    void cmdAktualisieren_Click();
+    void cboRabatt_betrag_Eingabe();
+    void cboRabatt_betrag_Entfernen();
+    void cboRabattText_Eingabe();
+    void cboRabattText_Entfernen();
+    void chAnzahlung_Click();
+    void chAnzahlung_Vorgabe();
+    void opAnzeige_Click(int Index);
+    void opAnzeige_Vorgabe();
+    void opRePosten_Click(int Index);
+    void opBerechnung_Click(int Index);
+    void opBerechnung_Vorgabe();
+
+    // --- status check, statistics, "Brutto" and the stay's text ---
+public slots:
+    void mnuStatus_Click();
+    void mnuReStatistik_Click();
+    void cmdMWstWeg_Click();
+    void mnuBezAendern_Click();
+    // "Reservierung &aufteilen": asks for the number of shares, then splits
+    // the stay in one transaction.
+    void mnuTeilen_Click();
+    // A click or drag ending in the "Abger." column: each selected row not
+    // on a document toggles between "Nein" and "Warten", stored at once.
+    void ctrPosten_StatusMarkieren();
+    void mnuAdress_Click();
+    void mnuEinstellungen_Click();
+    // Moving through the grid by mouse or keyboard: before the cell is left
+    // pending input is saved or dropped after asking; a new row is read into
+    // the state fields (an item into the entry fields); a click also brings
+    // the control states up to date. Moves made by the program run none of it.
+    void ctrPosten_LeaveCell();
+    void ctrPosten_SelChange();
+    void ctrPosten_Click();
+
+public:
+    // Asks for the reservation's text on the documents and stores it (not
+    // for 0 nor for a settled current row).
+    void ReservierungsbezeichnungAendern(qint32 IDBelegung);
+
+private:
+    void DatenpflegeAufbauen();
+    void RasterAufbauen();
+    void RechnungsadresseAufbauen();
+    bool AdressTaste(QKeyEvent* e);
+    bool BetragTaste(QKeyEvent* e);
+    void AdresseUebernehmen(qint32 N);
+    void DetailsLeeren();
+    bool SchliessenPruefen();
+    void Freigeben();
+
+    std::unique_ptr<Adressuebergabe> m_uebergabe;
+    std::unique_ptr<clsADresse> m_adr;
+    bool m_listeLaedt = false;
+    bool m_zuordnungLaeuft = false;
+    bool m_gastPruefen = false;
 
 public slots:
     void mnuSpalten_Click();

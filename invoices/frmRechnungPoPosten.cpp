@@ -5,12 +5,15 @@
 // The reads and writes are the plain functions of invoices/Postenerfassung.h.
 #include "invoices/frmRechnungPo.h"
 
+#include "invoices/Aufteilung.h"
+
 #include "common/DatumPruefen.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsDoppAnf.h"
+#include "invoices/Aufteilung.h"
 #include "invoices/Postenerfassung.h"
 #include "invoices/clsRechnung.h"
 #include "masterdata/Zahleingabe.h"
@@ -523,11 +526,13 @@ void frmRechnungPo::mnuKeineTeilung_Click()
             MsgBox(QStringLiteral("Diese Reservierung ist nicht aufgeteilt."), MsgButtons::OK);
         } else {
             const qint64 id = TextMatrix(Row(), 0).toLongLong();
-            if (ReservierungAufteilen(false, belegung, 0)) {
+            if (TeilungAufheben(belegung)) {
                 AnsichtNeuFuellen();
                 ZeileAuswerten(qint32(id));
             } else {
-                MsgBox(QStringLiteral("Der Vorgang konnte nicht ausgeführt werden."), MsgButtons::OK);
+                MsgBox(QStringLiteral("Eine oder mehrere der aufgeteilten Reservierungen wurden bereits abgerechnet. "
+                                      "Stornieren Sie zum Ändern zunächst die Rechnung."),
+                       MsgButtons::OK, Prog().Programmtitel);
             }
         }
         SteuerelementeSetzen();

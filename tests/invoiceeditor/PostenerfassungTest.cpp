@@ -30,7 +30,6 @@ protected:
         d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Berg'), (2, 'Adler')"));
         d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, Standard) "
                                    "VALUES (1, 19, 1), (2, 7, 0), (3, 16, 0)"));
-        ReservierungAufteilenAufrufe().clear();
     }
     std::unique_ptr<frmRechnungPo> laden(int id = 1)
     {
@@ -285,11 +284,9 @@ TEST_F(Postenerfassung, LoeschenUndTeilungAufheben)
 
     f->mnuKeineTeilung_Click();
     EXPECT_EQ(antworten.shown().last().text, "Diese Reservierung ist nicht aufgeteilt.");
-    EXPECT_TRUE(ReservierungAufteilenAufrufe().empty());
     d().execute(QStringLiteral("UPDATE tblBelegung SET IST_Geteilt = 'Y'"));
     f->mnuKeineTeilung_Click();
-    ASSERT_EQ(ReservierungAufteilenAufrufe().size(), 1u);
-    EXPECT_FALSE(ReservierungAufteilenAufrufe().front().Aufteilen);
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt FROM tblBelegung")).toString(), "N");
 }
 
 TEST_F(Postenerfassung, Listen)
