@@ -1,4 +1,5 @@
 #include "invoices/Zahlarten.h"
+#include "common/Listenfrage.h"
 
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -93,9 +94,7 @@ void ZahlartAuswahl::Entfernen()
         }
     if (eintrag < 0)
         return;
-    if (MsgBox(QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?"),
-               MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Listeneinträge löschen"))
-        != MsgResult::Yes)
+    if (!ListeneintragEntfernenBestaetigt())
         return;
     try {
         // The trimmed text is the kind that was found in the list.

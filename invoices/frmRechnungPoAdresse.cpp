@@ -5,6 +5,7 @@
 // The reads and writes are the plain functions of invoices/Rechnungsadresse.h
 // and invoices/Rabattlisten.h.
 #include "invoices/frmRechnungPo.h"
+#include "common/Listenfrage.h"
 
 #include "common/Druckoptionen.h"
 #include "common/Programm.h"
@@ -75,8 +76,6 @@ qint32 AlsID(const QString& text)
     return ok ? id : 0;
 }
 
-const QString kListeLoeschen = QStringLiteral("Listeneinträge löschen");
-const QString kListeFrage = QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?");
 const QString kVorgabe = QStringLiteral("Vorgabe beim Öffnen");
 
 } // namespace
@@ -486,7 +485,7 @@ void frmRechnungPo::cboRabatt_betrag_Entfernen()
         const int i = text.isEmpty() ? -1 : cboRabatt_betrag->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i < 0)
             return;
-        if (MsgBox(kListeFrage, MsgButtons::YesNo | MsgIcon::Question, kListeLoeschen) != MsgResult::Yes)
+        if (!ListeneintragEntfernenBestaetigt())
             return;
         const std::optional<double> betrag = RabattBetragAusText(text);
         if (betrag && RabattBetragEntfernen(*betrag))
@@ -519,7 +518,7 @@ void frmRechnungPo::cboRabattText_Entfernen()
         const int i = text.isEmpty() ? -1 : cboRabattText->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (i < 0)
             return;
-        if (MsgBox(kListeFrage, MsgButtons::YesNo | MsgIcon::Question, kListeLoeschen) != MsgResult::Yes)
+        if (!ListeneintragEntfernenBestaetigt())
             return;
         if (RabattTextEntfernen(text))
             cboRabattText->removeItem(i);

@@ -4,6 +4,7 @@
 // settled state), and the key, change and leave rules of the entry fields.
 // The reads and writes are the plain functions of invoices/Postenerfassung.h.
 #include "invoices/frmRechnungPo.h"
+#include "common/Listenfrage.h"
 
 #include "invoices/Aufteilung.h"
 
@@ -581,9 +582,7 @@ void frmRechnungPo::cboArtikel_F2()
     const int i = name.isEmpty() ? -1 : cboArtikel->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0)
         return;
-    if (MsgBox(QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?"),
-               MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Listeneinträge löschen"))
-        != MsgResult::Yes)
+    if (!ListeneintragEntfernenBestaetigt())
         return;
     try {
         ArtikelvorgabeLoeschen(name);

@@ -1,4 +1,5 @@
 #include "masterdata/MwStAuswahl.h"
+#include "common/Listenfrage.h"
 
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -127,9 +128,7 @@ void MwStAuswahl::Entfernen()
     try {
         if (currentText().trimmed().isEmpty() || NeuerListeneintrag() || !m_schluessel)
             return;
-        if (MsgBox(QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?"),
-                   MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Listeneinträge löschen"))
-            != MsgResult::Yes)
+        if (!ListeneintragEntfernenBestaetigt())
             return;
         const qint32 id = *m_schluessel;
         if (MWSTGlobal().MWSTInGebrauch(id)) {

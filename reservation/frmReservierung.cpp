@@ -1,4 +1,5 @@
 #include "reservation/frmReservierung.h"
+#include "common/Listenfrage.h"
 
 #include "addresses/Adressblock.h"
 #include "addresses/Adressverwaltung.h"
@@ -2248,9 +2249,7 @@ void frmReservierung::cboLand_KeyDown(int KeyCode)
         } else if (KeyCode == kF2 && !cboLand->currentText().isEmpty()) {
             if (!LandZuordnen())
                 return;
-            if (MsgBox(QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?"),
-                       MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Listeneinträge löschen"))
-                != MsgResult::Yes)
+            if (!ListeneintragEntfernenBestaetigt())
                 return;
             // The bound row, by its ID and its own name; never the typed text.
             const qint32 id = Zahl(BoundText(*cboLand));
@@ -4018,9 +4017,7 @@ void frmReservierung::cboTarif_KeyDown(int taste)
             const int i = stelle(Betragstext(*betrag));
             if (i < 0)
                 return;
-            if (MsgBox(QStringLiteral("Soll dieser Eintrag aus der Liste entfernt werden?"),
-                       MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Listeneinträge löschen"))
-                != MsgResult::Yes)
+            if (!ListeneintragEntfernenBestaetigt())
                 return;
             if (TarifLoeschen(*Prog().DBBelegung, *betrag)) {
                 const QString text = cboTarif->currentText();
