@@ -6,12 +6,10 @@
 #include "common/Programm.h"
 #include "invoices/Aufteilung.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
-#include <QProcess>
+#include "tests/support/Arbeitsplaetze.h"
+
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
 
 namespace kv::test {
@@ -20,7 +18,7 @@ namespace {
 // Run by the tests below in a process of their own.
 TEST(AufteilungProzess, Teilen)
 {
-    const QByteArray link = qgetenv("KV_TEST_LINKDB");
+    const QByteArray link = qgetenv("KV_TEST_LOKALDB");
     if (link.isEmpty())
         GTEST_SKIP() << "nur als zweiter Prozess";
     Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(link), databasePassword());
@@ -31,9 +29,7 @@ TEST(AufteilungProzess, Teilen)
             for (;;)
                 QThread::sleep(1);
         };
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    GemeinsamerStart();
     const Teilungsergebnis e = AufteilungSchreiben(10, 2, 0);
     std::printf("ergebnis=%s\n", e == Teilungsergebnis::Geteilt ? "geteilt" : "nicht");
     Prog() = Programmzustand{};
@@ -55,17 +51,9 @@ protected:
         Prog().DBBelegung.reset();
         db::Workspace::instance().closeAll();
     }
-    std::shared_ptr<QProcess> starten(qint64 start, bool halten = false)
+    std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& umgebungen, qint64 start = -1)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("KV_TEST_LINKDB"), pfade.link);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
-        if (halten)
-            env.insert(QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1"));
-        auto p = std::make_shared<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AufteilungProzess.Teilen")});
-        return p;
+        return ArbeitsplaetzeStarten(QStringLiteral("AufteilungProzess.Teilen"), pfade.link, umgebungen, start);
     }
     void oeffnen()
     {
@@ -82,32 +70,19 @@ protected:
 
 TEST_F(AufteilungZweiProzesse, EinStayWirdNurEinmalGeteilt)
 {
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 2000;
-    auto a = starten(start);
-    auto b = starten(start);
-    QByteArray aus;
-    for (const auto& p : {a, b}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        aus += p->readAllStandardOutput();
-    }
-    EXPECT_EQ(aus.count("ergebnis=geteilt"), 1) << aus.toStdString();
-    EXPECT_EQ(aus.count("ergebnis=nicht"), 1) << aus.toStdString();
+    QString aus;
+    for (const auto& p : starten({{}, {}}))
+        aus += Ausgabe(*p);
+    EXPECT_EQ(aus.count(QStringLiteral("ergebnis=geteilt")), 1) << aus.toStdString();
+    EXPECT_EQ(aus.count(QStringLiteral("ergebnis=nicht")), 1) << aus.toStdString();
     oeffnen();
     EXPECT_EQ(stand(), "Y1/2");
 }
 
 TEST_F(AufteilungZweiProzesse, EinAbgebrochenerProzessHinterlaesstNichts)
 {
-    auto p = starten(0, true);
-    QByteArray aus;
-    for (int i = 0; i < 600 && !aus.contains("halte"); ++i) {
-        p->waitForReadyRead(100);
-        aus += p->readAllStandardOutput();
-    }
-    ASSERT_TRUE(aus.contains("halte")) << p->readAllStandardError().toStdString();
-    ::kill(pid_t(p->processId()), SIGKILL);
-    ASSERT_TRUE(p->waitForFinished(30000));
+    const auto p = starten({{{QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1")}}}, 0);
+    ASSERT_TRUE(NachMarkeAbbrechen(*p.front()));
     oeffnen();
     EXPECT_EQ(stand(), "0/0");
     EXPECT_EQ(AufteilungSchreiben(10, 2, 0), Teilungsergebnis::Geteilt);

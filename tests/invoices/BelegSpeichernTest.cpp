@@ -6,7 +6,6 @@
 
 #include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -508,15 +507,7 @@ TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
     const QString vorher = stand();
     schliessen();
     const auto prozesse = starten({stapel(12, 1, true)}, 0);
-    QProcess* p = prozesse.front().get();
-    QByteArray aus;
-    for (int i = 0; i < 600 && !aus.contains("halte"); ++i) {
-        p->waitForReadyRead(100);
-        aus += p->readAllStandardOutput();
-    }
-    ASSERT_TRUE(aus.contains("halte")) << p->readAllStandardError().toStdString();
-    ::kill(pid_t(p->processId()), SIGKILL);
-    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_TRUE(NachMarkeAbbrechen(*prozesse.front()));
     oeffnen();
     EXPECT_EQ(stand(), vorher);
     EXPECT_EQ(rechnung({{12, 0}}), 1);

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace kv::test {
 
 std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
@@ -48,6 +50,25 @@ QString Wert(const QString& ausgabe, const QString& name)
                                         + QStringLiteral("=([^\\n]*)"));
     const QRegularExpressionMatch m = muster.match(ausgabe);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+bool NachMarkeAbbrechen(QProcess& p, const QByteArray& marke)
+{
+    QByteArray aus;
+    for (int i = 0; i < 600 && !aus.contains(marke); ++i) {
+        p.waitForReadyRead(100);
+        aus += p.readAllStandardOutput();
+    }
+    if (!aus.contains(marke)) {
+        ADD_FAILURE() << "workstation process never reached its mark: " << p.readAllStandardError().toStdString();
+        return false;
+    }
+    ::kill(pid_t(p.processId()), SIGKILL);
+    if (!p.waitForFinished(30000)) {
+        ADD_FAILURE() << "workstation process did not end after SIGKILL";
+        return false;
+    }
+    return true;
 }
 
 void GemeinsamerStart()

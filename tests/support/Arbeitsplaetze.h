@@ -32,6 +32,11 @@ QString Ausgabe(QProcess& p, int ms = 120000);
 // end of its line; null when missing.
 QString Wert(const QString& ausgabe, const QString& name);
 
+// Waits until the child printed `marke` (a child stopped inside its write
+// transaction says so), then ends it with SIGKILL, as a crash or a switched
+// off workstation would. False (and a failure) when the mark did not come.
+bool NachMarkeAbbrechen(QProcess& p, const QByteArray& marke = "halte");
+
 // Child side: waits for the common start.
 void GemeinsamerStart();
 
