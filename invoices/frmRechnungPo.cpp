@@ -81,6 +81,10 @@ frmRechnungPo::frmRechnungPo(QWidget* parent) : QDialog(parent)
 
 frmRechnungPo::~frmRechnungPo()
 {
+    // The dialog base hides the window while it is destroyed; the filters
+    // would then see its events with this window's members already gone.
+    for (const QPointer<QObject>& f : m_filter)
+        delete f.data();
     Freigeben();
 }
 

@@ -18,9 +18,11 @@
 #include "invoices/clsRechnungAbrechnen.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QEvent;
@@ -281,6 +283,9 @@ private:
     bool m_listeLaedt = false;
     bool m_zuordnungLaeuft = false;
     bool m_gastPruefen = false;
+    // The event filters whose handlers reach this window's members: removed
+    // first when the window goes, before the dialog base hides it.
+    std::vector<QPointer<QObject>> m_filter;
 
 public slots:
     void mnuSpalten_Click();

@@ -157,6 +157,7 @@ void frmRechnungPo::RechnungsadresseAufbauen()
         }
         return false;
     });
+    m_filter.emplace_back(filter);
     for (QComboBox* c : {cboGastNeu, cboRabatt_betrag, cboRabattText, cboRabatt}) {
         c->installEventFilter(filter);
         c->lineEdit()->installEventFilter(filter);

@@ -65,6 +65,7 @@ void frmRechnungPo::DatenpflegeAufbauen()
         }
         return false;
     });
+    m_filter.emplace_back(filter);
     ctrPosten->viewport()->installEventFilter(filter);
     installEventFilter(filter);
     Hilfe(ctrPosten,

@@ -89,6 +89,7 @@ bool Ziffer(const QString& t) { return t.size() == 1 && t.at(0).isDigit(); }
 void frmRechnungPo::PostenfelderEinrichten()
 {
     auto* filter = new Postenfilter(this, [this](QObject* obj, QEvent* ev) { return PostenEreignis(obj, ev); });
+    m_filter.emplace_back(filter);
     for (QWidget* w : std::initializer_list<QWidget*>{txtDatum, txtDatBis, txtDatumRechnung, txtGaeste, txtMenge,
                                                      txtPreis, txtBemerkung, cboArtikel, cboMwSt, cboAbgerechnet,
                                                      cboArtikel->lineEdit()})

@@ -82,6 +82,7 @@ void frmRechnungPo::RasterAufbauen()
         }
         return false;
     });
+    m_filter.emplace_back(filter);
     ctrPosten->viewport()->installEventFilter(filter);
     ctrPosten->installEventFilter(filter);
     connect(ctrPosten, &QTableWidget::cellClicked, this, [this, vorher](int zeile, int) {
