@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
 
 namespace kv::db {
 
@@ -117,8 +118,24 @@ Field Recordset::field(int index) const
 
 namespace money {
 
+namespace {
+
+// An amount whose cents no longer fit a 64-bit count (a typed
+// "3006865892596237817172", infinity, NaN) is not counted in cents: such
+// amounts are compared as they are and kept unrounded (a double holds no
+// cents that large anyway).
+bool inCents(double amount)
+{
+    return std::fabs(amount * 100.0) < 9.0e18;  // false for NaN and infinity
+}
+
+} // namespace
+
 qint64 cents(double amount)
 {
+    if (!inCents(amount))
+        return std::isnan(amount) ? 0 : (amount > 0 ? std::numeric_limits<qint64>::max()
+                                                    : std::numeric_limits<qint64>::min());
     // amount * 100 carries the binary representation error of the amount
     // (0.285 * 100 = 28.4999999...). Rounding to 1/10000 cent first removes
     // it; then halves go away from zero (std::llround).
@@ -128,16 +145,18 @@ qint64 cents(double amount)
 
 double round2(double amount)
 {
-    return double(cents(amount)) / 100.0;
+    return inCents(amount) ? double(cents(amount)) / 100.0 : amount;
 }
 
 bool equal(double a, double b)
 {
-    return cents(a) == cents(b);
+    return inCents(a) && inCents(b) ? cents(a) == cents(b) : a == b;
 }
 
 int compare(double a, double b)
 {
+    if (!inCents(a) || !inCents(b))
+        return a < b ? -1 : (a > b ? 1 : 0);
     const qint64 ca = cents(a), cb = cents(b);
     return ca < cb ? -1 : (ca > cb ? 1 : 0);
 }

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 
+#include <limits>
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -238,4 +239,12 @@ TEST(Money, RoundsHalfAwayFromZeroInCents)
     EXPECT_EQ(money::compare(10.005, 10.01), 0);
     EXPECT_EQ(money::compare(10.0, 10.01), -1);
     EXPECT_DOUBLE_EQ(money::round2(2.675), 2.68);
+    // Amounts beyond a 64-bit count of cents still compare by size.
+    const double riesig = 3006865892596237817172.0;
+    EXPECT_EQ(money::compare(riesig, 99999999.99), 1);
+    EXPECT_EQ(money::compare(-riesig, 0.0), -1);
+    EXPECT_EQ(money::compare(std::numeric_limits<double>::infinity(), 1.0), 1);
+    EXPECT_FALSE(money::equal(riesig, 99999999.99));
+    EXPECT_EQ(money::cents(-riesig), std::numeric_limits<qint64>::min());
+    EXPECT_DOUBLE_EQ(money::round2(riesig), riesig);
 }
