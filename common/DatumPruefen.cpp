@@ -1,6 +1,8 @@
 #include "common/DatumPruefen.h"
 
+#include "common/Programm.h"
 #include "common/Uhr.h"
+#include "platform/Messages.h"
 #include "platform/GermanFormat.h"
 
 #include <QLineEdit>
@@ -104,6 +106,16 @@ bool DatumPruefen(QLineEdit& feld)
     if (text != feld.text())
         feld.setText(text);
     return gut;
+}
+
+bool DatumOderLeerPruefen(const QString& text)
+{
+    QString wert = text;
+    if (wert.trimmed().isEmpty() || DatumPruefen(wert))
+        return true;
+    MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation,
+           Prog().Programmtitel);
+    return false;
 }
 
 QDate DatumLesen(const QString& text)

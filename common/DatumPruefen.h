@@ -28,6 +28,11 @@ bool DatumPruefen(QString& wert);
 // The same for a text box: its text is tested and replaced by the trimmed text.
 bool DatumPruefen(QLineEdit& feld);
 
+// The check of a typed date box on leaving: an empty box or an acceptable
+// date passes; otherwise "Bitte überprüfen Sie das Datum" (exclamation, the
+// program title as caption) and false.
+bool DatumOderLeerPruefen(const QString& text);
+
 // The date a text stands for under the rules of DatumPruefen (the two-digit
 // year as the check widens it); an invalid date when the check refuses it.
 // Callers read accepted texts with this, not with the general date reader,

@@ -1082,24 +1082,16 @@ void frmRechnungPo::LeerenPosten()
 {
     txtID->setText(QStringLiteral("0"));
     txtID->setEnabled(false);
-    txtBemerkung->clear();
-    cboArtikel->setCurrentIndex(-1);
-    cboArtikel->setEditText(QString());
-    cboMwSt->setCurrentIndex(cboMwSt->count() > 0 ? 0 : -1);
-    txtMenge->setText(QStringLiteral("1"));
-    txtPreis->setText(QStringLiteral("0,00"));
+    PostenTeilweiseLeeren();
     txtDatum->setText(Heute());
     txtDatum->setEnabled(true);
     txtGaeste->clear();
     txtGaeste->setEnabled(false);
     Hintergrund(txtGaeste, kHellgelb);
     chKeinDatum->setEnabled(true);
-    chKeinDatum->setChecked(false);
     txtDatBis->clear();
     txtDatBis->setEnabled(false);
     Hintergrund(txtDatBis, kHellgelb);
-    cboAbgerechnet->setCurrentIndex(0);
-    cboAbgerechnet->setEnabled(true);
     txtSchliessenMeldung->setText(QStringLiteral("0"));
 }
 

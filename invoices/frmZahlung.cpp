@@ -644,12 +644,7 @@ bool frmZahlung::cboRechnung_Validate()
 
 bool frmZahlung::txtZahlDatum_Validate()
 {
-    QString text = txtZahlDatum->text();
-    if (text.trimmed().isEmpty() || DatumPruefen(text))
-        return true;
-    MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation,
-           Prog().Programmtitel);
-    return false;
+    return DatumOderLeerPruefen(txtZahlDatum->text());
 }
 
 bool frmZahlung::txtPreis_Validate()

@@ -2540,12 +2540,7 @@ bool frmReservierung::fldInfo_Validate()
 
 bool frmReservierung::txtResDatum_Validate()
 {
-    QString text = txtResDatum->text();
-    if (text.trimmed().isEmpty() || DatumPruefen(text))
-        return true;
-    MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation,
-           Prog().Programmtitel);
-    return false;
+    return DatumOderLeerPruefen(txtResDatum->text());
 }
 
 bool frmReservierung::Reserv()
