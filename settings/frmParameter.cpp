@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 
@@ -173,7 +174,10 @@ void frmParameter::Form_Load()
 void frmParameter::BlockKategorienLesen()
 {
     try {
+        // Filling the list leaves the box's text as it was.
+        const QString text = txtBlockKat->currentText();
         txtBlockKat->addItems(kv::BlockKategorienLesen(Arbeitsdatenbank()));
+        txtBlockKat->setEditText(text);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -199,10 +203,19 @@ void frmParameter::WaehrungLesen()
 void frmParameter::ZusatzListenFuellen()
 {
     try {
+        // Filling the lists leaves the boxes' texts as they were.
+        const QString texte[] = {cboSpalte1->currentText(), cboSpalte2->currentText(), cboSpalte1ID->currentText(),
+                                 CboSpalte2ID->currentText()};
         cboSpalte1->clear();
         cboSpalte2->clear();
         cboSpalte1ID->clear();
         CboSpalte2ID->clear();
+        const auto textZurueck = qScopeGuard([&] {
+            cboSpalte1->setEditText(texte[0]);
+            cboSpalte2->setEditText(texte[1]);
+            cboSpalte1ID->setEditText(texte[2]);
+            CboSpalte2ID->setEditText(texte[3]);
+        });
         for (const Zusatzwert& z : ZusatzwerteLesen(Arbeitsdatenbank())) {
             if (z.Spalte == 1) {
                 cboSpalte1->addItem(z.Beschriftung);

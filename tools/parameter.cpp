@@ -5,7 +5,7 @@
 // working connection (sample mode) and as the workstation store, the dialog
 // loaded and shown modally on the tab REGISTER (0 .. 4, default 0). With
 // --bilder the dialog is shown without waiting, each tab is selected in turn
-// and saved as ORDNER/einstellungen-<n>.png, then the dialog closes. A driver
+// and saved as ORDNER/frmParameter-<n>.png, then the dialog closes. A driver
 // for using and looking at the dialog on a desktop until the plan's menu
 // opens it.
 #include "common/Programm.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
                 f.tabParameter->setCurrentIndex(t);
                 for (int i = 0; i < 5; ++i)
                     QApplication::processEvents();
-                f.grab().save(QDir(bilder).filePath(QStringLiteral("einstellungen-%1.png").arg(t)));
+                f.grab().save(QDir(bilder).filePath(QStringLiteral("frmParameter-%1.png").arg(t)));
             }
             f.cmdUebernehmen->setEnabled(false);
             f.close();
