@@ -55,6 +55,9 @@ struct Fensterdienste {
     // unset: 0.
     std::function<int()> Tag1Oben;
     std::function<int()> HilfezeileHoehe;
+    // Sets the plan's hidden field of the last room row shown,
+    // txtLetztesZimmer (the settings dialog's room count).
+    std::function<void(const QString&)> LetztesZimmerSetzen;
 };
 
 // The one set of window services of the running program.

@@ -357,6 +357,10 @@ void frmMain::FensterdiensteAnmelden()
         frmMain* m = instanz();
         return m && !m->Raster()->Tag1.empty() ? qRound(m->Raster()->Tag1[0].Top) : 0;
     };
+    f.LetztesZimmerSetzen = [](const QString& text) {
+        if (frmMain* m = instanz())
+            m->txtLetztesZimmer = text;
+    };
     f.HilfezeileHoehe = [] {
         frmMain* m = instanz();
         return m ? qRound(m->Layout().lblHilfe.Height) : 0;

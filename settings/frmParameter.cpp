@@ -68,6 +68,8 @@ void frmParameter::Hilfe(QWidget* w, const QString& text)
 
 bool frmParameter::eventFilter(QObject* obj, QEvent* e)
 {
+    if (TasteOderFokus(obj, e))
+        return true;
     if (e->type() == QEvent::MouseMove) {
         auto* w = qobject_cast<QWidget*>(obj);
         const auto it = m_hilfe.constFind(w);
@@ -96,6 +98,11 @@ void frmParameter::mouseMoveEvent(QMouseEvent* e)
 {
     lbHilfe->setText(kHintergrundHilfe);
     QDialog::mouseMoveEvent(e);
+}
+
+void frmParameter::OptionWaehlen(const std::array<QRadioButton*, 2>& gruppe, int index)
+{
+    gruppe[std::size_t(index)]->setChecked(true);
 }
 
 // ------------------------------------------------------------------ colours

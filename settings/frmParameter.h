@@ -10,7 +10,9 @@
 // frmParameterAufbau.cpp (the controls of the five tabs),
 // frmParameterWechsel.cpp (tab change, snapshot and restore),
 // frmParameterOptionen.cpp (option groups and booking-kind names),
-// frmParameterTabs.cpp (the tab loaders and savers).
+// frmParameterLaden.cpp (the loaders of the display, colours and texts tabs
+// and their handlers), frmParameterTasten.cpp (key filters and focus rules),
+// frmParameterTabs.cpp (the savers, apply, OK and Cancel).
 #include "common/clsDoppAnf.h"
 
 #include <QCheckBox>
@@ -189,6 +191,25 @@ public:
     void subFarben();
     void subTexte();
     void WaescheFruehstueckAuslesen();   // "WäscheFrühstückAuslesen"
+    void WaescheEinstellungenSpeichern();
+    void WaehrungSpeichern();
+
+    // ---- handlers of the display tab ----
+    // Leaving the box height: 320 when empty, within 290 .. 420, then the
+    // rooms-shown check.
+    void cboHoehe_Validate();
+    // The rooms shown no more than the rooms and no more than fit the screen.
+    void txtDarstellen_Validate();
+    void fldAnzZimmer_Change();
+
+    // ---- handlers of the colours tab ----
+    void cmdAddTyp_Click();
+    void cmdSubTyp_Click();
+    // The colour dialog for colour box Index (0 .. 10); Cancel keeps it.
+    void FarbeAuswaehlen(int Index);
+    void cmdFarbeEinstellen_Click(int Index);
+    void fldColor_GotFocus(int Index);
+    void cmdStandard_Click();
     void subSpeichern(int intTab);
     void EinstellungenUebernehmen(bool Anzeige);
     void ZimmerAnzeigen();
@@ -221,6 +242,14 @@ private:
     // mouse moves over it.
     void Hilfe(QWidget* w, const QString& text);
     void ApplyAn() { cmdUebernehmen->setEnabled(true); }
+    // Shows or hides booking kind k: its option button, colour box and
+    // colour button together.
+    void ArtZeigen(int k, bool sichtbar);
+    int GezeigteArten() const;
+    // Key filters and focus rules (frmParameterTasten.cpp); true: the event
+    // is consumed.
+    void TastenRegeln();
+    bool TasteOderFokus(QObject* obj, QEvent* e);
     void OptionWaehlen(const std::array<QRadioButton*, 2>& gruppe, int index);
 
     QHash<QWidget*, QString> m_hilfe;

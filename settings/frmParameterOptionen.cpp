@@ -18,7 +18,7 @@ namespace kv {
 void frmParameter::AenderungenVerbinden()
 {
     // ---- every edit marks the shown tab as changed ----
-    for (QLineEdit* f : {fldAnzZimmer, txtDarstellen, txtErsterTag, txtWaehrung, txtMWST, txtWaesche1_Bez,
+    for (QLineEdit* f : {txtDarstellen, txtErsterTag, txtWaehrung, txtMWST, txtWaesche1_Bez,
                          txtWaesche1, txtWaesche2_Bez, txtWaesche2, fldAbsender1, fldAbsender2, fldAbsender3,
                          fldAbsender4, fldAbsender5, fldPLZ, fldTelefon, fldFax, fldEmail, fldInternet,
                          txtSteuernummer, fldDruckAnzahl, fldBrieftext, txtAlteZimmernummer, txtNeueZimmer,
@@ -34,6 +34,16 @@ void frmParameter::AenderungenVerbinden()
             connect(b, &QRadioButton::clicked, this, [this] { ApplyAn(); });
     for (int i : {1, 2})
         connect(opRaucher[std::size_t(i)], &QRadioButton::clicked, this, [this] { ApplyAn(); });
+    connect(fldAnzZimmer, &QLineEdit::textChanged, this, [this] { fldAnzZimmer_Change(); });
+    // Typing a day count also tells the caller that the plan's width changed.
+    connect(cboTage->lineEdit(), &QLineEdit::textEdited, this, [] { Prog().ParameterErgebnis = 2; });
+    connect(cmdAddTyp, &QPushButton::clicked, this, [this] { cmdAddTyp_Click(); });
+    connect(cmdSubTyp, &QPushButton::clicked, this, [this] { cmdSubTyp_Click(); });
+    for (int i = 0; i <= 10; ++i)
+        connect(cmdFarbeEinstellen[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { cmdFarbeEinstellen_Click(i); });
+    connect(cmdStandard, &QPushButton::clicked, this, [this] { cmdStandard_Click(); });
+    TastenRegeln();
     // Showing the room at the position typed or chosen.
     connect(cboPosition, &QComboBox::currentTextChanged, this, [this] { ZimmerAnzeigen(); });
 

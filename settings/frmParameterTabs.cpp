@@ -1,20 +1,11 @@
-// The settings dialog's tab loaders and savers, the apply routine and the
-// OK and Cancel buttons. Until they are built out, each records its call in
-// Aufrufe; the savers and the apply routine end, as they will, with Apply
-// disabled.
+// The settings dialog's tab savers, the apply routine and the OK and Cancel
+// buttons. Until they are built out, each records its call in Aufrufe; the
+// savers and the apply routine end, as they will, with Apply disabled.
 #include "settings/frmParameter.h"
 
 #include "common/Programm.h"
 
 namespace kv {
-
-void frmParameter::subAnzeige() { Aufrufe << QStringLiteral("subAnzeige"); }
-
-void frmParameter::subFarben() { Aufrufe << QStringLiteral("subFarben"); }
-
-void frmParameter::subTexte() { Aufrufe << QStringLiteral("subTexte"); }
-
-void frmParameter::WaescheFruehstueckAuslesen() { Aufrufe << QStringLiteral("WäscheFrühstückAuslesen"); }
 
 void frmParameter::subSpeichern(int intTab)
 {

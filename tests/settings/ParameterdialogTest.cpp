@@ -55,10 +55,6 @@ TEST_F(Parametertest, OeffnetAufDemVorgewaehltenRegisterMitGefuelltenListen)
     EXPECT_EQ(f.cboSpalten->currentText(), "Spalte rechts");
     EXPECT_EQ(frmParameter::Farbe(f.fldColorZusatz), 65280);
     EXPECT_EQ(f.txtWaehrung->text(), "EUR");
-    // The loaders in their order (showing room 1 comes between them).
-    QStringList lader = f.Aufrufe;
-    lader.removeAll(QStringLiteral("ZimmerAnzeigen"));
-    EXPECT_EQ(lader.mid(0, 4), (QStringList{"subAnzeige", "subFarben", "subTexte", "WäscheFrühstückAuslesen"}));
 }
 
 TEST_F(Parametertest, NenntZimmerUndBelegungsartenWieDerPlanUndKenntDasBlockprogramm)
@@ -362,15 +358,15 @@ TEST_F(Parametertest, LinksklickWaehltEineArtUndMarkt)
 {
     frmParameter& f = oeffnen(1);
     f.optBelArt_Click(0);
-    klick(f.optBelArt[4]);
+    klick(f.optBelArt[2]);
     for (int k = 0; k <= 8; ++k)
-        EXPECT_EQ(f.optBelArt[std::size_t(k)]->isChecked(), k == 4) << k;
-    EXPECT_EQ(f.GewaehlteBelegArt, 4);
+        EXPECT_EQ(f.optBelArt[std::size_t(k)]->isChecked(), k == 2) << k;
+    EXPECT_EQ(f.GewaehlteBelegArt, 2);
     EXPECT_TRUE(f.cmdUebernehmen->isEnabled());
     // Selected by code: Apply stays as it was.
     f.cmdUebernehmen->setEnabled(false);
-    f.optBelArt_Click(6);
+    f.optBelArt_Click(1);
     EXPECT_FALSE(f.cmdUebernehmen->isEnabled());
-    EXPECT_TRUE(f.optBelArt[6]->isChecked());
-    EXPECT_FALSE(f.optBelArt[4]->isChecked());
+    EXPECT_TRUE(f.optBelArt[1]->isChecked());
+    EXPECT_FALSE(f.optBelArt[2]->isChecked());
 }
