@@ -173,11 +173,9 @@ QString LandamtDatenquelle(const QList<LandStatistik>& daten, const QDate& erste
             + QStringLiteral(";Land;Schlüssel;Ankünfte;Nächte~");
     qint64 ankuenfte = 0, naechte = 0;
     for (const LandStatistik& e : daten) {
-        text += QStringLiteral(";;%1;%2;%3;%4~")
-                    .arg(mergeValue(e.Landname))
-                    .arg(e.Landcode)
-                    .arg(e.Ankuenfte)
-                    .arg(e.Naechte);
+        // Concatenated, not by arg(): a name may hold "%1".
+        text += QStringLiteral(";;") + mergeValue(e.Landname) + u';' + QString::number(e.Landcode) + u';'
+                + QString::number(e.Ankuenfte) + u';' + QString::number(e.Naechte) + u'~';
         ankuenfte += e.Ankuenfte;
         naechte += e.Naechte;
     }

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "zaehlwerk/Zaehlwerk.h"
+#include "zaehlwerk/frmAnderes.h"
 #include "zaehlwerk/frmStatistik.h"
 
 #include <QPainter>
@@ -102,8 +103,8 @@ void frmStart::cmdBeherbergung_Click()
 
 void frmStart::cmdAnderes_Click()
 {
-    Platzhalterfenster(QStringLiteral("frmAnderes"), QStringLiteral("allgemeine Statistik"),
-                       QStringLiteral("Die allgemeinen Statistiken folgen in einer späteren Version."));
+    frmAnderes fenster(this);
+    ShowModal(fenster);
 }
 
 void frmStart::cmdRechnungen_Click()

@@ -24,8 +24,9 @@ protected:
         beendet = 0;
         kv::ZaehlwerkBeenden() = [this] { ++beendet; };
         kv::UhrStellen(QDateTime(QDate(2005, 4, 10), QTime(10, 0)));
-        QFile::remove(ordner + QStringLiteral("/zaehlwerk.rtf"));
-        for (const char* vorlage : {"landamt.doc"}) {
+        for (const char* datei : {"zaehlwerk.rtf", "stat2.rtf", "ReStat.rtf"})
+            QFile::remove(ordner + u'/' + QLatin1String(datei));
+        for (const char* vorlage : {"landamt.doc", "eigstat.doc", "staRech.doc", "staZahl.doc"}) {
             QFile::remove(ordner + u'/' + QLatin1String(vorlage));
             QFile::copy(QStringLiteral(KV_SOURCE_DIR "/data/vorlagen/") + QLatin1String(vorlage),
                         ordner + u'/' + QLatin1String(vorlage));
