@@ -20,6 +20,8 @@ frmBeNummer::frmBeNummer(QWidget* parent) : QDialog(parent)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Every tab caption shows whole: the dialog is as wide as its tab strip.
+    SSTab1->setUsesScrollButtons(false);
     lbHilfe = new QLabel(this);
     lbHilfe->setObjectName(QStringLiteral("lbHilfe"));
     lbHilfe->setWordWrap(true);
