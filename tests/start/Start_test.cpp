@@ -11,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "tests/support/TestAnswers.h"
+#include "platform/Captions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -341,6 +342,15 @@ protected:
         lokalAnlegen(QStringLiteral("Lokal.mdb"), QString(), QString());
     }
 };
+
+// At the default font every caption of the path dialog is whole.
+TEST_F(DatenbankDialogTest, BeschriftungenSindGanz)
+{
+    frmDatenbank dlg;
+    dlg.show();
+    FitCaptions(dlg);
+    EXPECT_EQ(CutCaptions(dlg).join(u'|').toStdString(), "");
+}
 
 TEST_F(DatenbankDialogTest, LadenZeigtNurGepruefteGespeichertePfade)
 {
