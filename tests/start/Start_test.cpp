@@ -2,7 +2,7 @@
 // links (by role, also Address of instance 0), the repair road and the data
 // paths dialog, all with scripted answers.
 #include "common/Programm.h"
-#include "common/clsMWST.h"
+#include "platform/db/Database.h"
 #include "common/Start.h"
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
@@ -324,10 +324,15 @@ TEST_F(StartTest, ErsterStartMitDenMitgeliefertenDateien)
     for (const char* ordner : {"Rechnungen", "Anmeldungen", "Bestätigungen", "Angebote", "Sicherungen"})
         EXPECT_TRUE(QDir(programFolder() + u'/' + QString::fromUtf8(ordner)).exists()) << ordner;
     // Today's VAT rates come with the delivered files: 19 % standard, 7 % beside it.
-    EXPECT_EQ(MWSTGlobal().MwSTSSatztandardVonDatum(QStringLiteral("15.12.2026")), 19.0);
     QList<double> saetze;
-    Arbeitsdatenbank().forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel ORDER BY Steuersatz"),
-                                  {}, [&](const db::Row& r) { saetze << r.real(0); });
+    db::DatabasePtr zentral = db::Workspace::instance().openDatabase(programFolder() + QStringLiteral("/Zentral.mdb"),
+                                                                     databasePassword());
+    zentral->forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel WHERE Standard <> 0"), {},
+                        [&](const db::Row& r) { saetze << r.real(0); });
+    EXPECT_EQ(saetze, QList<double>{19.0});
+    saetze.clear();
+    zentral->forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel ORDER BY Steuersatz"), {},
+                        [&](const db::Row& r) { saetze << r.real(0); });
     EXPECT_EQ(saetze, (QList<double>{7.0, 19.0}));
 }
 
