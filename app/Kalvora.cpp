@@ -15,6 +15,7 @@
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
+#include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
@@ -38,6 +39,8 @@ void fensterdiensteAnmelden()
     PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
     // The reservation list "Daten suchen".
     PlanFenster().Suchen = &frmSuchen::Zeigen;
+    // "Suche nach Abreisedatum": the list on that day's departures.
+    ReorganisationsDienste().AbreiselisteZeigen = [](const QString& Tag) { frmSuchen::AbreiseZeigen(Tag); };
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The extra charges the reservation editor asks for before a document.
