@@ -47,6 +47,9 @@ struct Fensterdienste {
     // The caption of the plan's room header label lbZimmerÜberschrift (the
     // invoice editor's room column and window caption use it); unset: "".
     std::function<QString()> ZimmerUeberschrift;
+    // The caption of the plan's booking-kind frame fraBelegungsart (the
+    // guest lists' booking-kind column); unset: "".
+    std::function<QString()> BelegartUeberschrift;
 };
 
 // The one set of window services of the running program.

@@ -368,6 +368,10 @@ void frmMain::FensterdiensteAnmelden()
         frmMain* m = instanz();
         return m ? m->lbZimmerUeberschrift->text() : QString();
     };
+    f.BelegartUeberschrift = [] {
+        frmMain* m = instanz();
+        return m ? m->fraBelegungsart->title() : QString();
+    };
 }
 
 double frmMain::Bildschirmhoehe() const
