@@ -16,6 +16,7 @@
 #include "masterdata/frmSaison.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
+#include "settings/frmParameter.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
@@ -51,6 +52,8 @@ void fensterdiensteAnmelden()
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
+    // The settings dialog: the plan's menu and the first start.
+    Fenster().ParameterDialogZeigen = &frmParameter::Zeigen;
 }
 
 } // namespace
