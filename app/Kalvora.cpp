@@ -15,6 +15,8 @@
 #include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
 #include "plan/frmMain.h"
+#include "settings/frmBeNummer.h"
+#include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 
@@ -41,6 +43,9 @@ void fensterdiensteAnmelden()
     PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
     // The settle dialog of the invoice editor and the printed invoice.
     PlanFenster().Abrechnen = &frmAbrechnen::Zeigen;
+    // The numbering dialogs of the invoice and the reservation editor.
+    PlanFenster().Renummer = &frmRenummer::Zeigen;
+    PlanFenster().BeNummer = &frmBeNummer::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.

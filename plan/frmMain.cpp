@@ -349,6 +349,22 @@ void frmMain::FensterdiensteAnmelden()
         frmMain* m = instanz();
         return m ? m->lbZimmerUeberschrift->text() : QString();
     };
+    f.BelegungsartUeberschrift = [] {
+        frmMain* m = instanz();
+        return m ? m->fraBelegungsart->title() : QString();
+    };
+    f.Tag1Oben = [] {
+        frmMain* m = instanz();
+        return m && !m->Raster()->Tag1.empty() ? qRound(m->Raster()->Tag1[0].Top) : 0;
+    };
+    f.LetztesZimmerSetzen = [](const QString& text) {
+        if (frmMain* m = instanz())
+            m->txtLetztesZimmer = text;
+    };
+    f.HilfezeileHoehe = [] {
+        frmMain* m = instanz();
+        return m ? qRound(m->Layout().lblHilfe.Height) : 0;
+    };
 }
 
 double frmMain::Bildschirmhoehe() const
