@@ -10,6 +10,7 @@
 #include "invoices/RechnungspostenDialog.h"
 #include "invoices/frmAbrechnen.h"
 #include "invoices/frmZahlungAdr.h"
+#include "lists/frmSuchen.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
@@ -38,6 +39,8 @@ void fensterdiensteAnmelden()
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().Feiertage = &frmFeiertag::Zeigen;
     PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
+    // The reservation list "Daten suchen".
+    PlanFenster().Suchen = &frmSuchen::Zeigen;
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The extra charges the reservation editor asks for before a document.
