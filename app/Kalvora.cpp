@@ -17,6 +17,9 @@
 #include "masterdata/frmSaison.h"
 #include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
+#include "settings/frmBeNummer.h"
+#include "settings/frmParameter.h"
+#include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 
@@ -47,11 +50,16 @@ void fensterdiensteAnmelden()
     PlanFenster().Rechnungsposten = &Rechnungsposten::Zeigen;
     // The settle dialog of the invoice editor and the printed invoice.
     PlanFenster().Abrechnen = &frmAbrechnen::Zeigen;
+    // The numbering dialogs of the invoice and the reservation editor.
+    PlanFenster().Renummer = &frmRenummer::Zeigen;
+    PlanFenster().BeNummer = &frmBeNummer::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
+    // The settings dialog: the plan's menu and the first start.
+    Fenster().ParameterDialogZeigen = &frmParameter::Zeigen;
 }
 
 } // namespace
