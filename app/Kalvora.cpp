@@ -21,6 +21,7 @@
 #include "settings/frmParameter.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
+#include "platform/Captions.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Kalvora"));
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
     fensterdiensteAnmelden();
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();
