@@ -43,6 +43,7 @@ void frmSuchen::MenuesAnlegen()
     mnuDatenAnzeigen->menuAction()->setVisible(false);   // its entries come with the row actions
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
+    GaestelistenMenuesAnlegen();
     mnuWeitereDokumente = menue(Menueleiste, "mnuWeitereDokumente", QStringLiteral("&Weitere Dokumente"));
     for (int i = 1; i <= 5; ++i) {
         QAction* a = mnuWeitereDokumente->addAction(QStringLiteral("Dokument %1").arg(i));
