@@ -55,8 +55,33 @@ QList<Figure> reservationListFigures(const QString& dir)
     if (anzahl < 50000)
         throw std::runtime_error("reservation list: the set's reservations were not listed");
     f.name += QStringLiteral(" (%1 reservations)").arg(anzahl);
+
+    // The filter row: "Mü" typed into the last-name column, then Enter (the
+    // test for rows and the fill of the grid with the filtered query).
+    Figure filter{QStringLiteral("list filter: \"Mü\" in column 8, test and fill"), {}};
+    {
+        frmSuchen w;
+        w.Form_Load();
+        int gefunden = 0;
+        for (int run = 0; run < kWarmUp + kRuns; ++run) {
+            w.MSFlexSuchen->setTextMatrix(1, 8, QStringLiteral("Mü"));
+            w.MSFlexSuchen->setZelle(2, 8);
+            QElapsedTimer t;
+            t.start();
+            const bool ok = w.FilterzeileAnwenden(8);
+            w.grab();
+            if (run >= kWarmUp)
+                filter.ms << double(t.nsecsElapsed()) / 1e6;
+            if (!ok)
+                throw std::runtime_error("list filter: nothing found");
+            gefunden = w.adoLokal->Anzahl();
+            w.FilterEntfernen(false);
+        }
+        filter.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+        w.Form_Unload();
+    }
     P = Programmzustand{};
-    return {f};
+    return {f, filter};
 }
 
 const int registriert = registerFigures(&reservationListFigures);

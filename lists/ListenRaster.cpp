@@ -315,13 +315,13 @@ void ListenRaster::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ListenRaster::keyPressEvent(QKeyEvent* e)
 {
-    if (m_row < 2) {
-        // A handler of the fixed rows accepts the keys it takes.
-        e->ignore();
-        emit KopfTaste(e);
-        if (e->isAccepted())
-            return;
+    const int k = e->key();
+    const bool steuer = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool zeichen = !steuer && !e->text().isEmpty() && e->text().at(0).isPrint();
+    if (zeichen || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace || k == Qt::Key_Tab) {
+        emit Taste(e);
         e->accept();
+        return;
     }
     QTableView::keyPressEvent(e);
 }

@@ -84,8 +84,9 @@ signals:
     void RechteMaustaste(const QPoint& global);
     void MausBewegt();
     void DblClick();
-    // A key pressed while the current cell lies in row 0 or 1.
-    void KopfTaste(QKeyEvent* e);
+    // A typed character, Enter, Backspace or Tab: the grid itself never
+    // takes them (they go to the filter row). The handler accepts the event.
+    void Taste(QKeyEvent* e);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

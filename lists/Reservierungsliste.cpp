@@ -153,25 +153,32 @@ Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute)
     return a;
 }
 
-QString ListenQuelle()
+QString ListenQuelle(bool MitZusatztabellen)
 {
     return QStringLiteral(
-        "tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID "
-        "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer "
-        "LEFT JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
-        "LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld "
-        "LEFT JOIN tbZusätze AS tbZusätze_1 ON tbZimmernummern.Zusatz2 = tbZusätze_1.ZusatzFeld "
-        "INNER JOIN TblHilfeDarstellung ON tblBelegung.Gelöscht = TblHilfeDarstellung.WahrNichtWahr "
-        "INNER JOIN TblHilfeDarstellung AS TblHilfeDarstellung_1 "
-        "ON tblBelegung.Checked = TblHilfeDarstellung_1.WahrNichtWahr");
+               "tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID "
+               "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer ")
+           + (MitZusatztabellen
+                  ? QStringLiteral(
+                        "LEFT JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
+                        "LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld "
+                        "LEFT JOIN tbZusätze AS tbZusätze_1 ON tbZimmernummern.Zusatz2 = tbZusätze_1.ZusatzFeld ")
+                  : QString())
+           + QStringLiteral(
+               "INNER JOIN TblHilfeDarstellung ON tblBelegung.Gelöscht = TblHilfeDarstellung.WahrNichtWahr "
+               "INNER JOIN TblHilfeDarstellung AS TblHilfeDarstellung_1 "
+               "ON tblBelegung.Checked = TblHilfeDarstellung_1.WahrNichtWahr");
 }
 
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
-    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle();
+    const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
+    const bool zusatz = (Abfrage.Bedingung + ordnung).contains(QLatin1String("tbBelegArten"))
+                        || (Abfrage.Bedingung + ordnung).contains(QStringLiteral("tbZusätze"));
+    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle(zusatz);
     if (!Abfrage.Bedingung.isEmpty())
         sql += QStringLiteral(" WHERE ") + Abfrage.Bedingung;
-    sql += QStringLiteral(" ORDER BY ") + (Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung);
+    sql += QStringLiteral(" ORDER BY ") + ordnung;
     QList<qint32> ids;
     Datenbank.forEachRow(sql, Abfrage.Werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
     return ids;
@@ -226,7 +233,7 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
                            "(CASE WHEN %2 THEN val_de(%1) END)%3, %1 COLLATE DE%3")
                 .arg(e, zahl, r);
     }
-    return o + QStringLiteral(", tblBelegung.Von, tblBelegung.ID");
+    return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
 }
 
 QStringList StandardUeberschriften(const QString& Zimmerueberschrift, const QString& Belegungsartueberschrift)

@@ -53,7 +53,7 @@ int AnzeigeFinden(const QString& Text);
 struct Listenabfrage {
     QString Bedingung;
     db::Params Werte;
-    QString Ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.ID");
+    QString Ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.
@@ -61,8 +61,10 @@ Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute);
 
 // The FROM part with the joins of the list: reservations whose guest
 // address, room or display-table row is missing are not listed; booking kind
-// and extra columns may be missing.
-QString ListenQuelle();
+// and extra columns may be missing. Those two are joined by their keys, so
+// they never add or remove a row: a read that names neither may leave them
+// out (MitZusatztabellen false).
+QString ListenQuelle(bool MitZusatztabellen = true);
 
 // The IDs of the whole result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order).

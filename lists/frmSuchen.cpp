@@ -108,6 +108,8 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
         cboAnzeige->lineEdit()->installEventFilter(this);
     connect(cmdVorgabe, &QPushButton::clicked, this, &frmSuchen::cmdVorgabe_Click);
     connect(cmdAktualisieren, &QPushButton::clicked, this, &frmSuchen::cmdAktualisieren_Click);
+    connect(cmdFilter, &QPushButton::clicked, this, &frmSuchen::cmdFilter_Click);
+    connect(MSFlexSuchen, &ListenRaster::Taste, this, &frmSuchen::MSFlexSuchen_KeyPress);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmSuchen::cmdAbbrechen_Click);
     connect(MSFlexSuchen, &ListenRaster::SelChange, this, &frmSuchen::MSFlexSuchen_SelChange);
     connect(MSFlexSuchen, &ListenRaster::MausBewegt, this, &frmSuchen::MSFlexSuchen_MouseMove);
@@ -154,7 +156,8 @@ bool frmSuchen::Form_Load()
         AbgTempAktualisieren();
         if (!AbreisedatumMerken.isEmpty()) {
             txtAllgFilter->setText(QStringLiteral("Abreise"));
-            FilterzeileAnwenden(MSFlexSuchen->Col());
+            if (!FilterzeileAnwenden(MSFlexSuchen->Col()))
+                return false;
             MSFlexSuchen->setTextMatrix(0, 0, QStringLiteral("Abreise"));
             MSFlexSuchen->setTextMatrix(1, 0, AbreisedatumMerken);
         } else {
@@ -183,7 +186,23 @@ bool frmSuchen::Form_Load()
         AnzeigeWirdGeladen = false;
         FehlerMelden(e);
     }
-    return true;
+    return !m_entladen;
+}
+
+bool frmSuchen::AbreiseZeigen(const QString& Abreisedatum)
+{
+    try {
+        frmSuchen fenster;
+        fenster.AbreisedatumMerken = Abreisedatum;
+        const bool gezeigt = fenster.Form_Load();
+        if (gezeigt)
+            ShowModal(fenster);
+        fenster.Form_Unload();
+        return gezeigt;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
 }
 
 void frmSuchen::done(int r)
@@ -251,13 +270,6 @@ void frmSuchen::AuswahlWiederherstellen(int spalte)
         g->setTopRow(2);
 }
 
-void frmSuchen::FilterzeileAnwenden(int spalte)
-{
-    Datensuchen(QString(), spalte, cboAnzeige->currentIndex());
-}
-
-void frmSuchen::AbgTempAktualisieren() {}
-
 void frmSuchen::DokumentMenueLaden()
 {
     for (int i = 0; i < mnuDok.size(); ++i) {
@@ -323,8 +335,8 @@ void frmSuchen::cmdAktualisieren_Click()
         adoLokal->Erneuern();
         UeberschriftenEinrichten();
         DoEvents();
-        for (int k = 1; k <= SichtbareSpalten; ++k)
-            g->setTextMatrix(1, k, filter.value(k - 1));
+        Filterbedingungen = filter;
+        FilterEinFuegen();
         AuswahlWiederherstellen(c);
     } catch (const std::exception& e) {
         FehlerMelden(e);

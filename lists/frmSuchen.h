@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <optional>
 
 namespace kv {
 
@@ -55,11 +56,42 @@ public:
     void Spaltenbreiten();
     void UeberschriftenEinrichten();
 
-    // Applies the filter row with the current column as sort column (until
-    // the filter row exists: a fill for the display range).
-    void FilterzeileAnwenden(int spalte);
-    // Recomputes the settled marks of the reservations (nothing yet).
+    // The reservation list opened on the departures of a day (the plan's
+    // "Suche nach Abreisedatum"); false when that day has none: "Keine Daten
+    // gefunden" was shown and the window was not.
+    static bool AbreiseZeigen(const QString& Abreisedatum);
+
+    // The filter row: one typed key (KeyAscii: 13 Enter, 8 Backspace, 9 Tab,
+    // 39 apostrophe, else the character in Zeichen); the apostrophe is
+    // discarded (KeyAscii set to 0).
+    void FilterzeileTaste(int& KeyAscii, const QString& Zeichen = QString());
+    // Applies the filter row, the quick filter and the display range,
+    // sorted by column spalte; true when reservations were found and shown.
+    // Nothing found: "Keine Daten gefunden", the grid unchanged and the
+    // texts of the last successful filter back (in departures mode the
+    // window closes).
+    bool FilterzeileAnwenden(int spalte);
+    // Builds and tests the filtered query and shows it when it finds
+    // something; nullopt after a reported error.
+    std::optional<bool> FilterAbfrage(const QStringList& Texte, int spalte);
+    // Writes Filterbedingungen into the filter row and "Filter" into its corner.
+    void FilterEinFuegen();
+    // Removes every filter (ends the departures mode); Neu fills the list anew.
+    void FilterEntfernen(bool Neu);
+    bool AlleImHausAnzeigen();
+    bool AnreiseAnzeigen();
+    bool AbreiseAnzeigen();
+    void KundennummerSuchen();
+    void OffeneAnzeigen();
+    // Recomputes the settled marks of the reservations.
     void AbgTempAktualisieren();
+    // The refresh after a change: the same query again when it still finds
+    // something (with the marks recomputed first when MitAbgTemp), else the
+    // question whether to remove all filters.
+    void AnzeigeAktualisieren(bool MitAbgTemp);
+
+    QStringList Filterbedingungen = QStringList(28, QString());
+    QStringList LetzteFilterbedingungen = QStringList(28, QString());
     // The further-documents menu (five disabled entries for now).
     void DokumentMenueLaden();
 
@@ -89,6 +121,16 @@ public:
     QMenu* mnuDatei = nullptr;
     QAction* mnuFormSchliessen = nullptr;
     QMenu* mnuBearbeiten = nullptr;
+    QAction* mnuFilterEntfernen = nullptr;
+    QAction* mnuCheckout = nullptr;
+    QAction* mnuAbgerechnet = nullptr;
+    QAction* mnuUrsprung = nullptr;
+    QAction* mnuAlleChecked = nullptr;
+    QAction* mnuAnreise = nullptr;
+    QAction* mnuAbreise = nullptr;
+    QAction* mnuKundennummer = nullptr;
+    QAction* mnuOffenPosten = nullptr;
+    QAction* mnuFilterWegKont = nullptr;
     QAction* mnuUeberschriften = nullptr;
     QAction* mnuSpaltenAusblenden = nullptr;
     QAction* mnuSpaltenEinblenden = nullptr;
@@ -134,6 +176,17 @@ public slots:
     void MSFlexSuchen_MouseDown(const QPoint& global);
     void mnuABISZ_Click() { Sortieren(false); }
     void mnuZBISA_Click() { Sortieren(true); }
+    void cmdFilter_Click();
+    void MSFlexSuchen_KeyPress(QKeyEvent* e);
+    void mnuFilterEntfernen_Click();
+    void mnuAlleChecked_Click();
+    void mnuAnreise_Click();
+    void mnuAbreise_Click();
+    void mnuKundennummer_Click();
+    void mnuOffenPosten_Click();
+    void mnuCheckout_Click();
+    void mnuAbgerechnet_Click();
+    void mnuUrsprung_Click();
     void SpalteUmbenennen();
     void SpalteAusblenden();
     void AlleSpaltenEinblenden();
@@ -151,6 +204,7 @@ private:
     void Sortieren(bool Absteigend);
     void Form_Resize();
     void ZellMarkieren();
+    bool TagesfilterAnzeigen(bool Anreise);
 
     bool m_entladen = false;
     bool m_pruefend = false;

@@ -35,12 +35,25 @@ void frmSuchen::MenuesAnlegen()
     mnuDatei = menue(Menueleiste, "mnuDatei", QStringLiteral("&Datei"));
     mnuFormSchliessen = eintrag(mnuDatei, "mnuFormSchliessen", QStringLiteral("&Schließen"));
     mnuBearbeiten = menue(Menueleiste, "mnuBearbeiten", QStringLiteral("&Bearbeiten"));
+    mnuFilterEntfernen = eintrag(mnuBearbeiten, "mnuFilterEntfernen", QStringLiteral("Alle &Filter entfernen"));
+    mnuBearbeiten->addSeparator();
     mnuUeberschriften = eintrag(mnuBearbeiten, "mnuÜberschriften", QStringLiteral("&Überschriften ändern"));
     mnuSpaltenAusblenden = eintrag(mnuBearbeiten, "mnuSpaltenAusblenden", QStringLiteral("&Spalten ausblenden"));
     mnuSpaltenEinblenden = eintrag(mnuBearbeiten, "mnuSpaltenEinblenden", QStringLiteral("&Alle Spalten einblenden"));
     mnuLayout = eintrag(mnuBearbeiten, "mnuLayout", QStringLiteral("&Layout speichern"));
+    mnuBearbeiten->addSeparator();
+    mnuCheckout = eintrag(mnuBearbeiten, "mnuCheckout",
+                          QStringLiteral("Gäste mit Reservierungen in der &Vergangenheit auschecken"));
+    mnuAbgerechnet = eintrag(mnuBearbeiten, "mnuAbgerechnet",
+                             QStringLiteral("Status alter &Reservierungen auf 'Abgerechnet' setzen"));
+    mnuUrsprung = eintrag(mnuBearbeiten, "mnuUrsprung",
+                          QStringLiteral("Status alter Reservierungen in den &ursprünglichen Zustand setzen"));
     mnuDatenAnzeigen = menue(Menueleiste, "mnuDatenAnzeigen", QStringLiteral("Daten &anzeigen"));
-    mnuDatenAnzeigen->menuAction()->setVisible(false);   // its entries come with the row actions
+    mnuAlleChecked = eintrag(mnuDatenAnzeigen, "mnuAlleChecked", QStringLiteral("&Alle Gäste im Haus"));
+    mnuAnreise = eintrag(mnuDatenAnzeigen, "mnuAnreise", QStringLiteral("A&nreise"));
+    mnuAbreise = eintrag(mnuDatenAnzeigen, "mnuAbreise", QStringLiteral("A&breise"));
+    mnuKundennummer = eintrag(mnuDatenAnzeigen, "mnuKundennummer", QStringLiteral("Nach &Kundennummer suchen"));
+    mnuOffenPosten = eintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
     GaestelistenMenuesAnlegen();
@@ -62,6 +75,7 @@ void frmSuchen::MenuesAnlegen()
     mnuUeberschriftenKontext = eintrag(mnuKontext1, "mnuÜberschriftenKontext", QStringLiteral("&Überschriften ändern"));
     mnuLayoutKon = eintrag(mnuKontext1, "mnuLayoutKon", QStringLiteral("&Layout speichern"));
     mnuKontext1->addSeparator();
+    mnuFilterWegKont = eintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
     mnuSchliessenKontext = eintrag(mnuKontext1, "mnuSchliessenKontext", QStringLiteral("&Schließen"));
 
     connect(mnuFormSchliessen, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
@@ -75,6 +89,16 @@ void frmSuchen::MenuesAnlegen()
     for (QAction* a : {mnuLayout, mnuLayoutKon})
         connect(a, &QAction::triggered, this, &frmSuchen::LayoutSpeichern);
     connect(mnuABISZ, &QAction::triggered, this, &frmSuchen::mnuABISZ_Click);
+    for (QAction* a : {mnuFilterEntfernen, mnuFilterWegKont})
+        connect(a, &QAction::triggered, this, &frmSuchen::mnuFilterEntfernen_Click);
+    connect(mnuAlleChecked, &QAction::triggered, this, &frmSuchen::mnuAlleChecked_Click);
+    connect(mnuAnreise, &QAction::triggered, this, &frmSuchen::mnuAnreise_Click);
+    connect(mnuAbreise, &QAction::triggered, this, &frmSuchen::mnuAbreise_Click);
+    connect(mnuKundennummer, &QAction::triggered, this, &frmSuchen::mnuKundennummer_Click);
+    connect(mnuOffenPosten, &QAction::triggered, this, &frmSuchen::mnuOffenPosten_Click);
+    connect(mnuCheckout, &QAction::triggered, this, &frmSuchen::mnuCheckout_Click);
+    connect(mnuAbgerechnet, &QAction::triggered, this, &frmSuchen::mnuAbgerechnet_Click);
+    connect(mnuUrsprung, &QAction::triggered, this, &frmSuchen::mnuUrsprung_Click);
     connect(mnuZBISA, &QAction::triggered, this, &frmSuchen::mnuZBISA_Click);
 }
 

@@ -47,7 +47,8 @@ protected:
         P.PfadBeispielDB = pfade.sample;
         for (const char* t : {"DELETE FROM Address", "DELETE FROM tblBelegung", "DELETE FROM tblParameter",
                               "DELETE FROM TblHilfeDarstellung", "DELETE FROM tbZimmernummern",
-                              "DELETE FROM tbBelegArten", "DELETE FROM tbZusätze"})
+                              "DELETE FROM tbBelegArten", "DELETE FROM tbZusätze",
+                              "DELETE FROM tbRePosten", "DELETE FROM tbRechnungen_zu_Posten"})
             db().execute(QString::fromUtf8(t));
         db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
         db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));

@@ -74,7 +74,7 @@ TEST_F(Reservierungsliste, BasisabfrageListetNachAnreiseMitGrenzeUndVerknuepfung
 
     // Without the display table's row for "Nein" nothing is listed.
     db().execute(QStringLiteral("DELETE FROM TblHilfeDarstellung WHERE WahrNichtWahr = 0"));
-    f->cboAnzeige->setCurrentIndex(0);
+    f->Datensuchen(QString(), 0, 0);
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "0");
     EXPECT_EQ(f->MSFlexSuchen->Rows(), 2);
 }
@@ -124,6 +124,7 @@ TEST_F(Reservierungsliste, AuswahlFolgtDerReservierungNachFuellenUndAktualisiere
 
 TEST_F(Reservierungsliste, AnzeigefeldPrueftDenGetipptenText)
 {
+    reservierung(adresse(QStringLiteral("Jetzt")), heute(), heute().addDays(2));
     auto f = laden();
     f->cboAnzeige->setEditText(QStringLiteral("2 wochen"));
     EXPECT_TRUE(f->cboAnzeige_Validate());

@@ -52,15 +52,14 @@ TEST_F(Listenspalten, VeralteteZeileWirdErsetztNullBleibtLeer)
     // A row without "name" in F5/F6 stays; a Null field is an empty caption.
     kvtest::parameterZeile(db(), QStringLiteral("Spaltenbeschriftung"),
                            {QStringLiteral("Eins"), QVariant(), QStringLiteral("Drei")});
-    f->MSFlexSuchen->setZelle(2, 1);
-    f->cboAnzeige->setCurrentIndex(3);
+    f->Datensuchen(QString(), 0, 3);
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 1), "Eins");
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 2), "");
 
     // A room heading that itself contains "name" is used once, not looped on.
     db().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Spaltenbeschriftung'"));
     Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmername"); };
-    f->cboAnzeige->setCurrentIndex(0);
+    f->Datensuchen(QString(), 0, 0);
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmername");
 }
 
