@@ -56,6 +56,7 @@ void frmSuchen::MenuesAnlegen()
     mnuOffenPosten = eintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
+    GaestelistenMenuesAnlegen();
     mnuWeitereDokumente = menue(Menueleiste, "mnuWeitereDokumente", QStringLiteral("&Weitere Dokumente"));
     for (int i = 1; i <= 5; ++i) {
         QAction* a = mnuWeitereDokumente->addAction(QStringLiteral("Dokument %1").arg(i));
