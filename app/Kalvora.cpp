@@ -16,6 +16,7 @@
 #include "masterdata/frmSaison.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
+#include "settings/frmDatensicherung.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
@@ -46,6 +47,8 @@ void fensterdiensteAnmelden()
     // The numbering dialogs of the invoice and the reservation editor.
     PlanFenster().Renummer = &frmRenummer::Zeigen;
     PlanFenster().BeNummer = &frmBeNummer::Zeigen;
+    // The backup dialog of the main window's menu.
+    PlanFenster().Datensicherung = &frmDatensicherung::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
