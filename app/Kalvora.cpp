@@ -18,6 +18,7 @@
 #include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
+#include "settings/frmDatensicherung.h"
 #include "settings/frmParameter.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
@@ -54,6 +55,8 @@ void fensterdiensteAnmelden()
     // The numbering dialogs of the invoice and the reservation editor.
     PlanFenster().Renummer = &frmRenummer::Zeigen;
     PlanFenster().BeNummer = &frmBeNummer::Zeigen;
+    // The backup dialog of the main window's menu.
+    PlanFenster().Datensicherung = &frmDatensicherung::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
