@@ -63,9 +63,13 @@ int alsGanzzahl(const db::Field& f)
 bool alsWahrheitswert(const db::Field& f)
 {
     const QString text = alsText(f).trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    // The truth words in English and German ("Wahr"/"Falsch": the settings
+    // dialog writes the laundry row's options so).
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("wahr"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("falsch"), Qt::CaseInsensitive) == 0)
         return false;
     const std::optional<double> wert = zahlAusText(text);
     if (!wert)
