@@ -9,6 +9,7 @@
 #include "invoices/Belegnummern.h"
 #include "invoices/clsRechnungDetail.h"
 #include "invoices/clsRechnungAbrechnen.h"
+#include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
@@ -32,15 +33,15 @@ QVariant nullOder(const std::optional<double>& v)
     return v ? QVariant(*v) : QVariant();
 }
 
-// An amount box: empty reads 0; anything else must be a German number.
+// An amount box: empty reads 0; anything else must be an amount within the
+// field's limits.
 double betragLesen(QString& box, const char* name)
 {
     if (box.trimmed().isEmpty())
         box = QStringLiteral("0");
-    const std::optional<double> wert = parseGermanNumber(box.trimmed());
+    const std::optional<double> wert = ZahlLesen(box, Betragsfeld(QString::fromUtf8(name)));
     if (!wert)
-        throw std::invalid_argument(std::string("Das Feld '") + name + "' enthält keine Zahl: " +
-                                    box.toStdString());
+        throw std::invalid_argument(ZahlfeldMeldung(Betragsfeld(QString::fromUtf8(name))).toStdString());
     box = germanNumber(*wert, 2, false);
     return *wert;
 }
