@@ -10,6 +10,7 @@
 #include "platform/Instance.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Writable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,12 +63,12 @@ bool ProgrammordnerBeschreibbar()
 {
     const QString ordner = programFolder();
     QString fehler;
-    if (!QFileInfo(ordner).isWritable()) {
+    if (!Writable(ordner)) {
         fehler = QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden.").arg(ordner);
     } else {
         for (const QString& name : {Prog().DBNameLokal, Prog().DBNameBeispiel}) {
             const QFileInfo datei(ImProgrammordner(name));
-            if (datei.exists() && !datei.isWritable()) {
+            if (datei.exists() && !Writable(datei.filePath())) {
                 fehler = QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht beschrieben werden.")
                              .arg(datei.filePath());
                 break;

@@ -1,6 +1,7 @@
 // The workspace: one connection per file for the whole run, probes, repair
 // and compact.
 #include "platform/db/DbInternal.h"
+#include "platform/Writable.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -110,8 +111,9 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     }
     const QFileInfo file(path);
     const auto writable = [&file] {
-        if (!file.isWritable()) return OpenStatus::FileReadOnly;
-        if (!QFileInfo(file.absolutePath()).isWritable()) return OpenStatus::FolderReadOnly;
+        // Tried, not asked: root passes every access check.
+        if (!Writable(file.filePath())) return OpenStatus::FileReadOnly;
+        if (!Writable(file.absolutePath())) return OpenStatus::FolderReadOnly;
         return OpenStatus::Ok;
     };
     if (table.isEmpty()) return writable();
