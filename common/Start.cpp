@@ -143,6 +143,10 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
     case db::OpenStatus::FileMissing:
         return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(Pfad);
     case db::OpenStatus::CannotOpen:
+        if (QFileInfo(Pfad).isFile() && QFileInfo(Pfad).size() == 0)
+            return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine "
+                                  "Datenbank.")
+                .arg(Pfad);
         return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Das Datenbankkennwort in den "
                               "Einstellungen passt nicht zu ihr, oder sie ist keine Datenbank.")
             .arg(Pfad);

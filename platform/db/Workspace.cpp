@@ -101,6 +101,9 @@ DatabasePtr Workspace::createLinkDatabase(const QString& path, const QString& pa
 OpenStatus Workspace::probe(const QString& path, const QString& password, const QString& table)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return OpenStatus::FileMissing;
+    // An empty file is no database; opened, the engine would take it for a
+    // new one and the first write would fill it.
+    if (QFileInfo(path).size() == 0) return OpenStatus::CannotOpen;
     DatabasePtr db;
     try {
         db = openDatabase(path, password);

@@ -748,6 +748,34 @@ TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
 INSTANTIATE_TEST_SUITE_P(Benutzer, SchreibschutzTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "root" : "benutzer"; });
 
+// An empty main database (0 bytes, as a failed copy leaves it) is named as
+// a damaged file is, the stored paths stay, and the file stays empty.
+TEST_F(StartTest, LeereDatenbankdateiWirdGenanntUndBleibtLeer)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    {
+        QFile leer(datei("Kalvora.mdb"));
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    }
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    TestAnswers answers;
+    answers.replyDialog(
+        [](QDialog& d) {
+            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+            return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmDatenbank"));
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+    ASSERT_GE(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text,
+              QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine Datenbank.")
+                  .arg(datei("Kalvora.mdb")));
+    EXPECT_EQ(QFileInfo(datei("Kalvora.mdb")).size(), 0);
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(geladen, 0);
+}
+
 // Instances 1 and 2 get their link database and workstation store from the
 // delivered files, as instance 0 finds them in the program folder.
 TEST_F(StartTest, InstanzenBekommenIhrenArbeitsplatzspeicher)
