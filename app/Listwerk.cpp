@@ -1,17 +1,24 @@
-// Listwerk: companion program of Kalvora. For now it only opens its window.
+// Listwerk: prints the occupancy overview of Kalvora. Started by Kalvora
+// with the instance number.
+#include "listwerk/Uebersicht.h"
+#include "listwerk/frmListwerk.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Listwerk"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Listwerk"));
-    w.resize(480, 320);
-    w.show();
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
+    QStringList argumente = app.arguments();
+    argumente.removeFirst();
+    kv::ListwerkInstanzSetzen(kv::ListwerkInstanzLesen(argumente.join(u' ')));
+    kv::frmListwerk fenster;
+    fenster.show();
     return app.exec();
 }

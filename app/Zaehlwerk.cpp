@@ -1,17 +1,24 @@
-// Zaehlwerk: companion program of Kalvora. For now it only opens its window.
+// Zaehlwerk: the statistics add-on of Kalvora. Started by Kalvora with
+// "Instanz:" or "RechnungInstanz" followed by the instance digit.
 #include "platform/Messages.h"
+#include "zaehlwerk/Zaehlwerk.h"
+#include "zaehlwerk/frmStart.h"
+#include "platform/Captions.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Zaehlwerk"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Zaehlwerk"));
-    w.resize(480, 320);
-    w.show();
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
+    QStringList argumente = app.arguments();
+    argumente.removeFirst();
+    std::unique_ptr<kv::frmStart> menue = kv::ZaehlwerkStarten(argumente.join(u' '));
+    if (!menue || !menue->isVisible())
+        return 0;
     return app.exec();
 }

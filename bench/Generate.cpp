@@ -4,6 +4,7 @@
 #include "bench/Bench.h"
 #include "platform/db/Database.h"
 #include "schema/KalvoraSchema.h"
+#include "zaehlwerk/Zaehlwerk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -119,6 +120,10 @@ private:
                                 : QStringLiteral("%1-Bett-Zimmer").arg(guests),
                         guests, waiting ? 0.0 : 40.0 + 15.0 * guests, 2, room});
         }
+        // The country table with the statistics office's codes.
+        for (const Laendercode& c : Laendercodes())
+            db.execute("INSERT INTO tbLänder (Länder, LänderSchlüssel) VALUES (?, ?)",
+                       {QString::fromUtf8(c.land), QString::fromUtf8(c.schluessel)});
         const char* const kinds[] = {"Frei", "Einzel", "Doppel", "Gruppe", "Angebot"};
         for (int k = 0; k <= 8; ++k)
             db.execute("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (?, ?)",
@@ -174,7 +179,7 @@ private:
                  s(kFirstNames[pick(0, count(kFirstNames) - 1)]),
                  chance(50) ? s("Herr") : s("Frau"),
                  QStringLiteral("%1 %2").arg(s(kStreets[pick(0, count(kStreets) - 1)])).arg(pick(1, 120)),
-                 s(city[0]), s(city[1]), s("Deutschland"),
+                 s(city[0]), s(city[1]), guestCountry(i),
                  QStringLiteral("0%1 %2").arg(pick(200, 999)).arg(pick(100000, 999999)),
                  QStringLiteral("gast%1@example.org").arg(i + 1), chance(20) ? 0 : 1,
                  s("Kalvora"), s("Kalvora"), s("Rezeption"), created});
@@ -184,6 +189,22 @@ private:
         // preparation of older data makes it.
         m_central->execute("INSERT INTO tbAdresskategorie (AdressKatName, AdressKatBemerkung) "
                            "VALUES ('Kalvora', 'importiert')");
+    }
+
+    // The country of the i-th address, without drawing a random number (the
+    // rest of the set stays as it was): most guests from "Deutschland", one
+    // in 25 without a country, one in five from one of the other countries
+    // of the statistics office's code table.
+    static QString guestCountry(int i)
+    {
+        const int r = i % 25;
+        if (r == 0)
+            return QString();
+        if (r <= 5) {
+            const auto& codes = Laendercodes();
+            return QString::fromUtf8(codes.at((i / 25 + r) % (codes.size() - 1)).land);
+        }
+        return s("Deutschland");
     }
 
     // A stay of 1 to 14 nights, short stays the most common.
@@ -243,6 +264,9 @@ private:
             ++seq;
             const bool past = st.bis < today;
             const bool current = st.von <= today && today < st.bis;
+            // One past stay in forty of two nights or more is split into
+            // two overnight shares (without a random number).
+            const bool split = past && !st.waiting && st.nights >= 2 && seq % 40 == 0;
             m_central->execute(
                 "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Info, Kürzel, "
                 "Preis, PreisProNacht, AnzahlÜbernachtungen, AnzahlGäste, Belegungsart, "
@@ -254,8 +278,10 @@ private:
                  QStringLiteral("B%1").arg(seq, 6, 10, QChar('0')), st.rate * st.nights, st.rate,
                  st.nights, st.guests, st.kind, st.waiting, current,
                  past && !st.waiting ? 1 : 0, s("Rezeption"), st.created, chance(70), st.billing,
-                 seq, QStringLiteral("B-%1").arg(seq), s("N"), false});
+                 seq, QStringLiteral("B-%1").arg(seq), s(split ? "Y" : "N"), false});
             st.id = m_central->lastInsertId();
+            if (split)
+                writeShares(st);
             ++m_reservations;
             if (!past && !st.waiting && !st.offer && chance(25))
                 writePayment(QVariant(), st.id, st.created.addDays(pick(1, 10)),
@@ -272,6 +298,23 @@ private:
             writeInvoice(st.id, payer, st.bis, st.rate * st.nights, st.nights, reihenfolge);
         }
         writeInvoiceEditorStay();
+    }
+
+    // The two overnight shares of a split stay: the first night, then the
+    // rest, the second share with one guest less.
+    void writeShares(const Stay& st)
+    {
+        const QDate mitte = st.von.addDays(1);
+        const struct {
+            QDate von, bis;
+            int gaeste;
+        } teile[] = {{st.von, mitte, st.guests}, {mitte, st.bis, std::max(1, st.guests - 1)}};
+        for (const auto& t : teile)
+            m_central->execute("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                               "IDSteuerschlüssel, DatumPo, DatumPoBis, AnzGästepo, IST_Belegung, "
+                               "AbgerechnetPo, KeinDatum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               {st.id, s("Übernachtung"), t.von.daysTo(t.bis), st.rate, m_vatReduced, t.von,
+                                t.bis, t.gaeste, s("Y"), s("Ja"), false});
     }
 
     // The stay the invoice editor opens on (Kürzel "RE-BENCH"): after the

@@ -47,6 +47,22 @@ struct Fensterdienste {
     // The caption of the plan's room header label lbZimmerÜberschrift (the
     // invoice editor's room column and window caption use it); unset: "".
     std::function<QString()> ZimmerUeberschrift;
+    // The caption of the plan's booking-kind frame fraBelegungsart (the
+    // settings dialog names the booking kinds with it); unset: "".
+    std::function<QString()> BelegungsartUeberschrift;
+    // The top of the plan's first day box Tag1(0) and the height of its help
+    // line lblHilfe, in twips (the settings dialog's rooms-shown check);
+    // unset: 0.
+    std::function<int()> Tag1Oben;
+    std::function<int()> HilfezeileHoehe;
+    // Sets the plan's hidden field of the last room row shown,
+    // txtLetztesZimmer (the settings dialog's room count).
+    std::function<void(const QString&)> LetztesZimmerSetzen;
+    // Sets the plan's first room row shown, txtZimmer1.
+    std::function<void(int)> ErstesZimmerSetzen;
+    // Shows the plan's scroll bar VScroll1 with cmdErster and cmdLetzter, set
+    // from Prog().Bildlauf at value 0 (true), or hides the three (false).
+    std::function<void(bool)> PlanBildlaufSetzen;
 };
 
 // The one set of window services of the running program.

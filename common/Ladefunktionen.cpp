@@ -138,11 +138,10 @@ void WaescheEinstellungenLaden()
             ParameterZeileSicherstellen(datenbank, satz,
                                         {QStringLiteral("Wäsche 1"), QStringLiteral("7"), QStringLiteral("Wäsche 2"),
                                          QStringLiteral("3"), QStringLiteral("1")});
-            // This first run shows its own names; the stored ones apply from
-            // the next load on.
-            w.Waesche1Name = QStringLiteral("Handtücher");
+            // The first run shows what it stored, as every later start does.
+            w.Waesche1Name = QStringLiteral("Wäsche 1");
             w.Waesche1Intervall = 7;
-            w.Waesche2Name = QStringLiteral("Bettwäsche");
+            w.Waesche2Name = QStringLiteral("Wäsche 2");
             w.Waesche2Intervall = 3;
             w.FruehstueckVorgabe = 1;
             w.MittagVorgabe = 0;

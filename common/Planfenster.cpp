@@ -92,6 +92,10 @@ Planfenster& PlanFenster()
             Platzhalterfenster(QStringLiteral("frmBeNummer"), QStringLiteral("Reservierungsnummern"),
                                QStringLiteral("Einstellungen der Reservierungsnummern"));
         };
+        s.Renummer = [] {
+            Platzhalterfenster(QStringLiteral("frmRenummer"), QStringLiteral("Einstellungen"),
+                               QStringLiteral("Hier folgen die Einstellungen für Belegnummern und Druck."));
+        };
         s.ProgrammStarten = [](const QString& programm, const QStringList& argumente, const QString& titel) {
             if (!QFileInfo(programPath(programm)).isFile())
                 return Programmstart::Fehlt;

@@ -122,6 +122,10 @@ struct Planfenster {
     // The reservation numbering dialog frmBeNummer, modal; hands nothing
     // over, reads nothing back.
     std::function<void()> BeNummer;
+    // The document settings dialog frmRenummer (numbering, payment terms,
+    // night words, print options), modal, from the invoice editor; what it
+    // saves is in Prog() when it returns.
+    std::function<void()> Renummer;
     // Starts a program on its own with an argument list: a bare name beside
     // the executable, or a path as it is. With a window title the process is
     // registered as a companion under it (platform Companions).

@@ -148,6 +148,9 @@ struct Programmzustand {
     // How the settings dialog was left (1 = cancelled); the main menu reads
     // it after the dialog and sets it back to 0.
     int ParameterErgebnis = 0;
+    // Settings were saved while the settings dialog was open (its Cancel
+    // then still has the main window rebuilt).
+    bool EinstellungenGespeichert = false;
     // Set by the backup and restore dialog when the main window must be
     // rebuilt (after a restore); the main menu reads it and clears it.
     bool ProgNeuStarten = false;

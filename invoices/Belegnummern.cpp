@@ -1,5 +1,7 @@
 #include "invoices/Belegnummern.h"
 
+#include "common/Nummernmuster.h"
+
 namespace kv {
 
 namespace {
@@ -79,46 +81,11 @@ bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler)
     return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReZaehler = ? LIMIT 1"), {Zaehler}).isValid();
 }
 
-QString DatumsteilFormatieren(const QDate& datum, const QString& format)
-{
-    static const char* const monate[] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun",
-                                         "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-    QString text;
-    for (qsizetype i = 0; i < format.size();) {
-        const QStringView rest = QStringView(format).mid(i);
-        auto beginnt = [&](const char* s) { return rest.startsWith(QLatin1String(s), Qt::CaseInsensitive); };
-        if (beginnt("yyyy")) {
-            text += QString::number(datum.year());
-            i += 4;
-        } else if (beginnt("yy")) {
-            text += QStringLiteral("%1").arg(datum.year() % 100, 2, 10, QLatin1Char('0'));
-            i += 2;
-        } else if (beginnt("mmm")) {
-            text += QLatin1String(monate[datum.month() - 1]);
-            i += 3;
-        } else if (beginnt("mm")) {
-            text += QStringLiteral("%1").arg(datum.month(), 2, 10, QLatin1Char('0'));
-            i += 2;
-        } else if (beginnt("dd")) {
-            text += QStringLiteral("%1").arg(datum.day(), 2, 10, QLatin1Char('0'));
-            i += 2;
-        } else if (beginnt("ww")) {
-            const int ersterWochentag = QDate(datum.year(), 1, 1).dayOfWeek() % 7;  // Sunday 0
-            text += QString::number((datum.dayOfYear() - 1 + ersterWochentag) / 7 + 1);
-            i += 2;
-        } else {
-            text += format.at(i);
-            ++i;
-        }
-    }
-    return text;
-}
-
 QString BelegnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
                         const QDate& datum)
 {
     const QString datumsteil =
-        nachNummer.isEmpty() || !datum.isValid() ? QString() : DatumsteilFormatieren(datum, nachNummer);
+        nachNummer.isEmpty() || !datum.isValid() ? QString() : NummernDatum(nachNummer, datum);
     return art + QLatin1Char(' ') + vorNummer + QLatin1Char(' ') +
            QStringLiteral("%1").arg(zaehler, 4, 10, QLatin1Char('0')) + QLatin1Char(' ') + datumsteil;
 }

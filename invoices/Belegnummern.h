@@ -28,16 +28,10 @@ bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler);
 
 // The printed number of a document: kind letter, blank, prefix, blank, the
 // counter with at least four digits, blank, the date part (`datum` in the
-// format nachNummer: "yy", "yyyy", "mmm yy", "mmm yyyy", "mm yyyy", "mm yy",
-// "dd mm yy", "ww yy", "ww yyyy"; empty when the format is empty or the
-// date missing). "R Nr 0007 26".
+// pattern nachNummer through NummernDatum, common/Nummernmuster.h; empty when
+// the pattern is empty or the date missing). "R Nr 0007 26".
 QString BelegnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
                         const QDate& datum);
-// A date in the numbering's date formats: yyyy, yy, mmm (Jan … Dez), mm,
-// dd and ww (the week of the year, counted from the week of 1 January with
-// weeks starting on Sunday); other characters are kept.
-QString DatumsteilFormatieren(const QDate& datum, const QString& format);
-
 // Called by the document store at its named points inside its transaction
 // ("Zeile" after each link row); a test sets it to make the store fail or
 // to hold it there. Empty in the program.

@@ -161,6 +161,7 @@ public:
 
     // --- view ---
     QGroupBox* Frame2 = nullptr;
+    QWidget* Frame3 = nullptr; // the document buttons
     std::array<QRadioButton*, 2> opAnzeige{};
 
     // --- item entry ---

@@ -294,8 +294,12 @@ void frmRechnungPo::mnuAdress_Click()
 // Stand-in until the numbering and print settings dialog exists.
 void frmRechnungPo::mnuEinstellungen_Click()
 {
-    Platzhalterfenster(QStringLiteral("frmRenummer"), QStringLiteral("Einstellungen"),
-                       QStringLiteral("Hier folgen die Einstellungen für Belegnummern und Druck."));
+    try {
+        if (PlanFenster().Renummer)
+            PlanFenster().Renummer();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 } // namespace kv

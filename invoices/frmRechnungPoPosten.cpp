@@ -558,7 +558,18 @@ void frmRechnungPo::mnuKeineTeilung_Click()
             MsgBox(QStringLiteral("Diese Reservierung ist nicht aufgeteilt."), MsgButtons::OK);
         } else {
             const qint64 id = TextMatrix(Row(), 0).toLongLong();
-            if (TeilungAufheben(belegung)) {
+            bool aufgehoben = false;
+            try {
+                aufgehoben = TeilungAufheben(belegung);
+            } catch (const db::DbError&) {
+                // The transaction was rolled back: nothing changed.
+                MsgBox(QStringLiteral("Der Vorgang konnte nicht ausgeführt werden."), MsgButtons::OK,
+                       Prog().Programmtitel);
+                SteuerelementeSetzen();
+                txtSchliessenMeldung->setText(QStringLiteral("0"));
+                return;
+            }
+            if (aufgehoben) {
                 AnsichtNeuFuellen();
                 ZeileAuswerten(qint32(id));
             } else {

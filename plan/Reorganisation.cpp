@@ -73,16 +73,6 @@ Reorganisationsdienste& ReorganisationsDienste()
     return dienste;
 }
 
-void ArbeitsverbindungOeffnen()
-{
-    Programmzustand& p = Prog();
-    auto& ws = db::Workspace::instance();
-    const QString pfad = p.Beispielmodus ? p.PfadBeispielDB : programFolder() + u'/' + p.DBNameLokal;
-    p.PfadLokalDB = pfad;
-    p.DBBelegung = p.Beispielmodus ? ws.openDatabase(pfad, databasePassword())
-                                   : ws.openLinkDatabase(pfad, databasePassword());
-}
-
 void AbreiseSuche()
 {
     try {

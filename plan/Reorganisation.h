@@ -2,6 +2,10 @@
 // Two items of the main window's menu, as plain routines that the window's
 // handlers call: the departures of a day ("Suche nach Abreisedatum") and the
 // reorganisation that deletes old reservations ("Reorganisation").
+// ArbeitsverbindungOeffnen, used by the reorganisation and the plan, lives in
+// common/ (the settings dialog opens the connection again too).
+#include "common/Arbeitsverbindung.h"
+
 #include <QString>
 #include <functional>
 
@@ -36,10 +40,5 @@ void AbreiseSuche();
 // that no reservation uses any more are cleared. After a backup (whatever
 // its outcome) the working connection is opened again.
 void Reorganisation();
-
-// Opens the working connection again: the sample database in sample mode,
-// otherwise the link database of the program folder; sets PfadLokalDB.
-// Throws db::DbError.
-void ArbeitsverbindungOeffnen();
 
 } // namespace kv

@@ -2,6 +2,7 @@
 
 #include "common/clsMWST.h"
 #include "common/Aufenthaltsdauer.h"
+#include "common/Ausgangsbild.h"
 #include "common/Beispieldaten.h"
 #include "common/DatumPruefen.h"
 #include "common/EinstellungenLaden.h"
@@ -81,26 +82,6 @@ const Knopfbeschreibung navigation[AnzahlNavigationsknoepfe] = {
 };
 
 const char* const HilfeEigenschaft = "Hilfetext";
-
-// The picture of the close button: an open door with an arrow leading out.
-QIcon Ausgangsbild()
-{
-    QPixmap bild(32, 32);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(70, 50, 30), 1.5));
-    p.setBrush(QColor(235, 225, 205));
-    p.drawRect(QRectF(12.5, 3.5, 15, 25));                       // door frame
-    p.setBrush(QColor(150, 95, 45));
-    p.drawPolygon(QPolygonF({QPointF(12.5, 3.5), QPointF(20, 7), QPointF(20, 31), QPointF(12.5, 28.5)}));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 30, 30));
-    p.drawPolygon(QPolygonF({QPointF(1, 13), QPointF(7, 13), QPointF(7, 9), QPointF(13, 16), QPointF(7, 23),
-                             QPointF(7, 19), QPointF(1, 19)}));      // arrow out of the door
-    p.end();
-    return QIcon(bild);
-}
 
 } // namespace
 
@@ -367,6 +348,42 @@ void frmMain::FensterdiensteAnmelden()
     f.ZimmerUeberschrift = [] {
         frmMain* m = instanz();
         return m ? m->lbZimmerUeberschrift->text() : QString();
+    };
+    f.BelegungsartUeberschrift = [] {
+        frmMain* m = instanz();
+        return m ? m->fraBelegungsart->title() : QString();
+    };
+    f.Tag1Oben = [] {
+        frmMain* m = instanz();
+        return m && !m->Raster()->Tag1.empty() ? qRound(m->Raster()->Tag1[0].Top) : 0;
+    };
+    f.LetztesZimmerSetzen = [](const QString& text) {
+        if (frmMain* m = instanz())
+            m->txtLetztesZimmer = text;
+    };
+    f.ErstesZimmerSetzen = [](int zimmer) {
+        if (frmMain* m = instanz())
+            m->m_plan->txtZimmer1 = zimmer;
+    };
+    f.PlanBildlaufSetzen = [](bool sichtbar) {
+        frmMain* m = instanz();
+        if (!m)
+            return;
+        const Bildlaufwerte& B = Prog().Bildlauf;
+        if (sichtbar) {
+            m->VScroll1->setMinimum(0);
+            m->VScroll1->setMaximum(B.Maximalwert);
+            m->VScroll1->setSingleStep(B.KleineAenderung);
+            m->VScroll1->setPageStep(B.GrosseAenderung);
+            m->VScroll1->setValue(0);
+        }
+        m->VScroll1->setVisible(sichtbar);
+        m->cmdErster->setVisible(sichtbar);
+        m->cmdLetzter->setVisible(sichtbar);
+    };
+    f.HilfezeileHoehe = [] {
+        frmMain* m = instanz();
+        return m ? qRound(m->Layout().lblHilfe.Height) : 0;
     };
 }
 

@@ -3,6 +3,8 @@
 // formatted "0000" and a date part, e.g. "R 0007 2026". The counter is the
 // next free one under the numbering settings (BeNummerLuecken "Alle": the
 // smallest free counter from 1; any other value: the highest + 1).
+#include "common/Nummernmuster.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,15 +14,8 @@ namespace db {
 class Database;
 }
 
-// A date formatted with a stored numbering pattern: "yy" two-digit year,
-// "yyyy" four-digit year, "mm" two-digit month, "mmm" the German month
-// abbreviation ("Jan" .. "Dez"), "dd" two-digit day, "ww" the week of the
-// year without leading zero (Sunday is the first day of a week, the week of
-// 1 January is week 1). Every other character stands as it is.
-QString NummernDatum(const QString& muster, const QDate& datum);
-
-// Prefix, blank, counter "0000", blank, date part (nothing when the pattern
-// is empty); the blanks stand also when prefix or date part are empty.
+// Prefix, blank, counter "0000", blank, date part (NummernDatum; nothing when
+// the pattern is empty); the blanks stand also when prefix or date part are empty.
 QString BelegNummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum);
 
 // The next counter: with "Alle" the smallest counter from 1 up that no

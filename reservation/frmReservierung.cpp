@@ -26,6 +26,7 @@
 #include "invoices/clsADresse.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Busy.h"
+#include "platform/Captions.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
@@ -62,6 +63,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +84,43 @@ constexpr qint32 kHellgelbBgr = 0xC0FFFF;   // red 255, green 255, blue 192: add
 const char* const kTag = "Tag";
 const char* const kHilfe = "Hilfetext";
 const char* const kEntwurf = "Entwurf";     // design rectangle in twips
+
+// The overlap warning: a tall narrow strip whose text (stored letter by
+// letter with blanks between, as the form sets it) is drawn as one word
+// turned upwards, in white bold letters on the strip's red, as large as the
+// strip allows.
+class SenkrechteWarnung : public QLabel {
+public:
+    explicit SenkrechteWarnung(QWidget* parent) : QLabel(parent) { setProperty(kCaptionFixed, true); }
+
+    // The word as drawn: the stored text without its blanks.
+    QString Wort() const { return text().simplified().remove(u' '); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QString wort = Wort();
+        if (wort.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont f = font();
+        f.setBold(true);
+        // Largest size (from 14 pt down) whose word fits the strip's length
+        // and whose line fits its width.
+        for (double pt = 14; pt >= 6; pt -= 0.5) {
+            f.setPointSizeF(pt);
+            const QFontMetrics fm(f);
+            if (fm.horizontalAdvance(wort) <= height() - 8 && fm.height() <= width() - 2)
+                break;
+        }
+        p.setFont(f);
+        p.setPen(isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, wort);
+    }
+};
 
 // A value a control refuses, or an empty value that cannot be shown: the
 // display stops there (the number tells the browse buttons which errors
@@ -413,15 +452,8 @@ void frmReservierung::Aufbauen()
     lbWarnung->setObjectName(QStringLiteral("lbWarnung"));
     lbWarnung->setFrameShape(QFrame::Box);
     lbWarnung->setAutoFillBackground(true);
-    lbWarnungSchrift = new QLabel(lbWarnung);
+    lbWarnungSchrift = new SenkrechteWarnung(lbWarnung);
     lbWarnungSchrift->setObjectName(QStringLiteral("lbWarnungSchrift"));
-    lbWarnungSchrift->setWordWrap(true);
-    lbWarnungSchrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont fest(QStringLiteral("Courier New"));
-    fest.setStyleHint(QFont::TypeWriter);
-    fest.setBold(true);
-    lbWarnungSchrift->setFont(fest);
-    lbWarnungSchrift->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbWarnung->hide();
     frZusatz->raise();
     lbWarnung->raise();
@@ -3776,7 +3808,8 @@ void frmReservierung::VorhandenesOeffnen(const QString& ordner, const QString& m
         MsgBox(meldung, MsgButtons::OK, Prog().Programmtitel);
         return;
     }
-    PlanFenster().DokumentOeffnen(pfad);
+    if (!PlanFenster().DokumentOeffnen(pfad))
+        MsgBox(DokumentNichtAngezeigtText(pfad), MsgIcon::Information, Prog().Programmtitel);
 }
 
 void frmReservierung::mnuvorhAngebot_Click()

@@ -1,5 +1,7 @@
 #include "platform/word/MailMerge.h"
 
+#include "platform/GermanFormat.h"
+
 #include "platform/word/Rtf.h"
 
 #include <QDir>
@@ -55,6 +57,7 @@ struct FieldCode {
     QString name;
     QString before, after; // \b, \f
     QString format;        // \* Upper ...
+    QString picture;       // \# "#.##0,00": numbers with fixed decimals
 };
 
 // Splits a field instruction into words; quoted words lose their quotes.
@@ -112,14 +115,35 @@ FieldCode parseInstruction(const QString& instr)
             f.after = words.at(++i);
         else if (sw == u"\\*")
             f.format = words.at(++i);
+        else if (sw == u"\\#")
+            f.picture = words.at(++i);
     }
     return f;
+}
+
+// A number picture in the German form: the digits after the ',' give the
+// decimals, a '.' before it asks for thousands separators. A value that is
+// no number (a caption record's heading) stays as it is.
+QString applyPicture(const QString& picture, const QString& v)
+{
+    const std::optional<double> zahl = parseGermanNumber(v);
+    if (!zahl)
+        return v;
+    const qsizetype komma = picture.indexOf(u',');
+    int stellen = 0;
+    if (komma >= 0)
+        for (qsizetype i = komma + 1; i < picture.size() && (picture.at(i) == u'0' || picture.at(i) == u'#'); ++i)
+            ++stellen;
+    const bool gruppen = picture.left(komma < 0 ? picture.size() : komma).contains(u'.');
+    return germanNumber(*zahl, stellen, gruppen);
 }
 
 QString applyFormat(const FieldCode& f, QString v)
 {
     if (v.isEmpty())
         return v;
+    if (!f.picture.isEmpty())
+        v = applyPicture(f.picture, v);
     const QString fmt = f.format.toLower();
     if (fmt == u"upper") {
         v = v.toUpper();

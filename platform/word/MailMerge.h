@@ -15,7 +15,9 @@
 // the field result is kept). Field names are matched without regard to
 // letter case. A main document using a name the data file does not have is
 // not merged: the names are listed in MergeResult::unknownFields. The switches \* Upper, \* Lower,
-// \* Caps, \* FirstCap, \b "before" and \f "after" are honoured.
+// \* Caps, \* FirstCap, \b "before" and \f "after" are honoured, and the
+// number picture \# "#.##0,00" (decimals after the comma, grouping when a
+// point stands before it) formats a value that is a German number.
 // IF fields ({IF {MERGEFIELD X} = "Wahr" "then" "else"}) are evaluated:
 // operands are nested fields, words or quoted texts, the operators = <> < >
 // <= >=, numbers compare as numbers, = and <> take * and ? as wildcards;

@@ -300,6 +300,20 @@ TEST_F(Postenerfassung, LoeschenUndTeilungAufheben)
     f->mnuKeineTeilung_Click();
     EXPECT_EQ(antworten.shown().last().text, "Diese Reservierung ist nicht aufgeteilt.");
     d().execute(QStringLiteral("UPDATE tblBelegung SET IST_Geteilt = 'Y'"));
+    // A step that fails says so, and the split stays as it was.
+    for (const QString& pfad : {pfade.central, pfade.main}) {
+        datei = db::Workspace::instance().openDatabase(pfad, databasePassword());
+        if (datei->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'tblBelegung'")).isValid())
+            break;
+    }
+    datei->execute(QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON tblBelegung BEGIN "
+                                  "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    const qsizetype vorher = antworten.shown().size();
+    f->mnuKeineTeilung_Click();
+    ASSERT_EQ(antworten.shown().size(), vorher + 1);
+    EXPECT_EQ(antworten.shown().last().text, "Der Vorgang konnte nicht ausgeführt werden.");
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt FROM tblBelegung")).toString(), "Y");
+    datei->execute(QStringLiteral("DROP TRIGGER sperre"));
     f->mnuKeineTeilung_Click();
     EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt FROM tblBelegung")).toString(), "N");
 }

@@ -102,7 +102,7 @@ TEST(Belegnummer, Text)
         {"A", "Nr", 7, "", tag, "A Nr 0007 "},
         {"B", "Nr", 7, "yy", {}, "B Nr 0007 "},
         {"R", "Nr", 12345, "yy", tag, "R Nr 12345 26"},
-        {"R", "", 1, "mmm yyyy", tag, "R  0001 Mrz 2026"},
+        {"R", "", 1, "mmm yyyy", tag, "R  0001 Mär 2026"},
         {"R", "", 1, "dd mm yy", tag, "R  0001 04 03 26"},
         {"R", "", 1, "ww yy", QDate(2026, 1, 3), "R  0001 1 26"},   // Saturday of the first week
         {"R", "", 1, "ww yy", QDate(2026, 1, 4), "R  0001 2 26"},   // weeks start on Sunday

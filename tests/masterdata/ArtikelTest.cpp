@@ -5,6 +5,7 @@
 
 #include "masterdata/Artikel.h"
 #include "masterdata/frmArtikel.h"
+#include "platform/Captions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -51,6 +52,14 @@ public:
         QCoreApplication::processEvents();
     }
 };
+
+// At the default font every caption and column header of the window is whole.
+TEST_F(Artikeltest, BeschriftungenSindGanz)
+{
+    auto f = oeffnen();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(Artikeltest, OrdnungNachGespeichertenZahlenLeereZellenUndBemerkungOhneWirkung)
 {

@@ -10,6 +10,7 @@
 #include "masterdata/Zahleingabe.h"
 #include "masterdata/frmMwSt.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/Captions.h"
 
 #include <QKeyEvent>
 #include <cmath>
@@ -135,6 +136,14 @@ public:
         QApplication::sendEvent(w, &druck);
     }
 };
+
+// At the default font every caption and column header of the window is whole.
+TEST_F(MwSttest, BeschriftungenSindGanz)
+{
+    auto f = oeffnen();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(MwSttest, InGebrauchDurchPostenOderAlsNachfolgerNichtDurchArtikel)
 {

@@ -80,7 +80,7 @@ TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
         {"R", "ww yy", tag(3, 1), "R 0001 1 26"},
         {"R", "ww yy", tag(31, 12, 2028), "R 0001 54 28"},  // a leap year that starts on a Saturday
         {"R", "dd mm yy", tag(5, 3), "R 0001 05 03 26"},
-        {"R", "mmm yyyy", tag(5, 3), "R 0001 Mrz 2026"},
+        {"R", "mmm yyyy", tag(5, 3), "R 0001 Mär 2026"},
         {"", "", tag(5, 3), " 0001 "},
     };
     for (const Fall& f : faelle)

@@ -2,6 +2,7 @@
 // links (by role, also Address of instance 0), the repair road and the data
 // paths dialog, all with scripted answers.
 #include "common/Programm.h"
+#include "common/clsMWST.h"
 #include "common/Start.h"
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
@@ -10,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "tests/support/TestAnswers.h"
+#include "platform/Captions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -321,6 +323,12 @@ TEST_F(StartTest, ErsterStartMitDenMitgeliefertenDateien)
     EXPECT_TRUE(VerknuepfungenPruefen());
     for (const char* ordner : {"Rechnungen", "Anmeldungen", "Bestätigungen", "Angebote", "Sicherungen"})
         EXPECT_TRUE(QDir(programFolder() + u'/' + QString::fromUtf8(ordner)).exists()) << ordner;
+    // Today's VAT rates come with the delivered files: 19 % standard, 7 % beside it.
+    EXPECT_EQ(MWSTGlobal().MwSTSSatztandardVonDatum(QStringLiteral("15.12.2026")), 19.0);
+    QList<double> saetze;
+    Arbeitsdatenbank().forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel ORDER BY Steuersatz"),
+                                  {}, [&](const db::Row& r) { saetze << r.real(0); });
+    EXPECT_EQ(saetze, (QList<double>{7.0, 19.0}));
 }
 
 class DatenbankDialogTest : public StartTest {
@@ -334,6 +342,15 @@ protected:
         lokalAnlegen(QStringLiteral("Lokal.mdb"), QString(), QString());
     }
 };
+
+// At the default font every caption of the path dialog is whole.
+TEST_F(DatenbankDialogTest, BeschriftungenSindGanz)
+{
+    frmDatenbank dlg;
+    dlg.show();
+    FitCaptions(dlg);
+    EXPECT_EQ(CutCaptions(dlg).join(u'|').toStdString(), "");
+}
 
 TEST_F(DatenbankDialogTest, LadenZeigtNurGepruefteGespeichertePfade)
 {

@@ -5,6 +5,7 @@
 #include "invoices/Sortierliste.h"
 #include "invoices/Zahlarten.h"
 #include "invoices/frmZahlung.h"
+#include "platform/Captions.h"
 
 #include <QHeaderView>
 #include <memory>
@@ -56,6 +57,15 @@ protected:
 
     std::unique_ptr<frmZahlung> dialog;
 };
+
+// At the default font every caption and column header of the dialog is whole.
+TEST_F(frmZahlungTest, CaptionsAndHeadersAreWhole)
+{
+    frmZahlung& f = Oeffnen(QStringLiteral("1"));
+    f.show();
+    FitCaptions(f);
+    EXPECT_EQ(CutCaptions(f).join(u'|').toStdString(), "");
+}
 
 TEST_F(frmZahlungTest, BlockOpensWithRoomsAndBlockWarning)
 {

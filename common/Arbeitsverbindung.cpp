@@ -1,0 +1,20 @@
+#include "common/Arbeitsverbindung.h"
+
+#include "common/Programm.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/db/Database.h"
+
+namespace kv {
+
+void ArbeitsverbindungOeffnen()
+{
+    Programmzustand& p = Prog();
+    auto& ws = db::Workspace::instance();
+    const QString pfad = p.Beispielmodus ? p.PfadBeispielDB : programFolder() + u'/' + p.DBNameLokal;
+    p.PfadLokalDB = pfad;
+    p.DBBelegung = p.Beispielmodus ? ws.openDatabase(pfad, databasePassword())
+                                   : ws.openLinkDatabase(pfad, databasePassword());
+}
+
+} // namespace kv

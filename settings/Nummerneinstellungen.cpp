@@ -1,0 +1,256 @@
+#include "settings/Nummerneinstellungen.h"
+
+#include "common/Einstellungswerte.h"
+#include "common/Nummernmuster.h"
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/GermanFormat.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+const QString kAlle = QStringLiteral("Alle");
+const QString kFreilassen = QStringLiteral("Freilassen");
+
+RechnungsEinstellungen& rechnung()
+{
+    auto& r = Prog().RechnungGlobal;
+    if (!r)
+        r = std::make_shared<RechnungsEinstellungen>();
+    return *r;
+}
+
+QString text(const db::Recordset& rs, const char* feld)
+{
+    const db::Field f = rs.field(QLatin1String(feld));
+    return f.isNull() ? QString() : f.toString();
+}
+
+int position(const db::Recordset& rs)
+{
+    const QString f3 = text(rs, "F3").trimmed();
+    if (f3.isEmpty())
+        return -1;
+    const double v = Val(f3);
+    return v >= 0 && v < Datumsformate().size() ? int(v) : -1;
+}
+
+Nummernzeile zeileLesen(db::Database& d, const QString& satz)
+{
+    const db::Recordset rs = d.openRecordset(
+        QStringLiteral("SELECT Satz, F1, F2, F3, F4, F5 FROM tblParameter WHERE Satz = ?"), {satz});
+    Nummernzeile z;
+    if (rs.eof())
+        return z;
+    z.Vor = text(rs, "F1");
+    z.Position = position(rs);
+    z.Alle = text(rs, "F4") == kAlle;
+    z.AlleAngebot = text(rs, "F5") == kAlle;
+    return z;
+}
+
+QString positionText(int position)
+{
+    return QString::number(DatumsmusterAn(position).isEmpty() ? -1 : position);
+}
+
+// A day value of a payment field: the whole number of its text.
+int tage(const QString& wert)
+{
+    const double v = std::trunc(Val(wert));
+    if (v > std::numeric_limits<qint16>::max() || v < std::numeric_limits<qint16>::min())
+        TypenUnvertraeglich();
+    return int(v);
+}
+
+double prozent(const QString& wert)
+{
+    return parseGermanNumber(wert).value_or(Val(wert));
+}
+
+} // namespace
+
+const QList<Datumseintrag>& Datumsformate()
+{
+    static const QList<Datumseintrag> liste = {
+        {QStringLiteral("Jahr zweistellig (02)"), QStringLiteral("yy")},
+        {QStringLiteral("Jahr vierstellig (2002)"), QStringLiteral("yyyy")},
+        {QStringLiteral("Monatsabkürzung + Jahr (Jan 02)"), QStringLiteral("mmm yy")},
+        {QStringLiteral("Monatsabkürzung + Jahr (Jan 2002)"), QStringLiteral("mmm yyyy")},
+        {QStringLiteral("Monat + Jahr (01 2002)"), QStringLiteral("mm yyyy")},
+        {QStringLiteral("Monat + Jahr (01 02)"), QStringLiteral("mm yy")},
+        {QStringLiteral("Datum vollständig (13 01 02)"), QStringLiteral("dd mm yy")},
+        {QStringLiteral("Kalenderwoche + Jahr (34 02)"), QStringLiteral("ww yy")},
+        {QStringLiteral("Kalenderwoche + Jahr (34 2002)"), QStringLiteral("ww yyyy")},
+    };
+    return liste;
+}
+
+QString DatumsmusterAn(int position)
+{
+    return position >= 0 && position < Datumsformate().size() ? Datumsformate().at(position).Muster : QString();
+}
+
+Nummernzeile ReNummerOeffnen()
+{
+    db::Database& d = Arbeitsdatenbank();
+    const QString satz = QStringLiteral("ReNummer");
+    {
+        db::Transaction t(d);
+        if (!ParameterZeile(d, satz))
+            ParameterZeileAnlegen(d, satz, {QString(""), QString(""), QStringLiteral("-1"), kAlle, kAlle});
+        else
+            d.execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ? AND (F5 IS NULL OR F5 = '')"),
+                      {kAlle, satz});
+        t.commit();
+    }
+    return zeileLesen(d, satz);
+}
+
+void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot)
+{
+    const QString muster = DatumsmusterAn(position);
+    const QString f4 = alle ? kAlle : kFreilassen;
+    const QString f5 = alleAngebot ? kAlle : kFreilassen;
+    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("ReNummer"),
+                            {vor, muster, positionText(position), f4, f5});
+    RechnungsEinstellungen& r = rechnung();
+    r.VorNummer = vor;
+    r.NachNummer = muster;
+    r.FreieFuellen = f4;
+    r.FreieFuellenAngebot = f5;
+}
+
+Nummernzeile BeNummerOeffnen()
+{
+    db::Database& d = Arbeitsdatenbank();
+    const QString satz = QStringLiteral("BeNummer");
+    {
+        db::Transaction t(d);
+        if (!ParameterZeile(d, satz))
+            ParameterZeileAnlegen(d, satz, {QString(""), QString(""), QStringLiteral("-1"), kAlle});
+        t.commit();
+    }
+    return zeileLesen(d, satz);
+}
+
+void BeNummerSpeichern(const QString& vor, int position, bool alle)
+{
+    const QString muster = DatumsmusterAn(position);
+    const QString f4 = alle ? kAlle : kFreilassen;
+    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BeNummer"),
+                            {vor, muster, positionText(position), f4});
+    Prog().BeNummerVorsatz = vor;
+    Prog().BeNummerDatumsformat = muster;
+    Prog().BeNummerLuecken = f4;
+}
+
+QString ReBeispielnummer(const QString& vor, const QString& zaehler, int position, const QDate& datum)
+{
+    QString text = QStringLiteral("R ") + vor + u' '
+                   + QStringLiteral("%1").arg(qint64(Val(zaehler)), 4, 10, QLatin1Char('0'));
+    const QString muster = DatumsmusterAn(position);
+    if (!muster.isEmpty())
+        text += u' ' + NummernDatum(muster, datum);
+    return text;
+}
+
+QString BeBeispielnummer(const QString& vor, const QString& zaehler, int position, const QDate& datum)
+{
+    QString text = vor + u' ' + zaehler;
+    const QString muster = DatumsmusterAn(position);
+    if (!muster.isEmpty())
+        text += u' ' + NummernDatum(muster, datum);
+    return text;
+}
+
+void ZahlungszieleSpeichern(const Zahlungsfelder& felder)
+{
+    auto wert = [](const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t; };
+    const QString f2 = wert(felder.F2), f3 = wert(felder.F3), f4 = wert(felder.F4), f5 = wert(felder.F5),
+                  f6 = wert(felder.F6), f7 = wert(felder.F7), f8 = wert(felder.F8);
+    // Converted before anything is written: a value that does not fit
+    // stores nothing.
+    const int vR = tage(f2), skonto = tage(f3), anzvR = tage(f4), nR = tage(f6), anznR = tage(f7);
+    const double prozvR = prozent(f5), proznR = prozent(f8);
+
+    db::Database& d = Arbeitsdatenbank();
+    const QString satz = QStringLiteral("Zahlungsziele");
+    db::Transaction t(d);
+    const qint64 geaendert = d.execute(
+        QStringLiteral("UPDATE tblParameter SET F2 = ?, F3 = ?, F4 = ?, F5 = ?, F6 = ?, F7 = ?, F8 = ? "
+                       "WHERE Satz = ?"),
+        {f2, f3, f4, f5, f6, f7, f8, satz});
+    if (geaendert == 0)
+        d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F2, F3, F4, F5, F6, F7, F8) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {satz, f2, f3, f4, f5, f6, f7, f8});
+    t.commit();
+
+    RechnungsEinstellungen& r = rechnung();
+    r.ZahlungszielvR = vR;
+    r.ZahlungsZielnR = nR;
+    r.AnzahlungvR = anzvR;
+    r.AnzahlungnR = anznR;
+    r.AnzProzentvR = prozvR;
+    r.AnzProzentnR = proznR;
+    r.ZahlungszielSkonto = skonto;
+}
+
+void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere)
+{
+    db::Database& d = Arbeitsdatenbank();
+    if (!eine.trimmed().isEmpty()) {
+        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtung"), {eine});
+        Prog().WortUebernachtung = eine;
+    }
+    if (!mehrere.trimmed().isEmpty()) {
+        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtungMZ"), {mehrere});
+        Prog().WortUebernachtungen = mehrere;
+    }
+}
+
+void RechnungAnzahlungSpeichern(bool ja)
+{
+    const QString wort = ja ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("RechnungAnzahlung"), {wort});
+    Prog().RechnungAnzahlungVorgabe = wort;
+}
+
+void DruckoptionSpeichern(const QString& art, const QString& option, bool an)
+{
+    ParameterJaNeinSpeichern(option + art, an ? 1 : 0);
+    Prog().Druckoptionen[art][option] = an ? QStringLiteral("Ja") : QStringLiteral("Nein");
+}
+
+QValidator::State Zeichenfilter::validate(QString& text, int& pos) const
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (m_verboten.contains(text.at(i))) {
+            text.remove(i, 1);
+            if (i < pos)
+                --pos;
+        }
+    }
+    return Acceptable;
+}
+
+QValidator::State Ziffernfilter::validate(QString& text, int& pos) const
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if ((c < u'0' || c > u'9') && c != u',') {
+            text.remove(i, 1);
+            if (i < pos)
+                --pos;
+        }
+    }
+    return Acceptable;
+}
+
+} // namespace kv
