@@ -283,7 +283,7 @@ void frmSuchen::cboAnzeige_Click()
     if (AnzeigeWirdGeladen)
         return;
     try {
-        BusyCursor sanduhr;
+        // The filter run shows the hourglass while its query runs.
         FilterzeileAnwenden(MSFlexSuchen->Col());
     } catch (const std::exception& e) {
         FehlerMelden(e);

@@ -37,7 +37,6 @@ void frmSuchen::FilterzeileTaste(int& KeyAscii, const QString& Zeichen)
             return;
         }
         if (KeyAscii == 13) {
-            BusyCursor sanduhr;
             FilterzeileAnwenden(c);
             return;
         }
@@ -77,11 +76,11 @@ bool frmSuchen::FilterzeileAnwenden(int spalte)
 {
     while (LetzteFilterbedingungen.size() < SichtbareSpalten)
         LetzteFilterbedingungen << QString();
-    BusyCursor sanduhr;
     const bool abreiseModus = !AbreisedatumMerken.isEmpty();
     QStringList texte;
     for (int k = 1; k <= SichtbareSpalten; ++k)
         texte << (abreiseModus ? QString() : MSFlexSuchen->TextMatrix(1, k));
+    // The hourglass while the query runs; the message below comes without it.
     const std::optional<bool> r = FilterAbfrage(texte, spalte);
     if (r == true) {
         FilterEinFuegen();

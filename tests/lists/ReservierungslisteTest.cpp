@@ -180,6 +180,14 @@ TEST_F(Reservierungsliste, LadenUndSchliessen)
     Prog().Beispielmodus = false;
     auto f = laden();
     EXPECT_TRUE(f->mnuDruckenAllg->menuAction()->isVisible());
+    QStringList drucken, export_;
+    for (QAction* a : f->mnuDruckenAllg->actions())
+        drucken << a->text();
+    for (QAction* a : f->mnuExport->actions())
+        export_ << a->text();
+    EXPECT_EQ(drucken, QStringList({"&Tagesliste", "&Frühstücksliste", "&Liste für Mittagessen",
+                                    "Liste für &Abendessen", "&Wäschelisten", "", "&Vorgabedatum für Essenslisten"}));
+    EXPECT_EQ(export_, QStringList({"&Tagesliste", "&Frühstücksliste", "&Wäscheliste"}));
 
     // A hidden current column: loading moves to the next visible one.
     kvtest::parameterZeile(db(), QStringLiteral("Spaltenbreiten"),
