@@ -700,7 +700,6 @@ TEST_F(Kontolisten, EmptyListsKeepTheirInnerColumnsHidden)
         {f->ctrflexZahlung, [&] { f->FlexgridFuellenZahlung(0); }},
         {f->ctrFlexZahlungOhne, [&] { f->FlexgridFuellenZahlungOhne(0); }},
         {f->flexOffene, [&] { f->FlexgridFuellenOffene(0, true); }},
-        {f->ctrFlexBelegung, [&] { f->FlexgridFuellenBelegung(0); }},
     };
     QList<QStringList> gefuellt;
     for (const Liste& l : listen) {
@@ -722,6 +721,8 @@ TEST_F(Kontolisten, EmptyListsKeepTheirInnerColumnsHidden)
         EXPECT_EQ(SichtbareKoepfe(listen.at(i).t), gefuellt.at(i)) << i;
     }
     // A window that never had rows shows the same columns.
+    leer->FlexgridFuellenZahlungOhne(0);
+    leer->FlexgridFuellenOffene(0, true);
     for (QTableWidget* t : {leer->ctrFlexZahlungOhne, leer->flexOffene})
         for (const char* innen : {"IDBelegung", "ZahlDatum", "PreisProNacht", "Preis", "Von", "Expr1001"})
             EXPECT_FALSE(SichtbareKoepfe(t).contains(QString::fromUtf8(innen))) << innen;

@@ -311,6 +311,7 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     for (QString* t : {&o.MitGaestezahl, &o.Zwischen, &o.TextMitFruehstueck, &o.Zahlung})
         *t = QStringLiteral("Ja");
     o.WortUebernachtungen = QStringLiteral("Übernachtungen");
+    o.TextZimmerNummer = QStringLiteral("Ja");
     DruckIstRechnung() = true;
     WordGlobal() = WordZustand();
     WordGlobal().WordProgrammBenutzen = [] { return true; };
@@ -356,7 +357,10 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     EXPECT_FALSE(text.contains(u'"')) << text.toStdString();
     EXPECT_FALSE(text.contains(u'«')) << text.toStdString();
     // The stay's line names the room and the guest count the print data holds.
-    const DetailZeile ue = betrag("UE");
+    DetailZeile ue;
+    for (const DetailZeile& z : DetailZeilen())
+        if (z.Ist_Reservierung == QLatin1String("UE"))
+            ue = z;
     ASSERT_FALSE(ue.ZimBemerkung.isEmpty());
     EXPECT_TRUE(text.contains(ue.ZimBemerkung)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gästezahl: 2"))) << text.toStdString();
