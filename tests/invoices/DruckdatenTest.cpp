@@ -311,6 +311,7 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     for (QString* t : {&o.MitGaestezahl, &o.Zwischen, &o.TextMitFruehstueck, &o.Zahlung})
         *t = QStringLiteral("Ja");
     o.WortUebernachtungen = QStringLiteral("Übernachtungen");
+    o.TextZimmerNummer = QStringLiteral("Ja");
     DruckIstRechnung() = true;
     WordGlobal() = WordZustand();
     WordGlobal().WordProgrammBenutzen = [] { return true; };
@@ -355,6 +356,18 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     EXPECT_TRUE(text.contains(QStringLiteral("Pension Lindenhof")));  // the sender block
     EXPECT_FALSE(text.contains(u'"')) << text.toStdString();
     EXPECT_FALSE(text.contains(u'«')) << text.toStdString();
+    // The stay's line names the room and the guest count the print data holds.
+    DetailZeile ue;
+    for (const DetailZeile& z : DetailZeilen())
+        if (z.Ist_Reservierung == QLatin1String("UE"))
+            ue = z;
+    ASSERT_FALSE(ue.ZimBemerkung.isEmpty());
+    EXPECT_TRUE(text.contains(ue.ZimBemerkung)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gästezahl: 2"))) << text.toStdString();
+    // No separator without a value after it, no line with a label only.
+    for (const QString& zeile : text.split(u'\n'))
+        EXPECT_FALSE(zeile.trimmed().endsWith(u'·') || zeile.trimmed() == QStringLiteral("Reservierung:"))
+            << zeile.toStdString();
     std::vector<rtf::Node> knoten;
     EXPECT_TRUE(rtf::parse(bytes, knoten));
 }
