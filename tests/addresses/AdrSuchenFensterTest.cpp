@@ -76,7 +76,9 @@ TEST_F(AdrSuchen, OneCharacterShowsOnlyTheHeading)
     EXPECT_EQ(f->txtIDadresse->text(), QString::number(meier));
     EXPECT_TRUE(f->cmdResOeffnen->isEnabled());
     EXPECT_TRUE(f->ctrFlexAdresse->isColumnHidden(0));
-    EXPECT_EQ(f->ctrFlexAdresse->horizontalHeader()->sectionSize(1), kv::twipsToPixelsX(1000));
+    // The default width, at least as wide as the header.
+    EXPECT_EQ(f->ctrFlexAdresse->horizontalHeader()->sectionSize(1),
+              kv::ColumnWidthAtLeastHeader(*f->ctrFlexAdresse, 1, kv::twipsToPixelsX(1000)));
 
     f->ctrFlexAdresse->setCurrentIndex(f->Treffer()->index(1, 1));
     EXPECT_EQ(f->txtIDadresse->text(), QString::number(mertens));
@@ -292,7 +294,9 @@ TEST_F(AdrSuchen, ChangedWidthsSurviveSearchesAndOpenings)
 
     auto g = oeffnen(QStringLiteral("Me"));
     EXPECT_NEAR(g->ctrFlexAdresse->horizontalHeader()->sectionSize(2), breit, 1);
-    EXPECT_EQ(g->ctrFlexAdresse->horizontalHeader()->sectionSize(1), kv::twipsToPixelsX(1000));
+    // The default width, at least as wide as the header.
+    EXPECT_EQ(g->ctrFlexAdresse->horizontalHeader()->sectionSize(1),
+              kv::ColumnWidthAtLeastHeader(*g->ctrFlexAdresse, 1, kv::twipsToPixelsX(1000)));
     EXPECT_TRUE(g->ctrFlexAdresse->isColumnHidden(0));
 }
 
