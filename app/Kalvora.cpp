@@ -10,12 +10,16 @@
 #include "invoices/RechnungspostenDialog.h"
 #include "invoices/frmAbrechnen.h"
 #include "invoices/frmZahlungAdr.h"
+#include "lists/frmSuchen.h"
 #include "masterdata/frmArtikel.h"
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
+#include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
+#include "settings/frmDatensicherung.h"
+#include "settings/frmParameter.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Captions.h"
@@ -38,6 +42,10 @@ void fensterdiensteAnmelden()
     PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
     PlanFenster().Feiertage = &frmFeiertag::Zeigen;
     PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
+    // The reservation list "Daten suchen".
+    PlanFenster().Suchen = &frmSuchen::Zeigen;
+    // "Suche nach Abreisedatum": the list on that day's departures.
+    ReorganisationsDienste().AbreiselisteZeigen = [](const QString& Tag) { frmSuchen::AbreiseZeigen(Tag); };
     PlanFenster().DatenAufbereiten = &DatenAufbereiten;
     PlanFenster().AdressdatenPflegen = &AdressdatenBeimBeendenPflegen;
     // The extra charges the reservation editor asks for before a document.
@@ -47,11 +55,15 @@ void fensterdiensteAnmelden()
     // The numbering dialogs of the invoice and the reservation editor.
     PlanFenster().Renummer = &frmRenummer::Zeigen;
     PlanFenster().BeNummer = &frmBeNummer::Zeigen;
+    // The backup dialog of the main window's menu.
+    PlanFenster().Datensicherung = &frmDatensicherung::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
+    // The settings dialog: the plan's menu and the first start.
+    Fenster().ParameterDialogZeigen = &frmParameter::Zeigen;
 }
 
 } // namespace

@@ -58,6 +58,11 @@ struct Fensterdienste {
     // Sets the plan's hidden field of the last room row shown,
     // txtLetztesZimmer (the settings dialog's room count).
     std::function<void(const QString&)> LetztesZimmerSetzen;
+    // Sets the plan's first room row shown, txtZimmer1.
+    std::function<void(int)> ErstesZimmerSetzen;
+    // Shows the plan's scroll bar VScroll1 with cmdErster and cmdLetzter, set
+    // from Prog().Bildlauf at value 0 (true), or hides the three (false).
+    std::function<void(bool)> PlanBildlaufSetzen;
 };
 
 // The one set of window services of the running program.

@@ -99,26 +99,9 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
                           texte({"9399613", "16742405", "16762112", "16773888", "16056285"}));
     const int geschrieben = zimmerzahlBehalten ? zimmerzahl : 9;
     ParameterZeileAnlegen(d, QStringLiteral("Räumlichkeiten"), {QString::number(geschrieben)});
-    ParameterZeileAnlegen(
-        d, QStringLiteral("SpaltenBeschriftung"),
-        texte({"&Checked in", "Vorname", "Nachname", "Name 2", "Straße", "Ort", "Land", "E-Mail",
-               "Telefon", "FAX", "Personen", "Von", "Bis", "Zimmer", "Zusatzspalte 1",
-               "Zusatzspalte 2", "Bemerkungen", "Abkürzung", "Einzelpreis", "Gesamtpreis",
-               "Anzahl der Tage", "Vorläufige Reservierung", "ID"}));
-    QList<QVariant> breiten;
-    for (int i = 1; i <= 23; ++i) {
-        int b = 1200;
-        if (i == 6)
-            b = 660;
-        else if (i == 7)
-            b = 1275;
-        else if (i == 11)
-            b = 1650;
-        else if (i == 23)
-            b = 0;
-        breiten << QString::number(b);
-    }
-    ParameterZeileAnlegen(d, QStringLiteral("Spaltenbreiten"), breiten);
+    ParameterZeileAnlegen(d, QStringLiteral("SpaltenBeschriftung"),
+                          ListenStandardUeberschriften(QStringLiteral("Zimmer"), QStringLiteral("Reserviert von:")));
+    ParameterZeileAnlegen(d, QStringLiteral("Spaltenbreiten"), ListenStandardbreiten());
     ParameterZeileAnlegen(d, QStringLiteral("ZeitDarstellung"), texte({"35", "2"}));
     ParameterZeileAnlegen(d, QStringLiteral("ZimVonBis"), texte({"1", "10"}));
     if (!ParameterZeile(d, QStringLiteral("Währung")))
@@ -128,6 +111,31 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
 }
 
 } // namespace
+
+QList<QVariant> ListenStandardUeberschriften(const QString& Zimmerueberschrift,
+                                             const QString& Belegungsartueberschrift)
+{
+    QList<QVariant> t = texte({"Checked in", "Reservierungsnummer", "Abg.", "Gästezahl", "Frühstück"});
+    t << Zimmerueberschrift;
+    t << texte({"Vorname", "Nachname", "Name 2", "Straße", "PLZ", "Ort", "Land", "E-Mail", "Telefon", "Fax"});
+    t << Belegungsartueberschrift;
+    t << texte({"Von", "Bis", "Zusatzspalte links", "Zusatzspalte rechts", "Adress Bemerkungen",
+                "Res. Bemerkungen", "Abkürzung", "Einzelpreis", "GesamtPreis", "Anzahl der Tage",
+                "vorläufige Reservierung"});
+    return t;
+}
+
+QList<QVariant> ListenStandardbreiten()
+{
+    QList<QVariant> breiten;
+    for (int k = 1; k <= 28; ++k) {
+        if (k > 21)
+            breiten << QVariant();
+        else
+            breiten << QString::number(k == 6 ? 660 : k == 7 ? 1275 : k == 11 ? 1650 : 1200);
+    }
+    return breiten;
+}
 
 void StandardTexteSchreiben(db::Database& d)
 {

@@ -28,6 +28,16 @@ void StandardSteuersaetzeSchreiben(db::Database& d);
 // transaction.
 void FeiertageSchreiben(db::Database& d, const QList<Feiertag>& feiertage);
 
+// The default captions of the reservation list's columns 1 to 28 (settings
+// row 'Spaltenbeschriftung' F1 to F28), with the plan's room heading for
+// column 6 and its booking-kind heading for column 17.
+QList<QVariant> ListenStandardUeberschriften(const QString& Zimmerueberschrift,
+                                             const QString& Belegungsartueberschrift);
+// The default widths of the reservation list's columns as the starter set
+// writes them ('Spaltenbreiten' F1 to F28, twips as text): 1200, the room
+// column 660, the first name 1275, the postcode 1650; F22 to F28 Null.
+QList<QVariant> ListenStandardbreiten();
+
 // Empties the extra columns, rooms, text blocks, booking kinds and every
 // settings row and writes the default rows. With zimmerzahlBehalten the room
 // count of the previous 'Räumlichkeiten' row is kept (the current count, or

@@ -1,6 +1,7 @@
 // The routing of linked table names on any statement text: never a crash; a
-// statement that does not mention a link's name comes out unchanged; routing
-// a routed statement again changes nothing (qualified names are left alone).
+// statement that does not mention a link's name (in any of its spellings)
+// comes out unchanged; routing a routed statement again changes nothing
+// (qualified names are left alone).
 #include "fuzz/FuzzCheck.h"
 #include "platform/db/LinkRouting.h"
 
@@ -27,10 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QSet<QString> used;
     const QString routed = kv::db::routeLinkedTables(sql, links(), &used);
 
+    // A link is mentioned by its name as it stands (bare, in brackets or in
+    // backticks) or in double quotes, where a quote in the name is doubled:
+    // "a""b" names the link a"b.
     const QString lower = sql.toLower();
     bool mentions = false;
-    for (auto it = links().cbegin(); it != links().cend(); ++it)
-        mentions = mentions || lower.contains(it.key());
+    for (auto it = links().cbegin(); it != links().cend(); ++it) {
+        QString doppelt = it.key();
+        doppelt.replace(u'"', QStringLiteral("\"\""));
+        mentions = mentions || lower.contains(it.key()) || lower.contains(doppelt);
+    }
     if (!mentions) {
         KV_FUZZ_CHECK(routed == sql, sql + QStringLiteral("\n->\n") + routed);
         KV_FUZZ_CHECK(used.isEmpty(), sql);

@@ -846,6 +846,10 @@ bool frmZahlung::ZahlungSpeichern()
                 txtPreis->setFocus();
             return false;
         }
+        if (txtBemerkung->text().size() > 255)
+            return verweigern(
+                QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen)."),
+                txtBemerkung);
         const QDate datum = DatumLesen(txtZahlDatum->text().trimmed());
         if (!datum.isValid()) {
             MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation, titel);

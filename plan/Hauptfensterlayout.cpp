@@ -1,5 +1,7 @@
 #include "plan/Hauptfensterlayout.h"
 
+#include "common/Bildlauf.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -95,12 +97,7 @@ void ZeilenUndBildlauf(PlanRaster& R, Fensterlayout& L, Programmzustand& P)
     L.cmdLetzter.Top = L.VScroll1.Top + L.VScroll1.Height;
     L.cmdLetzter.Left = L.VScroll1.Left;
 
-    // In 32 bits: 70 rooms of a large row height pass 32,767.
-    Bildlaufwerte& B = P.Bildlauf;
-    B.Maximalwert = (P.AnzahlZimmer + 1) * (K + 30);
-    B.Schrittweite = GanzzahlGerade(double(B.Maximalwert) / double(P.AnzahlZimmer - P.ZimmerSichtbar + 1));
-    B.KleineAenderung = B.Schrittweite;
-    B.GrosseAenderung = 5 * B.Schrittweite;
+    BildlaufwerteBerechnen(P.Bildlauf, P.AnzahlZimmer, P.ZimmerSichtbar, K);
 }
 
 void Trennlinien(PlanRaster& R, Fensterlayout& L, const Programmzustand& P)

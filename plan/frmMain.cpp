@@ -361,6 +361,26 @@ void frmMain::FensterdiensteAnmelden()
         if (frmMain* m = instanz())
             m->txtLetztesZimmer = text;
     };
+    f.ErstesZimmerSetzen = [](int zimmer) {
+        if (frmMain* m = instanz())
+            m->m_plan->txtZimmer1 = zimmer;
+    };
+    f.PlanBildlaufSetzen = [](bool sichtbar) {
+        frmMain* m = instanz();
+        if (!m)
+            return;
+        const Bildlaufwerte& B = Prog().Bildlauf;
+        if (sichtbar) {
+            m->VScroll1->setMinimum(0);
+            m->VScroll1->setMaximum(B.Maximalwert);
+            m->VScroll1->setSingleStep(B.KleineAenderung);
+            m->VScroll1->setPageStep(B.GrosseAenderung);
+            m->VScroll1->setValue(0);
+        }
+        m->VScroll1->setVisible(sichtbar);
+        m->cmdErster->setVisible(sichtbar);
+        m->cmdLetzter->setVisible(sichtbar);
+    };
     f.HilfezeileHoehe = [] {
         frmMain* m = instanz();
         return m ? qRound(m->Layout().lblHilfe.Height) : 0;

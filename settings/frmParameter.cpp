@@ -50,7 +50,9 @@ frmParameter::~frmParameter() = default;
 
 void frmParameter::Zeigen()
 {
-    frmParameter f(QApplication::activeWindow());
+    // No parent: Cancel after a save rebuilds the main window while the
+    // dialog is still there.
+    frmParameter f;
     f.Form_Load();
     ShowModal(f);
     setBusyPointer(false);

@@ -214,8 +214,13 @@ public:
     void EinstellungenUebernehmen(bool Anzeige);
     void ZimmerAnzeigen();
     void ZimmerzahlAnpassen();
+    void ZimmerSpeichern();
+    void ZusatzSpeichern();
     void cmdOK_Click();
     void cmdAbbrechen_Click();
+    // The focus back to the first field of the tab shown, when Apply
+    // (abbrechen false) or Cancel (true) loses it.
+    void FokusZurueck(bool abbrechen);
 
     // The largest day count of this screen (set by the display loader and
     // on closing).
@@ -251,6 +256,16 @@ private:
     void TastenRegeln();
     bool TasteOderFokus(QObject* obj, QEvent* e);
     void OptionWaehlen(const std::array<QRadioButton*, 2>& gruppe, int index);
+
+    // Saves a tab; false when a failure was reported (Apply stays enabled).
+    bool TabSpeichern(int intTab);
+    bool AnzeigeSpeichern();
+    // The room count check before the display tab is saved: a lowered count
+    // asks, offers a backup, and marks the reservations above the new count
+    // for deletion with the save.
+    enum class Zimmerzahlentscheid { Weiter, Loeschen, Aufgeben };
+    Zimmerzahlentscheid ZimmerzahlPruefen();
+    std::optional<int> m_loeschenUeber;
 
     QHash<QWidget*, QString> m_hilfe;
     int m_gezeigterTab = 0;

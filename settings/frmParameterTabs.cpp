@@ -1,37 +1,327 @@
-// The settings dialog's tab savers, the apply routine and the OK and Cancel
-// buttons. Until they are built out, each records its call in Aufrufe; the
-// savers and the apply routine end, as they will, with Apply disabled.
+// The settings dialog's saving: one tab at a time (subSpeichern), the apply
+// routine behind "&Übernehmen" with the room count change, OK, Cancel and
+// the focus return of the two buttons.
 #include "settings/frmParameter.h"
 
+#include "common/Arbeitsverbindung.h"
+#include "common/Bildlauf.h"
+#include "common/Datensicherung.h"
+#include "common/Fensterdienste.h"
 #include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "common/Zimmer.h"
+#include "platform/Busy.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "settings/Parameterdaten.h"
+#include "settings/Speichern.h"
+#include "settings/Tabdaten.h"
+
+#include <QApplication>
 
 namespace kv {
 
+namespace {
+
+db::DatabasePtr arbeitsplatz()
+{
+    return db::Workspace::instance().openDatabase(programFolder() + u'/' + Prog().DBNameBeispiel,
+                                                  databasePassword());
+}
+
+const QString kHoechstens70 = QStringLiteral("Die maximale Einstellung an dieser Stelle beträgt 70.");
+
+} // namespace
+
 void frmParameter::subSpeichern(int intTab)
 {
-    Aufrufe << QStringLiteral("subSpeichern(%1)").arg(intTab);
-    cmdUebernehmen->setEnabled(false);
+    TabSpeichern(intTab);
+}
+
+bool frmParameter::TabSpeichern(int intTab)
+{
+    Programmzustand& P = Prog();
+    try {
+        if (cmdUebernehmen->isEnabled() && intTab >= 0 && intTab <= 4) {
+            switch (intTab) {
+            case 0:
+                if (!AnzeigeSpeichern())
+                    return false;
+                break;
+            case 1: {
+                std::array<qint32, 11> farben{};
+                std::array<bool, 9> gezeigt{};
+                std::array<QString, 9> namen;
+                for (std::size_t i = 0; i <= 10; ++i)
+                    farben[i] = Farbe(fldColor[i]);
+                for (std::size_t k = 0; k <= 8; ++k) {
+                    gezeigt[k] = !optBelArt[k]->isHidden();
+                    namen[k] = optBelArt[k]->text();
+                }
+                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen);
+                for (std::size_t i = 0; i <= 10; ++i)
+                    FarbeSetzen(fldColor[i], farben[i]);
+                // The program-wide values only after the commit.
+                for (std::size_t k = 0; k <= 8; ++k) {
+                    if (gezeigt[k]) {
+                        P.Belegungsfarben[k] = farben[k];
+                        P.Belegungsarten[k] = Namensfeld(namen[k]);
+                    }
+                }
+                P.Wochenendfarbe1 = farben[9];
+                P.Wochenendfarbe2 = farben[10];
+                break;
+            }
+            case 2: {
+                if (fldDruckAnzahl->text().isEmpty())
+                    fldDruckAnzahl->setText(QStringLiteral("2"));
+                const QMap<QString, QString> texte{
+                    {QStringLiteral("Absender1"), fldAbsender1->text()},
+                    {QStringLiteral("Absender2"), fldAbsender2->text()},
+                    {QStringLiteral("Absender3"), fldAbsender3->text()},
+                    {QStringLiteral("Absender5"), fldAbsender5->text()},
+                    {QStringLiteral("Bank"), fldAbsender4->text()},
+                    {QStringLiteral("Steuernummer"), txtSteuernummer->text()},
+                    {QStringLiteral("DruckAnzahl"), fldDruckAnzahl->text()},
+                    {QStringLiteral("PLZ"), fldPLZ->text()},
+                    {QStringLiteral("Brieftext"), fldBrieftext->text()},
+                    {QStringLiteral("Telefon"), fldTelefon->text()},
+                    {QStringLiteral("FAX"), fldFax->text()},
+                    {QStringLiteral("EMAIL"), fldEmail->text()},
+                    {QStringLiteral("Internet"), fldInternet->text()}};
+                TexteSchreiben(Arbeitsdatenbank(), texte);
+                P.AnzahlAusdrucke = int(Val(fldDruckAnzahl->text()));
+                MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
+                break;
+            }
+            case 3:
+                ZimmerSpeichern();
+                break;
+            case 4:
+                ZusatzSpeichern();
+                break;
+            default:
+                break;
+            }
+        }
+        cmdUebernehmen->setEnabled(false);
+        rufe(Fenster().ErstesZimmerSetzen, 1);
+        return true;
+    } catch (const std::exception& e) {
+        setBusyPointer(false);
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+bool frmParameter::AnzeigeSpeichern()
+{
+    Programmzustand& P = Prog();
+    const int anzahl = int(Val(fldAnzZimmer->text()));
+    // Beyond the plan's limit nothing is saved.
+    if (anzahl > 70) {
+        MsgBox(kHoechstens70, MsgIcon::Exclamation);
+        fldAnzZimmer->setFocus();
+        return false;
+    }
+    if (Val(cboTage->currentText()) > MaxPlanTage)
+        cboTage->setEditText(QString::number(MaxPlanTage));
+    const int wochentag = cboWochentag->currentIndex() + 1;
+    db::Database& arbeit = Arbeitsdatenbank();
+    {
+        // The reservations of the rooms that go, the count and the room
+        // table in one transaction, after the questions and the backup.
+        db::Transaction t(arbeit);
+        if (m_loeschenUeber)
+            ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
+        AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), int(Val(txtErsterTag->text())));
+        ZimmerzeilenAnpassen(arbeit, anzahl);
+        t.commit();
+    }
+    m_loeschenUeber.reset();
+    P.AnzahlZimmer = anzahl;
+    AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
+                                 cboTage->currentText(), wochentag);
+    P.ZimmerSichtbar = int(Val(txtDarstellen->text()));
+    P.Kastenhoehe = int(Val(cboHoehe->currentText()));
+    P.PlanTage = int(Val(cboTage->currentText()));
+    P.MarkierterWochentag = wochentag;
+    PositionsListeFuellen();
+    return true;
+}
+
+frmParameter::Zimmerzahlentscheid frmParameter::ZimmerzahlPruefen()
+{
+    Programmzustand& P = Prog();
+    const int neu = int(Val(fldAnzZimmer->text()));
+    if (neu >= P.AnzahlZimmer)
+        return Zimmerzahlentscheid::Weiter;
+    const MsgResult antwort =
+        MsgBox(QStringLiteral("Wenn die Anzahl der Zimmer verkleinert wird,") + u'\r'
+                   + QStringLiteral("werden die entsprechenden Reservierungen gelöscht. ") + u'\r'
+                   + QStringLiteral("Soll eine Datensicherung durchgeführt werden?"),
+               MsgButtons::YesNoCancel | MsgIcon::Question);
+    bool loeschen = antwort == MsgResult::No;
+    if (antwort == MsgResult::Yes) {
+        QString ergebnis;
+        {
+            BusyCursor sanduhr;
+            ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
+            ArbeitsverbindungOeffnen();
+        }
+        if (!ergebnis.isEmpty() && ergebnis != QLatin1String(kZugriffVerweigert))
+            loeschen = true;
+        else
+            loeschen = MsgBox(QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden. Soll die "
+                                             "Zimmerzahl trotzdem verkleinert werden?"),
+                              MsgButtons::YesNo | MsgIcon::Critical | MsgDefault::Button2, P.Programmtitel)
+                       == MsgResult::Yes;
+    }
+    if (!loeschen) {
+        fldAnzZimmer->setText(QString::number(P.AnzahlZimmer));
+        fldAnzZimmer->setFocus();
+        setBusyPointer(false);
+        MsgBox(QStringLiteral("Die Änderungen wurden nicht gespeichert."));
+        return Zimmerzahlentscheid::Aufgeben;
+    }
+    m_loeschenUeber = neu;
+    return Zimmerzahlentscheid::Loeschen;
 }
 
 void frmParameter::EinstellungenUebernehmen(bool Anzeige)
 {
-    Aufrufe << QStringLiteral("EinstellungenUebernehmen(%1)").arg(Anzeige ? u"True" : u"False");
-    cmdUebernehmen->setEnabled(false);
+    Programmzustand& P = Prog();
+    try {
+        MaxPlanTage = TageMaximal(BildschirmbreiteTwips(), ZusatzspaltenModus());
+        const int tab = Anzeige ? 0 : tabParameter->currentIndex();
+        P.EinstellungenGespeichert = true;
+        m_loeschenUeber.reset();
+        if (tab == 0) {
+            // Only the display tab reads the room count and the days.
+            if (fldAnzZimmer->text().isEmpty() || fldAnzZimmer->text() == QLatin1String("0"))
+                fldAnzZimmer->setText(QStringLiteral("9"));
+            if (Val(cboTage->currentText()) == 0)
+                cboTage->setEditText(QString::number(MaxPlanTage));
+            if (Val(fldAnzZimmer->text()) > 70) {
+                MsgBox(kHoechstens70, MsgIcon::Exclamation);
+                fldAnzZimmer->setFocus();
+                return;
+            }
+            if (ZimmerzahlPruefen() == Zimmerzahlentscheid::Aufgeben)
+                return;
+        }
+        if (tab == 4) {
+            ZusatzSpeichern();
+        } else if (tab == 3) {
+            ZimmerSpeichern();
+        } else {
+            if (!TabSpeichern(tab))
+                return;
+            // The display tab brought the room table along in its own
+            // transaction.
+            if (tab != 0) {
+                db::Transaction t(Arbeitsdatenbank());
+                ZimmerzeilenAnpassen(Arbeitsdatenbank(), P.AnzahlZimmer);
+                t.commit();
+                PositionsListeFuellen();
+            }
+            WaehrungSpeichern();
+            WaescheEinstellungenSpeichern();
+            // The plan's scrolling, by the plan's own rule and the stored count.
+            const bool bildlauf = P.AnzahlZimmer > P.ZimmerSichtbar;
+            if (bildlauf)
+                BildlaufwerteBerechnen(P.Bildlauf, P.AnzahlZimmer, P.ZimmerSichtbar, P.Kastenhoehe);
+            rufe(Fenster().PlanBildlaufSetzen, bildlauf);
+        }
+        setBusyPointer(false);
+        cmdUebernehmen->setEnabled(false);
+    } catch (const std::exception& e) {
+        setBusyPointer(false);
+        FehlerMelden(e);
+    }
+}
+
+void frmParameter::ZimmerzahlAnpassen()
+{
+    try {
+        db::Transaction t(Arbeitsdatenbank());
+        ZimmerzeilenAnpassen(Arbeitsdatenbank(), Prog().AnzahlZimmer);
+        t.commit();
+        PositionsListeFuellen();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// The room record and the extra-column value of tabs 3 and 4 are saved by
+// their own tabs' routines; until those exist nothing is written.
+void frmParameter::ZimmerSpeichern() { Aufrufe << QStringLiteral("ZimmerSpeichern"); }
+
+void frmParameter::ZusatzSpeichern()
+{
+    Prog().EinstellungenGespeichert = true;
+    Aufrufe << QStringLiteral("ZusatzSpeichern");
 }
 
 void frmParameter::ZimmerAnzeigen() { Aufrufe << QStringLiteral("ZimmerAnzeigen"); }
 
-void frmParameter::ZimmerzahlAnpassen()
+void frmParameter::cmdOK_Click()
 {
-    Aufrufe << QStringLiteral("ZimmerzahlAnpassen(%1)").arg(Prog().AnzahlZimmer);
+    if (cmdUebernehmen->isEnabled())
+        EinstellungenUebernehmen(false);
+    QApplication::processEvents();
+    // Apply fills in 9 rooms or the largest day count; the change marks the
+    // display tab, which it then saves.
+    if (fldAnzZimmer->text().isEmpty() || Val(fldAnzZimmer->text()) == 0 || Val(cboTage->currentText()) == 0)
+        EinstellungenUebernehmen(false);
+    try {
+        if (!BelegungsartenVorhanden(Arbeitsdatenbank()))
+            StandardZeilenAnlegen(Arbeitsdatenbank());
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    accept();
 }
-
-void frmParameter::cmdOK_Click() { accept(); }
 
 void frmParameter::cmdAbbrechen_Click()
 {
-    Prog().ParameterErgebnis = 1;
+    Programmzustand& P = Prog();
+    P.ParameterErgebnis = 1;
+    const bool neuAufbauen = P.EinstellungenGespeichert;
     reject();
+    P.EinstellungenGespeichert = false;
+    setBusyPointer(false);
+    if (neuAufbauen) {
+        // Something was saved: the plan is built again now, and the caller,
+        // seeing 1, does not build it a second time.
+        P.HauptfensterNeuLaden = true;
+        rufe(Fenster().HauptfensterEntladen);
+        if (!P.MaskeImAufbau)
+            rufe(Fenster().WartefensterLaden);
+    }
+}
+
+void frmParameter::FokusZurueck(bool abbrechen)
+{
+    switch (tabParameter->currentIndex()) {
+    case 0:
+        fldAnzZimmer->setFocus();
+        break;
+    case 2:
+        fldAbsender1->setFocus();
+        break;
+    case 3:
+        cboPosition->setFocus();
+        break;
+    case 4:
+        if (!abbrechen)
+            cboPosition->setFocus();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace kv

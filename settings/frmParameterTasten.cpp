@@ -4,6 +4,7 @@
 #include "settings/frmParameter.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace kv {
 
@@ -27,6 +28,8 @@ void frmParameter::TastenRegeln()
         w->installEventFilter(this);
     for (std::size_t i = 0; i <= 10; ++i)
         fldColor[i]->installEventFilter(this);
+    cmdUebernehmen->installEventFilter(this);
+    cmdAbbrechen->installEventFilter(this);
 }
 
 bool frmParameter::TasteOderFokus(QObject* obj, QEvent* e)
@@ -51,6 +54,16 @@ bool frmParameter::TasteOderFokus(QObject* obj, QEvent* e)
         for (int i = 0; i <= 10; ++i)
             if (obj == fldColor[std::size_t(i)])
                 fldColor_GotFocus(i);
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut && (obj == cmdUebernehmen || obj == cmdAbbrechen)) {
+        // Leaving Apply or Cancel goes back to the first field of the tab,
+        // unless the window itself lost the focus.
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
+            const bool abbrechen = obj == cmdAbbrechen;
+            QTimer::singleShot(0, this, [this, abbrechen] { FokusZurueck(abbrechen); });
+        }
         return false;
     }
     if (e->type() == QEvent::FocusOut) {

@@ -266,16 +266,11 @@ void einstellungen(Database& d)
     // rooms shown at once and box height (F2, F3).
     parameter(d, "Räumlichkeiten", {QString::number(kAnzahlZimmer), QStringLiteral("10"),
                                      QStringLiteral("320")});
+    // The reservation list's captions (with the two headings written above)
+    // and widths.
     parameter(d, "SpaltenBeschriftung",
-              texte({"&Checked in", "Vorname", "Nachname", "Name 2", "Straße", "Ort", "Land",
-                     "E-Mail", "Telefon", "FAX", "Personen", "Von", "Bis", "Zimmer",
-                     "Zusatzspalte 1", "Zusatzspalte 2", "Bemerkungen", "Abkürzung",
-                     "Einzelpreis", "Gesamtpreis", "Anzahl der Tage", "Vorläufige Reservierung",
-                     "ID"}));
-    QList<QVariant> breiten;
-    for (int i = 1; i <= 23; ++i)
-        breiten << QString::number(i == 6 ? 660 : i == 7 ? 1275 : i == 11 ? 1650 : i == 23 ? 0 : 1200);
-    parameter(d, "Spaltenbreiten", breiten);
+              kv::ListenStandardUeberschriften(QStringLiteral("Zimmer"), QStringLiteral("Reserviert von:")));
+    parameter(d, "Spaltenbreiten", kv::ListenStandardbreiten());
     parameter(d, "ZeitDarstellung", texte({"35", "2"}));
     parameter(d, "ZimVonBis", {QStringLiteral("1"), QString::number(kAnzahlZimmer + 1)});
     parameter(d, "Währung", texte({"€"}));

@@ -1,12 +1,12 @@
 #include "zaehlwerk/frmStart.h"
 
 #include "common/Ausgangsbild.h"
-#include "common/Planfenster.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 #include "zaehlwerk/Zaehlwerk.h"
 #include "zaehlwerk/frmAnderes.h"
+#include "zaehlwerk/frmRechnungen.h"
 #include "zaehlwerk/frmStatistik.h"
 
 #include <QPainter>
@@ -109,8 +109,8 @@ void frmStart::cmdAnderes_Click()
 
 void frmStart::cmdRechnungen_Click()
 {
-    Platzhalterfenster(QStringLiteral("frmRechnungen"), QStringLiteral("Rechnungen/Zahlungen"),
-                       QStringLiteral("Die Rechnungs- und Zahlungsstatistik folgt in einer späteren Version."));
+    frmRechnungen fenster(this);
+    ShowModal(fenster);
 }
 
 void frmStart::cmdSchliessen_Click()

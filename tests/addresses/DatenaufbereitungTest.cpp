@@ -5,8 +5,8 @@
 
 #include "addresses/clsDatenaufbereitung.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/Arbeitsplaetze.h"
+
 #include <set>
 
 using namespace kvtest;
@@ -236,22 +236,10 @@ TEST_F(Datenaufbereitung, TwoProcessesLinkingAtOnceLeaveNoDoubledLink)
         setze(adresse(QStringLiteral("G%1").arg(i)), QStringLiteral("BenutztVon1"), QStringLiteral("Kalvora"));
     for (int i = 0; i < 4; ++i)
         kategorie(QStringLiteral("Kalvora"));
-    QList<QProcess*> prozesse;
-    for (int i = 0; i < 2; ++i) {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kLinkPfad), pfade.link);
-        p->setProcessEnvironment(env);
-        prozesse << p;
-    }
-    for (QProcess* p : prozesse)
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=Aufbereitungsprozess.Beenden")});
-    for (QProcess* p : prozesse) {
-        EXPECT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
-        delete p;
-    }
+    const kv::test::Umgebung umgebung{{QString::fromLatin1(kLinkPfad), pfade.link}};
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten(QStringLiteral("Aufbereitungsprozess.Beenden"), pfade.link,
+                                                         {umgebung, umgebung}))
+        kv::test::Ausgabe(*p, 60000);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbAdress_zu_Adresskategorie")), 400);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT IDAdresse) FROM tbAdress_zu_Adresskategorie")), 400);
 }
@@ -263,6 +251,7 @@ TEST(Aufbereitungsprozess, Beenden)
         GTEST_SKIP() << "runs only as a child process of another test";
     auto link = kv::db::Workspace::instance().openLinkDatabase(pfad, kv::Datenbankkennwort());
     kv::clsDatenaufbereitung d;
+    kv::test::GemeinsamerStart();
     for (int i = 0; i < 3; ++i)
         d.UpdateKategorien(*link);
 }

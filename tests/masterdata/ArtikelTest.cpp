@@ -167,7 +167,9 @@ TEST_F(Artikeltest, TexteWieGetipptTrennzeichenDraussenUndDieAblehnungenDerDaten
     } faelle[] = {
         {QString(51, u'x'), QString(), QStringLiteral("Der Text ist zu lang")},
         {QStringLiteral("TEE"), QString(), QString()},          // the key ignores letter case
-        {QStringLiteral("Kaffee"), QStringLiteral("1,2,3"), QStringLiteral("Typen unverträglich")},
+        // A price that is no number or lies beyond the limit: the field's message.
+        {QStringLiteral("Kaffee"), QStringLiteral("1,2,3"), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
+        {QStringLiteral("Kaffee"), QString(20, u'9'), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
         {QString(), QString(), QStringLiteral("Das Feld 'Bezeichnung' darf zum Speichern nicht leer sein")},
     };
     for (const Fall& fall : faelle) {

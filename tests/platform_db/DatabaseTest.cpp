@@ -1,6 +1,7 @@
 // Database files, link databases, statements and schema operations.
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
+#include "tests/support/Arbeitsplaetze.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -500,6 +501,7 @@ TEST(DbChildProcess, Writer)
     if (path.isEmpty()) GTEST_SKIP() << "only run as child process";
     const QString tag = qEnvironmentVariable("KV_DB_CHILD_TAG");
     auto db = Workspace::instance().openDatabase(path, kPw);
+    kv::test::GemeinsamerStart();
     for (int i = 0; i < 25; ++i) {
         db->beginTrans();
         db->execute("INSERT INTO tblBelegung (Kürzel) VALUES (?)", {QString("%1-%2").arg(tag).arg(i)});
@@ -517,22 +519,11 @@ TEST_F(DbTest, TwoProcessesWritingTheSameFileBothSucceed)
     db->createTable({"tblBelegung", {autoKey("ID"), field("Zimmernummer", FieldType::Integer), text("Kürzel", 20)}, {}});
     ws().closeAll();
 
-    QList<QProcess*> children;
-    for (const char* tag : {"a", "b"}) {
-        auto* p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KV_DB_CHILD_FILE", file("Zentral.mdb"));
-        env.insert("KV_DB_CHILD_TAG", tag);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DbChildProcess.Writer"});
-        children << p;
-    }
-    for (QProcess* p : children) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-        delete p;
-    }
+    QList<kv::test::Umgebung> children;
+    for (const char* tag : {"a", "b"})
+        children.append({{"KV_DB_CHILD_FILE", file("Zentral.mdb")}, {"KV_DB_CHILD_TAG", tag}});
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten("DbChildProcess.Writer", file("Zentral.mdb"), children))
+        kv::test::Ausgabe(*p);
     db = ws().openDatabase(file("Zentral.mdb"), kPw);
     EXPECT_EQ(count(db, "tblBelegung"), 50);
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tblBelegung WHERE Zimmernummer = 1").toInt(), 50);

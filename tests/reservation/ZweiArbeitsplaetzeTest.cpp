@@ -78,6 +78,8 @@ TEST(ArbeitsplatzProzess, Speichern)
     std::unique_ptr<frmReservierung> f(frmReservierung::Laden());
     ASSERT_TRUE(f);
     f->cboLand->setEditText(QStringLiteral("Deutschland"));
+    // The editor is open on both workstations: now they save together.
+    GemeinsamerStart();
 
     int ohneMeldung = 0;
     for (int i = 0; i < kSpeicherungen; ++i) {

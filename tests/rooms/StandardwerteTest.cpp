@@ -56,9 +56,17 @@ TEST_F(StandardwerteTest, ErsterLaufSchreibtGenauDieVorgaben)
     EXPECT_EQ(f("Farben", 5), "16056285");
     EXPECT_EQ(f("Farben", 6), "");
     EXPECT_EQ(f("Räumlichkeiten", 1), "9");
-    EXPECT_EQ(f("SpaltenBeschriftung", 23), "ID");
+    // The list's captions and widths: one field per list column, the room
+    // and booking-kind columns named as the plan's headings.
+    EXPECT_EQ(f("SpaltenBeschriftung", 1), "Checked in");
+    EXPECT_EQ(f("SpaltenBeschriftung", 6), "Zimmer");
+    EXPECT_EQ(f("SpaltenBeschriftung", 8), "Nachname");
+    EXPECT_EQ(f("SpaltenBeschriftung", 17), "Reserviert von:");
+    EXPECT_EQ(f("SpaltenBeschriftung", 28), "vorläufige Reservierung");
     EXPECT_EQ(f("Spaltenbreiten", 6), "660");
-    EXPECT_EQ(f("Spaltenbreiten", 23), "0");
+    EXPECT_EQ(f("Spaltenbreiten", 11), "1650");
+    EXPECT_EQ(f("Spaltenbreiten", 21), "1200");
+    EXPECT_EQ(f("Spaltenbreiten", 22), "");
     EXPECT_EQ(f("ZeitDarstellung", 1), "35");
     EXPECT_EQ(f("Währung", 1), "€");
     EXPECT_EQ(Prog().AnzahlZimmer, 9);

@@ -89,9 +89,8 @@ TEST_F(Parametertest, NenntZimmerUndBelegungsartenWieDerPlanUndKenntDasBlockprog
 TEST_F(Parametertest, LeereZimmertabelleLaesstDiePositionslisteLeer)
 {
     lokal->execute(QStringLiteral("DELETE FROM tbZimmernummern"));
-    frmParameter& f = oeffnen(3);
+    frmParameter& f = oeffnen(0);
     EXPECT_EQ(f.cboPosition->count(), 0);
-    EXPECT_EQ(f.tabParameter->currentIndex(), 3);
     EXPECT_FALSE(f.cmdUebernehmen->isEnabled());
 }
 
@@ -232,6 +231,7 @@ TEST_F(Parametertest, HilfezeileZeigtDenTextDesBereichs)
 
 TEST_F(Parametertest, VerlassenesRegisterWirdGespeichertOderZurueckgesetzt)
 {
+    lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES ('Absender2', 'alt')"));
     frmParameter& f = oeffnen(0);
     // No edit: no question.
     f.tabParameter->setCurrentIndex(2);
@@ -255,15 +255,19 @@ TEST_F(Parametertest, VerlassenesRegisterWirdGespeichertOderZurueckgesetzt)
     f.txtWaehrung->setText(QStringLiteral("DM"));
     antworten->reply(MsgResult::Yes);
     f.tabParameter->setCurrentIndex(2);
-    EXPECT_EQ(f.Aufrufe.last(), "EinstellungenUebernehmen(True)");
     EXPECT_TRUE(Prog().EinstellungenGespeichert);
     EXPECT_EQ(f.txtWaehrung->text(), "DM");
+    EXPECT_EQ(text(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'Währung'")), "DM");
+    EXPECT_EQ(text(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'Räumlichkeiten'")), "12");
 
     // A sender line changed, Yes: the texts tab is saved by itself.
     f.fldAbsender2->setText(QStringLiteral("Am See"));
+    f.txtWaehrung->setText(QStringLiteral("CHF"));   // not on the tab saved
+    f.cmdUebernehmen->setEnabled(true);
     antworten->reply(MsgResult::Yes);
     f.tabParameter->setCurrentIndex(1);
-    EXPECT_EQ(f.Aufrufe.last(), "subSpeichern(2)");
+    EXPECT_EQ(text(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = 'Absender2'")), "Am See");
+    EXPECT_EQ(text(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'Währung'")), "DM");
     EXPECT_FALSE(f.cmdUebernehmen->isEnabled());
 }
 
@@ -306,7 +310,6 @@ TEST_F(Parametertest, ZimmerregisterFolgtNurDerGespeichertenZimmerzahl)
     f.fldAnzZimmer->setText(QStringLiteral("8"));
     antworten->reply(MsgResult::No);
     f.tabParameter->setCurrentIndex(3);
-    EXPECT_TRUE(f.Aufrufe.contains("ZimmerzahlAnpassen(12)"));
     EXPECT_EQ(Prog().AnzahlZimmer, 12);
     EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")).toInt(), 13);
     EXPECT_EQ(f.cboPosition->count(), 13);

@@ -627,10 +627,15 @@ namespace {
 // owner of every file may write it): read-only files and folders then behave
 // as for a user. The program folder and settings move to a folder that user
 // can reach.
-class SchreibschutzTest : public StartTest {
+// Run as an ordinary user and, when the tests run as root, as root too:
+// root may write whatever the mode says, yet a file or folder nobody may
+// write is refused to root the same way.
+class SchreibschutzTest : public StartTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
+        if (GetParam() && ::geteuid() != 0)
+            GTEST_SKIP() << "nur als root";
         ASSERT_TRUE(basis.isValid());
         for (const QString& d : {basis.path(), daten.path()})
             QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
@@ -638,15 +643,18 @@ protected:
         alteKonfiguration = qgetenv("XDG_CONFIG_HOME");
         qputenv("KALVORA_HOME", (basis.path() + QStringLiteral("/programm")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (basis.path() + QStringLiteral("/config")).toUtf8());
-        if (::geteuid() == 0) {
+        if (::geteuid() == 0 && !GetParam()) {
             ASSERT_EQ(::setresgid(65534, 65534, 0), 0);
             ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
             gewechselt = true;
         }
         StartTest::SetUp();
+        eingerichtet = true;
     }
     void TearDown() override
     {
+        if (!eingerichtet)
+            return;  // skipped before anything was set up
         StartTest::TearDown();
         for (const QString& d : {programFolder(), daten.path(), daten.path() + QStringLiteral("/nur")})
             QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
@@ -668,13 +676,14 @@ protected:
     QTemporaryDir basis;
     QByteArray altesHome, alteKonfiguration;
     bool gewechselt = false;
+    bool eingerichtet = false;
 };
 
 } // namespace
 
 // An empty or set-up program folder that cannot be written, or a link
 // database that cannot: one German message naming it, then the end.
-TEST_F(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
+TEST_P(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
 {
     const struct {
         const char* was;
@@ -716,7 +725,7 @@ TEST_F(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
 // A main database that can be read but not written, or whose folder cannot
 // be written: refused in the dialog with its name; at start it is named and
 // the stored paths stay.
-TEST_F(SchreibschutzTest, SchreibgeschuetzteDatenbank)
+TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
 {
     zentraleAnlegen(datei("Zentral.mdb"));
     hauptAnlegen(datei("Kalvora.mdb"));
@@ -756,6 +765,37 @@ TEST_F(SchreibschutzTest, SchreibgeschuetzteDatenbank)
         << answers.shown()[0].text.toStdString();
     EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
     QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Benutzer, SchreibschutzTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "root" : "benutzer"; });
+
+// An empty main database (0 bytes, as a failed copy leaves it) is named as
+// a damaged file is, the stored paths stay, and the file stays empty.
+TEST_F(StartTest, LeereDatenbankdateiWirdGenanntUndBleibtLeer)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    {
+        QFile leer(datei("Kalvora.mdb"));
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    }
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    TestAnswers answers;
+    answers.replyDialog(
+        [](QDialog& d) {
+            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+            return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmDatenbank"));
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+    ASSERT_GE(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text,
+              QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine Datenbank.")
+                  .arg(datei("Kalvora.mdb")));
+    EXPECT_EQ(QFileInfo(datei("Kalvora.mdb")).size(), 0);
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(geladen, 0);
 }
 
 // Instances 1 and 2 get their link database and workstation store from the

@@ -1,31 +1,74 @@
 #include "tests/support/Arbeitsplaetze.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace kv::test {
 
-std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
-                                                             const QList<Umgebung>& umgebungen, qint64 start)
+namespace {
+
+// What a child prints when it is ready, and the variable that tells a child
+// to take part in the rendezvous.
+constexpr char kBereit[] = "kv-arbeitsplatz-bereit\n";
+constexpr char kTreffen[] = "KV_TEST_TREFFEN";
+
+bool Bereit(QProcess& p)
 {
-    if (start < 0)
-        start = QDateTime::currentMSecsSinceEpoch() + 3000;
+    return p.peek(p.bytesAvailable()).contains(kBereit);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
+                                                             const QList<Umgebung>& umgebungen, qint64,
+                                                             int bereitMs)
+{
     std::vector<std::unique_ptr<QProcess>> prozesse;
     for (const Umgebung& eigene : umgebungen) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KV_TEST_LOKALDB"), linkDb);
-        env.insert(QStringLiteral("KV_TEST_START"), QString::number(start));
+        env.insert(QString::fromLatin1(kTreffen), QStringLiteral("1"));
         for (const auto& [name, wert] : eigene)
             env.insert(name, wert);
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
         p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
         prozesse.push_back(std::move(p));
+    }
+
+    // Every child is ready, or has ended without reaching the rendezvous
+    // (it skipped, failed or never started: Ausgabe() reports that).
+    QElapsedTimer uhr;
+    uhr.start();
+    for (const auto& p : prozesse) {
+        while (p->state() != QProcess::NotRunning && !Bereit(*p)) {
+            if (uhr.hasExpired(bereitMs)) {
+                ADD_FAILURE() << "workstation process not ready after " << bereitMs << " ms: "
+                              << p->peek(p->bytesAvailable()).toStdString();
+                break;
+            }
+            p->waitForReadyRead(100);
+        }
+    }
+
+    // All together: one line to each child's standard input.
+    // QProcess writes when asked to wait, so each line is pushed out right
+    // away: the children start microseconds apart.
+    for (const auto& p : prozesse)
+        if (p->state() == QProcess::Running)
+            p->write("los\n");
+    for (const auto& p : prozesse) {
+        while (p->state() == QProcess::Running && p->bytesToWrite() > 0 && p->waitForBytesWritten(1000)) {
+        }
+        p->closeWriteChannel();
     }
     return prozesse;
 }
@@ -73,9 +116,21 @@ bool NachMarkeAbbrechen(QProcess& p, const QByteArray& marke)
 
 void GemeinsamerStart()
 {
-    const qint64 start = qgetenv("KV_TEST_START").toLongLong();
-    while (QDateTime::currentMSecsSinceEpoch() < start)
-        QThread::msleep(1);
+    static bool gewartet = false;
+    if (gewartet || !qEnvironmentVariableIsSet(kTreffen))
+        return;
+    gewartet = true;
+    std::fputs(kBereit, stdout);
+    std::fflush(stdout);
+    // The parent's line, or the end of the input when the parent is gone.
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1 || c == '\n')
+            break;
+    }
 }
 
 } // namespace kv::test

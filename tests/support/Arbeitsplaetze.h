@@ -1,9 +1,14 @@
 #pragma once
 // Several workstations at the same moment: the test program starts itself
 // again, once per workstation, each child running one test against the
-// shared link database. Parent and child meet through environment variables:
-// KV_TEST_LOKALDB (the link database), KV_TEST_START (the common start, ms
-// since the epoch) and whatever the test adds.
+// shared link database. Parent and child meet through environment variables
+// (KV_TEST_LOKALDB, the link database, and whatever the test adds) and a
+// rendezvous: each child prepares (opens its files, reads what it will
+// write), says it is ready on its standard output and waits for a line on
+// its standard input; the parent sends that line to every child at once,
+// and only when all of them are ready. No child depends on the clock: a
+// child that starts late (sanitizers, a busy machine) still begins together
+// with the others.
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -17,15 +22,18 @@ namespace kv::test {
 using Umgebung = QList<std::pair<QString, QString>>;
 
 // Starts one child per entry of `umgebungen`, each running the tests of
-// `filter` with its own variables. They begin together 3 s from now, or at
-// `start` when it is given (0: at once).
+// `filter` with its own variables, waits until every child has called
+// GemeinsamerStart() (or ended before it), then releases them all together.
+// A child that is not ready within `bereitMs` fails the calling test; the
+// others are released all the same. `start` is kept for existing callers and
+// no longer used: children never meet by the clock.
 std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
                                                              const QList<Umgebung>& umgebungen,
-                                                             qint64 start = -1);
+                                                             qint64 start = -1, int bereitMs = 300000);
 
-// Waits for a child (at most `ms`) and gives its standard output; a child
-// that does not end in time or ends with an exit code other than 0 fails the
-// calling test.
+// Waits for a child (at most `ms`, -1: no limit) and gives its standard
+// output; a child that does not end in time or ends with an exit code other
+// than 0 fails the calling test.
 QString Ausgabe(QProcess& p, int ms = 120000);
 
 // The text after "name=" (at a line's start or after a blank) up to the
@@ -37,7 +45,10 @@ QString Wert(const QString& ausgabe, const QString& name);
 // off workstation would. False (and a failure) when the mark did not come.
 bool NachMarkeAbbrechen(QProcess& p, const QByteArray& marke = "halte");
 
-// Child side: waits for the common start.
+// Child side: reports ready and waits until the parent releases all children
+// together. Call it once, after the preparation and right before the work
+// that must meet the other workstations'. Outside a child started by
+// ArbeitsplaetzeStarten it returns at once.
 void GemeinsamerStart();
 
 } // namespace kv::test

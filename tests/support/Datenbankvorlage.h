@@ -3,8 +3,12 @@
 #include "platform/db/Database.h"
 #include "schema/KalvoraSchema.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -13,11 +17,66 @@
 
 namespace kvtest {
 
+namespace vorlage_detail {
+
+inline void dateienKopieren(const QDir& von, const QDir& nach, const char* fehler)
+{
+    for (const QString& f : von.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
+        if (!QFile::copy(von.filePath(f), nach.filePath(f)))
+            throw std::runtime_error(fehler);
+        QFile::setPermissions(nach.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// The folder of this test program's template set for `kennwort`, made by
+// the first test process that needs it; later processes (ctest runs every
+// test in a process of its own) only copy it. The name carries the program
+// and its build time, so a rebuilt program with another schema makes its own.
+inline QString programmvorlage(const QString& kennwort)
+{
+    const QFileInfo programm(QCoreApplication::applicationFilePath());
+    const auto kurz = [](const QByteArray& daten) {
+        return QString::fromLatin1(QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex().left(16));
+    };
+    const QString art = QStringLiteral("kv-testvorlage-")
+                        + kurz(programm.absoluteFilePath().toUtf8() + '\n' + kennwort.toUtf8()) + u'-';
+    const QString stand = kurz(QByteArray::number(programm.lastModified().toMSecsSinceEpoch()) + '\n'
+                               + QByteArray::number(programm.size()));
+    const QDir temp(QDir::tempPath());
+    const QString ziel = temp.filePath(art + stand);
+    if (QFileInfo::exists(ziel + QStringLiteral("/fertig")))
+        return ziel;
+    // Templates of earlier builds of this program go.
+    for (const QString& alt : temp.entryList({art + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (alt != art + stand && !alt.contains(QStringLiteral(".neu-")))
+            QDir(temp.filePath(alt)).removeRecursively();
+    // Made aside and moved into place whole: a process that loses the race
+    // to another one throws its own away.
+    QTemporaryDir neu(ziel + QStringLiteral(".neu-XXXXXX"));
+    neu.setAutoRemove(false);
+    kv::schema::createDatabaseSet(neu.path(), kennwort);
+    kv::db::Workspace::instance().closeAll();
+    QFile fertig(neu.path() + QStringLiteral("/fertig"));
+    if (!fertig.open(QIODevice::WriteOnly))
+        throw std::runtime_error("database template could not be finished");
+    fertig.close();
+    if (!QDir().rename(neu.path(), ziel))
+        QDir(neu.path()).removeRecursively();
+    if (!QFileInfo::exists(ziel + QStringLiteral("/fertig")))
+        throw std::runtime_error("database template could not be kept");
+    return ziel;
+}
+
+} // namespace vorlage_detail
+
 // A new, empty database set in `ordner`, made from the schema. Making one
-// costs seconds (key derivation per file), so the first set of a run for a
-// folder is kept aside and copied over that folder's files for every further
-// call; the link list names the files in `ordner`, so the copies must go
-// back into the same folder.
+// costs seconds on a busy machine (every file's key is derived when it is
+// made), so each test program makes its set once (see programmvorlage) and
+// every call copies those files: copies keep the real format, key and
+// schema. The link list names its files by absolute path, so a copy in
+// another folder gets its links pointed at its own folder (one open of the
+// link file); that copy is kept aside for further calls for the same folder
+// in this process, which then only copy files.
 inline kv::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordner,
                                                            const QString& kennwort)
 {
@@ -29,24 +88,37 @@ inline kv::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordner,
         QFile::remove(o.filePath(f));
     const QString schluessel = o.absolutePath() + u'\n' + kennwort;
     auto it = vorlagen.find(schluessel);
-    if (it == vorlagen.end()) {
-        const auto pfade = kv::schema::createDatabaseSet(ordner, kennwort);
-        kv::db::Workspace::instance().closeAll();
-        auto vorlage = std::make_unique<QTemporaryDir>();
-        const QDir v(vorlage->path());
-        for (const QString& f : o.entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            if (!QFile::copy(o.filePath(f), v.filePath(f)))
-                throw std::runtime_error("database template could not be kept");
-        vorlagen.emplace(schluessel, std::make_pair(std::move(vorlage), pfade));
-        return pfade;
+    if (it != vorlagen.end()) {
+        vorlage_detail::dateienKopieren(QDir(it->second.first->path()), o, "database template could not be copied");
+        return it->second.second;
     }
-    const QDir v(it->second.first->path());
-    for (const QString& f : v.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
-        if (!QFile::copy(v.filePath(f), o.filePath(f)))
-            throw std::runtime_error("database template could not be copied");
-        QFile::setPermissions(o.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+
+    const QDir programm(vorlage_detail::programmvorlage(kennwort));
+    vorlage_detail::dateienKopieren(programm, o, "database template could not be copied");
+    const kv::schema::DatabaseSetNames namen;
+    kv::schema::DatabaseSetPaths pfade;
+    pfade.central = o.filePath(namen.central);
+    pfade.main = o.filePath(namen.main);
+    pfade.link = o.filePath(namen.link);
+    pfade.sample = o.filePath(namen.sample);
+    pfade.holiday = o.filePath(namen.holiday);
+    {
+        // The links as making the set here would have written them.
+        auto link = kv::db::Workspace::instance().openDatabase(pfade.link, kennwort);
+        QList<std::pair<qint64, QString>> pfadeAlt;
+        for (auto rs = link->openRecordset(QStringLiteral("SELECT rowid, Path FROM main.kvLinks")); !rs.eof();
+             rs.moveNext())
+            pfadeAlt.append({rs.field(0).toLongLong(), rs.field(1).toString()});
+        for (const auto& [zeile, alt] : pfadeAlt)
+            link->execute(QStringLiteral("UPDATE main.kvLinks SET Path = ? WHERE rowid = ?"),
+                          {QFileInfo(o.filePath(QFileInfo(alt).fileName())).absoluteFilePath(), zeile});
     }
-    return it->second.second;
+    kv::db::Workspace::instance().closeAll();
+
+    auto kopie = std::make_unique<QTemporaryDir>();
+    vorlage_detail::dateienKopieren(o, QDir(kopie->path()), "database template could not be kept");
+    vorlagen.emplace(schluessel, std::make_pair(std::move(kopie), pfade));
+    return pfade;
 }
 
 // Writes the settings row `satz` anew with F1, F2, ... from `felder`.

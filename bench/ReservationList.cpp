@@ -1,0 +1,91 @@
+// The reservation list window "Daten suchen" opened with the range "Alle"
+// on the whole set: loading (count of the whole result, captions and widths
+// from the settings rows), then the first screen of rows painted.
+#include "bench/Bench.h"
+#include "common/Programm.h"
+#include "lists/frmSuchen.h"
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <stdexcept>
+
+namespace kv::bench {
+
+using namespace kv::db;
+
+namespace {
+
+constexpr int kRuns = 21;
+constexpr int kWarmUp = 3;
+
+QList<Figure> reservationListFigures(const QString& dir)
+{
+    const QDir d(dir);
+    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    Programmzustand& P = Prog();
+    P.DBBelegung = db;
+    P.PfadBeispielDB = d.filePath("Beispiel.mdb");
+    P.Programmtitel = QStringLiteral("kalvora-bench");
+    P.SuchenAnsicht = 0;
+    // The list joins the display table's "Ja"/"Nein" rows, which every
+    // database of the program holds.
+    if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung")).toInt() < 2) {
+        db->execute(QStringLiteral("DELETE FROM TblHilfeDarstellung"));
+        db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
+        db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
+    }
+
+    Figure f{QStringLiteral("reservation list: \"Alle\" opened, count, captions, first screen of rows"), {}};
+    int anzahl = 0;
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        QElapsedTimer t;
+        t.start();
+        frmSuchen w;
+        w.Form_Load();
+        w.grab();
+        if (run >= kWarmUp)
+            f.ms << double(t.nsecsElapsed()) / 1e6;
+        anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
+        if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
+            throw std::runtime_error("reservation list: the first row was not read");
+        w.Form_Unload();
+    }
+    if (anzahl < 50000)
+        throw std::runtime_error("reservation list: the set's reservations were not listed");
+    f.name += QStringLiteral(" (%1 reservations)").arg(anzahl);
+
+    // The filter row: "Mü" typed into the last-name column, then Enter (the
+    // test for rows and the fill of the grid with the filtered query).
+    Figure filter{QStringLiteral("list filter: \"Mü\" in column 8, test and fill"), {}};
+    {
+        frmSuchen w;
+        w.Form_Load();
+        int gefunden = 0;
+        for (int run = 0; run < kWarmUp + kRuns; ++run) {
+            w.MSFlexSuchen->setTextMatrix(1, 8, QStringLiteral("Mü"));
+            w.MSFlexSuchen->setZelle(2, 8);
+            QElapsedTimer t;
+            t.start();
+            const bool ok = w.FilterzeileAnwenden(8);
+            w.grab();
+            if (run >= kWarmUp)
+                filter.ms << double(t.nsecsElapsed()) / 1e6;
+            if (!ok)
+                throw std::runtime_error("list filter: nothing found");
+            gefunden = w.adoLokal->Anzahl();
+            w.FilterEntfernen(false);
+        }
+        filter.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+        w.Form_Unload();
+    }
+    P = Programmzustand{};
+    return {f, filter};
+}
+
+const int registriert = registerFigures(&reservationListFigures);
+
+} // namespace
+
+} // namespace kv::bench

@@ -1,0 +1,61 @@
+// The reservation list's filter statement: 28 typed texts, the quick-filter
+// word, its day or customer number and the display range, separated by
+// line feeds. Never a crash; the statement holds one placeholder per bound
+// value and no typed text except words the statement is made of anyway; a
+// typed text as pattern finds itself.
+#include "fuzz/FuzzCheck.h"
+#include "lists/Filterabfrage.h"
+#include "platform/db/SqlFunctions.h"
+
+namespace {
+
+// Every fixed piece the builder may write, from inputs of every kind.
+const QString& vokabular()
+{
+    static const QString v = [] {
+        QString alle;
+        const QStringList arten = {QString(), QStringLiteral("n"), QStringLiteral("j"), QStringLiteral("<01.01.25"),
+                                   QStringLiteral(">01.01.25"), QStringLiteral("01.01.25"), QStringLiteral("abc")};
+        for (const QString& wort : {QStringLiteral("Alle"), QStringLiteral("AlleMitChecked"),
+                                    QStringLiteral("Anreise"), QStringLiteral("Abreise"),
+                                    QStringLiteral("Kundennummer"), QStringLiteral("Offene")})
+            for (const QString& t : arten) {
+                kv::Filterangaben a;
+                a.Texte = QStringList(28, t);
+                a.Wort = wort;
+                a.Datum = t;
+                a.Anzeige = 3;
+                for (int spalte = 0; spalte <= 31; ++spalte) {
+                    a.Spalte = spalte;
+                    alle += kv::FilterAbfrageBauen(a, QDate(2025, 3, 10)).Bedingung + u'\n'
+                            + kv::FilterAbfrageBauen(a, QDate(2025, 3, 10)).Ordnung + u'\n';
+                }
+            }
+        return alle;
+    }();
+    return v;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QStringList teile = kv::fuzz::utf8Text(data, size).split(u'\n');
+    kv::Filterangaben a;
+    a.Texte = teile.mid(0, 28);
+    a.Wort = teile.value(28, QStringLiteral("Alle"));
+    a.Datum = teile.value(29);
+    a.Anzeige = teile.value(30).toInt() % 40;
+    a.Spalte = teile.value(31).toInt() % 40;
+    const kv::Listenabfrage q = kv::FilterAbfrageBauen(a, QDate(2025, 3, 10));
+    KV_FUZZ_CHECK(q.Bedingung.count(u'?') == q.Werte.size(), q.Bedingung);
+    const QString anweisung = q.Bedingung + u'\n' + q.Ordnung;
+    for (const QString& t : teile.mid(0, 30)) {
+        const QString s = t.trimmed();
+        if (s.size() >= 4 && anweisung.contains(s))
+            KV_FUZZ_CHECK(vokabular().contains(s), s);
+        if (!s.contains(u'%'))
+            KV_FUZZ_CHECK(kv::db::likeMatch(s + QStringLiteral("Meier"), kv::Praefixmuster(s), u'\\'), s);
+    }
+    return 0;
+}

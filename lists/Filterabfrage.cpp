@@ -1,0 +1,187 @@
+#include "lists/Filterabfrage.h"
+
+#include "common/DatumPruefen.h"
+
+namespace kv {
+
+namespace {
+
+// The German text of a number field as Jet shows it: whole numbers without
+// decimals, a comma before the decimals.
+QString zahlText(const QString& feld)
+{
+    return QStringLiteral("(CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
+                          "ELSE replace(CAST(%1 AS TEXT), '.', ',') END)")
+        .arg(feld);
+}
+
+class Bauer {
+public:
+    void und(const QString& teil) { m_teile << teil; }
+    void und(const QString& teil, const QVariant& wert)
+    {
+        m_teile << teil;
+        m_werte << wert;
+    }
+    void und(const QString& teil, const QVariant& a, const QVariant& b)
+    {
+        m_teile << teil;
+        m_werte << a << b;
+    }
+    // A typed text: values beginning with it; an empty text keeps only
+    // the rows whose value exists (or every row when Null is admitted too).
+    void praefix(const QString& feld, const QString& text, bool nullZulassen)
+    {
+        if (text.isEmpty()) {
+            if (!nullZulassen)
+                und(feld + QStringLiteral(" IS NOT NULL"));
+            return;
+        }
+        if (text == QLatin1String("%")) {
+            if (!nullZulassen)
+                und(feld + QStringLiteral(" IS NOT NULL"));
+            return;
+        }
+        const QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        und(nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like, Praefixmuster(text));
+    }
+    void jaNein(const QString& text, const QString& nein, const QString& ja)
+    {
+        const QString t = text.toLower();
+        if (t.contains(QLatin1Char('n')))
+            und(nein);
+        else if (t.contains(QLatin1Char('j')))
+            und(ja);
+    }
+    void datum(const QString& feld, const QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        const QString tag = QStringLiteral("substr(%1, 1, 10)").arg(feld);
+        QString op = QStringLiteral("=");
+        QString geprueft = text;
+        if (text.startsWith(QLatin1Char('<')) || text.startsWith(QLatin1Char('>'))) {
+            op = text.left(1);
+            geprueft = text.mid(1).trimmed();
+        }
+        QString pruefen = geprueft;
+        if (DatumPruefen(pruefen)) {
+            und(QStringLiteral("%1 %2 ?").arg(tag, op), db::toDbText(DatumLesen(pruefen)));
+            return;
+        }
+        und(QStringLiteral("(strftime('%d.%m.%Y', %1) LIKE ? ESCAPE '\\')").arg(feld), Praefixmuster(geprueft));
+    }
+    Listenabfrage fertig(const QString& ordnung) const
+    {
+        Listenabfrage a;
+        a.Bedingung = m_teile.join(QStringLiteral(" AND "));
+        a.Werte = m_werte;
+        a.Ordnung = ordnung;
+        return a;
+    }
+
+private:
+    QStringList m_teile;
+    db::Params m_werte;
+};
+
+} // namespace
+
+QString Praefixmuster(const QString& Text)
+{
+    QString m;
+    m.reserve(Text.size() + 4);
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('_'))
+            m += QLatin1Char('\\');
+        m += c;
+    }
+    return m + QLatin1Char('%');
+}
+
+QString Kundennummermuster(const QString& Text)
+{
+    QString m;
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('_'))
+            m += QLatin1Char('\\');
+        m += c == QLatin1Char('*') ? QLatin1Char('%') : c;
+    }
+    return m;
+}
+
+Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heute)
+{
+    auto t = [&](int k) { return Angaben.Texte.value(k - 1); };
+    Bauer b;
+    b.praefix(QStringLiteral("TblHilfeDarstellung_1.Beschreibung"), t(1), false);
+    if (!t(2).isEmpty())
+        b.und(QStringLiteral("tblBelegung.BelegNummer_eigen LIKE ? ESCAPE '\\'"),
+              QStringLiteral("%") + Praefixmuster(t(2)));
+    b.jaNein(t(3), QStringLiteral("tblBelegung.Abg_Temp = 'Nein'"), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
+    b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlGäste AS TEXT)"), t(4), true);
+    b.jaNein(t(5), QStringLiteral("tblBelegung.Frühstück = 0"), QStringLiteral("tblBelegung.Frühstück <> 0"));
+    static const char* const adresse[] = {"Address.FirstName", "Address.LastName", "Address.Companyname",
+                                          "Address.Address", "Address.PostalCode", "Address.City",
+                                          "Address.Country", "Address.Email", "Address.Phone",
+                                          "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt"};
+    for (int k = 7; k <= 17; ++k)
+        b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true);
+    b.datum(QStringLiteral("tblBelegung.Von"), t(18));
+    b.datum(QStringLiteral("tblBelegung.Bis"), t(19));
+    b.praefix(QStringLiteral("tbZimmernummern.NeueNummer"), t(6), false);
+    b.praefix(QStringLiteral("tbZusätze.Beschriftung"), t(20), true);
+    b.praefix(QStringLiteral("tbZusätze_1.Beschriftung"), t(21), true);
+    b.praefix(QStringLiteral("Address.BemerkAdr"), t(22), true);
+    b.praefix(QStringLiteral("tblBelegung.Info"), t(23), true);
+    b.praefix(QStringLiteral("tblBelegung.Kürzel"), t(24), false);
+    b.praefix(zahlText(QStringLiteral("tblBelegung.PreisProNacht")), t(25), false);
+    b.praefix(zahlText(QStringLiteral("tblBelegung.Preis")), t(26), false);
+    b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlÜbernachtungen AS TEXT)"), t(27), false);
+    b.praefix(QStringLiteral("TblHilfeDarstellung.Beschreibung"), t(28), false);
+
+    QString ordnung = SortierOrdnung(Angaben.Spalte, false);
+    if (ordnung.isEmpty())
+        ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+    const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
+    const QString nachZimmer = QStringLiteral("tbZimmernummern.Zimmernummer, tblBelegung.Von, tblBelegung.ID");
+    const QString& w = Angaben.Wort;
+    if (w == QLatin1String("AlleMitChecked")) {
+        b.und(QStringLiteral("tblBelegung.Checked <> 0 AND tblBelegung.Gelöscht = 0"));
+        ordnung = nachZimmer;
+    } else if (w == QLatin1String("Anreise") || w == QLatin1String("Abreise")) {
+        const bool an = w == QLatin1String("Anreise");
+        // A day the caller did not check matches nothing.
+        const QDate d = DatumLesen(Angaben.Datum);
+        b.und(QStringLiteral("substr(tblBelegung.%1, 1, 10) = ? AND tblBelegung.Gelöscht = 0 "
+                             "AND tbBelegArten.BelegungsArt <> 'Angebot'")
+                  .arg(an ? QStringLiteral("Von") : QStringLiteral("Bis")),
+              d.isValid() ? QVariant(db::toDbText(d)) : QVariant(QString()));
+        ordnung = an ? nachName : nachZimmer;
+    } else if (w == QLatin1String("Kundennummer")) {
+        b.und(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'"), Kundennummermuster(Angaben.Datum));
+        ordnung = nachName;
+    } else if (w == QLatin1String("Offene")) {
+        b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
+              db::toDbText(Heute));
+        ordnung = nachName;
+    }
+    if (const auto grenze = AnzeigeGrenze(Angaben.Anzeige, Heute))
+        b.und(QStringLiteral("tblBelegung.Bis >= ?"), *grenze);
+    return b.fertig(ordnung);
+}
+
+bool ListeLeer(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    const bool zusatz = Abfrage.Bedingung.contains(QLatin1String("tbBelegArten"))
+                        || Abfrage.Bedingung.contains(QStringLiteral("tbZusätze"));
+    QString sql = QStringLiteral("SELECT 1 FROM ") + ListenQuelle(zusatz);
+    if (!Abfrage.Bedingung.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Abfrage.Bedingung;
+    sql += QStringLiteral(" LIMIT 1");
+    bool leer = true;
+    Datenbank.forEachRow(sql, Abfrage.Werte, [&](const db::Row&) { leer = false; });
+    return leer;
+}
+
+} // namespace kv

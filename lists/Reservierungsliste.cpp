@@ -1,0 +1,331 @@
+#include "lists/Reservierungsliste.h"
+
+#include "common/Einstellungswerte.h"
+
+#include <QHash>
+
+namespace kv {
+
+namespace {
+
+const QString kBeschriftung = QStringLiteral("Spaltenbeschriftung");
+const QString kBreiten = QStringLiteral("Spaltenbreiten");
+
+// The 31 columns of a page read, in grid order (raw values; the texts are
+// formed in zeileLesen).
+const char* const kSpalten =
+    "TblHilfeDarstellung_1.Beschreibung, tblBelegung.BelegNummer_eigen, tblBelegung.Abg_Temp, "
+    "tblBelegung.AnzahlGäste, tblBelegung.Frühstück, tbZimmernummern.NeueNummer, "
+    "Address.FirstName, Address.LastName, Address.Companyname, Address.Address, Address.PostalCode, "
+    "Address.City, Address.Country, Address.Email, Address.Phone, Address.\"Tele-Fax\", "
+    "tbBelegArten.BelegungsArt, tblBelegung.Von, tblBelegung.Bis, tbZusätze.Beschriftung, "
+    "tbZusätze_1.Beschriftung, Address.BemerkAdr, tblBelegung.Info, tblBelegung.Kürzel, "
+    "tblBelegung.PreisProNacht, tblBelegung.Preis, tblBelegung.AnzahlÜbernachtungen, "
+    "TblHilfeDarstellung.Beschreibung, tblBelegung.ID";
+
+// The expression behind grid column k (1..31), as the sort sees it.
+QString spaltenAusdruck(int k)
+{
+    static const char* const a[] = {
+        "TblHilfeDarstellung_1.Beschreibung", "tblBelegung.BelegNummer_eigen", "tblBelegung.Abg_Temp",
+        "tblBelegung.AnzahlGäste",
+        "(CASE WHEN tblBelegung.Frühstück THEN 'Ja' ELSE 'Nein' END)", "tbZimmernummern.NeueNummer",
+        "Address.FirstName", "Address.LastName", "Address.Companyname", "Address.Address",
+        "Address.PostalCode", "Address.City", "Address.Country", "Address.Email", "Address.Phone",
+        "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt", "substr(tblBelegung.Von, 1, 10)",
+        "substr(tblBelegung.Bis, 1, 10)", "tbZusätze.Beschriftung", "tbZusätze_1.Beschriftung",
+        "Address.BemerkAdr", "tblBelegung.Info", "tblBelegung.Kürzel", "tblBelegung.PreisProNacht",
+        "tblBelegung.Preis", "tblBelegung.AnzahlÜbernachtungen", "TblHilfeDarstellung.Beschreibung",
+        "tblBelegung.ID", "substr(tblBelegung.Von, 1, 10)", "substr(tblBelegung.Bis, 1, 10)"};
+    return k >= 1 && k <= ListenSpalten ? QString::fromUtf8(a[k - 1]) : QString();
+}
+
+// Columns whose values are numbers or dates in the table: they sort by value.
+bool nachWert(int k)
+{
+    switch (k) {
+    case 4: case 18: case 19: case 25: case 26: case 27: case 29: case 30: case 31:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString datumText(const db::Row& r, int i, const QString& form)
+{
+    if (r.isNull(i))
+        return QString();
+    const QDate d = r.date(i);
+    return d.isValid() ? d.toString(form) : r.text(i);
+}
+
+// A price as the list shows it: two decimals with a comma, no thousands
+// separator, rounded to whole cents.
+QString preisText(const db::Row& r, int i)
+{
+    if (r.isNull(i))
+        return QString();
+    const qint64 cent = db::money::cents(r.real(i));
+    const qint64 betrag = cent < 0 ? -cent : cent;
+    return QStringLiteral("%1%2,%3")
+        .arg(cent < 0 ? QStringLiteral("-") : QString())
+        .arg(betrag / 100)
+        .arg(betrag % 100, 2, 10, QLatin1Char('0'));
+}
+
+Listenzeile zeileLesen(const db::Row& r)
+{
+    Listenzeile z;
+    z.ID = qint32(r.integer(28));
+    QStringList& t = z.Texte;
+    t.reserve(ListenSpalten);
+    for (int i = 0; i <= 3; ++i)
+        t << r.text(i);
+    t << (r.boolean(4) ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+    for (int i = 5; i <= 16; ++i)
+        t << r.text(i);
+    t << datumText(r, 17, QStringLiteral("dd.MM.yy")) << datumText(r, 18, QStringLiteral("dd.MM.yy"));
+    for (int i = 19; i <= 23; ++i)
+        t << r.text(i);
+    t << preisText(r, 24) << preisText(r, 25) << r.text(26) << r.text(27) << r.text(28);
+    t << datumText(r, 17, QStringLiteral("yyyyMMdd")) << datumText(r, 18, QStringLiteral("yyyyMMdd"));
+    return z;
+}
+
+QString feldText(const db::Recordset& rs, int k)
+{
+    const db::Field f = rs.field(QStringLiteral("F%1").arg(k));
+    return f.isNull() ? QString() : f.toString();
+}
+
+bool veraltet(const db::Recordset& rs)
+{
+    return feldText(rs, 5).toLower().contains(QLatin1String("name"))
+           || feldText(rs, 6).toLower().contains(QLatin1String("name"));
+}
+
+} // namespace
+
+const QList<AnzeigeEintrag>& AnzeigeEintraege()
+{
+    static const QList<AnzeigeEintrag> eintraege = [] {
+        QList<AnzeigeEintrag> e;
+        e << AnzeigeEintrag{QStringLiteral("Alle"), 0} << AnzeigeEintrag{QStringLiteral("1 Woche"), 1};
+        for (int w = 2; w <= 4; ++w)
+            e << AnzeigeEintrag{QStringLiteral("%1 Wochen").arg(w), w};
+        e << AnzeigeEintrag{QStringLiteral("1 Monat"), 1};
+        for (int m = 2; m <= 12; ++m)
+            e << AnzeigeEintrag{QStringLiteral("%1 Monate").arg(m), m};
+        e << AnzeigeEintrag{QStringLiteral("1 Jahr"), 12};
+        for (int j = 2; j <= 10; ++j)
+            e << AnzeigeEintrag{QStringLiteral("%1 Jahre").arg(j), 12 * j};
+        return e;
+    }();
+    return eintraege;
+}
+
+std::optional<QDate> AnzeigeGrenze(int Index, const QDate& Heute)
+{
+    const QList<AnzeigeEintrag>& e = AnzeigeEintraege();
+    if (Index <= 0 || Index >= e.size())
+        return std::nullopt;
+    const int n = e.at(Index).Zahl;
+    return Index < 5 ? Heute.addDays(-7 * n) : Heute.addMonths(-n);
+}
+
+int AnzeigeFinden(const QString& Text)
+{
+    const QString gesucht = (Text.isEmpty() ? QStringLiteral("0") : Text).toLower();
+    const QList<AnzeigeEintrag>& e = AnzeigeEintraege();
+    for (int i = 0; i < e.size(); ++i)
+        if (e.at(i).Text.toLower() == gesucht)
+            return i;
+    return -1;
+}
+
+Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute)
+{
+    Listenabfrage a;
+    if (const auto grenze = AnzeigeGrenze(Anzeige, Heute)) {
+        a.Bedingung = QStringLiteral("tblBelegung.Bis >= ?");
+        a.Werte << *grenze;
+    }
+    return a;
+}
+
+QString ListenQuelle(bool MitZusatztabellen)
+{
+    return QStringLiteral(
+               "tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID "
+               "INNER JOIN tbZimmernummern ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer ")
+           + (MitZusatztabellen
+                  ? QStringLiteral(
+                        "LEFT JOIN tbBelegArten ON tblBelegung.Belegungsart = tbBelegArten.BelegungsID "
+                        "LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld "
+                        "LEFT JOIN tbZusätze AS tbZusätze_1 ON tbZimmernummern.Zusatz2 = tbZusätze_1.ZusatzFeld ")
+                  : QString())
+           + QStringLiteral(
+               "INNER JOIN TblHilfeDarstellung ON tblBelegung.Gelöscht = TblHilfeDarstellung.WahrNichtWahr "
+               "INNER JOIN TblHilfeDarstellung AS TblHilfeDarstellung_1 "
+               "ON tblBelegung.Checked = TblHilfeDarstellung_1.WahrNichtWahr");
+}
+
+QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
+{
+    const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
+    const bool zusatz = (Abfrage.Bedingung + ordnung).contains(QLatin1String("tbBelegArten"))
+                        || (Abfrage.Bedingung + ordnung).contains(QStringLiteral("tbZusätze"));
+    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle(zusatz);
+    if (!Abfrage.Bedingung.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Abfrage.Bedingung;
+    sql += QStringLiteral(" ORDER BY ") + ordnung;
+    QList<qint32> ids;
+    Datenbank.forEachRow(sql, Abfrage.Werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    return ids;
+}
+
+QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32>& IDs)
+{
+    QList<Listenzeile> zeilen;
+    if (IDs.isEmpty())
+        return zeilen;
+    QString platz;
+    db::Params werte;
+    for (qint32 id : IDs) {
+        platz += platz.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        werte << id;
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tblBelegung.ID IN (%3)")
+                            .arg(QString::fromUtf8(kSpalten), ListenQuelle(), platz);
+    QHash<qint32, Listenzeile> gelesen;
+    Datenbank.forEachRow(sql, werte, [&](const db::Row& r) {
+        Listenzeile z = zeileLesen(r);
+        gelesen.insert(z.ID, std::move(z));
+    });
+    for (qint32 id : IDs) {
+        auto it = gelesen.find(id);
+        if (it != gelesen.end())
+            zeilen << *it;
+    }
+    return zeilen;
+}
+
+QString SortierOrdnung(int Spalte, bool Absteigend)
+{
+    int k = Spalte;
+    if (k == SpalteVon)
+        k = SpalteVonSchluessel;
+    else if (k == SpalteBis)
+        k = SpalteBisSchluessel;
+    const QString e = spaltenAusdruck(k);
+    if (e.isEmpty())
+        return QString();
+    const QString r = Absteigend ? QStringLiteral(" DESC") : QString();
+    QString o;
+    if (nachWert(k)) {
+        // Empty values first in ascending order: Null sorts before any value.
+        o = e + r;
+    } else {
+        // Empty texts first, then whole or decimal numbers by value, then
+        // other texts.
+        const QString zahl = QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(e);
+        o = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 WHEN %2 THEN 1 ELSE 2 END)%3, "
+                           "(CASE WHEN %2 THEN val_de(%1) END)%3, %1 COLLATE DE%3")
+                .arg(e, zahl, r);
+    }
+    return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+}
+
+QStringList StandardUeberschriften(const QString& Zimmerueberschrift, const QString& Belegungsartueberschrift)
+{
+    return {QStringLiteral("Checked in"), QStringLiteral("Reservierungsnummer"), QStringLiteral("Abg."),
+            QStringLiteral("Gästezahl"), QStringLiteral("Frühstück"), Zimmerueberschrift,
+            QStringLiteral("Vorname"), QStringLiteral("Nachname"), QStringLiteral("Name 2"),
+            QStringLiteral("Straße"), QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Land"),
+            QStringLiteral("E-Mail"), QStringLiteral("Telefon"), QStringLiteral("Fax"), Belegungsartueberschrift,
+            QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Zusatzspalte links"),
+            QStringLiteral("Zusatzspalte rechts"), QStringLiteral("Adress Bemerkungen"),
+            QStringLiteral("Res. Bemerkungen"), QStringLiteral("Abkürzung"), QStringLiteral("Einzelpreis"),
+            QStringLiteral("GesamtPreis"), QStringLiteral("Anzahl der Tage"),
+            QStringLiteral("vorläufige Reservierung")};
+}
+
+QStringList SpaltenBeschriftungLesen(db::Database& Datenbank, const std::function<QString()>& Zimmerueberschrift,
+                                     const std::function<QString()>& Belegungsartueberschrift)
+{
+    std::optional<db::Recordset> zeile = ParameterZeile(Datenbank, kBeschriftung);
+    // An outdated row is replaced once; a new row is used as it is, even when
+    // a heading of the plan itself contains "name".
+    if (zeile && veraltet(*zeile)) {
+        Datenbank.execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = ?"), {kBeschriftung});
+        zeile.reset();
+    }
+    if (!zeile) {
+        const QString zimmer = Zimmerueberschrift ? Zimmerueberschrift() : QStringLiteral("Einheiten");
+        const QString art = Belegungsartueberschrift ? Belegungsartueberschrift() : QStringLiteral("Belegungsart");
+        QList<QVariant> felder;
+        for (const QString& t : StandardUeberschriften(zimmer, art))
+            felder << t;
+        ParameterZeileAnlegen(Datenbank, QStringLiteral("SpaltenBeschriftung"), felder);
+        zeile = ParameterZeile(Datenbank, kBeschriftung);
+        if (!zeile)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."));
+    }
+    QStringList titel;
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        titel << feldText(*zeile, k);
+    return titel;
+}
+
+QList<int> SpaltenbreitenLesen(db::Database& Datenbank)
+{
+    std::optional<db::Recordset> zeile = ParameterZeile(Datenbank, kBreiten);
+    if (!zeile) {
+        QList<QVariant> felder;
+        for (int k = 1; k <= SichtbareSpalten; ++k)
+            felder << QString::number(Standardspaltenbreite);
+        ParameterZeileAnlegen(Datenbank, kBreiten, felder);
+        return QList<int>(SichtbareSpalten, Standardspaltenbreite);
+    }
+    QList<int> breiten;
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        const db::Field f = zeile->field(QStringLiteral("F%1").arg(k));
+        breiten << (f.isNull() ? Standardspaltenbreite : std::max(0, GanzeZahl(f)));
+    }
+    return breiten;
+}
+
+void SpaltenUeberschriftSpeichern(db::Database& Datenbank, int Spalte, const QString& Text)
+{
+    if (Spalte < 1 || Spalte > SichtbareSpalten)
+        throw db::DbError(db::ErrorKind::FieldMissing, QStringLiteral("Element in dieser Auflistung nicht gefunden."));
+    const qint64 n = Datenbank.execute(QStringLiteral("UPDATE tblParameter SET F%1 = ? WHERE Satz = ?").arg(Spalte),
+                                       {Text, kBeschriftung});
+    if (n == 0)
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."));
+}
+
+void SpaltenbreitenSpeichern(db::Database& Datenbank, const QList<int>& Breiten)
+{
+    QStringList zuweisungen;
+    db::Params werte;
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        zuweisungen << QStringLiteral("F%1 = ?").arg(k);
+        werte << QString::number(Breiten.value(k - 1, Standardspaltenbreite));
+    }
+    werte << kBreiten;
+    db::Transaction t(Datenbank);
+    const qint64 n = Datenbank.execute(
+        QStringLiteral("UPDATE tblParameter SET %1 WHERE Satz = ?").arg(zuweisungen.join(QStringLiteral(", "))),
+        werte);
+    if (n == 0)
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."));
+    t.commit();
+}
+
+void AnzeigeVorgabeSpeichern(db::Database& Datenbank, int Index)
+{
+    ParameterZeileSchreiben(Datenbank, QStringLiteral("AnzeigeSuchen"), {QString::number(Index)});
+}
+
+} // namespace kv

@@ -1,0 +1,108 @@
+#pragma once
+// The reads and writes of the reservation list window "Daten suchen"
+// (frmSuchen): the list's query (31 columns: the reservation with its guest
+// address, room, booking kind and the room's extra columns; Yes/No fields as
+// "Ja"/"Nein" through the display table), the display range, the sort keys
+// of the columns, and the settings rows the window keeps ('AnzeigeSuchen',
+// 'Spaltenbeschriftung', 'Spaltenbreiten').
+//
+// A fill of the list is an Listenabfrage: the condition and its bound
+// values. The list model (lists/ListenModell.h) reads the ordered IDs of the
+// whole result once and the rows of a page as the grid shows them.
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kv {
+
+// Grid columns: 1 to 28 visible, 29 the reservation's ID, 30 and 31 arrival
+// and departure as sort keys ("yyyymmdd").
+inline constexpr int ListenSpalten = 31;
+inline constexpr int SichtbareSpalten = 28;
+inline constexpr int SpalteID = 29;
+inline constexpr int SpalteVon = 18;
+inline constexpr int SpalteBis = 19;
+inline constexpr int SpalteVonSchluessel = 30;
+inline constexpr int SpalteBisSchluessel = 31;
+// Default width of a column, in twips.
+inline constexpr int Standardspaltenbreite = 1200;
+
+// One entry of the display range box: its text and number of units (weeks
+// for the entries below 5, months for the others; 0 for "Alle").
+struct AnzeigeEintrag {
+    QString Text;
+    int Zahl = 0;
+};
+// The 27 entries, in their order.
+const QList<AnzeigeEintrag>& AnzeigeEintraege();
+// The first departure day the entry lists (today less its weeks or calendar
+// months); none for "Alle" or an index outside the list.
+std::optional<QDate> AnzeigeGrenze(int Index, const QDate& Heute);
+// The entry whose text equals the typed one, both in lower case (an empty
+// text counts as "0"); -1 when there is none.
+int AnzeigeFinden(const QString& Text);
+
+// What a fill of the list selects: the condition after the joins (without
+// "WHERE"; empty: every reservation) with its bound values, and the order of
+// the record source.
+struct Listenabfrage {
+    QString Bedingung;
+    db::Params Werte;
+    QString Ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+};
+// The base query of the display range: departure on or after the range's
+// first day, every reservation for "Alle"; ordered by arrival.
+Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute);
+
+// The FROM part with the joins of the list: reservations whose guest
+// address, room or display-table row is missing are not listed; booking kind
+// and extra columns may be missing. Those two are joined by their keys, so
+// they never add or remove a row: a read that names neither may leave them
+// out (MitZusatztabellen false).
+QString ListenQuelle(bool MitZusatztabellen = true);
+
+// The IDs of the whole result in the given order ("ORDER BY" text without the
+// keyword; empty: the record source's own order).
+QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
+                             const QString& Ordnung = QString());
+// The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
+// reservations, by ID; a reservation that no longer meets the joins is left out.
+struct Listenzeile {
+    qint32 ID = 0;
+    QStringList Texte;
+};
+QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32>& IDs);
+
+// The ORDER BY text that sorts by grid column Spalte (1 to 31): 18 and 19 by
+// their dates, numbers as numbers before other texts (empty values first),
+// texts in the database's order; ties keep arrival order. Empty for a
+// column outside 1 to 31.
+QString SortierOrdnung(int Spalte, bool Absteigend);
+
+// The default captions of columns 1 to 28 (index 0 = column 1), with the
+// plan's two headings for columns 6 and 17.
+QStringList StandardUeberschriften(const QString& Zimmerueberschrift, const QString& Belegungsartueberschrift);
+
+// 'Spaltenbeschriftung': the captions of columns 1 to 28 (Null -> ""). An
+// outdated row (F5 or F6 containing "name", any case) is replaced, a missing
+// one created with the defaults; the two headings are asked for only then.
+QStringList SpaltenBeschriftungLesen(db::Database& Datenbank, const std::function<QString()>& Zimmerueberschrift,
+                                     const std::function<QString()>& Belegungsartueberschrift);
+// 'Spaltenbreiten': the widths of columns 1 to 28 in twips (Null -> 1200); a
+// missing row is created with 1200 for every column.
+QList<int> SpaltenbreitenLesen(db::Database& Datenbank);
+// Stores the caption of column Spalte (1 to 28) as typed; a column outside
+// them or a text too long for the field fails with a DbError, nothing stored.
+void SpaltenUeberschriftSpeichern(db::Database& Datenbank, int Spalte, const QString& Text);
+// Stores the widths of columns 1 to 28 (twips) into the existing widths row,
+// in one write; without the row it fails and stores nothing.
+void SpaltenbreitenSpeichern(db::Database& Datenbank, const QList<int>& Breiten);
+// Stores the default display range in 'AnzeigeSuchen' F1 (creating the row).
+void AnzeigeVorgabeSpeichern(db::Database& Datenbank, int Index);
+
+} // namespace kv

@@ -1,0 +1,59 @@
+#include "lists/Statuspflege.h"
+
+namespace kv {
+
+qint64 AbgTempAktualisieren(db::Database& Datenbank)
+{
+    // The kinds and the unsettled items are each read once (uncorrelated
+    // IN lists), so the pass over the reservations stays one scan.
+    static const QString neu = QStringLiteral(
+        "(CASE WHEN tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten) "
+        "AND ((tblBelegung.Abgerechnet = 0 AND tblBelegung.Gelöscht = 0 "
+        "      AND tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten "
+        "                                       WHERE NOT BelegungsArt LIKE 'Angebot')) "
+        "     OR tblBelegung.ID IN (SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja')) "
+        "THEN 'Nein' ELSE 'Ja' END)");
+    db::Transaction t(Datenbank);
+    const qint64 n = Datenbank.execute(
+        QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE Abg_Temp IS NOT %1").arg(neu));
+    t.commit();
+    return n;
+}
+
+qint64 GaesteAuschecken(db::Database& Datenbank, const QDate& Stichtag)
+{
+    db::Transaction t(Datenbank);
+    const qint64 n = Datenbank.execute(
+        QStringLiteral("UPDATE tblBelegung SET Checked = 0 WHERE Checked <> 0 AND Bis < ?"), {Stichtag});
+    t.commit();
+    return n;
+}
+
+std::pair<qint64, qint64> AlteAbrechnen(db::Database& Datenbank, const QDate& Stichtag)
+{
+    db::Transaction t(Datenbank);
+    const qint64 r = Datenbank.execute(
+        QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE Bis < ? AND Abgerechnet = 0"), {Stichtag});
+    const qint64 p = Datenbank.execute(
+        QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE AbgerechnetPo = 'Nein' AND IDBelegung IN "
+                       "(SELECT ID FROM tblBelegung WHERE Von < ?)"),
+        {Stichtag});
+    t.commit();
+    return {r, p};
+}
+
+qint64 StatusAusRechnungen(db::Database& Datenbank)
+{
+    db::Transaction t(Datenbank);
+    const qint64 posten = Datenbank.execute(QStringLiteral(
+        "UPDATE tbRePosten SET AbgerechnetPo = 'Nein' WHERE AbgerechnetPo = 'Ja' AND NOT EXISTS "
+        "(SELECT 1 FROM tbRechnungen_zu_Posten z WHERE z.IDPostenRe = tbRePosten.IDRePosten)"));
+    const qint64 stays = Datenbank.execute(QStringLiteral(
+        "UPDATE tblBelegung SET Abgerechnet = 0 WHERE Abgerechnet = 1 "
+        "AND (IST_Geteilt IS NULL OR IST_Geteilt <> 'Y') AND NOT EXISTS "
+        "(SELECT 1 FROM tbRechnungen_zu_Posten z WHERE z.IDBelegung = tblBelegung.ID AND z.IDRechnung IS NOT NULL)"));
+    t.commit();
+    return posten + stays;
+}
+
+} // namespace kv

@@ -1,0 +1,230 @@
+// The reservation list window's menus and its column model: captions,
+// widths, hiding and showing columns, saving the layout, sorting, and the
+// grid handlers that follow the current cell.
+#include "lists/frmSuchen.h"
+
+#include "common/Fensterdienste.h"
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/Busy.h"
+#include "platform/Colour.h"
+#include "platform/Messages.h"
+
+namespace kv {
+
+namespace {
+
+QAction* eintrag(QMenu* menue, const char* name, const QString& text)
+{
+    QAction* a = menue->addAction(text);
+    a->setObjectName(QString::fromUtf8(name));
+    return a;
+}
+
+QMenu* menue(QMenuBar* leiste, const char* name, const QString& text)
+{
+    QMenu* m = leiste->addMenu(text);
+    m->setObjectName(QString::fromUtf8(name));
+    return m;
+}
+
+} // namespace
+
+void frmSuchen::MenuesAnlegen()
+{
+    mnuDatei = menue(Menueleiste, "mnuDatei", QStringLiteral("&Datei"));
+    mnuFormSchliessen = eintrag(mnuDatei, "mnuFormSchliessen", QStringLiteral("&Schließen"));
+    mnuBearbeiten = menue(Menueleiste, "mnuBearbeiten", QStringLiteral("&Bearbeiten"));
+    mnuFilterEntfernen = eintrag(mnuBearbeiten, "mnuFilterEntfernen", QStringLiteral("Alle &Filter entfernen"));
+    mnuBearbeiten->addSeparator();
+    mnuUeberschriften = eintrag(mnuBearbeiten, "mnuÜberschriften", QStringLiteral("&Überschriften ändern"));
+    mnuSpaltenAusblenden = eintrag(mnuBearbeiten, "mnuSpaltenAusblenden", QStringLiteral("&Spalten ausblenden"));
+    mnuSpaltenEinblenden = eintrag(mnuBearbeiten, "mnuSpaltenEinblenden", QStringLiteral("&Alle Spalten einblenden"));
+    mnuLayout = eintrag(mnuBearbeiten, "mnuLayout", QStringLiteral("&Layout speichern"));
+    mnuBearbeiten->addSeparator();
+    mnuCheckout = eintrag(mnuBearbeiten, "mnuCheckout",
+                          QStringLiteral("Gäste mit Reservierungen in der &Vergangenheit auschecken"));
+    mnuAbgerechnet = eintrag(mnuBearbeiten, "mnuAbgerechnet",
+                             QStringLiteral("Status alter &Reservierungen auf 'Abgerechnet' setzen"));
+    mnuUrsprung = eintrag(mnuBearbeiten, "mnuUrsprung",
+                          QStringLiteral("Status alter Reservierungen in den &ursprünglichen Zustand setzen"));
+    mnuDatenAnzeigen = menue(Menueleiste, "mnuDatenAnzeigen", QStringLiteral("Daten &anzeigen"));
+    mnuAlleChecked = eintrag(mnuDatenAnzeigen, "mnuAlleChecked", QStringLiteral("&Alle Gäste im Haus"));
+    mnuAnreise = eintrag(mnuDatenAnzeigen, "mnuAnreise", QStringLiteral("A&nreise"));
+    mnuAbreise = eintrag(mnuDatenAnzeigen, "mnuAbreise", QStringLiteral("A&breise"));
+    mnuKundennummer = eintrag(mnuDatenAnzeigen, "mnuKundennummer", QStringLiteral("Nach &Kundennummer suchen"));
+    mnuOffenPosten = eintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
+    mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
+    mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
+    GaestelistenMenuesAnlegen();
+    mnuWeitereDokumente = menue(Menueleiste, "mnuWeitereDokumente", QStringLiteral("&Weitere Dokumente"));
+    for (int i = 1; i <= 5; ++i) {
+        QAction* a = mnuWeitereDokumente->addAction(QStringLiteral("Dokument %1").arg(i));
+        a->setObjectName(QStringLiteral("mnuDok%1").arg(i));
+        mnuDok << a;
+    }
+
+    mnuKontext1 = new QMenu(QStringLiteral("kontext"), this);
+    mnuKontext1->setObjectName(QStringLiteral("mnuKontext1"));
+    mnuABISZ = eintrag(mnuKontext1, "mnuABISZ", QStringLiteral("Sortieren &A - Z"));
+    mnuZBISA = eintrag(mnuKontext1, "mnuZBISA", QStringLiteral("Sortieren &Z - A"));
+    mnuKontext1->addSeparator();
+    mnuSpalteausblendenKontext = eintrag(mnuKontext1, "mnuSpalteausblendenKontext", QStringLiteral("S&palte ausblenden"));
+    mnuSpaltenEinblendenKontext =
+        eintrag(mnuKontext1, "mnuSpaltenEinblendenKontext", QStringLiteral("alle Spalten &einblenden"));
+    mnuUeberschriftenKontext = eintrag(mnuKontext1, "mnuÜberschriftenKontext", QStringLiteral("&Überschriften ändern"));
+    mnuLayoutKon = eintrag(mnuKontext1, "mnuLayoutKon", QStringLiteral("&Layout speichern"));
+    mnuKontext1->addSeparator();
+    mnuFilterWegKont = eintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
+    mnuSchliessenKontext = eintrag(mnuKontext1, "mnuSchliessenKontext", QStringLiteral("&Schließen"));
+
+    connect(mnuFormSchliessen, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
+    connect(mnuSchliessenKontext, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
+    for (QAction* a : {mnuUeberschriften, mnuUeberschriftenKontext})
+        connect(a, &QAction::triggered, this, &frmSuchen::SpalteUmbenennen);
+    for (QAction* a : {mnuSpaltenAusblenden, mnuSpalteausblendenKontext})
+        connect(a, &QAction::triggered, this, &frmSuchen::SpalteAusblenden);
+    for (QAction* a : {mnuSpaltenEinblenden, mnuSpaltenEinblendenKontext})
+        connect(a, &QAction::triggered, this, &frmSuchen::AlleSpaltenEinblenden);
+    for (QAction* a : {mnuLayout, mnuLayoutKon})
+        connect(a, &QAction::triggered, this, &frmSuchen::LayoutSpeichern);
+    connect(mnuABISZ, &QAction::triggered, this, &frmSuchen::mnuABISZ_Click);
+    for (QAction* a : {mnuFilterEntfernen, mnuFilterWegKont})
+        connect(a, &QAction::triggered, this, &frmSuchen::mnuFilterEntfernen_Click);
+    connect(mnuAlleChecked, &QAction::triggered, this, &frmSuchen::mnuAlleChecked_Click);
+    connect(mnuAnreise, &QAction::triggered, this, &frmSuchen::mnuAnreise_Click);
+    connect(mnuAbreise, &QAction::triggered, this, &frmSuchen::mnuAbreise_Click);
+    connect(mnuKundennummer, &QAction::triggered, this, &frmSuchen::mnuKundennummer_Click);
+    connect(mnuOffenPosten, &QAction::triggered, this, &frmSuchen::mnuOffenPosten_Click);
+    connect(mnuCheckout, &QAction::triggered, this, &frmSuchen::mnuCheckout_Click);
+    connect(mnuAbgerechnet, &QAction::triggered, this, &frmSuchen::mnuAbgerechnet_Click);
+    connect(mnuUrsprung, &QAction::triggered, this, &frmSuchen::mnuUrsprung_Click);
+    connect(mnuZBISA, &QAction::triggered, this, &frmSuchen::mnuZBISA_Click);
+}
+
+void frmSuchen::SpaltenBeschriftung()
+{
+    try {
+        Titelliste = SpaltenBeschriftungLesen(Arbeitsdatenbank(), Fenster().ZimmerUeberschrift,
+                                              Fenster().BelegungsartUeberschrift);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmSuchen::Spaltenbreiten()
+{
+    try {
+        Breitenliste = SpaltenbreitenLesen(Arbeitsdatenbank());
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmSuchen::UeberschriftenEinrichten()
+{
+    SpaltenBeschriftung();
+    Spaltenbreiten();
+    ListenRaster* g = MSFlexSuchen;
+    g->setTextMatrix(0, 0, QString());
+    g->setColWidth(0, 800);
+    g->setTextMatrix(1, 0, QStringLiteral("Filter"));
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        g->setTextMatrix(0, k, Titelliste.value(k - 1));
+        g->setColWidth(k, Breitenliste.value(k - 1, Standardspaltenbreite));
+    }
+    for (int k = SpalteID; k <= SpalteBisSchluessel; ++k)
+        g->setColWidth(k, 0);
+    g->setTextMatrix(0, 0, QString::number(adoLokal->Anzahl()));
+}
+
+void frmSuchen::SpalteUmbenennen()
+{
+    try {
+        const int c = MSFlexSuchen->Col();
+        const QString alt = MSFlexSuchen->TextMatrix(0, c);
+        const QString antwort =
+            InputBox(QStringLiteral("Geben Sie die neue Bezeichnung für die %1. Spalte (%2) ein").arg(c).arg(alt),
+                     Prog().Programmtitel);
+        if (antwort.isEmpty())
+            return;
+        SpaltenUeberschriftSpeichern(Arbeitsdatenbank(), c, antwort);
+        MSFlexSuchen->setTextMatrix(0, c, antwort);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmSuchen::SpalteAusblenden()
+{
+    MSFlexSuchen->setColWidth(MSFlexSuchen->Col(), 0);
+}
+
+void frmSuchen::AlleSpaltenEinblenden()
+{
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        if (MSFlexSuchen->ColWidth(k) == 0)
+            MSFlexSuchen->setColWidth(k, Standardspaltenbreite);
+}
+
+void frmSuchen::LayoutSpeichern()
+{
+    try {
+        QList<int> breiten;
+        for (int k = 1; k <= SichtbareSpalten; ++k)
+            breiten << MSFlexSuchen->ColWidth(k);
+        SpaltenbreitenSpeichern(Arbeitsdatenbank(), breiten);
+        MSFlexSuchen->setColWidth(SpalteVonSchluessel, 0);
+        MSFlexSuchen->setColWidth(SpalteBisSchluessel, 0);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmSuchen::Sortieren(bool Absteigend)
+{
+    try {
+        const int c = MSFlexSuchen->Col();
+        MSFlexSuchen->setCellBackColor(Qt::white);
+        BusyCursor sanduhr;
+        adoLokal->Sortieren(c, Absteigend);
+        AuswahlWiederherstellen(c);
+    } catch (const std::exception& e) {
+        MsgBox(FehlerBeschreibung(e), MsgButtons::OK, Prog().Programmtitel);
+    }
+}
+
+void frmSuchen::MSFlexSuchen_SelChange()
+{
+    const int r = MSFlexSuchen->Row();
+    txtRow->setText(QString::number(r));
+    txtCol->setText(QString::number(MSFlexSuchen->Col()));
+    AktuelleBelegungID = adoLokal->Anzahl() > 0 && r >= 2 ? adoLokal->ID(r - 2) : 0;
+    ZellMarkieren();
+}
+
+void frmSuchen::ZellMarkieren()
+{
+    // Data cells show the mark; the caption and filter rows show the
+    // current cell in white.
+    const bool daten = MSFlexSuchen->Row() >= 2 && MSFlexSuchen->Col() != 0;
+    MSFlexSuchen->setCellBackColor(daten ? colorFromBgr(ListenRaster::Markierungsfarbe) : QColor(Qt::white));
+}
+
+void frmSuchen::MSFlexSuchen_MouseMove()
+{
+    static const QString hilfe = QStringLiteral(
+        "Filtern durch Auswahl der Spalte und Eingabe von Buchstaben/Zahlen und Bestätigen mit der 'Return' "
+        "Taste. Fehlende Buchstaben oder Zahlen können durch '%' ersetzt werden.");
+    if (txtHilfe->text() != hilfe) {
+        txtHilfe->setText(hilfe);
+        txtHilfe->setCursorPosition(0);
+    }
+}
+
+void frmSuchen::MSFlexSuchen_MouseDown(const QPoint& global)
+{
+    mnuKontext1->popup(global);
+}
+
+} // namespace kv

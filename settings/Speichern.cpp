@@ -1,0 +1,164 @@
+#include "settings/Speichern.h"
+
+#include "common/Einstellungswerte.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+// Writes the given fields of the settings row `satz`, adding the row with
+// only them when it is missing.
+void felderSchreiben(db::Database& d, const QString& satz, const QMap<QString, QVariant>& felder)
+{
+    QStringList zuweisungen, spalten, platz;
+    db::Params werte, neu{satz};
+    for (auto it = felder.constBegin(); it != felder.constEnd(); ++it) {
+        zuweisungen << it.key() + QStringLiteral(" = ?");
+        werte << it.value();
+        spalten << it.key();
+        platz << QStringLiteral("?");
+        neu << it.value();
+    }
+    werte << satz;
+    if (d.execute(QStringLiteral("UPDATE tblParameter SET %1 WHERE Satz = ?").arg(zuweisungen.join(u", ")), werte)
+        == 0)
+        d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, %1) VALUES (?, %2)")
+                      .arg(spalten.join(u", "), platz.join(u", ")),
+                  neu);
+}
+
+} // namespace
+
+void AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag)
+{
+    felderSchreiben(arbeit, QStringLiteral("Räumlichkeiten"), {{QStringLiteral("F1"), anzahlZimmer}});
+    felderSchreiben(arbeit, QStringLiteral("ErsterTag"), {{QStringLiteral("F1"), QString::number(ersterTag)}});
+}
+
+void AnzeigeArbeitsplatzSchreiben(db::Database& arbeitsplatz, const QString& darstellen, const QString& hoehe,
+                                  const QString& tage, int wochentag)
+{
+    db::Transaction t(arbeitsplatz);
+    felderSchreiben(arbeitsplatz, QStringLiteral("Räumlichkeiten"),
+                    {{QStringLiteral("F2"), darstellen}, {QStringLiteral("F3"), hoehe}});
+    felderSchreiben(arbeitsplatz, QStringLiteral("ZeitDarstellung"),
+                    {{QStringLiteral("F1"), tage}, {QStringLiteral("F2"), QString::number(wochentag)}});
+    t.commit();
+}
+
+void ReservierungenUeberZimmerLoeschen(db::Database& arbeit, int zimmer)
+{
+    arbeit.execute(QStringLiteral("DELETE FROM tblBelegung WHERE Zimmernummer > ? AND Gelöscht = 0"), {zimmer});
+}
+
+QString WartepositionName(db::Database& arbeit)
+{
+    const db::Recordset rs = arbeit.openRecordset(
+        QStringLiteral("SELECT NeueNummer FROM tbZimmernummern ORDER BY Zimmernummer DESC LIMIT 1"));
+    if (rs.eof())
+        return QStringLiteral("Vorläufig");
+    return rs.field(0).toString();
+}
+
+void ZimmerzeilenAnpassen(db::Database& arbeit, int anzahl)
+{
+    const QString name = WartepositionName(arbeit);
+    const int zeilen = arbeit.scalar(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")).toInt();
+    const int soll = anzahl + 1;
+    if (zeilen <= soll) {
+        for (int k = 1; k <= soll; ++k) {
+            if (arbeit.scalar(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern WHERE Zimmernummer = ?"), {k})
+                    .toInt()
+                > 0)
+                continue;
+            try {
+                arbeit.execute(
+                    QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (?, ?)"),
+                    {k, QString::number(k)});
+            } catch (const db::DbError& e) {
+                // A position whose number another room carries as its name.
+                if (e.kind() != db::ErrorKind::DuplicateKey)
+                    throw;
+            }
+        }
+    } else {
+        arbeit.execute(QStringLiteral("DELETE FROM tbZimmernummern WHERE Zimmernummer IN (SELECT Zimmernummer "
+                                      "FROM tbZimmernummern ORDER BY Zimmernummer DESC LIMIT ?)"),
+                       {zeilen - soll});
+    }
+    // The former waiting position becomes a room named by the former count.
+    try {
+        arbeit.execute(QStringLiteral("UPDATE tbZimmernummern SET NeueNummer = ? WHERE NeueNummer = ?"),
+                       {QString::number(zeilen), name});
+    } catch (const db::DbError& e) {
+        if (e.kind() != db::ErrorKind::DuplicateKey)
+            throw;
+    }
+    arbeit.execute(QStringLiteral("UPDATE tbZimmernummern SET NeueNummer = ? WHERE Zimmernummer = (SELECT "
+                                  "MAX(Zimmernummer) FROM tbZimmernummern)"),
+                   {name});
+}
+
+QString Namensfeld(const QString& name)
+{
+    return name.left(15).leftJustified(15, u' ');
+}
+
+std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen)
+{
+    auto unterscheiden = [&](std::size_t k) {
+        for (std::size_t j = 0; j <= 10; ++j) {
+            if (j == k || farben[j] != farben[k])
+                continue;
+            // Black has no darker neighbour: the other box gets 1.
+            farben[j] = farben[j] == 0 ? 1 : farben[j] - 1;
+        }
+    };
+    QMap<QString, QVariant> farbfelder;
+    for (std::size_t k = 0; k <= 8; ++k) {
+        if (!gezeigt[k])
+            continue;
+        unterscheiden(k);
+        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+    }
+    for (std::size_t k : {std::size_t(9), std::size_t(10)}) {
+        unterscheiden(k);
+        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+    }
+    QMap<QString, QVariant> namensfelder;
+    for (std::size_t k = 0; k <= 8; ++k)
+        namensfelder.insert(QStringLiteral("F%1").arg(k + 1), gezeigt[k] ? Namensfeld(namen[k]) : QString());
+    db::Transaction t(arbeit);
+    felderSchreiben(arbeit, QStringLiteral("Farben"), farbfelder);
+    felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), namensfelder);
+    t.commit();
+    return farben;
+}
+
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte)
+{
+    db::Transaction t(arbeit);
+    if (arbeit.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTexte WHERE Textbaustein = ? COLLATE BINARY"),
+                      {QStringLiteral("Steuernummer")})
+            .toInt()
+        == 0)
+        arbeit.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                       {QStringLiteral("Steuernummer"), texte.value(QStringLiteral("Steuernummer"))});
+    for (auto it = texte.constBegin(); it != texte.constEnd(); ++it)
+        arbeit.execute(QStringLiteral("UPDATE tblTexte SET Inhalt = ? WHERE Textbaustein = ? COLLATE BINARY"),
+                       {it.value(), it.key()});
+    t.commit();
+}
+
+void MitAdresseSchreiben(db::Database& arbeitsplatz, bool mitAbsender)
+{
+    db::Transaction t(arbeitsplatz);
+    felderSchreiben(arbeitsplatz, QStringLiteral("mitAdresse"),
+                    {{QStringLiteral("F1"), mitAbsender ? QStringLiteral("0") : QStringLiteral("1")}});
+    t.commit();
+}
+
+} // namespace kv

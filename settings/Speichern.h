@@ -1,0 +1,57 @@
+#pragma once
+// What saving a tab of the settings dialog writes, and the room count
+// change: the rows of the working store and of the workstation store, the
+// room table brought to the room count, and the reservations of rooms that
+// go. No function here opens a transaction unless it says so: the dialog
+// writes each store's part of a save in one.
+#include "platform/db/Database.h"
+
+#include <QMap>
+#include <QString>
+#include <array>
+
+namespace kv {
+
+// ---- display tab ----
+// Working store: 'Räumlichkeiten' F1 (the room count as typed) and
+// 'ErsterTag' F1.
+void AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag);
+// Workstation store, one transaction: 'Räumlichkeiten' F2, F3 (a new row
+// gets only these) and 'ZeitDarstellung' F1 (days), F2 (weekday 1..7).
+void AnzeigeArbeitsplatzSchreiben(db::Database& arbeitsplatz, const QString& darstellen, const QString& hoehe,
+                                  const QString& tage, int wochentag);
+
+// ---- room count ----
+// Deletes the firm reservations (not in the waiting position) of the rooms
+// above `zimmer`.
+void ReservierungenUeberZimmerLoeschen(db::Database& arbeit, int zimmer);
+// The display name of the last row of tbZimmernummern (the waiting
+// position); "Vorläufig" when the table is empty.
+QString WartepositionName(db::Database& arbeit);
+// Makes tbZimmernummern hold the rows 1 .. anzahl + 1: missing positions are
+// added (named by their number; one whose name is taken is left out),
+// surplus rows go from the end; the former waiting position is named by the
+// former row count and the new last row takes the waiting position's name.
+void ZimmerzeilenAnpassen(db::Database& arbeit, int anzahl);
+
+// ---- colours tab ----
+// Makes the colours of the shown kinds and of the two weekend boxes (9, 10)
+// differ: a box that equals one of them is lowered by one (black is raised
+// to 1). Writes 'Farben' F1..F9 for the shown kinds (hidden kinds keep their
+// stored colours), F10, F11, and 'Belegungsarten' F1..F9 (a shown kind's
+// name padded to 15 characters, a hidden kind ""); one transaction. Returns
+// the colours of all eleven boxes after the adjustment.
+std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen);
+// A kind's name as stored: cut or padded with blanks to 15 characters.
+QString Namensfeld(const QString& name);
+
+// ---- texts tab ----
+// Writes the text blocks of the tab by their exact key (other blocks stay as
+// they are; of the missing ones only 'Steuernummer' is created); one
+// transaction.
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte);
+// Workstation row 'mitAdresse' F1: "0" with the sender, "1" without.
+void MitAdresseSchreiben(db::Database& arbeitsplatz, bool mitAbsender);
+
+} // namespace kv

@@ -1,0 +1,251 @@
+// The filter row, the quick filters and the departures mode of the
+// reservation list.
+#include "Listenfixture.h"
+
+#include "lists/Filterabfrage.h"
+#include "platform/GermanFormat.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+using namespace kv;
+using kvtest::Listenfixture;
+
+namespace {
+
+const QString kKeineDaten = QStringLiteral("Keine Daten gefunden");
+
+class Filter : public Listenfixture {
+protected:
+    // Types the text into column k of the filter row key by key, as the
+    // grid hands keys over, then Enter.
+    static void tippen(frmSuchen& f, int k, const QString& text, bool enter = true)
+    {
+        f.MSFlexSuchen->setZelle(f.MSFlexSuchen->Row(), k);
+        for (const QChar c : text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.MSFlexSuchen, &e);
+        }
+        if (enter) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(f.MSFlexSuchen, &e);
+        }
+    }
+    static void leeren(frmSuchen& f)
+    {
+        for (int k = 1; k <= 28; ++k)
+            f.MSFlexSuchen->setTextMatrix(1, k, QString());
+    }
+    QString name(qint32 id)
+    {
+        return db().scalar(QStringLiteral("SELECT a.LastName FROM tblBelegung b JOIN Address a ON a.ID = b.GastID "
+                                          "WHERE b.ID = ?"),
+                           {id})
+            .toString();
+    }
+    QStringList namen(const frmSuchen& f)
+    {
+        QStringList n;
+        for (qint32 id : f.adoLokal->IDs())
+            n << (name(id).isEmpty() ? QStringLiteral("<leer>") : name(id));
+        n.sort();
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Filter, TexteDerSpaltenAlsGebundeneMuster)
+{
+    const QDate d(2025, 3, 1);
+    const qint32 mueller = reservierung(adresse(QStringLiteral("Müller")), d, d.addDays(3));
+    reservierung(adresse(QStringLiteral("müller")), d.addDays(-1), d.addDays(3));
+    reservierung(adresse(QStringLiteral("Meier")), d.addDays(1), d.addDays(3));
+    db().execute(QStringLiteral("INSERT INTO Address (FirstName) VALUES ('Ohne')"));
+    reservierung(qint32(db().lastInsertId()), d.addDays(2), d.addDays(4));
+    reservierung(adresse(QStringLiteral("Me_er")), d.addDays(3), d.addDays(5));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = NULL"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?"), {mueller});
+
+    auto f = laden();
+    ASSERT_EQ(f->adoLokal->Anzahl(), 5);
+    // "Mü": both spellings and the guest without a last name.
+    tippen(*f, 8, QStringLiteral("Mü"));
+    EXPECT_EQ(namen(*f), QStringList({"<leer>", "Müller", "müller"}));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 8), "Mü");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "3");
+
+    // "%" stands for any characters, "_" only for itself; an apostrophe is
+    // not taken.
+    leeren(*f);
+    tippen(*f, 8, QStringLiteral("M'%er"));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 8), "M%er");
+    EXPECT_EQ(namen(*f), QStringList({"<leer>", "Me_er", "Meier", "Müller", "müller"}));
+    leeren(*f);
+    tippen(*f, 8, QStringLiteral("Me_"));
+    EXPECT_EQ(namen(*f), QStringList({"<leer>", "Me_er"}));
+
+    // Column 3: "n" words the open ones, "j" the settled ones, "x" all.
+    const struct {
+        const char* text;
+        int anzahl;
+    } abg[] = {{"n", 4}, {"Nein", 4}, {"nj", 4}, {"J", 1}, {"x", 5}};
+    for (const auto& fall : abg) {
+        leeren(*f);
+        tippen(*f, 3, QString::fromUtf8(fall.text));
+        EXPECT_EQ(f->adoLokal->Anzahl(), fall.anzahl) << fall.text;
+    }
+
+    // Arrival before, after and on 1 March 2025; a text that is no day
+    // compares with the date written out.
+    const struct {
+        const char* text;
+        int anzahl;
+    } von[] = {{"<01.03.25", 1}, {">01.03.25", 3}, {"01.03.25", 1}, {"02.03", 1}, {"%.03.2025", 4}};
+    for (const auto& fall : von) {
+        leeren(*f);
+        tippen(*f, 18, QString::fromUtf8(fall.text));
+        EXPECT_EQ(f->adoLokal->Anzahl(), fall.anzahl) << fall.text;
+    }
+}
+
+TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
+{
+    const qint32 gast = adresse(QStringLiteral("Krause"));
+    const qint32 a = reservierung(gast, QDate(2025, 3, 1), QDate(2025, 3, 4));
+    const qint32 ohneKuerzel = reservierung(gast, QDate(2025, 3, 2), QDate(2025, 3, 4));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = NULL WHERE ID = ?"), {ohneKuerzel});
+    auto f = laden();
+    ASSERT_EQ(f->adoLokal->Anzahl(), 2);
+
+    // Enter with empty texts: only rows with a short text (and room name,
+    // prices, nights).
+    f->cmdFilter_Click();
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({a}));
+
+    tippen(*f, 8, QStringLiteral("Kr"));
+    ASSERT_EQ(f->adoLokal->Anzahl(), 1);
+    tippen(*f, 7, QStringLiteral("Zz"));
+    EXPECT_EQ(antworten->shownTexts(), QStringList({kKeineDaten}));
+    EXPECT_EQ(antworten->shown().at(0).style.icon, MsgIcon::Information);
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({a}));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 7), "");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 8), "Kr");
+
+    // Backspace and removing all filters.
+    int bs = 8;
+    f->MSFlexSuchen->setZelle(2, 8);
+    f->FilterzeileTaste(bs);
+    EXPECT_EQ(f->Filterbedingungen.at(7), "K");
+    f->mnuFilterEntfernen_Click();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 8), "");
+    EXPECT_EQ(f->adoLokal->Anzahl(), 2);
+
+    // Tab skips hidden columns and wraps after 28; all hidden keeps the column.
+    f->MSFlexSuchen->setColWidth(1, 0);
+    f->MSFlexSuchen->setZelle(2, 28);
+    int tab = 9;
+    f->FilterzeileTaste(tab);
+    EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
+    for (int k = 1; k <= 28; ++k)
+        f->MSFlexSuchen->setColWidth(k, 0);
+    f->FilterzeileTaste(tab);
+    EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
+}
+
+TEST_F(Filter, SchnellfilterAnreiseKundennummerOffene)
+{
+    db().execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (4, 'Angebot')"));
+    const qint32 gast = adresse(QStringLiteral("Anders"));
+    db().execute(QStringLiteral("UPDATE Address SET AdressNr = '1234' WHERE ID = ?"), {gast});
+    const qint32 an = reservierung(gast, heute(), heute().addDays(2));
+    const qint32 angebot = reservierung(gast, heute(), heute().addDays(2), 2, 4);
+    const qint32 warte = reservierung(gast, heute(), heute().addDays(2), 3);
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = ?"), {warte});
+    const qint32 spaeter = reservierung(adresse(QStringLiteral("Berger")), heute().addDays(5), heute().addDays(7));
+    auto f = laden();
+    ASSERT_EQ(f->adoLokal->Anzahl(), 4);
+
+    // Arrivals: offers and the waiting position are never listed; a wrong
+    // day asks again; Cancel filters nothing.
+    antworten->replyInput(QStringLiteral("31.02.2025")).reply(MsgResult::OK).replyInput(germanDate(heute()));
+    f->mnuAnreise_Click();
+    EXPECT_EQ(antworten->shown().at(0).defaultText, germanDate(heute()));
+    EXPECT_EQ(antworten->shown().at(1).text, "Bitte wiederholen Sie die Eingabe.");
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({an}));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "Anreise");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 0), germanDate(heute()));
+    antworten->replyInput(QStringLiteral("01.01.2025"));
+    EXPECT_FALSE(f->AnreiseAnzeigen());
+    EXPECT_EQ(antworten->shownTexts().last(), kKeineDaten);
+    EXPECT_EQ(f->adoLokal->Anzahl(), 4);   // the filters were removed first
+    antworten->cancelInput();
+    EXPECT_FALSE(f->AnreiseAnzeigen());
+    EXPECT_EQ(f->adoLokal->Anzahl(), 4);
+
+    // Customer number: "*" as wildcard, an apostrophe is just a character.
+    antworten->replyInput(QStringLiteral("12*"));
+    f->mnuKundennummer_Click();
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({an, angebot, warte}));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "Kundennummer");
+    antworten->replyInput(QStringLiteral("1'2"));
+    f->mnuKundennummer_Click();
+    EXPECT_EQ(antworten->shownTexts().last(), kKeineDaten);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "Kundennummer");
+
+    // Unsettled: open and arrived by today.
+    antworten->reply(MsgResult::OK);
+    f->mnuOffenPosten_Click();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "Offene");
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({an}));
+    Q_UNUSED(spaeter);
+
+    // Guests in the house: checked in, outside the waiting position.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = 1 WHERE ID IN (?, ?)"), {warte, spaeter});
+    EXPECT_TRUE(f->AlleImHausAnzeigen());
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({spaeter}));
+}
+
+TEST_F(Filter, AbreiseAusDemPlan)
+{
+    const qint32 gast = adresse(QStringLiteral("Abreiser"));
+    const qint32 ab = reservierung(gast, heute().addDays(-3), heute());
+    reservierung(gast, heute().addDays(-3), heute().addDays(1), 2);
+    Prog().txtSuchenIstOffen = QStringLiteral("0");
+
+    // A day without departures: the message, no window.
+    EXPECT_FALSE(frmSuchen::AbreiseZeigen(QStringLiteral("01.01.2025")));
+    EXPECT_EQ(antworten->shownTexts(), QStringList({kKeineDaten}));
+    EXPECT_EQ(Prog().txtSuchenIstOffen, "0");
+    EXPECT_EQ(planNeu, 1);
+
+    frmSuchen f;
+    f.AbreisedatumMerken = germanDate(heute());
+    ASSERT_TRUE(f.Form_Load());
+    EXPECT_EQ(f.adoLokal->IDs(), QList<qint32>({ab}));
+    EXPECT_EQ(f.MSFlexSuchen->TextMatrix(0, 0), "Abreise");
+    EXPECT_EQ(f.MSFlexSuchen->TextMatrix(1, 0), germanDate(heute()));
+    // Typed texts are not applied in this mode; removing the filters ends it.
+    f.FilterzeileAnwenden(8);
+    EXPECT_EQ(f.adoLokal->Anzahl(), 1);
+    f.mnuFilterEntfernen_Click();
+    EXPECT_TRUE(f.AbreisedatumMerken.isEmpty());
+    EXPECT_EQ(f.adoLokal->Anzahl(), 2);
+    EXPECT_EQ(f.txtAllgFilter->text(), "Alle");
+}
+
+TEST(Filterabfrage, GetippterTextWirdNieTeilDerAnweisung)
+{
+    Filterangaben a;
+    for (int k = 1; k <= 28; ++k)
+        a.Texte << QStringLiteral("x'); DROP TABLE tblBelegung; --%1").arg(k);
+    a.Wort = QStringLiteral("Kundennummer");
+    a.Datum = QStringLiteral("1' OR '1'='1");
+    a.Anzeige = 3;
+    const Listenabfrage q = FilterAbfrageBauen(a, QDate(2025, 3, 10));
+    EXPECT_FALSE(q.Bedingung.contains(QStringLiteral("DROP")));
+    EXPECT_FALSE(q.Bedingung.contains(QStringLiteral("'1'='1")));
+    EXPECT_EQ(q.Bedingung.count(u'?'), q.Werte.size());
+    EXPECT_EQ(Praefixmuster(QStringLiteral("a_b\\%")), "a\\_b\\\\%%");
+    EXPECT_EQ(Kundennummermuster(QStringLiteral("1*_%")), "1%\\_%");
+}

@@ -1,0 +1,131 @@
+#pragma once
+// One database set for the suite as the working database, a fixed clock
+// (Monday 10 March 2025), the display table's two rows, rooms, and recorders
+// in place of the plan's redraw and headings.
+#include "common/Fensterdienste.h"
+#include "common/Planfenster.h"
+#include "common/Programm.h"
+#include "common/Startumgebung.h"
+#include "common/Uhr.h"
+#include "lists/frmSuchen.h"
+#include "platform/db/Database.h"
+#include "tests/support/Datenbankvorlage.h"
+#include "tests/support/TestAnswers.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kvtest {
+
+class Listenfixture : public ::testing::Test {
+protected:
+    static QDate heute() { return QDate(2025, 3, 10); }
+
+    static void SetUpTestSuite()
+    {
+        ordner = new QTemporaryDir;
+        kennwort = kv::Datenbankkennwort();
+        pfade = leererDatenbanksatz(ordner->path(), kennwort);
+    }
+
+    static void TearDownTestSuite()
+    {
+        kv::Prog() = kv::Programmzustand{};
+        kv::db::Workspace::instance().closeAll();
+        delete ordner;
+        ordner = nullptr;
+    }
+
+    void SetUp() override
+    {
+        kv::Programmzustand& P = kv::Prog();
+        P = kv::Programmzustand{};
+        P.Programmtitel = QStringLiteral("Pension Test");
+        P.DBBelegung = kv::db::Workspace::instance().openLinkDatabase(pfade.link, kennwort);
+        P.PfadBeispielDB = pfade.sample;
+        for (const char* t : {"DELETE FROM Address", "DELETE FROM tblBelegung", "DELETE FROM tblParameter",
+                              "DELETE FROM TblHilfeDarstellung", "DELETE FROM tbZimmernummern",
+                              "DELETE FROM tbBelegArten", "DELETE FROM tbZusätze",
+                              "DELETE FROM tbRePosten", "DELETE FROM tbRechnungen_zu_Posten"})
+            db().execute(QString::fromUtf8(t));
+        db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
+        db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
+        for (int i = 1; i <= 4; ++i)
+            zimmer(i, QString::number(100 + i));
+        db().execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (1, 'Meier')"));
+        kv::UhrStellen(QDateTime(heute(), QTime(9, 30)));
+        gesichertFenster = kv::Fenster();
+        kv::Fenster().PlanAktualisieren = [this] { ++planNeu; };
+        kv::Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer"); };
+        kv::Fenster().BelegungsartUeberschrift = [] { return QStringLiteral("Reserviert von:"); };
+        antworten = std::make_unique<TestAnswers>();
+    }
+
+    void TearDown() override
+    {
+        antworten.reset();
+        kv::Fenster() = gesichertFenster;
+        kv::UhrStellen(QDateTime());
+    }
+
+    kv::db::Database& db() { return *kv::Prog().DBBelegung; }
+
+    void zimmer(int nummer, const QString& name, QVariant zusatz1 = {})
+    {
+        db().execute(QStringLiteral("DELETE FROM tbZimmernummern WHERE Zimmernummer = ?"), {nummer});
+        db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, Zusatz1) VALUES (?, ?, ?)"),
+                     {nummer, name, zusatz1});
+    }
+
+    qint32 adresse(const QString& nachname, const QString& vorname = QStringLiteral("Anna"))
+    {
+        db().execute(QStringLiteral("INSERT INTO Address (LastName, FirstName) VALUES (?, ?)"), {nachname, vorname});
+        return qint32(db().lastInsertId());
+    }
+
+    // A reservation of the guest in a room from von to bis.
+    qint32 reservierung(qint32 gast, const QDate& von, const QDate& bis, int zimmer = 1, QVariant art = 1)
+    {
+        db().execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, "
+                                    "AnzahlGäste, Preis, PreisProNacht, AnzahlÜbernachtungen) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 2, 240.5, 120.25, ?)"),
+                     {zimmer, von, bis, gast, art, QStringLiteral("K%1").arg(++m_kuerzel), int(von.daysTo(bis))});
+        return qint32(db().lastInsertId());
+    }
+
+    QVariant feld(const QString& satz, int k)
+    {
+        return db().scalar(QStringLiteral("SELECT F%1 FROM tblParameter WHERE Satz = ?").arg(k), {satz});
+    }
+
+    // A loaded window (not shown).
+    std::unique_ptr<kv::frmSuchen> laden()
+    {
+        auto f = std::make_unique<kv::frmSuchen>();
+        f->Form_Load();
+        return f;
+    }
+
+    // The texts of a grid column from row 2 on.
+    static QStringList spalte(const kv::frmSuchen& f, int k)
+    {
+        QStringList out;
+        for (int r = 2; r < f.MSFlexSuchen->Rows(); ++r)
+            out << f.MSFlexSuchen->TextMatrix(r, k);
+        return out;
+    }
+
+    static inline QTemporaryDir* ordner = nullptr;
+    static inline QString kennwort;
+    static inline kv::schema::DatabaseSetPaths pfade;
+    kv::Fensterdienste gesichertFenster;
+    std::unique_ptr<TestAnswers> antworten;
+    int planNeu = 0;
+
+private:
+    int m_kuerzel = 0;
+};
+
+} // namespace kvtest

@@ -1,0 +1,197 @@
+// The reservation list window: the base query and its display range, the
+// re-selection after a fill, the range box, the default range, refresh and
+// closing.
+#include "Listenfixture.h"
+
+#include "lists/Reservierungsliste.h"
+#include "platform/Colour.h"
+
+using namespace kv;
+using kvtest::Listenfixture;
+
+namespace {
+
+class Reservierungsliste : public Listenfixture {};
+
+int index(const char* text)
+{
+    return AnzeigeFinden(QString::fromUtf8(text));
+}
+
+} // namespace
+
+TEST_F(Reservierungsliste, AnzeigebereichRechnetWochenUndKalendermonate)
+{
+    ASSERT_EQ(AnzeigeEintraege().size(), 27);
+    EXPECT_EQ(AnzeigeEintraege().at(17).Text, "1 Jahr");
+    EXPECT_EQ(AnzeigeEintraege().at(26).Text, "10 Jahre");
+    EXPECT_EQ(AnzeigeGrenze(0, heute()), std::nullopt);
+    EXPECT_EQ(AnzeigeGrenze(index("1 Woche"), QDate(2025, 3, 10)), QDate(2025, 3, 3));
+    EXPECT_EQ(AnzeigeGrenze(index("1 Monat"), QDate(2025, 3, 31)), QDate(2025, 2, 28));
+    EXPECT_EQ(AnzeigeGrenze(index("1 Jahr"), QDate(2024, 2, 29)), AnzeigeGrenze(index("12 Monate"), QDate(2024, 2, 29)));
+    EXPECT_EQ(AnzeigeGrenze(index("10 Jahre"), QDate(2025, 3, 10)), QDate(2015, 3, 10));
+    // Typed texts: letter case does not count; empty counts as "0".
+    EXPECT_EQ(index("2 wochen"), 2);
+    EXPECT_EQ(index("abc"), -1);
+    EXPECT_EQ(index(""), -1);
+}
+
+TEST_F(Reservierungsliste, BasisabfrageListetNachAnreiseMitGrenzeUndVerknuepfungen)
+{
+    const qint32 gast = adresse(QStringLiteral("Müller"));
+    const qint32 spaet = reservierung(gast, QDate(2025, 3, 1), QDate(2025, 3, 3));     // at the bound
+    const qint32 frueh = reservierung(gast, QDate(2025, 2, 20), QDate(2025, 3, 4));
+    reservierung(gast, QDate(2025, 2, 25), QDate(2025, 3, 2));                         // before it
+    const qint32 ohneArt = reservierung(gast, QDate(2025, 4, 1), QDate(2025, 4, 5), 2, 7);
+    reservierung(gast + 100, QDate(2025, 3, 5), QDate(2025, 3, 8));                    // no address row
+    reservierung(gast, QDate(2025, 3, 5), QDate(2025, 3, 8), 9);                       // no room row
+
+    auto f = laden();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "4");   // "Alle"
+    f->cboAnzeige->setCurrentIndex(index("1 Woche"));
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({frueh, spaet, ohneArt}));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "3");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 0), "Filter");
+
+    // The row's texts as the list shows them.
+    const int r = f->adoLokal->ZeileVon(ohneArt) + 2;
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 1), "Nein");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 5), "Nein");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 6), "102");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 8), "Müller");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 17), "");   // no kind row
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 18), "01.04.25");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 19), "05.04.25");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 25), "120,25");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 26), "240,50");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 27), "4");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 28), "Nein");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 29), QString::number(ohneArt));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r, 30), "20250401");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 17), "Meier");
+    const QModelIndex preis = f->adoLokal->index(0, 24);
+    EXPECT_EQ(f->adoLokal->data(preis, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Without the display table's row for "Nein" nothing is listed.
+    db().execute(QStringLiteral("DELETE FROM TblHilfeDarstellung WHERE WahrNichtWahr = 0"));
+    f->Datensuchen(QString(), 0, 0);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "0");
+    EXPECT_EQ(f->MSFlexSuchen->Rows(), 2);
+}
+
+TEST_F(Reservierungsliste, AuswahlFolgtDerReservierungNachFuellenUndAktualisieren)
+{
+    const qint32 gast = adresse(QStringLiteral("Berg"));
+    QList<qint32> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << reservierung(gast, QDate(2025, 1, 1).addDays(i), QDate(2025, 1, 3).addDays(i));
+    auto f = laden();
+    f->MSFlexSuchen->resize(600, 200);
+    ASSERT_EQ(f->MSFlexSuchen->Rows(), 42);
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 2);
+    EXPECT_EQ(f->AktuelleBelegungID, ids.at(0));
+    EXPECT_EQ(f->MSFlexSuchen->CellBackColor(), colorFromBgr(0xADFF95));
+
+    // The user picks row 9, column 8; a refresh keeps it and scrolls it to
+    // the fourth visible row.
+    f->MSFlexSuchen->setCurrentIndex(f->adoLokal->index(7, 7));
+    EXPECT_EQ(f->txtRow->text(), "9");
+    EXPECT_EQ(f->txtCol->text(), "8");
+    EXPECT_EQ(f->AktuelleBelegungID, ids.at(7));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Von = ? WHERE ID = ?"), {QDate(2024, 12, 1), ids.at(20)});
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 10);   // one row came before it
+    EXPECT_EQ(f->AktuelleBelegungID, ids.at(7));
+    EXPECT_EQ(f->MSFlexSuchen->Col(), 8);
+    EXPECT_EQ(f->MSFlexSuchen->TopRow(), 7);
+    f->MSFlexSuchen->setCurrentIndex(f->adoLokal->index(7, 7));
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->TopRow(), 6);
+
+    // A reservation gone meanwhile: row 2, ID 0, scrolled to the top.
+    db().execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {f->AktuelleBelegungID});
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 2);
+    EXPECT_EQ(f->MSFlexSuchen->TopRow(), 2);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "39");
+
+    // Refresh from the filter row does nothing.
+    db().execute(QStringLiteral("DELETE FROM tblBelegung"));
+    f->MSFlexSuchen->setZelle(1, 3);
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "39");
+}
+
+TEST_F(Reservierungsliste, AnzeigefeldPrueftDenGetipptenText)
+{
+    reservierung(adresse(QStringLiteral("Jetzt")), heute(), heute().addDays(2));
+    auto f = laden();
+    f->cboAnzeige->setEditText(QStringLiteral("2 wochen"));
+    EXPECT_TRUE(f->cboAnzeige_Validate());
+    EXPECT_EQ(f->cboAnzeige->currentIndex(), 2);
+    EXPECT_EQ(f->cboAnzeige->currentText(), "2 Wochen");
+
+    const QString hinweis = QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.");
+    f->cboAnzeige->setEditText(QStringLiteral("abc"));
+    EXPECT_FALSE(f->cboAnzeige_Validate());
+    f->cboAnzeige->setEditText(QString());
+    EXPECT_FALSE(f->cboAnzeige_Validate());
+    EXPECT_EQ(antworten->shownTexts(), QStringList({hinweis, hinweis}));
+    EXPECT_EQ(antworten->shown().at(0).caption, Caption(QStringLiteral("Pension Test")));
+    EXPECT_EQ(f->cboAnzeige->currentIndex(), 2);
+}
+
+TEST_F(Reservierungsliste, VorgabeWirdGespeichertUndBeimNaechstenOeffnenGenommen)
+{
+    const qint32 gast = adresse(QStringLiteral("Alt"));
+    reservierung(gast, QDate(2024, 1, 1), QDate(2024, 1, 5));
+    reservierung(gast, QDate(2025, 1, 1), QDate(2025, 1, 5));
+    {
+        auto f = laden();
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "2");
+        f->cboAnzeige->setCurrentIndex(index("6 Monate"));
+        f->cmdVorgabe_Click();
+    }
+    EXPECT_EQ(feld(QStringLiteral("AnzeigeSuchen"), 1).toString(), "10");
+    EXPECT_EQ(Prog().SuchenAnsicht, 10);
+    auto f = laden();
+    EXPECT_EQ(f->cboAnzeige->currentText(), "6 Monate");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "1");
+}
+
+TEST_F(Reservierungsliste, LadenUndSchliessen)
+{
+    Prog().Beispielmodus = true;
+    Prog().PfadBeispielDB = QStringLiteral("/beispiel/Beispiel.mdb");
+    {
+        auto f = laden();
+        EXPECT_EQ(Prog().txtSuchenIstOffen, "1");
+        EXPECT_EQ(Prog().PfadLokalDB, "/beispiel/Beispiel.mdb");
+        EXPECT_FALSE(f->mnuDruckenAllg->menuAction()->isVisible());
+        EXPECT_FALSE(f->mnuExport->menuAction()->isVisible());
+        ASSERT_EQ(f->mnuDok.size(), 5);
+        EXPECT_EQ(f->mnuDok.at(4)->text(), "Dokument 5");
+        EXPECT_FALSE(f->mnuDok.at(4)->isEnabled());
+        f->mnuFormSchliessen_Click();
+        EXPECT_EQ(Prog().txtSuchenIstOffen, "0");
+        EXPECT_EQ(planNeu, 1);
+    }
+    EXPECT_EQ(planNeu, 1);   // unloaded once
+    Prog().Beispielmodus = false;
+    auto f = laden();
+    EXPECT_TRUE(f->mnuDruckenAllg->menuAction()->isVisible());
+    QStringList drucken, export_;
+    for (QAction* a : f->mnuDruckenAllg->actions())
+        drucken << a->text();
+    for (QAction* a : f->mnuExport->actions())
+        export_ << a->text();
+    EXPECT_EQ(drucken, QStringList({"&Tagesliste", "&Frühstücksliste", "&Liste für Mittagessen",
+                                    "Liste für &Abendessen", "&Wäschelisten", "&Vorgabedatum für Essenslisten"}));
+    EXPECT_EQ(export_, QStringList({"&Tagesliste", "&Frühstücksliste", "&Wäscheliste"}));
+
+    // A hidden current column: loading moves to the next visible one.
+    kvtest::parameterZeile(db(), QStringLiteral("Spaltenbreiten"),
+                           {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("900")});
+    auto g = laden();
+    EXPECT_EQ(g->MSFlexSuchen->Col(), 3);
+}

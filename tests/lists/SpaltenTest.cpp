@@ -1,0 +1,155 @@
+// The list's columns: captions and widths from the two settings rows,
+// renaming, hiding and showing, saving the layout, and sorting.
+#include "Listenfixture.h"
+
+#include "lists/Reservierungsliste.h"
+
+using namespace kv;
+using kvtest::Listenfixture;
+
+namespace {
+class Listenspalten : public Listenfixture {};
+}
+
+TEST_F(Listenspalten, FehlendeZeilenEntstehenMitDenVorgaben)
+{
+    auto f = laden();
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 6).toString(), "Zimmer");
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 17).toString(), "Reserviert von:");
+    EXPECT_EQ(feld(QStringLiteral("SpaltenBeschriftung"), 28).toString(), "vorläufige Reservierung");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 8), "Nachname");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmer");
+    for (int k = 1; k <= 28; ++k) {
+        EXPECT_EQ(feld(QStringLiteral("Spaltenbreiten"), k).toString(), "1200") << k;
+        EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 1200) << k;
+    }
+    for (int k = 29; k <= 31; ++k)
+        EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 0);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(0), 800);
+
+    // Without the plan: its design headings.
+    Fenster().ZimmerUeberschrift = nullptr;
+    Fenster().BelegungsartUeberschrift = nullptr;
+    db().execute(QStringLiteral("DELETE FROM tblParameter"));
+    laden();
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 6).toString(), "Einheiten");
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 17).toString(), "Belegungsart");
+}
+
+TEST_F(Listenspalten, VeralteteZeileWirdErsetztNullBleibtLeer)
+{
+    kvtest::parameterZeile(db(), QStringLiteral("Spaltenbeschriftung"),
+                           {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                            QStringLiteral("NachName")});
+    kvtest::parameterZeile(db(), QStringLiteral("Spaltenbreiten"), {QStringLiteral("700"), QVariant()});
+    auto f = laden();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 1), "Checked in");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 5), "Frühstück");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE Satz = 'Spaltenbeschriftung'")).toInt(), 1);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(1), 700);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(2), 1200);
+
+    // A row without "name" in F5/F6 stays; a Null field is an empty caption.
+    kvtest::parameterZeile(db(), QStringLiteral("Spaltenbeschriftung"),
+                           {QStringLiteral("Eins"), QVariant(), QStringLiteral("Drei")});
+    f->Datensuchen(QString(), 0, 3);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 1), "Eins");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 2), "");
+
+    // A room heading that itself contains "name" is used once, not looped on.
+    db().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Spaltenbeschriftung'"));
+    Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmername"); };
+    f->Datensuchen(QString(), 0, 0);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmername");
+}
+
+TEST_F(Listenspalten, UmbenennenSpeichertSofort)
+{
+    auto f = laden();
+    f->MSFlexSuchen->setZelle(2, 8);
+    antworten->replyInput(QStringLiteral("Familienname")).cancelInput();
+    f->SpalteUmbenennen();
+    f->SpalteUmbenennen();
+    EXPECT_EQ(antworten->shown().at(0).text, "Geben Sie die neue Bezeichnung für die 8. Spalte (Nachname) ein");
+    EXPECT_EQ(antworten->shown().at(0).caption, Caption(QStringLiteral("Pension Test")));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 8), "Familienname");
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 8).toString(), "Familienname");
+
+    // Too long for the field of column 24: a German message, nothing stored.
+    f->MSFlexSuchen->setZelle(2, 24);
+    antworten->replyInput(QString(51, QLatin1Char('x')));
+    f->SpalteUmbenennen();
+    ASSERT_EQ(antworten->shown().size(), 4);
+    EXPECT_TRUE(antworten->shown().at(3).text.contains(QStringLiteral("F24"))) << antworten->shown().at(3).text.toStdString();
+    EXPECT_EQ(antworten->shown().at(3).style.icon, MsgIcon::Information);
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbeschriftung"), 24).toString(), "Abkürzung");
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 24), "Abkürzung");
+}
+
+TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
+{
+    const qint32 gast = adresse(QStringLiteral("Kurz"));
+    reservierung(gast, QDate(2025, 3, 1), QDate(2025, 3, 20));
+    auto f = laden();
+    f->MSFlexSuchen->setZelle(2, 8);
+    f->SpalteAusblenden();
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 0);
+    EXPECT_TRUE(f->MSFlexSuchen->horizontalHeader()->isSectionHidden(7));
+    // Not saved: a refresh shows it again.
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+
+    f->MSFlexSuchen->setColWidth(3, 600);
+    f->MSFlexSuchen->setZelle(2, 8);
+    f->SpalteAusblenden();
+    f->LayoutSpeichern();
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbreiten"), 8).toString(), "0");
+    EXPECT_EQ(feld(QStringLiteral("Spaltenbreiten"), 3).toString(), "600");
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 0);
+
+    f->AlleSpaltenEinblenden();
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(3), 600);
+    for (int k = 29; k <= 31; ++k)
+        EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 0);
+
+    // Without the widths row the layout is not saved.
+    db().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Spaltenbreiten'"));
+    f->LayoutSpeichern();
+    EXPECT_EQ(antworten->shown().size(), 1);
+}
+
+TEST_F(Listenspalten, SortierenNachDatumUndZahlenAlsZahlen)
+{
+    zimmer(1, QStringLiteral("10"));
+    zimmer(2, QStringLiteral("B"));
+    zimmer(3, QStringLiteral("2"));
+    const qint32 gast = adresse(QStringLiteral("Sort"));
+    const qint32 a = reservierung(gast, QDate(2025, 2, 1), QDate(2025, 2, 3), 1);
+    const qint32 b = reservierung(gast, QDate(2024, 12, 31), QDate(2025, 1, 3), 2);
+    const qint32 c = reservierung(gast, QDate(2025, 1, 15), QDate(2025, 1, 17), 3);
+    auto f = laden();
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({b, c, a}));
+
+    f->MSFlexSuchen->setZelle(3, 6);   // reservation c
+    ASSERT_EQ(f->AktuelleBelegungID, c);
+    f->mnuABISZ_Click();
+    EXPECT_EQ(spalte(*f, 6), QStringList({"2", "10", "B"}));
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 2);
+    EXPECT_EQ(f->AktuelleBelegungID, c);
+    f->mnuZBISA_Click();
+    EXPECT_EQ(spalte(*f, 6), QStringList({"B", "10", "2"}));
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 4);
+
+    f->MSFlexSuchen->setZelle(2, 18);
+    f->mnuABISZ_Click();
+    EXPECT_EQ(spalte(*f, 18), QStringList({"31.12.24", "15.01.25", "01.02.25"}));
+    EXPECT_EQ(f->MSFlexSuchen->Col(), 18);
+    f->mnuZBISA_Click();
+    EXPECT_EQ(spalte(*f, 18), QStringList({"01.02.25", "15.01.25", "31.12.24"}));
+
+    // A refresh runs the record source again, in arrival order.
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({b, c, a}));
+}
