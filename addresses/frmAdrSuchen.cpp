@@ -12,6 +12,7 @@
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 #include "platform/Twips.h"
 
 #include <QEvent>
@@ -477,7 +478,8 @@ void frmAdrSuchen::BreitenAnwenden()
     for (int i = 1; i <= 4; ++i) {
         bool zahl = false;
         const int twips = gespeichert ? spalten.SpaltenbreitenListe.at(i).toInt(&zahl) : 0;
-        ctrFlexAdresse->setColumnWidth(i, twipsToPixelsX(zahl ? twips : Standardbreite));
+        ctrFlexAdresse->setColumnWidth(
+            i, zahl ? twipsToPixelsX(twips) : ColumnWidthAtLeastHeader(*ctrFlexAdresse, i, twipsToPixelsX(Standardbreite)));
     }
     ctrFlexAdresse->setColumnHidden(0, true);
     m_breitenGelesen = true;

@@ -18,9 +18,11 @@
 #include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
+#include "settings/frmDatensicherung.h"
 #include "settings/frmParameter.h"
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
+#include "platform/Captions.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -53,6 +55,8 @@ void fensterdiensteAnmelden()
     // The numbering dialogs of the invoice and the reservation editor.
     PlanFenster().Renummer = &frmRenummer::Zeigen;
     PlanFenster().BeNummer = &frmBeNummer::Zeigen;
+    // The backup dialog of the main window's menu.
+    PlanFenster().Datensicherung = &frmDatensicherung::Zeigen;
     // The invoice editor's print data and documents.
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
@@ -76,6 +80,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Kalvora"));
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
     fensterdiensteAnmelden();
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();

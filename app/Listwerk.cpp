@@ -3,6 +3,7 @@
 #include "listwerk/Uebersicht.h"
 #include "listwerk/frmListwerk.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Listwerk"));
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
     QStringList argumente = app.arguments();
     argumente.removeFirst();
     kv::ListwerkInstanzSetzen(kv::ListwerkInstanzLesen(argumente.join(u' ')));

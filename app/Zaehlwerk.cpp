@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "zaehlwerk/Zaehlwerk.h"
 #include "zaehlwerk/frmStart.h"
+#include "platform/Captions.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Zaehlwerk"));
+    // Captions drawn for Windows fonts stay whole at the Linux font.
+    kv::InstallCaptionFitting();
     QStringList argumente = app.arguments();
     argumente.removeFirst();
     std::unique_ptr<kv::frmStart> menue = kv::ZaehlwerkStarten(argumente.join(u' '));

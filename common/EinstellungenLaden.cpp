@@ -63,8 +63,12 @@ void zahlungszieleLesen()
 
 void hilfeDarstellungAnlegen()
 {
-    const QVariant n = arbeit().scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung"));
-    if (n.toLongLong() > 0)
+    if (arbeit().scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung")).toLongLong() > 0)
+        return;
+    // Test and insert in one write transaction: workstations starting
+    // together write the two rows once between them.
+    db::Transaction t(arbeit());
+    if (arbeit().scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung")).toLongLong() > 0)
         return;
     arbeit().execute(
         QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (?, ?)"),
@@ -72,6 +76,7 @@ void hilfeDarstellungAnlegen()
     arbeit().execute(
         QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (?, ?)"),
         {true, QStringLiteral("Ja")});
+    t.commit();
 }
 
 // The message and the settings dialog on a tab, for a missing essential row.
@@ -149,8 +154,8 @@ void belegungsartenLesen()
 db::Recordset nummernZeile(const QString& satz)
 {
     if (!ParameterZeile(arbeit(), satz))
-        ParameterZeileAnlegen(arbeit(), satz,
-                              {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
+        ParameterZeileSicherstellen(arbeit(), satz,
+                                    {QString(""), QString(""), QStringLiteral("-1"), QStringLiteral("Alle")});
     return *ParameterZeile(arbeit(), satz);
 }
 
@@ -302,12 +307,9 @@ bool EinstellungenLaden()
     p.DBBelegung = ws.openLinkDatabase(lokal, kennwort);
 
     // The title always comes from the main database, also in sample mode.
-    if (const auto t = ParameterZeile(arbeit(), QStringLiteral("titel"))) {
-        p.Programmtitel = TextWert(feld(*t, 1));
-    } else {
-        ParameterZeileAnlegen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
-        p.Programmtitel = QStringLiteral("Kalvora");
-    }
+    if (!ParameterZeile(arbeit(), QStringLiteral("titel")))
+        ParameterZeileSicherstellen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
+    p.Programmtitel = TextWert(feld(*ParameterZeile(arbeit(), QStringLiteral("titel")), 1));
     rufe(Fenster().HauptfensterTitelSetzen, p.Programmtitel);
 
     p.PfadLokalDB = p.Beispielmodus ? p.PfadBeispielDB : lokal;
@@ -323,16 +325,13 @@ bool EinstellungenLaden()
     if (const auto t = TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))) {
         p.AnzahlAusdrucke = GanzeZahl(t->field(QStringLiteral("Inhalt")));
     } else {
-        arbeit().execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
-                         {QStringLiteral("DruckAnzahl"), QStringLiteral("2")});
-        p.AnzahlAusdrucke = 2;
+        TextbausteinSicherstellen(arbeit(), QStringLiteral("DruckAnzahl"), QStringLiteral("2"));
+        p.AnzahlAusdrucke = GanzeZahl(
+            TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))->field(QStringLiteral("Inhalt")));
     }
-    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum"))) {
-        p.EssenVorgabeDatum = GanzeZahl(feld(*z, 1));
-    } else {
-        ParameterZeileAnlegen(arbeit(), QStringLiteral("VorgabeDatum"), {QStringLiteral("0")});
-        p.EssenVorgabeDatum = 0;
-    }
+    if (!ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")))
+        ParameterZeileSicherstellen(arbeit(), QStringLiteral("VorgabeDatum"), {QStringLiteral("0")});
+    p.EssenVorgabeDatum = GanzeZahl(feld(*ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")), 1));
     zahlungszieleLesen();
 
     // Print and search options, the search view and the first day's colour gap.
@@ -353,7 +352,7 @@ bool EinstellungenLaden()
     // Currency row, tariffs, regular customers, today's VAT rates, the room
     // choice and the reservation window size.
     if (!ParameterZeile(arbeit(), QStringLiteral("Währung")))
-        ParameterZeileAnlegen(arbeit(), QStringLiteral("Währung"), {QStringLiteral("€")});
+        ParameterZeileSicherstellen(arbeit(), QStringLiteral("Währung"), {QStringLiteral("€")});
     TarifeLaden();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Stammkunden")))
         p.StammkundenAktiv = JaWort(feld(*z, 1));

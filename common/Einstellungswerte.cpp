@@ -110,6 +110,27 @@ void ParameterZeileSchreiben(db::Database& datenbank, const QString& satz,
     t.commit();
 }
 
+bool ParameterZeileSicherstellen(db::Database& datenbank, const QString& satz, const QList<QVariant>& felder)
+{
+    db::Transaction t(datenbank);
+    if (datenbank.scalar(QStringLiteral("SELECT 1 FROM tblParameter WHERE Satz = ?"), {satz}).isValid())
+        return false;
+    ParameterZeileAnlegen(datenbank, satz, felder);
+    t.commit();
+    return true;
+}
+
+bool TextbausteinSicherstellen(db::Database& datenbank, const QString& baustein, const QString& inhalt)
+{
+    db::Transaction t(datenbank);
+    if (datenbank.scalar(QStringLiteral("SELECT 1 FROM tblTexte WHERE Textbaustein = ?"), {baustein}).isValid())
+        return false;
+    datenbank.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                      {baustein, inhalt});
+    t.commit();
+    return true;
+}
+
 std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein)
 {
     db::Recordset rs = datenbank.openRecordset(

@@ -41,6 +41,14 @@ void ParameterZeileAnlegen(db::Database& datenbank, const QString& satz,
 // both in one transaction.
 void ParameterZeileSchreiben(db::Database& datenbank, const QString& satz,
                              const QList<QVariant>& felder);
+// Appends the settings row 'satz' with the given fields when there is none:
+// test and insert in one write transaction, so that workstations starting
+// together on a database without the row create it once between them. True
+// when this call created it.
+bool ParameterZeileSicherstellen(db::Database& datenbank, const QString& satz,
+                                 const QList<QVariant>& felder);
+// The same for the text block 'baustein' with its content.
+bool TextbausteinSicherstellen(db::Database& datenbank, const QString& baustein, const QString& inhalt);
 // The text block 'baustein' (the later row when a name occurs twice).
 std::optional<db::Recordset> TextbausteinZeile(db::Database& datenbank, const QString& baustein);
 

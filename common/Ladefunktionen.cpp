@@ -1,5 +1,6 @@
 #include "common/Ladefunktionen.h"
 
+#include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
 #include "platform/GermanFormat.h"
@@ -63,9 +64,13 @@ int alsGanzzahl(const db::Field& f)
 bool alsWahrheitswert(const db::Field& f)
 {
     const QString text = alsText(f).trimmed();
-    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    // The truth words in English and German ("Wahr"/"Falsch": the settings
+    // dialog writes the laundry row's options so).
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("wahr"), Qt::CaseInsensitive) == 0)
         return true;
-    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+        || text.compare(QLatin1String("falsch"), Qt::CaseInsensitive) == 0)
         return false;
     const std::optional<double> wert = zahlAusText(text);
     if (!wert)
@@ -134,16 +139,13 @@ void WaescheEinstellungenLaden()
         const db::Recordset rs = datenbank.openRecordset(
             QStringLiteral("SELECT * FROM tblParameter WHERE Satz = ?"), {satz});
         if (rs.eof()) {
-            datenbank.execute(
-                QStringLiteral(
-                    "INSERT INTO tblParameter (Satz, F1, F2, F3, F4, F5) VALUES (?, ?, ?, ?, ?, ?)"),
-                {satz, QStringLiteral("Wäsche 1"), QStringLiteral("7"), QStringLiteral("Wäsche 2"),
-                 QStringLiteral("3"), QStringLiteral("1")});
-            // This first run shows its own names; the stored ones apply from
-            // the next load on.
-            w.Waesche1Name = QStringLiteral("Handtücher");
+            ParameterZeileSicherstellen(datenbank, satz,
+                                        {QStringLiteral("Wäsche 1"), QStringLiteral("7"), QStringLiteral("Wäsche 2"),
+                                         QStringLiteral("3"), QStringLiteral("1")});
+            // The first run shows what it stored, as every later start does.
+            w.Waesche1Name = QStringLiteral("Wäsche 1");
             w.Waesche1Intervall = 7;
-            w.Waesche2Name = QStringLiteral("Bettwäsche");
+            w.Waesche2Name = QStringLiteral("Wäsche 2");
             w.Waesche2Intervall = 3;
             w.FruehstueckVorgabe = 1;
             w.MittagVorgabe = 0;

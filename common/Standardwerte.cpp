@@ -39,7 +39,7 @@ const char* const kTexte[][2] = {
     {"Betreff", "Zimmerreservierung"},
     {"Adresse", "An"},
     {"Anrede", "Sehr geehrte(r) Frau/Herr"},
-    {"PLZ", "791990"},
+    {"PLZ", "79199"},
     {"EMAIL", "info@pension-lindenhof.example"},
     {"FAX", "07661 904513"},
     {"Internet", "www.pension-lindenhof.example"},
@@ -152,6 +152,18 @@ QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr)
 void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr)
 {
     FeiertageSchreiben(d, BundesweiteFeiertage(vonJahr, bisJahr));
+}
+
+void StandardSteuersaetzeSchreiben(db::Database& d)
+{
+    // The German rates since 01.01.2007: 19 % standard, 7 % reduced (the
+    // stay itself since 2010).
+    db::Transaction t(d);
+    const QDate seit(2007, 1, 1);
+    d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
+                             "Standard) VALUES (1, 19, ?, ?), (2, 7, ?, ?)"),
+              {seit, true, seit, false});
+    t.commit();
 }
 
 void FeiertageSchreiben(db::Database& d, const QList<Feiertag>& feiertage)

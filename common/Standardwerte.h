@@ -20,6 +20,10 @@ void StandardTexteSchreiben(db::Database& d);
 QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr);
 // Writes them into tbFeiertage.
 void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr);
+// The VAT rates a new house starts with (tbSteuerschluessel of the central
+// database): 19 % as the standard rate and 7 % beside it, both valid since
+// 01.01.2007.
+void StandardSteuersaetzeSchreiben(db::Database& d);
 // Writes the holidays into tbFeiertage in their order, keys from 1, in one
 // transaction.
 void FeiertageSchreiben(db::Database& d, const QList<Feiertag>& feiertage);

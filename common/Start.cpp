@@ -10,6 +10,7 @@
 #include "platform/Instance.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Writable.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,12 +63,12 @@ bool ProgrammordnerBeschreibbar()
 {
     const QString ordner = programFolder();
     QString fehler;
-    if (!QFileInfo(ordner).isWritable()) {
+    if (!Writable(ordner)) {
         fehler = QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden.").arg(ordner);
     } else {
         for (const QString& name : {Prog().DBNameLokal, Prog().DBNameBeispiel}) {
             const QFileInfo datei(ImProgrammordner(name));
-            if (datei.exists() && !datei.isWritable()) {
+            if (datei.exists() && !Writable(datei.filePath())) {
                 fehler = QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht beschrieben werden.")
                              .arg(datei.filePath());
                 break;
@@ -142,6 +143,10 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
     case db::OpenStatus::FileMissing:
         return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(Pfad);
     case db::OpenStatus::CannotOpen:
+        if (QFileInfo(Pfad).isFile() && QFileInfo(Pfad).size() == 0)
+            return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine "
+                                  "Datenbank.")
+                .arg(Pfad);
         return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Das Datenbankkennwort in den "
                               "Einstellungen passt nicht zu ihr, oder sie ist keine Datenbank.")
             .arg(Pfad);

@@ -162,6 +162,13 @@ QString GespeichertesDokument(const QString& ordner, const QString& kuerzel)
     return bester;
 }
 
+QString DokumentNichtAngezeigtText(const QString& pfad)
+{
+    return QStringLiteral("Das Dokument wurde gespeichert unter %1; es ist kein Programm zum Anzeigen "
+                          "eingerichtet.")
+        .arg(QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath()));
+}
+
 bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<QWidget*>& knoepfe)
 {
     QList<QPointer<QWidget>> buttons;
@@ -211,8 +218,7 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
     DocumentOutput& ausgabe = documentOutput();
     if (aufBildschirm) {
         if (!ausgabe.show(pfad)) {
-            MsgBox(QStringLiteral("Das Dokument %1 konnte nicht angezeigt werden.")
-                       .arg(QDir::toNativeSeparators(pfad)),
+            MsgBox(DokumentNichtAngezeigtText(pfad),
                    MsgIcon::Information, Prog().Programmtitel);
             return false;
         }

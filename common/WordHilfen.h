@@ -68,6 +68,10 @@ bool WordVorlageOeffnen(bool aufBildschirm, const QString& art);
 bool WordDokumentErstellen(bool aufBildschirm, const QString& art,
                            const QList<QWidget*>& knoepfe = {});
 
+// The message when a saved document could not be shown because the desktop
+// has no program for it: where it was saved.
+QString DokumentNichtAngezeigtText(const QString& pfad);
+
 // Saves a merged document into the kind's folder; returns its path, or the
 // empty text after a message.
 QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument);

@@ -5,10 +5,15 @@
 #include "common/Werkzeuge.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
+#include "platform/db/Backup.h"
+#include "common/Programm.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kv {
 
@@ -77,6 +82,155 @@ bool clsDateien::LeereSichOrdnerLoeschen()
         root.rmdir(sub);
     }
     return true;
+}
+
+SicherungsEintrag SicherungsnameLesen(const QString& name)
+{
+    SicherungsEintrag e;
+    e.Ordnername = name;
+    e.Anzeige = name;
+    const QStringList teile = name.split(u'_');
+    if (teile.size() != 6 || (name.size() != 21 && name.size() != 19))
+        return e;
+    QString zusatz;
+    QString stempel = name;
+    const QString art = name.left(2);
+    if (name.size() == 21) {
+        if (art == QLatin1String("DB"))
+            zusatz = QStringLiteral(" (Datenbanken)");
+        else if (art == QLatin1String("WO"))
+            zusatz = QStringLiteral(" (Word-Dateien)");
+        else if (art == QLatin1String("DW"))
+            zusatz = QStringLiteral(" (Word-Dateien und Datenbanken)");
+        if (!zusatz.isEmpty())
+            stempel = name.mid(2);
+    }
+    const QStringList p = stempel.split(u'_');
+    if (p.size() != 6)
+        return e;
+    e.DatumZeit = p[2] + u'.' + p[1] + u'.' + p[0] + u' ' + p[3] + u':' + p[4] + u':' + p[5];
+    e.Anzeige = e.DatumZeit + zusatz;
+    return e;
+}
+
+bool clsDateien::VerzeichnisseEinlesen(const QString& sDatenSichPfad)
+{
+    Sicherungsliste = {SicherungsEintrag{}};
+    LetzterSicherungsIndex = 0;
+    AnzahlKomplettSicherungen = 0;
+    try {
+        const QDir root(sDatenSichPfad);
+        if (!root.exists())
+            return true;
+        const QString temp = db::PendingBackupFolder::tempPrefix();
+        bool erster = true;
+        for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+            if (name.startsWith(temp) || name.startsWith(u'.'))
+                continue;
+            const QDir ordner(root.filePath(name));
+            if (ordner.entryList({QStringLiteral("*.doc"), QStringLiteral("*.mdb")}, QDir::Files).isEmpty())
+                continue;
+            SicherungsEintrag e = SicherungsnameLesen(name);
+            if (ALleDBsVorhanden(root.filePath(name))) {
+                e.Komplett = true;
+                e.KomplettNr = ++AnzahlKomplettSicherungen;
+            }
+            if (erster) {
+                Sicherungsliste[0] = e;
+                erster = false;
+            } else {
+                Sicherungsliste << e;
+                ++LetzterSicherungsIndex;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+bool clsDateien::DS_Loeschen(const QString& SicherungsOrdner)
+{
+    static const QRegularExpression datenbankSicherung(
+        QStringLiteral("^DB\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}$"));
+    for (;;) {
+        if (!VerzeichnisseEinlesen(SicherungsOrdner))
+            return false;
+        QStringList kandidaten;
+        for (const SicherungsEintrag& e : std::as_const(Sicherungsliste))
+            if (e.Komplett && datenbankSicherung.match(e.Ordnername).hasMatch()
+                && !EnthaeltLiveDatenbank(SicherungsOrdner + e.Ordnername))
+                kandidaten << e.Ordnername;
+        if (kandidaten.size() <= AnzahlSicherungen)
+            return true;
+        // The stamp sorts by time: the smallest name is the oldest backup.
+        std::sort(kandidaten.begin(), kandidaten.end());
+        const QString ordner = SicherungsOrdner + kandidaten.first();
+        OrdnerLoeschen(ordner);
+        if (QFileInfo::exists(ordner)) {
+            MsgBox(QStringLiteral("Der Ordner ") + ordner + QStringLiteral(" konnte nicht gelöscht werden."),
+                   MsgButtons::OK);
+            VerzeichnisseEinlesen(SicherungsOrdner);
+            return false;
+        }
+        DoEvents();
+    }
+}
+
+bool clsDateien::OrdnerAnlegen(const QString& sPfadUndOrdner, const QString& SOrdner)
+{
+    Q_UNUSED(SOrdner);
+    try {
+        if (QFileInfo(sPfadUndOrdner).isDir())
+            return true;
+        QDir().mkpath(sPfadUndOrdner);
+        if (QFileInfo(sPfadUndOrdner).isDir())
+            return true;
+        MsgBox(QStringLiteral("Fehler beim Anlegen des Systemordners ") + sPfadUndOrdner
+                   + QStringLiteral(". Bitte wenden Sie sich an den Hersteller der Software."),
+               MsgButtons::OK, Prog().Programmtitel);
+        return false;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+bool clsDateien::DateiVorhandenApi(const QString& sDatenPfad, const QString& sDateiName)
+{
+    return DateiExistiert(sDatenPfad + sDateiName);
+}
+
+bool clsDateien::ALleDBsVorhanden(const QString& sPfad)
+{
+    const QDir ordner(sPfad);
+    auto vorhanden = [&](const QString& name) {
+        return !ordner.entryList({name}, QDir::Files).isEmpty();
+    };
+    return vorhanden(Prog().DBNameBelegung) && vorhanden(Prog().DBNameZentral);
+}
+
+bool clsDateien::EnthaeltLiveDatenbank(const QString& ordner)
+{
+    const QString ziel = QFileInfo(ordner).canonicalFilePath();
+    if (ziel.isEmpty())
+        return false;
+    const Programmzustand& p = Prog();
+    const auto wert = [](const QString& name) {
+        return GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), name);
+    };
+    const QStringList live{wert(p.SchluesselPfad), wert(p.SchluesselZentral),
+                           programFolder() + u'/' + p.DBNameLokal, programFolder() + u'/' + p.DBNameBeispiel,
+                           p.PfadLokalDB, p.PfadBeispielDB};
+    for (const QString& datei : live) {
+        if (datei.isEmpty())
+            continue;
+        const QFileInfo f(datei);
+        if (f.exists() && f.absoluteDir().canonicalPath() == ziel)
+            return true;
+    }
+    return false;
 }
 
 } // namespace kv

@@ -1,9 +1,10 @@
-// The reading of numbers typed into the master-data editors on any text:
-// never a crash; an accepted text is all number (digits, separators, a
-// leading sign, blanks around it) and reads as the SQL function val_de
-// reads it.
+// The reading of typed numbers on any text: never a crash; an accepted text
+// is all number (digits, separators, a leading sign, blanks around it) and
+// reads as the SQL function val_de reads it; what the reader with a field's
+// limits accepts lies within them (a count whole, an amount to the cent).
 #include "fuzz/FuzzCheck.h"
 #include "masterdata/Zahleingabe.h"
+#include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 
 #include <cmath>
@@ -11,6 +12,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = kv::fuzz::utf8Text(data, size);
+    static const kv::Zahlfeld felder[] = {kv::Betragsfeld(QStringLiteral("Betrag")),
+                                          kv::Anzahlfeld16(QStringLiteral("Gäste")),
+                                          kv::Anzahlfeld32(QStringLiteral("Kinder"))};
+    for (const kv::Zahlfeld& f : felder) {
+        const std::optional<double> w = kv::ZahlLesen(text, f);
+        if (!w)
+            continue;
+        KV_FUZZ_CHECK(std::isfinite(*w), text);
+        if (f.Ganzzahl) {
+            KV_FUZZ_CHECK(*w >= f.Kleinste && *w <= f.Groesste && *w == std::trunc(*w), text);
+            KV_FUZZ_CHECK(qint64(*w) >= 0 && qint64(*w) <= qint64(f.Groesste), text);
+        } else {
+            KV_FUZZ_CHECK(std::fabs(kv::db::money::round2(*w)) <= kv::kHoechstbetrag, text);
+        }
+    }
     const std::optional<double> z = kv::ZahlAusEingabe(text);
     if (!z)
         return 0;

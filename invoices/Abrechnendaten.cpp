@@ -1,5 +1,7 @@
 #include "invoices/Abrechnendaten.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "invoices/clsRechnungAbrechnen.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
@@ -21,8 +23,8 @@ Abrechnungsstand AbrechnungsstandLesen(qint32 idRechnung, double SummeVergl)
 
 std::optional<double> AbrechnenBetragLesen(const QString& text)
 {
-    const std::optional<double> wert = parseGermanNumber(text.trimmed());
-    if (!wert || !std::isfinite(*wert) || std::abs(*wert) > 1e12)
+    const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    if (!wert)
         return std::nullopt;
     return db::money::round2(*wert);
 }

@@ -20,7 +20,8 @@ struct Abrechnungsstand {
 Abrechnungsstand AbrechnungsstandLesen(qint32 idRechnung, double SummeVergl);
 
 // A typed amount in German form ("300", "1.250,00", "-5,5"), rounded to
-// whole cents; nullopt for an empty text or one that is no number.
+// whole cents; nullopt for an empty text, one that is no number, and one
+// beyond 99.999.999,99.
 std::optional<double> AbrechnenBetragLesen(const QString& text);
 
 // A typed payment date ("20.03.2026", "20.3.26"); an invalid date for an

@@ -75,7 +75,7 @@ bool fktVorgabeWeitereLesen()
 {
     const std::optional<db::Recordset> zeile = ParameterZeile(datenbank(), VorgabeSatz);
     if (!zeile) {
-        ParameterZeileAnlegen(datenbank(), VorgabeSatz, {QStringLiteral("Nein")});
+        ParameterZeileSicherstellen(datenbank(), VorgabeSatz, {QStringLiteral("Nein")});
         return false;
     }
     return zeile->field(QStringLiteral("F1")).toString() == QStringLiteral("Ja");

@@ -14,9 +14,6 @@ namespace kv {
 
 namespace {
 
-// The largest amount a quantity or price field takes.
-constexpr double kHoechstbetrag = 99999999.99;
-
 QVariant oderNull(const std::optional<QDate>& d) { return d ? QVariant(*d) : QVariant(); }
 
 } // namespace
@@ -88,10 +85,7 @@ std::optional<Postenfehler> PostenPruefen(PostenEingabe& e)
 
 std::optional<double> PostenzahlLesen(const QString& text)
 {
-    const std::optional<double> z = ZahlAusEingabe(text);
-    if (!z || !std::isfinite(*z) || db::money::compare(std::fabs(*z), kHoechstbetrag) > 0)
-        return std::nullopt;
-    return z;
+    return ZahlLesen(text, Betragsfeld(QStringLiteral("Preis")));
 }
 
 QString PreisText(double preis)

@@ -383,7 +383,7 @@ RechnungsVorgaben RechnungsVorgabenLesen()
     if (auto z = ParameterZeile(d, QStringLiteral("AuchBlock")))
         v.NurEinzel = z->field(QStringLiteral("F1")).toString() != QStringLiteral("Nein");
     else
-        ParameterZeileAnlegen(d, QStringLiteral("AuchBlock"), {QStringLiteral("Nein")});
+        ParameterZeileSicherstellen(d, QStringLiteral("AuchBlock"), {QStringLiteral("Nein")});
     return v;
 }
 

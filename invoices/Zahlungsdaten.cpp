@@ -1,5 +1,7 @@
 #include "invoices/Zahlungsdaten.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "invoices/Zahlungspruefung.h"
 #include "invoices/clsRechnung.h"
 #include "platform/GermanFormat.h"
@@ -398,9 +400,7 @@ std::optional<double> BetragLesen(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char('.'));
-    if (t.isEmpty())
-        return std::nullopt;
-    return parseGermanNumber(t);
+    return ZahlLesen(t, Betragsfeld(QStringLiteral("Betrag")));
 }
 
 } // namespace kv::zahlungen

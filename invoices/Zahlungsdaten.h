@@ -165,7 +165,8 @@ int Restzeile(int r);
 // as "0,00".
 QString Betragstext(double betrag);
 // An amount typed the German way: "." groups thousands wherever it stands
-// ("12.50" is 1250), "," is the decimal sign. nullopt when it is no number.
+// ("12.50" is 1250), "," is the decimal sign. nullopt when it is no number
+// or lies beyond 99.999.999,99 (read by ZahlLesen).
 std::optional<double> BetragLesen(const QString& text);
 
 } // namespace kv::zahlungen

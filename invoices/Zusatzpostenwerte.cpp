@@ -31,7 +31,7 @@ Postentexte PostenVorgabenLaden(db::Database& datenbank)
         QList<QVariant> felder;
         for (const QString& t : vorgaben)
             felder << t;
-        ParameterZeileAnlegen(datenbank, kSatz, felder);
+        ParameterZeileSicherstellen(datenbank, kSatz, felder);
         return vorgaben;
     }
     Postentexte texte;

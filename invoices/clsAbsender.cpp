@@ -52,7 +52,7 @@ bool MitAbsenderLesen()
     db::DatabasePtr d = db::Workspace::instance().openDatabase(pfad, databasePassword());
     const auto z = ParameterZeile(*d, QStringLiteral("mitAdresse"));
     if (!z) {
-        ParameterZeileAnlegen(*d, QStringLiteral("mitAdresse"), {0});
+        ParameterZeileSicherstellen(*d, QStringLiteral("mitAdresse"), {0});
         return true;
     }
     return Val(z->field(QStringLiteral("F1")).toString()) == 0;

@@ -184,7 +184,13 @@ public:
     // invoice ("R", ReZaehler); else an offer ("A", Ist_Angebot) or a
     // confirmation ("B"), BesZaehler. On failure idRechnung, the number
     // box, txtReNummer "0" and empty txtMWST/txtBrutto.
+    // A line that already lies on another invoice (kind "R" or "Y") is
+    // left there and taken out of RechnungsPositionen(); when that leaves no
+    // line, nothing is stored, ZeilenBereitsAbgerechnet is set and the
+    // message says so.
     bool ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung);
+    // Set by the last ReZuordnungen when all its lines lay on other invoices.
+    bool ZeilenBereitsAbgerechnet = false;
     // Rewrites header, discount and totals (from the stored lines) of the
     // stored document; False for
     // 0 (nothing written) and after a failure (the editor's boxes unchanged).

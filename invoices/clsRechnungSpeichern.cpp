@@ -9,6 +9,7 @@
 #include "invoices/Belegnummern.h"
 #include "invoices/clsRechnungDetail.h"
 #include "invoices/clsRechnungAbrechnen.h"
+#include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
@@ -32,15 +33,15 @@ QVariant nullOder(const std::optional<double>& v)
     return v ? QVariant(*v) : QVariant();
 }
 
-// An amount box: empty reads 0; anything else must be a German number.
+// An amount box: empty reads 0; anything else must be an amount within the
+// field's limits.
 double betragLesen(QString& box, const char* name)
 {
     if (box.trimmed().isEmpty())
         box = QStringLiteral("0");
-    const std::optional<double> wert = parseGermanNumber(box.trimmed());
+    const std::optional<double> wert = ZahlLesen(box, Betragsfeld(QString::fromUtf8(name)));
     if (!wert)
-        throw std::invalid_argument(std::string("Das Feld '") + name + "' enthält keine Zahl: " +
-                                    box.toStdString());
+        throw std::invalid_argument(ZahlfeldMeldung(Betragsfeld(QString::fromUtf8(name))).toStdString());
     box = germanNumber(*wert, 2, false);
     return *wert;
 }
@@ -134,6 +135,30 @@ bool gibtEs(db::Database& d, qint32 key)
     return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReNummer = ?"), {key}).isValid();
 }
 
+// Thrown when every line a document was to hold already lies on another
+// invoice: nothing is stored.
+struct ZeilenVergeben : std::runtime_error {
+    ZeilenVergeben()
+        : std::runtime_error("Posten dieser Rechnung wurden bereits abgerechnet. Die Liste wird neu eingelesen.")
+    {
+    }
+};
+
+// True when the line lies on an invoice other than `key`. Read inside the
+// store's transaction: the editor collected its lines when it showed them,
+// and another workstation may have invoiced them since.
+bool aufAndererRechnung(db::Database& d, const RechnungsPosition& p, qint32 key)
+{
+    const QString sql = QStringLiteral(
+        "SELECT 1 FROM tbRechnungen_zu_Posten z JOIN tbRechnungen r ON r.ReNummer = z.IDRechnung "
+        "WHERE z.%1 = ? AND z.IDRechnung <> ? AND r.IST_Rechnung IN ('R', 'Y') LIMIT 1");
+    if (p.IDBelegung != 0)
+        return d.scalar(sql.arg(QStringLiteral("IDBelegung")), {p.IDBelegung, key}).isValid();
+    if (p.IDPosten != 0)
+        return d.scalar(sql.arg(QStringLiteral("IDPostenRe")), {p.IDPosten, key}).isValid();
+    return false;
+}
+
 } // namespace
 
 bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung)
@@ -144,6 +169,7 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
     const QString art = IstRechnung ? QStringLiteral("R") : kopf.Ist_Angebot ? QStringLiteral("A")
                                                                               : QStringLiteral("B");
     QString fehler;
+    ZeilenBereitsAbgerechnet = false;
     try {
         db::Database& d = Arbeitsdatenbank();
         db::Transaction t(d);
@@ -153,6 +179,9 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
             speichern(d, idRechnung, OhneAbrechnung, IstRechnung, art);
         t.commit();
         return true;
+    } catch (const ZeilenVergeben& e) {
+        ZeilenBereitsAbgerechnet = true;
+        fehler = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         fehler = QString::fromUtf8(e.what());
     }
@@ -198,6 +227,23 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
 {
     RechnungsKopf& kopf = Rechnungskopf();
     Kopffelder felder = kopffelderLesen(kopf);
+
+    // A line another invoice holds stays there (lines of offers and
+    // confirmations move to this document); when none is left, nothing is
+    // stored.
+    std::vector<RechnungsPosition>& positionen = RechnungsPositionen();
+    bool vergeben = false, frei = false;
+    std::erase_if(positionen, [&](const RechnungsPosition& p) {
+        if (!aufAndererRechnung(d, p, idRechnung)) {
+            frei = frei || p.IDBelegung != 0 || p.IDPosten != 0;
+            return false;
+        }
+        vergeben = true;
+        return true;
+    });
+    if (vergeben && !frei)
+        throw ZeilenVergeben();
+
     const QLatin1String zaehlerFeld(IstRechnung ? "ReZaehler" : "BesZaehler");
 
     // Key and counter: read and written inside this transaction, so a

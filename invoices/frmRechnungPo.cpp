@@ -14,6 +14,7 @@
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -443,13 +444,18 @@ void frmRechnungPo::Aufbauen()
     unten->addLayout(links, 1);
     unten->addLayout(rechts, 1);
     haupt->addLayout(unten);
-    auto* knoepfe = new QHBoxLayout;
+    // The document buttons sit in a frame of their own, which has its own
+    // help text between the buttons.
+    Frame3 = new QWidget(this);
+    name(Frame3, "Frame3");
+    auto* knoepfe = new QHBoxLayout(Frame3);
+    knoepfe->setContentsMargins(0, 0, 0, 0);
     for (QPushButton* b : {cmdDrucken, cmdEinzelRechnung[0], cmdEinzelRechnung[1], cmdEinzelRechnung[2], cmdAngebot,
                            cmdBezahlen, cmdZahlDetails})
         knoepfe->addWidget(b);
     knoepfe->addStretch();
     knoepfe->addWidget(cmdSchliessen);
-    haupt->addLayout(knoepfe);
+    haupt->addWidget(Frame3);
     haupt->addWidget(lbHilfe);
     resize(twipsToPixelsX(14800), twipsToPixelsY(9800));
 
@@ -486,7 +492,9 @@ void frmRechnungPo::Aufbauen()
     const QString datumstasten =
         QStringLiteral("Sie können das Datum um einen Tag ändern mit den Tasten \"-\" bzw. \"+\".");
     Hilfe(txtDatum, datumstasten);
-    Hilfe(txtDatBis, datumstasten);
+    Hilfe(txtDatBis, QStringLiteral("Abreisedatum für aufgeteilte Reservierungen. ") + datumstasten);
+    Hilfe(Frame3, QStringLiteral("Sie können auch mehrere Einträge markieren. Einträge, die bereits abgerechnet "
+                                 "sind, werden nicht berücksichtigt."));
     Hilfe(txtDatumRechnung,
           QStringLiteral("Geben Sie hier das Rechnungsdatum ein. Im Feld rechts daneben können Sie eine Zahlungsart "
                          "wählen bzw. eingeben. Sie können das Datum um einen Tag ändern mit den Tasten - bzw. +."));
@@ -675,7 +683,8 @@ void frmRechnungPo::SpaltenbreitenSetzen()
         const int breite = i <= 2 ? 0 : b[std::size_t(i)];
         ctrPosten->setColumnHidden(i, breite <= 0);
         if (breite > 0)
-            ctrPosten->setColumnWidth(i, twipsToPixelsX(breite));
+            ctrPosten->setColumnWidth(i, gespeichert ? twipsToPixelsX(breite)
+                                                     : ColumnWidthAtLeastHeader(*ctrPosten, i, twipsToPixelsX(breite)));
     }
 }
 

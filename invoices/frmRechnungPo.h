@@ -14,6 +14,7 @@
 #include "addresses/Adressverwaltung.h"
 #include "invoices/Belegdruck.h"
 #include "invoices/Zahlarten.h"
+#include "masterdata/Zahleingabe.h"
 #include "invoices/clsADresse.h"
 #include "invoices/clsRechnungAbrechnen.h"
 
@@ -160,6 +161,7 @@ public:
 
     // --- view ---
     QGroupBox* Frame2 = nullptr;
+    QWidget* Frame3 = nullptr; // the document buttons
     std::array<QRadioButton*, 2> opAnzeige{};
 
     // --- item entry ---
@@ -324,6 +326,9 @@ public slots:
 
 private:
     bool PostenSpeichern(bool Neu);
+    // The entry's typed number fields (quantity, price, guests) with their
+    // limits, in that order.
+    std::vector<std::pair<QLineEdit*, Zahlfeld>> Postenzahlfelder() const;
     void ArtikelvorgabeSpeichern();
     int MwStIndexVonSchluessel(qint32 Schluessel) const;
     void MwStEintragWaehlen();

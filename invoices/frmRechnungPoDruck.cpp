@@ -459,7 +459,10 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             const bool ok = R.ReZuordnungen(false, id, OhneAbrechnung, IstRechnung);
             KopfAnzeigen();
             if (!ok) {
-                Meldung(QStringLiteral("Der Vorgang konnte nicht durchgeführt werden."));
+                // Lines another workstation invoiced meanwhile were named by
+                // the store; the grid below shows them as they are now.
+                if (!R.ZeilenBereitsAbgerechnet)
+                    Meldung(QStringLiteral("Der Vorgang konnte nicht durchgeführt werden."));
                 NichtsGefunden = true;
             }
         }

@@ -375,6 +375,23 @@ bool frmRechnungPo::fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintra
         return false;
     }
     txtMenge->setText(e.Menge);
+    if (cboArtikel->currentText().size() > 50) {
+        MsgBox(QStringLiteral("Der Text ist zu lang für das Feld 'Artikel' (höchstens 50 Zeichen)."),
+               MsgButtons::OK);
+        cboArtikel->setFocus();
+        return false;
+    }
+    // Quantity, price and guests within their fields' limits before anything
+    // is asked or written.
+    for (const auto& [feld, grenzen] : Postenzahlfelder()) {
+        if (!feld->isEnabled() || (feld == txtGaeste && feld->text().trimmed().isEmpty()))
+            continue;
+        if (!ZahlLesen(feld->text(), grenzen)) {
+            MsgBox(ZahlfeldMeldung(grenzen), MsgButtons::OK);
+            feld->setFocus();
+            return false;
+        }
+    }
     if (!MwStGewaehlt()) {
         MwStEintragWaehlen();
         if (!MwStGewaehlt())
@@ -396,6 +413,13 @@ bool frmRechnungPo::fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintra
     m_keineStatusfrage = false;
     SpeichernAngefordert = false;
     return geschrieben;
+}
+
+std::vector<std::pair<QLineEdit*, Zahlfeld>> frmRechnungPo::Postenzahlfelder() const
+{
+    return {{txtMenge, Betragsfeld(QStringLiteral("Menge"))},
+            {txtPreis, Betragsfeld(QStringLiteral("Einzelpreis"))},
+            {txtGaeste, Anzahlfeld16(QStringLiteral("Gäste"))}};
 }
 
 bool frmRechnungPo::PostenSpeichern(bool Neu)
@@ -428,7 +452,10 @@ bool frmRechnungPo::PostenSpeichern(bool Neu)
         w.Artikel = cboArtikel->currentText();
         const std::optional<double> menge = PostenzahlLesen(txtMenge->text());
         const std::optional<double> preis = PostenzahlLesen(txtPreis->text());
-        if (!menge || !preis || !w.Datum.isValid() || (w.DatumBis && !w.DatumBis->isValid()))
+        if (!menge || !preis)
+            throw std::invalid_argument(
+                ZahlfeldMeldung(Postenzahlfelder()[menge ? 1 : 0].second).toStdString());
+        if (!w.Datum.isValid() || (w.DatumBis && !w.DatumBis->isValid()))
             throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
         w.Menge = *menge;
         w.Preis = *preis;
@@ -441,7 +468,10 @@ bool frmRechnungPo::PostenSpeichern(bool Neu)
         if (txtGaeste->isEnabled()) {
             if (txtGaeste->text().isEmpty())
                 txtGaeste->setText(QStringLiteral("1"));
-            w.Gaeste = txtGaeste->text().toInt();
+            const std::optional<double> g = ZahlLesen(txtGaeste->text(), Postenzahlfelder()[2].second);
+            if (!g)
+                throw std::invalid_argument(ZahlfeldMeldung(Postenzahlfelder()[2].second).toStdString());
+            w.Gaeste = int(*g);
         }
         const qint64 id = PostenSchreiben(w, Neu ? 0 : txtID->text().toLongLong());
         txtID->setText(QString::number(id));
@@ -528,7 +558,18 @@ void frmRechnungPo::mnuKeineTeilung_Click()
             MsgBox(QStringLiteral("Diese Reservierung ist nicht aufgeteilt."), MsgButtons::OK);
         } else {
             const qint64 id = TextMatrix(Row(), 0).toLongLong();
-            if (TeilungAufheben(belegung)) {
+            bool aufgehoben = false;
+            try {
+                aufgehoben = TeilungAufheben(belegung);
+            } catch (const db::DbError&) {
+                // The transaction was rolled back: nothing changed.
+                MsgBox(QStringLiteral("Der Vorgang konnte nicht ausgeführt werden."), MsgButtons::OK,
+                       Prog().Programmtitel);
+                SteuerelementeSetzen();
+                txtSchliessenMeldung->setText(QStringLiteral("0"));
+                return;
+            }
+            if (aufgehoben) {
                 AnsichtNeuFuellen();
                 ZeileAuswerten(qint32(id));
             } else {
@@ -609,7 +650,7 @@ void frmRechnungPo::ArtikelvorgabeSpeichern()
     if (!txtPreis->text().trimmed().isEmpty()) {
         const std::optional<double> p = PostenzahlLesen(txtPreis->text());
         if (!p)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
+            throw std::invalid_argument(ZahlfeldMeldung(Postenzahlfelder()[1].second).toStdString());
         preis = db::money::round2(*p);
     }
     const qint32 schluessel = cboMwSt->currentData().toInt();

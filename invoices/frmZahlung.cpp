@@ -10,6 +10,7 @@
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -845,6 +846,10 @@ bool frmZahlung::ZahlungSpeichern()
                 txtPreis->setFocus();
             return false;
         }
+        if (txtBemerkung->text().size() > 255)
+            return verweigern(
+                QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen)."),
+                txtBemerkung);
         const QDate datum = DatumLesen(txtZahlDatum->text().trimmed());
         if (!datum.isValid()) {
             MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation, titel);
@@ -964,7 +969,8 @@ void frmZahlung::FlexgridFuellenZahlung(qint32 id)
         if (QTableWidgetItem* i = ctrflexZahlung->item(r, spBetrag))
             i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < ZahlungsspaltenAnzahl; ++c)
-        ctrflexZahlung->setColumnWidth(c, twipsToPixelsX(Zahlungsbreiten.value(c)));
+        ctrflexZahlung->setColumnWidth(
+            c, ColumnWidthAtLeastHeader(*ctrflexZahlung, c, twipsToPixelsX(Zahlungsbreiten.value(c))));
     if (!zeilen.empty()) {
         clsSpalten& s = SpaltenGlobal();
         s.BreitenAbrufen(objectName(), *ctrflexZahlung);
@@ -1034,7 +1040,9 @@ void frmZahlung::FlexgridFuellenRechnungsliste()
     s.BreitenAbrufen(objectName(), *g);
     for (int c = 0; c < 5; ++c) {
         const QString gespeichert = s.SpaltenbreitenListe.size() > 1 ? s.SpaltenbreitenListe.value(c) : QString();
-        g->setColumnWidth(c, twipsToPixelsX(gespeichert.isEmpty() ? Rechnungsbreiten.value(c) : gespeichert.toInt()));
+        g->setColumnWidth(c, gespeichert.isEmpty()
+                                 ? ColumnWidthAtLeastHeader(*g, c, twipsToPixelsX(Rechnungsbreiten.value(c)))
+                                 : twipsToPixelsX(gespeichert.toInt()));
     }
     g->setColumnHidden(0, true);
     const std::vector<Rechnungszeile> zeilen = RechnungszeilenBilden(Arbeitsdatenbank(), RechnungsListe);

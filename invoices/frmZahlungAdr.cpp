@@ -11,6 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/Captions.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -511,13 +512,14 @@ void frmZahlungAdr::FlexgridFuellenBelegung(qint32 ID)
         const QStringList& liste = SpaltenGlobal().SpaltenbreitenListe;
         const bool gespeichert = liste.size() > 13;
         for (int s = 0; s <= 12; ++s)
-            t->setColumnWidth(s, twipsToPixelsX(s == 0 ? 0 : gespeichert ? liste.at(s).toInt() : vorgabe[s]));
+            t->setColumnWidth(s, s == 0           ? 0
+                                 : gespeichert ? twipsToPixelsX(liste.at(s).toInt())
+                                               : ColumnWidthAtLeastHeader(*t, s, twipsToPixelsX(vorgabe[s])));
         for (int s = 13; s <= 16; ++s)
             t->setColumnWidth(s, 0);
         BelegungMarkieren(ID);
     } else {
-        t->setColumnWidth(0, 0);
-        t->setColumnWidth(1, 0);
+        SpaltenVerbergen(t, {0, 1, 13, 14, 15, 16});
         for (int s = 13; s <= 16; ++s)
             t->setColumnWidth(s, 0);
     }
@@ -605,7 +607,9 @@ void frmZahlungAdr::FlexgridFuellenRechnungen(qint32 ReNummer)
     static const int vorgabe[] = {0, 1200, 1200, 1200, 1500};
     const bool gespeichert = liste.size() > 5;
     for (int s = 0; s < 5; ++s)
-        t->setColumnWidth(s, twipsToPixelsX(s == 0 ? 0 : gespeichert ? liste.at(s).toInt() : vorgabe[s]));
+        t->setColumnWidth(s, s == 0           ? 0
+                             : gespeichert ? twipsToPixelsX(liste.at(s).toInt())
+                                           : ColumnWidthAtLeastHeader(*t, s, twipsToPixelsX(vorgabe[s])));
 
     const std::vector<RechnungsZeile> zeilen = RechnungsZeilen(m_rechnungen);
     t->setRowCount(int(zeilen.size()));
@@ -689,9 +693,21 @@ void frmZahlungAdr::BreitenAnwenden(QTableWidget* t, const QList<int>& vorgabe, 
     const QStringList& liste = SpaltenGlobal().SpaltenbreitenListe;
     const bool gespeichert = liste.size() > t->columnCount();
     for (int s = 0; s < t->columnCount(); ++s) {
-        const int twips = verborgen.contains(s) ? 0 : gespeichert ? liste.at(s).toInt() : vorgabe.value(s);
-        t->setColumnWidth(s, twipsToPixelsX(twips));
+        if (verborgen.contains(s))
+            t->setColumnWidth(s, 0);
+        else if (gespeichert)
+            t->setColumnWidth(s, twipsToPixelsX(liste.at(s).toInt()));
+        else // a default is at least as wide as the column's header
+            t->setColumnWidth(s, ColumnWidthAtLeastHeader(*t, s, twipsToPixelsX(vorgabe.value(s))));
     }
+}
+
+void frmZahlungAdr::SpaltenVerbergen(QTableWidget* t, const QList<int>& verborgen)
+{
+    // An empty list shows its header only: the inner columns stay hidden
+    // there as well, and every other header is whole.
+    for (int s = 0; s < t->columnCount(); ++s)
+        t->setColumnWidth(s, verborgen.contains(s) ? 0 : ColumnWidthAtLeastHeader(*t, s, t->columnWidth(s)));
 }
 
 void frmZahlungAdr::Sortieren(int Spalte)
@@ -791,8 +807,7 @@ void frmZahlungAdr::FlexgridFuellenZahlung(qint32 ID)
         BreitenAnwenden(ctrflexZahlung, {0, 0, 1200, 1200, 800, 800, 800, 800, 2000, 2000, 0, 0}, {0, 1, 10, 11});
         ZahlungMitAuswaehlen(ID);
     } else {
-        for (int s : {0, 1, 10, 11})
-            ctrflexZahlung->setColumnWidth(s, 0);
+        SpaltenVerbergen(ctrflexZahlung, {0, 1, 10, 11});
     }
 }
 
@@ -906,7 +921,7 @@ void frmZahlungAdr::FlexgridFuellenZahlungOhne(qint32 ID)
         BreitenAnwenden(ctrFlexZahlungOhne, {0, 1000, 1200, 1200, 800, 800, 800, 800, 0, 0}, {0, 8, 9});
         ZahlungOhneAuswaehlen(ID);
     } else {
-        ctrFlexZahlungOhne->setColumnWidth(0, 0);
+        SpaltenVerbergen(ctrFlexZahlungOhne, {0, 8, 9});
     }
 }
 
@@ -1041,8 +1056,7 @@ void frmZahlungAdr::FlexgridFuellenOffene(qint32 ID, bool IstReservierung)
             vorgabe << 1000;
         BreitenAnwenden(flexOffene, vorgabe, {0, 1, 13, 14, 15, 16});
     } else {
-        flexOffene->setColumnWidth(0, 0);
-        flexOffene->setColumnWidth(1, 0);
+        SpaltenVerbergen(flexOffene, {0, 1, 13, 14, 15, 16});
     }
     OffenenPostenAuswaehlen(IstReservierung, ID);
 }

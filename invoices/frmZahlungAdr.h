@@ -155,6 +155,9 @@ private:
     void ZahlungenOhneLesen();
     void OffeneLesen();
     void BreitenAnwenden(QTableWidget* t, const QList<int>& vorgabe, const QList<int>& verborgen);
+    // Width 0 for the inner columns of a list, the others at least as wide
+    // as their headers (used while it is empty).
+    static void SpaltenVerbergen(QTableWidget* t, const QList<int>& verborgen);
     // A header press on a column: a new column sorts ascending, the same
     // again switches the direction.
     void Sortieren(int Spalte);

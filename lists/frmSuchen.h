@@ -148,6 +148,16 @@ public:
     QAction* mnuUeberschriftenKontext = nullptr;
     QAction* mnuLayoutKon = nullptr;
     QAction* mnuSchliessenKontext = nullptr;
+    // The guest lists of one day (lists/frmSuchenGaestelisten.cpp).
+    QAction* mnuTagesliste = nullptr;
+    QAction* mnuFruehstueck = nullptr;         // mnuFrühstück
+    QAction* mnuHalpension = nullptr;          // lunch
+    QAction* mnuVollpension = nullptr;         // dinner
+    QAction* mnuWaesche1 = nullptr;            // mnuWäsche1
+    QAction* mnuVorgabedatum = nullptr;
+    QAction* mnuTageslisteExport = nullptr;
+    QAction* mnuFruehstueckExport = nullptr;   // mnuFrühstückExport
+    QAction* mnuWaescheEsport = nullptr;       // mnuWäscheEsport
 
     // True while loading sets the display range.
     bool AnzeigeWirdGeladen = false;
@@ -190,6 +200,7 @@ protected:
 
 private:
     void MenuesAnlegen();
+    void GaestelistenMenuesAnlegen();
     void Sortieren(bool Absteigend);
     void Form_Resize();
     void ZellMarkieren();

@@ -6,8 +6,6 @@
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
-#include "lists/Gaestelisten.h"
-#include "lists/frmVorgabedatum.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
 #include "platform/Messages.h"
@@ -58,30 +56,7 @@ void frmSuchen::MenuesAnlegen()
     mnuOffenPosten = eintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
-    // The guest lists of a day (lists/Gaestelisten.h).
-    struct Liste {
-        const char* name;
-        const char* text;
-        QMenu* menue;
-        Gaesteliste liste;
-        bool drucken;
-    };
-    for (const Liste& l : {Liste{"mnuTagesliste", "&Tagesliste", mnuDruckenAllg, Gaesteliste::Tagesliste, true},
-                           Liste{"mnuFrühstück", "&Frühstücksliste", mnuDruckenAllg, Gaesteliste::Fruehstueck, true},
-                           Liste{"mnuHalpension", "&Liste für Mittagessen", mnuDruckenAllg, Gaesteliste::Mittagessen, true},
-                           Liste{"mnuVollpension", "Liste für &Abendessen", mnuDruckenAllg, Gaesteliste::Abendessen, true},
-                           Liste{"mnuWäsche1", "&Wäschelisten", mnuDruckenAllg, Gaesteliste::Waesche, true},
-                           Liste{"mnuTageslisteExport", "&Tagesliste", mnuExport, Gaesteliste::Tagesliste, false},
-                           Liste{"mnuFrühstückExport", "&Frühstücksliste", mnuExport, Gaesteliste::Fruehstueck, false},
-                           Liste{"mnuWäscheEsport", "&Wäscheliste", mnuExport, Gaesteliste::Waesche, false}}) {
-        QAction* a = eintrag(l.menue, l.name, QString::fromUtf8(l.text));
-        const Gaesteliste liste = l.liste;
-        const bool drucken = l.drucken;
-        connect(a, &QAction::triggered, this, [liste, drucken] { GaestelisteMenue(liste, drucken); });
-    }
-    mnuDruckenAllg->addSeparator();
-    connect(eintrag(mnuDruckenAllg, "mnuVorgabedatum", QStringLiteral("&Vorgabedatum für Essenslisten")),
-            &QAction::triggered, this, [this] { frmVorgabedatum::Zeigen(this); });
+    GaestelistenMenuesAnlegen();
     mnuWeitereDokumente = menue(Menueleiste, "mnuWeitereDokumente", QStringLiteral("&Weitere Dokumente"));
     for (int i = 1; i <= 5; ++i) {
         QAction* a = mnuWeitereDokumente->addAction(QStringLiteral("Dokument %1").arg(i));

@@ -3,7 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 
+#include "platform/GermanFormat.h"
+
 #include <QLocale>
+#include <cmath>
+#include <limits>
 
 namespace kv {
 
@@ -46,6 +50,46 @@ double ZahlAusEingabeOderFehler(const QString& text)
     if (!z)
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
     return *z;
+}
+
+Zahlfeld Betragsfeld(const QString& Bezeichnung)
+{
+    return {Bezeichnung, -kHoechstbetrag, kHoechstbetrag, false};
+}
+
+Zahlfeld Anzahlfeld16(const QString& Bezeichnung)
+{
+    return {Bezeichnung, 0, double(std::numeric_limits<qint16>::max()), true};
+}
+
+Zahlfeld Anzahlfeld32(const QString& Bezeichnung)
+{
+    return {Bezeichnung, 0, double(std::numeric_limits<qint32>::max()), true};
+}
+
+std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld)
+{
+    const std::optional<double> z = ZahlAusEingabe(text);
+    if (!z || !std::isfinite(*z))
+        return std::nullopt;
+    if (feld.Ganzzahl) {
+        if (*z != std::trunc(*z) || *z < feld.Kleinste || *z > feld.Groesste)
+            return std::nullopt;
+        return *z + 0.0;  // no negative zero
+    }
+    // Amounts are compared in cents: 99.999.999,994 is still 99.999.999,99.
+    if (db::money::compare(*z, feld.Kleinste) < 0 || db::money::compare(*z, feld.Groesste) > 0)
+        return std::nullopt;
+    return *z + 0.0;
+}
+
+QString ZahlfeldMeldung(const Zahlfeld& feld)
+{
+    if (feld.Ganzzahl)
+        return QStringLiteral("Bitte geben Sie in das Feld '%1' eine ganze Zahl von %2 bis %3 ein.")
+            .arg(feld.Bezeichnung, germanNumber(feld.Kleinste, 0, true), germanNumber(feld.Groesste, 0, true));
+    return QStringLiteral("Bitte geben Sie in das Feld '%1' eine Zahl von %2 bis %3 ein.")
+        .arg(feld.Bezeichnung, germanNumber(feld.Kleinste, 2, true), germanNumber(feld.Groesste, 2, true));
 }
 
 QString SatzText(double satz)

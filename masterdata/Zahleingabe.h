@@ -1,6 +1,7 @@
 #pragma once
-// Numbers typed into the master-data editors (VAT rates, article prices, the
-// answer of "Steuersatz ändern"): one reading for all of them.
+// Numbers typed into the program's fields: one reading for all of them, and
+// the one reader with a field's limits that every typed amount, count and
+// price goes through (ZahlLesen).
 #include <QString>
 #include <optional>
 
@@ -17,6 +18,34 @@ std::optional<double> ZahlAusEingabe(const QString& text);
 // unverträglich" when it is none, as the database refuses a text for a
 // number field.
 double ZahlAusEingabeOderFehler(const QString& text);
+
+// The limits of a typed number field: its label (named in its message), the
+// smallest and largest value it takes, and whether it takes whole numbers
+// only.
+struct Zahlfeld {
+    QString Bezeichnung;
+    double Kleinste = 0;
+    double Groesste = 0;
+    bool Ganzzahl = false;
+};
+// The largest amount an amount or price field takes, either way.
+inline constexpr double kHoechstbetrag = 99999999.99;
+// An amount or price field: -99.999.999,99 to 99.999.999,99 (to the cent).
+Zahlfeld Betragsfeld(const QString& Bezeichnung);
+// A count stored in a 16-bit (Integer) or 32-bit (Long) column: whole
+// numbers from 0 up to what the column holds.
+Zahlfeld Anzahlfeld16(const QString& Bezeichnung);
+Zahlfeld Anzahlfeld32(const QString& Bezeichnung);
+
+// The number the whole text stands for (as ZahlAusEingabe reads it) when it
+// lies within the field's limits (whole when the field takes whole numbers
+// only); nullopt for an empty text, a text that is no number, and a number
+// outside the limits.
+std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld);
+// The message for a text ZahlLesen refused, naming the field's label and its
+// limits ("Bitte geben Sie in das Feld 'Gästezahl' eine ganze Zahl von 0 bis
+// 32.767 ein.").
+QString ZahlfeldMeldung(const Zahlfeld& feld);
 
 // The text of a stored VAT rate as the lists show it: German decimal comma,
 // no grouping, no trailing zeros (16, 7,5).

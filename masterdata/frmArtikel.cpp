@@ -186,6 +186,12 @@ bool frmArtikel::Pruefen()
         MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK);
         return false;
     }
+    const Zahlfeld preis = Betragsfeld(QStringLiteral("Preis"));
+    if (!txtPreis->text().trimmed().isEmpty() && !ZahlLesen(txtPreis->text(), preis)) {
+        MsgBox(ZahlfeldMeldung(preis), MsgButtons::OK);
+        txtPreis->setFocus();
+        return false;
+    }
     return true;
 }
 
@@ -197,7 +203,7 @@ std::optional<qint32> frmArtikel::Schreiben()
         a.IDArtKategorie = key;
     a.ArtKategorie = txtName->text();
     if (!txtPreis->text().trimmed().isEmpty())
-        a.Preis = ZahlAusEingabeOderFehler(txtPreis->text());
+        a.Preis = ZahlLesen(txtPreis->text(), Betragsfeld(QStringLiteral("Preis"))).value_or(0);
     a.MWST_SL = cboMwSt->Schluessel();
     a.Bemerkung = txtBemerkung->toPlainText();
     a.KeinDatum = chKeinDatum->isChecked();

@@ -160,6 +160,11 @@ std::optional<QString> FileSaveDialog(const FileDialogRequest& request)
     return currentAnswerer().file(filePrompt(PromptKind::FileSave, request));
 }
 
+std::optional<QString> FolderDialog(const FileDialogRequest& request)
+{
+    return currentAnswerer().file(filePrompt(PromptKind::Folder, request));
+}
+
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr, const Caption& title)
 {
     Prompt p;
@@ -268,6 +273,13 @@ std::optional<QString> QtAnswerer::input(const Prompt& p)
 std::optional<QString> QtAnswerer::file(const Prompt& p)
 {
     QFileDialog dlg(parentWindow(), p.caption ? *p.caption : QString(), p.folder);
+    if (p.kind == PromptKind::Folder) {
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dlg.selectedFiles().first();
+    }
     const bool save = p.kind == PromptKind::FileSave;
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -57,7 +57,7 @@ QString buttonText(MsgResult button);
 void setDefaultCaption(const QString& caption);
 QString defaultCaption();
 
-enum class PromptKind { Message, Input, FileOpen, FileSave, Colour, Printer, Dialog };
+enum class PromptKind { Message, Input, FileOpen, FileSave, Folder, Colour, Printer, Dialog };
 
 // Everything a prompt showed; handed to the answerer and kept by the
 // ScriptedAnswerer. Fields that do not apply to a kind stay empty.
@@ -132,6 +132,10 @@ struct FileDialogRequest {
 // The chosen path, or nullopt on Cancel.
 std::optional<QString> FileOpenDialog(const FileDialogRequest& request);
 std::optional<QString> FileSaveDialog(const FileDialogRequest& request);
+// A folder chooser (the request's filter and overwrite flag are not used):
+// the chosen existing folder without a final "/", or nullopt on Cancel. The
+// program's current folder stays as it was. Answered like a file dialog.
+std::optional<QString> FolderDialog(const FileDialogRequest& request);
 // The chosen colour (red in the low byte), or nullopt on Cancel.
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr,
                                           const Caption& title = std::nullopt);

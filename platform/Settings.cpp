@@ -105,6 +105,48 @@ QStringList keysNamed(QSettings& s, const QString& name)
     return out;
 }
 
+// The first line (counted from 1) the INI reader would not read as one
+// entry: a value whose double quote is not closed on its line swallows the
+// lines after it (a hand-written `Bemerkung="von Hand` above `Pfad=`), so
+// the file is not read whole. 0 when every line reads on its own.
+int unreadableLine(const QByteArray& content)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    for (int n = 0; n < lines.size(); ++n) {
+        const QByteArray line = lines.at(n).trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.startsWith('['))
+            continue;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (c == '\\')
+                ++i;  // an escaped character, also an escaped quote
+            else if (c == '"')
+                quoted = !quoted;
+        }
+        if (quoted)
+            return n + 1;
+    }
+    return 0;
+}
+
+// Refuses a file that cannot be read whole: reading it would lose the
+// values after the faulty line, and any write would store them lost.
+void checkReadable(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly))
+        throw SettingsError("Die Einstellungsdatei \"" + path.toStdString()
+                            + "\" kann nicht gelesen werden.");
+    if (const int line = unreadableLine(f.readAll()))
+        throw SettingsError("Die Einstellungsdatei \"" + path.toStdString()
+                            + "\" kann nicht vollständig gelesen werden: In Zeile " + std::to_string(line)
+                            + " ist ein Anführungszeichen nicht geschlossen. Bitte korrigieren Sie die "
+                              "Zeile; bis dahin wird die Datei nicht verändert.");
+}
+
 } // namespace
 
 QString settingsFilePath(const QString& app)
@@ -121,6 +163,7 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     const QString path = settingsFilePath(app);
     if (!QFileInfo::exists(path))
         return defaultValue;
+    checkReadable(path);
     QSettings s(path, QSettings::IniFormat);
     for (const QString& group : groupsNamed(s, section)) {
         s.beginGroup(group);
@@ -139,6 +182,7 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value)
 {
     const QString path = settingsFilePath(app);
+    checkReadable(path);
     prepareFile(path);
     QSettings s(path, QSettings::IniFormat);
     // The entry keeps the spelling it has in the file (a hand-written
@@ -169,6 +213,7 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
     const QString path = settingsFilePath(app);
     if (!QFileInfo::exists(path))
         return;
+    checkReadable(path);
     QSettings s(path, QSettings::IniFormat);
     for (const QString& group : groupsNamed(s, section)) {
         if (key.isEmpty()) {
@@ -189,6 +234,7 @@ QList<QPair<QString, QString>> GetAllSettings(const QString& app, const QString&
     const QString path = settingsFilePath(app);
     if (!QFileInfo::exists(path))
         return out;
+    checkReadable(path);
     QSettings s(path, QSettings::IniFormat);
     QStringList seen;
     for (const QString& group : groupsNamed(s, section)) {

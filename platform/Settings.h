@@ -24,7 +24,10 @@ inline constexpr char kSettingsApp[] = "Quovis";
 // The section holding database paths, folders and program command lines.
 inline constexpr char kStartupSection[] = "Startup";
 
-// Writing the settings file failed (folder or file not writable).
+// Writing the settings file failed (folder or file not writable), or the
+// file cannot be read whole (a value's quote left open swallows the lines
+// after it): then every read and write refuses with the file and the line
+// named, and the file is left as it is.
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,7 +36,8 @@ public:
 // Full path of the settings file of an application.
 QString settingsFilePath(const QString& app = QString::fromLatin1(kSettingsApp));
 
-// The stored text, or defaultValue when the value is missing.
+// The stored text, or defaultValue when the value is missing. Throws
+// SettingsError when the file cannot be read whole.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 // Stores the text (creating the file, 0600, when missing). Throws SettingsError.

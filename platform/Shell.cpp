@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -54,11 +56,72 @@ bool hasWildcard(const QString& s)
 
 } // namespace
 
+namespace {
+
+// What a short helper program prints, trimmed; empty when it cannot be
+// started, fails or takes longer than a few seconds.
+QString helperOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+std::optional<QString> DocumentHandler(const QString& path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return std::nullopt;
+    // The type as the desktop sees it, then the one by name and content;
+    // each with the types it derives from (an RTF file named .doc is
+    // application/msword by name and text/rtf by content).
+    QStringList types;
+    const QString desktopType =
+        helperOutput(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), path});
+    if (!desktopType.isEmpty())
+        types << desktopType;
+    const QMimeDatabase mimes;
+    for (const QMimeType& t : {mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension),
+                               mimes.mimeTypeForFile(path, QMimeDatabase::MatchContent)}) {
+        if (!t.isValid() || t.isDefault())
+            continue;
+        types << t.name() << t.allAncestors();
+    }
+    types.removeDuplicates();
+    // Every file is a kind of octet stream: a handler for that is no viewer.
+    types.removeAll(QStringLiteral("application/octet-stream"));
+    for (const QString& type : types) {
+        const QString handler =
+            helperOutput(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+        if (!handler.isEmpty())
+            return handler;
+    }
+    return QString();
+}
+
 bool OpenDocument(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    const QString file = QFileInfo(path).absoluteFilePath();
+    // xdg-open starts even when no program takes the type, so a started
+    // opener says nothing: ask for a registered program first.
+    const std::optional<QString> handler = DocumentHandler(file);
+    if (handler && handler->isEmpty())
+        return false;
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (handler && !xdgOpen.isEmpty())
+        return QProcess::startDetached(xdgOpen, {file});
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 QString programPath(const QString& program)

@@ -6,14 +6,21 @@
 // Programs are started with an argument list, never through a command
 // interpreter: every argument reaches the program exactly as given.
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
 namespace kv {
 
 // Opens a document (PDF, HTML, a Word document...) with the desktop's default
-// program. False when the file is missing or no program takes it.
+// program. False when the file is missing or no program is registered for
+// its type (the document stays where it is).
 bool OpenDocument(const QString& path);
+
+// The program the desktop registered for a file's type (xdg-mime's answer,
+// e.g. "libreoffice-writer.desktop"); empty when none is registered, nullopt
+// when the desktop cannot be asked (no xdg-mime).
+std::optional<QString> DocumentHandler(const QString& path);
 
 // The path a program name is started from: an absolute path as it is, a bare
 // name (Webkurier, Kontaktor) beside the running executable.

@@ -1,6 +1,7 @@
 #include "reservation/Aufenthalt.h"
 
 #include "common/DatumPruefen.h"
+#include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 
 namespace kv {
@@ -21,10 +22,7 @@ QString Betragstext(double betrag)
 
 std::optional<double> BetragLesen(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    return parseGermanNumber(t);
+    return ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
 }
 
 std::optional<QString> DatumVerschieben(const QString& text, int tage)

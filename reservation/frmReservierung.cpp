@@ -26,6 +26,7 @@
 #include "invoices/clsADresse.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Busy.h"
+#include "platform/Captions.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
@@ -62,6 +63,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +84,43 @@ constexpr qint32 kHellgelbBgr = 0xC0FFFF;   // red 255, green 255, blue 192: add
 const char* const kTag = "Tag";
 const char* const kHilfe = "Hilfetext";
 const char* const kEntwurf = "Entwurf";     // design rectangle in twips
+
+// The overlap warning: a tall narrow strip whose text (stored letter by
+// letter with blanks between, as the form sets it) is drawn as one word
+// turned upwards, in white bold letters on the strip's red, as large as the
+// strip allows.
+class SenkrechteWarnung : public QLabel {
+public:
+    explicit SenkrechteWarnung(QWidget* parent) : QLabel(parent) { setProperty(kCaptionFixed, true); }
+
+    // The word as drawn: the stored text without its blanks.
+    QString Wort() const { return text().simplified().remove(u' '); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QString wort = Wort();
+        if (wort.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont f = font();
+        f.setBold(true);
+        // Largest size (from 14 pt down) whose word fits the strip's length
+        // and whose line fits its width.
+        for (double pt = 14; pt >= 6; pt -= 0.5) {
+            f.setPointSizeF(pt);
+            const QFontMetrics fm(f);
+            if (fm.horizontalAdvance(wort) <= height() - 8 && fm.height() <= width() - 2)
+                break;
+        }
+        p.setFont(f);
+        p.setPen(isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, wort);
+    }
+};
 
 // A value a control refuses, or an empty value that cannot be shown: the
 // display stops there (the number tells the browse buttons which errors
@@ -413,15 +452,8 @@ void frmReservierung::Aufbauen()
     lbWarnung->setObjectName(QStringLiteral("lbWarnung"));
     lbWarnung->setFrameShape(QFrame::Box);
     lbWarnung->setAutoFillBackground(true);
-    lbWarnungSchrift = new QLabel(lbWarnung);
+    lbWarnungSchrift = new SenkrechteWarnung(lbWarnung);
     lbWarnungSchrift->setObjectName(QStringLiteral("lbWarnungSchrift"));
-    lbWarnungSchrift->setWordWrap(true);
-    lbWarnungSchrift->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont fest(QStringLiteral("Courier New"));
-    fest.setStyleHint(QFont::TypeWriter);
-    fest.setBold(true);
-    lbWarnungSchrift->setFont(fest);
-    lbWarnungSchrift->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbWarnung->hide();
     frZusatz->raise();
     lbWarnung->raise();
@@ -912,7 +944,10 @@ void frmReservierung::FormularLaden()
             fldID->setText(QStringLiteral("0"));
         if (BetragLesen(fldPreis->text()).value_or(0) != 0)
             FarbeSetzen(cmdSaisonpreis, SaisonpreisRechnen() ? FarbeGruen : Schaltflaechenfarbe);
-        fldAnzahlGaeste->setText(QString::number(qint64(Val(fldAnzahlGaeste->text()))));
+        if (fldAnzahlGaeste->text().trimmed().isEmpty())
+            fldAnzahlGaeste->setText(QStringLiteral("0"));
+        else if (const auto g = ZahlLesen(fldAnzahlGaeste->text(), Anzahlfeld16(QStringLiteral("Gästezahl"))))
+            fldAnzahlGaeste->setText(QString::number(qint64(*g)));
         if (!fldZimmer->currentText().isEmpty() && !fldVon->text().isEmpty() && !fldBis->text().isEmpty())
             cboGastNeu->setFocus();
         setBusyPointer(false);
@@ -2604,6 +2639,16 @@ bool frmReservierung::Reserv()
             fldVon->setFocus();
             return false;
         }
+        // Typed counts and prices within their fields' limits, before
+        // anything (the address first) is written. An empty field stays
+        // empty (a count) or reads 0 (a price).
+        for (const auto& [feld, grenzen] : Zahlfelder()) {
+            const QString text = feld == cboTarif ? cboTarif->currentText() : static_cast<QLineEdit*>(feld)->text();
+            if (!text.trimmed().isEmpty() && !ZahlLesen(text, grenzen)) {
+                m_NeueAdresse = false;
+                return abweisen(ZahlfeldMeldung(grenzen), feld);
+            }
+        }
         if (!AdressSpeichern()) {
             m_NeueAdresse = false;
             return false;
@@ -2679,15 +2724,22 @@ bool frmReservierung::Reserv()
         auto ganzOderNull = [](const QLineEdit* e) {
             return e->text().trimmed().isEmpty() ? QVariant() : QVariant(qint32(Val(e->text())));
         };
-        w.Waesche1 = ganzOderNull(fldWaesche1);
-        w.Waesche2 = ganzOderNull(fldWaesche2);
+        // A count the checks above let through.
+        auto anzahl = [this](QLineEdit* e) {
+            for (const auto& [feld, grenzen] : Zahlfelder())
+                if (feld == e)
+                    return qint32(ZahlLesen(e->text(), grenzen).value_or(0));
+            return qint32(0);
+        };
+        w.Waesche1 = fldWaesche1->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche1));
+        w.Waesche2 = fldWaesche2->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche2));
         w.Fruehstueck = chFruehstueck->isChecked();
         w.Mittag = chMittag->isChecked();
         w.Abendessen = chAbend->isChecked();
         w.Alter_Kinder = txtAlter->text();
         w.BelegNummer = ganzOderNull(txtBeNummer);
         w.BelegNummer_eigen = txtBeNummer_eigen->text();
-        w.AnzahlGaeste = qint32(Val(fldAnzahlGaeste->text()));
+        w.AnzahlGaeste = anzahl(fldAnzahlGaeste);
         if (w.AnzahlGaeste == 0)
             w.AnzahlGaeste = 1;
         {
@@ -2705,20 +2757,20 @@ bool frmReservierung::Reserv()
             else
                 w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
         }
-        w.Anz_Kinder = qint32(Val(txtAnz_Kinder->text()));
+        w.Anz_Kinder = anzahl(txtAnz_Kinder);
         w.FIX = chFix->isChecked();
         w.WerErstellt = txtWE->text();
         w.WerGeaendert = txtWG->text();
         w.Info = fldInfo->toPlainText();
         w.Kuerzel = fldKuerzel->text();
-        // Amounts: a text that is no number ends the save without a message
-        // (the caller reports that nothing was saved).
+        // Amounts: checked above; a text changed since (none is) ends the
+        // save without a message (the caller reports that nothing was saved).
         auto betrag = [](const QString& text, double& wert) {
             if (text.trimmed().isEmpty()) {
                 wert = 0;
                 return true;
             }
-            const std::optional<double> v = parseGermanNumber(text.trimmed());
+            const std::optional<double> v = BetragLesen(text);
             if (!v)
                 return false;
             wert = db::money::round2(*v);
@@ -3756,7 +3808,8 @@ void frmReservierung::VorhandenesOeffnen(const QString& ordner, const QString& m
         MsgBox(meldung, MsgButtons::OK, Prog().Programmtitel);
         return;
     }
-    PlanFenster().DokumentOeffnen(pfad);
+    if (!PlanFenster().DokumentOeffnen(pfad))
+        MsgBox(DokumentNichtAngezeigtText(pfad), MsgIcon::Information, Prog().Programmtitel);
 }
 
 void frmReservierung::mnuvorhAngebot_Click()
@@ -4026,6 +4079,16 @@ void frmReservierung::cboTarif_KeyDown(int taste)
     }
 }
 
+std::vector<std::pair<QWidget*, Zahlfeld>> frmReservierung::Zahlfelder() const
+{
+    return {{fldAnzahlGaeste, Anzahlfeld16(QStringLiteral("Gästezahl"))},
+            {txtAnz_Kinder, Anzahlfeld32(QStringLiteral("davon Kinder"))},
+            {fldWaesche1, Anzahlfeld16(QStringLiteral("Wäsche 1"))},
+            {fldWaesche2, Anzahlfeld16(QStringLiteral("Wäsche 2"))},
+            {cboTarif, Betragsfeld(QStringLiteral("Einzelpreis"))},
+            {fldPreis, Betragsfeld(QStringLiteral("Gesamt"))}};
+}
+
 bool frmReservierung::cboTarif_Validate()
 {
     if (!cboTarif->currentText().trimmed().isEmpty() && !BetragLesen(cboTarif->currentText())) {
@@ -4057,8 +4120,11 @@ bool frmReservierung::fldPreis_Validate()
         if (text.isEmpty())
             return true;
         const std::optional<double> preis = BetragLesen(text);
-        if (!preis)
-            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
+        if (!preis) {
+            MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Gesamt"))), MsgButtons::OK | MsgIcon::Exclamation,
+                   Prog().Programmtitel);
+            return false;
+        }
         if (*preis != 0)
             FarbeSetzen(cmdSaisonpreis, SaisonpreisRechnen() ? FarbeGruen : Schaltflaechenfarbe);
     } catch (const std::exception& e) {

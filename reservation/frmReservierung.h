@@ -9,6 +9,7 @@
 //
 // Widgets and handlers only: every read lives in reservation/Reservierung.h,
 // the size rule in reservation/Formgroesse.h.
+#include "masterdata/Zahleingabe.h"
 #include "reservation/Formgroesse.h"
 #include "reservation/Reservierung.h"
 #include "common/ReservierungsAufruf.h"
@@ -278,6 +279,9 @@ public slots:
     void cboTarif_Click();
     void cboTarif_KeyDown(int taste);        // Enter adds, F2 deletes a rate
     bool cboTarif_Validate();
+    // The typed count and price fields with their limits, checked before a
+    // save writes anything.
+    std::vector<std::pair<QWidget*, Zahlfeld>> Zahlfelder() const;
     void cboTarif_LostFocus();
     bool fldPreis_Validate();
     void fldPreis_LostFocus();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds Kalvora into build/ (all five programs, the tests and
 # the benchmark). KV_JOBS sets the number of parallel jobs (default: all cores).
+# Arguments name the targets to build instead of everything (./run.sh builds
+# kv_programs: the five programs and the files they deliver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -8,4 +10,6 @@ bash scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build build -j"${KV_JOBS:-$(nproc)}"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

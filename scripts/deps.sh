@@ -16,9 +16,12 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
+    # sudo counts only when this user may use it: without a password, or
+    # after asking for it on a terminal.
+    if ! command -v sudo >/dev/null 2>&1 \
+       || ! { sudo -n true 2>/dev/null || { [ -t 0 ] && sudo -v; }; }; then
       echo "Missing Debian packages: ${missing[*]}" >&2
-      echo "They are installed with apt-get as root, and sudo is not available here." >&2
+      echo "They are installed with apt-get as root, and sudo is not available to this user." >&2
       echo "Install them as root:  su -c 'apt-get install ${missing[*]}'" >&2
       echo "or run this command again as root." >&2
       exit 1

@@ -1,9 +1,9 @@
 // kv-makedb <folder>: makes the empty database set the installation delivers:
-// Zentral.mdb and Kalvora.mdb with every table of the schema and no rows, and
+// Zentral.mdb and Kalvora.mdb with every table of the schema, and
 // the link database Lokal.mdb with one link per central and main table, its
 // paths still empty (the start road points them at the files the user
 // chooses). Kalvora.mdb holds the nationwide public holidays of the years
-// around the build. Existing files of these names in the folder are replaced.
+// around the build, Zentral.mdb the German VAT rates (19 % and 7 %). Existing files of these names in the folder are replaced.
 #include "common/Standardwerte.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
@@ -58,6 +58,9 @@ int main(int argc, char** argv)
             // The plan marks the public holidays from the first day on.
             if (d.datei == schema::DbFile::Main)
                 kv::StandardFeiertageSchreiben(*db, kFeiertageVon, kFeiertageBis);
+            // A new house starts with today's VAT rates.
+            if (d.datei == schema::DbFile::Central)
+                kv::StandardSteuersaetzeSchreiben(*db);
             db.reset();
             Workspace::instance().close(pfad);
         }

@@ -80,7 +80,7 @@ struct Summen {
 QString ZahlartAlleNachDatum() { return QStringLiteral("Alle Zahlarten (nach Datum sortiert)"); }
 QString ZahlartAlleMitZwischensummen() { return QStringLiteral("Alle Zahlarten (mit Zwischensummen)"); }
 
-QStringList ZahlartenLesen(db::Database& d)
+QStringList GezahlteZahlartenLesen(db::Database& d)
 {
     QStringList arten;
     db::Recordset rs = d.openRecordset(

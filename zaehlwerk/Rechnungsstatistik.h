@@ -17,7 +17,7 @@ QString ZahlartAlleMitZwischensummen(); // index 1
 
 // The distinct payment kinds of the payments, sorted, without Null or
 // empty ones.
-QStringList ZahlartenLesen(db::Database& d);
+QStringList GezahlteZahlartenLesen(db::Database& d);
 
 // What a run evaluates.
 struct Statistikauftrag {

@@ -130,7 +130,7 @@ void frmRechnungen::Form_Load()
     cboZahlart->clear();
     try {
         db::DatabasePtr d = LinkDatenbank();
-        const QStringList arten = ZahlartenLesen(*d);
+        const QStringList arten = GezahlteZahlartenLesen(*d);
         cboZahlart->addItem(ZahlartAlleNachDatum());
         cboZahlart->addItem(ZahlartAlleMitZwischensummen());
         cboZahlart->addItems(arten);

@@ -310,7 +310,8 @@ public:
     DatabasePtr createLinkDatabase(const QString& path, const QString& password);
 
     // Probes a file: opens it, reads the table and checks that the file and
-    // its folder can be written (no message, no exception).
+    // its folder can be written, by trying (no message, no exception). An
+    // empty file cannot be opened (CannotOpen) and is left untouched.
     OpenStatus probe(const QString& path, const QString& password, const QString& table);
     // The link probe: opens the link database and runs one query through it
     // (for example a join of a central and a main table); false on any

@@ -1,6 +1,7 @@
 // The workspace: one connection per file for the whole run, probes, repair
 // and compact.
 #include "platform/db/DbInternal.h"
+#include "platform/Writable.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -100,6 +101,9 @@ DatabasePtr Workspace::createLinkDatabase(const QString& path, const QString& pa
 OpenStatus Workspace::probe(const QString& path, const QString& password, const QString& table)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return OpenStatus::FileMissing;
+    // An empty file is no database; opened, the engine would take it for a
+    // new one and the first write would fill it.
+    if (QFileInfo(path).size() == 0) return OpenStatus::CannotOpen;
     DatabasePtr db;
     try {
         db = openDatabase(path, password);
@@ -110,8 +114,9 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     }
     const QFileInfo file(path);
     const auto writable = [&file] {
-        if (!file.isWritable()) return OpenStatus::FileReadOnly;
-        if (!QFileInfo(file.absolutePath()).isWritable()) return OpenStatus::FolderReadOnly;
+        // Tried, not asked: root passes every access check.
+        if (!Writable(file.filePath())) return OpenStatus::FileReadOnly;
+        if (!Writable(file.absolutePath())) return OpenStatus::FolderReadOnly;
         return OpenStatus::Ok;
     };
     if (table.isEmpty()) return writable();

@@ -108,7 +108,7 @@ bool RecordingDocumentOutput::print(const QString& path, int copies)
 bool RecordingDocumentOutput::show(const QString& path)
 {
     shown_.append(path);
-    return true;
+    return canShow_;
 }
 
 } // namespace kv

@@ -59,6 +59,9 @@ public:
     RecordingDocumentOutput& operator=(const RecordingDocumentOutput&) = delete;
 
     void setAvailable(bool on) { available_ = on; }
+    // Off: showing fails as on a desktop without a program for the type
+    // (the request is still recorded).
+    void setCanShow(bool on) { canShow_ = on; }
     bool available() override { return available_; }
     bool print(const QString& path, int copies) override;
     bool show(const QString& path) override;
@@ -69,6 +72,7 @@ public:
 private:
     DocumentOutput* previous_ = nullptr;
     bool available_ = true;
+    bool canShow_ = true;
     QList<Printed> printed_;
     QStringList shown_;
 };

@@ -142,10 +142,11 @@ MergeDataResult parseMergeData(const QByteArray& bytes, const QString& name)
     const qsizetype width = r.data.fields.size();
     for (Line& l : lines) {
         if (l.values.size() != width)
-            return fail(QStringLiteral("Zeile %1 enthält %2 Werte, die Kopfzeile aber %3 "
+            return fail(QStringLiteral("Zeile %1 enthält %2 %3, die Kopfzeile aber %4 "
                                        "Feldnamen.")
                             .arg(l.number)
                             .arg(l.values.size())
+                            .arg(l.values.size() == 1 ? QStringLiteral("Wert") : QStringLiteral("Werte"))
                             .arg(width));
         r.data.records.append(std::move(l.values));
     }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include "platform/Twips.h"
+#include "platform/Captions.h"
 
 using namespace kvtest;
 
@@ -49,6 +50,14 @@ protected:
 
     qint32 meier = 0, mertens = 0;
 };
+
+// At the default font every caption and column header of the window is whole.
+TEST_F(AdrSuchen, CaptionsAndHeadersAreWhole)
+{
+    auto f = oeffnen(QStringLiteral("me"));
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(AdrSuchen, OneCharacterShowsOnlyTheHeading)
 {

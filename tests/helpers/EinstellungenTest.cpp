@@ -176,8 +176,9 @@ TEST_F(Einstellungen, WaescheFirstRunThenStoredValues)
     Prog().Waesche = Waescheeinstellungen{};
     WaescheEinstellungenLaden();
     Waescheeinstellungen& w = Prog().Waesche;
-    EXPECT_EQ(w.Waesche1Name, QStringLiteral("Handtücher"));
-    EXPECT_EQ(w.Waesche2Name, QStringLiteral("Bettwäsche"));
+    // The first start shows the names it stored, as later starts do.
+    EXPECT_EQ(w.Waesche1Name, QStringLiteral("Wäsche 1"));
+    EXPECT_EQ(w.Waesche2Name, QStringLiteral("Wäsche 2"));
     EXPECT_EQ(w.Waesche1Intervall, 7);
     EXPECT_EQ(w.Waesche2Intervall, 3);
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <tuple>
 
 namespace kv::test {
 namespace {
@@ -194,15 +195,29 @@ TEST_F(Postenerfassung, Feldregeln)
     f->PostenfeldVerlassen(f->txtGaeste);
     EXPECT_EQ(f->txtGaeste->text(), "1");
 
-    // A name longer than the field: the database layer's message, nothing
-    // written, the entry kept.
+    // A name longer than the field: the message names the field's label (not
+    // its column), nothing written, the entry kept.
     eintragen(*f, QString(60, u'x'), QStringLiteral("1"), QStringLiteral("5,00"));
     f->txtDatum->setText(QStringLiteral("01.05.2024"));
     f->txtDatBis->clear();
     EXPECT_FALSE(f->fktPostenSpeichern(true, true, false));
-    EXPECT_TRUE(antworten.shown().last().text.contains("zu lang")) << antworten.shown().last().text.toStdString();
+    EXPECT_EQ(antworten.shown().last().text,
+              "Der Text ist zu lang für das Feld 'Artikel' (höchstens 50 Zeichen).");
     EXPECT_EQ(posten(), 0);
     EXPECT_EQ(f->cboArtikel->currentText(), QString(60, u'x'));
+
+    // A quantity or price beyond the limit (pasted, the key filter never saw
+    // it): the field's message before anything is asked or written.
+    for (const auto& [menge, preis, feld] :
+         {std::tuple{QString(20, u'9'), QStringLiteral("5,00"), "Menge"},
+          std::tuple{QStringLiteral("1"), QStringLiteral("1e308"), "Einzelpreis"}}) {
+        eintragen(*f, QStringLiteral("Wasser"), menge, preis);
+        EXPECT_FALSE(f->fktPostenSpeichern(true, true, false));
+        EXPECT_TRUE(antworten.shown().last().text.startsWith(
+            QStringLiteral("Bitte geben Sie in das Feld '%1' ").arg(QString::fromUtf8(feld))))
+            << antworten.shown().last().text.toStdString();
+        EXPECT_EQ(posten(), 0);
+    }
 }
 
 TEST_F(Postenerfassung, GesamtpreisInCent)
@@ -285,6 +300,20 @@ TEST_F(Postenerfassung, LoeschenUndTeilungAufheben)
     f->mnuKeineTeilung_Click();
     EXPECT_EQ(antworten.shown().last().text, "Diese Reservierung ist nicht aufgeteilt.");
     d().execute(QStringLiteral("UPDATE tblBelegung SET IST_Geteilt = 'Y'"));
+    // A step that fails says so, and the split stays as it was.
+    for (const QString& pfad : {pfade.central, pfade.main}) {
+        datei = db::Workspace::instance().openDatabase(pfad, databasePassword());
+        if (datei->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'tblBelegung'")).isValid())
+            break;
+    }
+    datei->execute(QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON tblBelegung BEGIN "
+                                  "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    const qsizetype vorher = antworten.shown().size();
+    f->mnuKeineTeilung_Click();
+    ASSERT_EQ(antworten.shown().size(), vorher + 1);
+    EXPECT_EQ(antworten.shown().last().text, "Der Vorgang konnte nicht ausgeführt werden.");
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt FROM tblBelegung")).toString(), "Y");
+    datei->execute(QStringLiteral("DROP TRIGGER sperre"));
     f->mnuKeineTeilung_Click();
     EXPECT_EQ(d().scalar(QStringLiteral("SELECT IST_Geteilt FROM tblBelegung")).toString(), "N");
 }

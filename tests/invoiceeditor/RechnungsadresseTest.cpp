@@ -16,6 +16,7 @@
 #include "invoices/Rechnungsadresse.h"
 #include "invoices/Statuspruefung.h"
 #include "invoices/frmRechnungPo.h"
+#include "platform/Captions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,21 @@ protected:
     std::unique_ptr<frmRechnungPo> form;
     Planfenster gesichert;
 };
+
+// At the default font every caption and column header of the editor is
+// whole, on both tabs; a caption broken with a hyphen shows it only at a
+// line end.
+TEST_F(Rechnungsadresse, CaptionsAndHeadersAreWhole)
+{
+    Aufenthalt(10, 1);
+    auto* f = zeigen(10);
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+    f->SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+    EXPECT_EQ(f->cmdEinzelRechnung[2]->text(), QString::fromUtf8("Best&ä\u00ADtigung"));
+    EXPECT_EQ(f->chAnzahlung->text(), QString::fromUtf8("An- und Rest\u00ADzahlung ausweisen"));
+}
 
 TEST_F(Rechnungsadresse, TypeAheadFindsAndSelectsTheUntypedRest)
 {
@@ -515,6 +531,11 @@ TEST_F(Rechnungsadresse, TabStopsFollowTheTabAndTheHelpLineTheMouse)
                                   "vorgenommen worden sind.");
     QCoreApplication::sendEvent(f->cmdAdressZU, &ueber);
     EXPECT_TRUE(f->lbHilfe->text().contains(u"Eintra(ä)g(e).Bereits abgerechnete"));
+    QCoreApplication::sendEvent(f->txtDatBis, &ueber);
+    EXPECT_TRUE(f->lbHilfe->text().startsWith(u"Abreisedatum für aufgeteilte Reservierungen. "));
+    QCoreApplication::sendEvent(f->Frame3, &ueber);
+    EXPECT_EQ(f->lbHilfe->text(), "Sie können auch mehrere Einträge markieren. Einträge, die bereits abgerechnet "
+                                  "sind, werden nicht berücksichtigt.");
 }
 
 TEST_F(Rechnungsadresse, ClosingAsksAboutPendingInput)

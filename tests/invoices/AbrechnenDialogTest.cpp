@@ -7,6 +7,7 @@
 #include "common/Uhr.h"
 #include "invoices/Zahlarten.h"
 #include "invoices/frmAbrechnen.h"
+#include "platform/Captions.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,6 +54,15 @@ protected:
     }
     std::unique_ptr<frmAbrechnen> dialog;
 };
+
+// At the default font every caption of the dialog is whole.
+TEST_F(AbrechnenDialog, CaptionsAreWhole)
+{
+    Beleg(1, 500);
+    frmAbrechnen* f = oeffnen();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(AbrechnenDialog, ShowsTheRestAndBooksItOnce)
 {

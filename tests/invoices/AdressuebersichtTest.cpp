@@ -6,6 +6,7 @@
 #include "common/Planfenster.h"
 #include "invoices/Adressuebersicht.h"
 #include "invoices/frmZahlungAdr.h"
+#include "platform/Captions.h"
 
 #include <QTableWidget>
 
@@ -87,6 +88,23 @@ protected:
     QList<qint32> rechnungen;
     std::function<void()> nachRechnung;
 };
+
+// At the default font every caption and column header of the window is
+// whole, on every tab, with rows and empty.
+TEST_F(Uebersicht, CaptionsAndHeadersAreWhole)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"), QStringLiteral("Anna"), QStringLiteral("Kiel"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    for (qint32 adresse : {a, Adresse(QStringLiteral("Leer"))}) {
+        auto f = Oeffnen(adresse);
+        f->show();
+        for (int tab = 0; tab < f->SSTab1->count(); ++tab) {
+            f->SSTab1->setCurrentIndex(tab);
+            FitCaptions(*f);
+            EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "") << tab;
+        }
+    }
+}
 
 TEST_F(Uebersicht, HeadingNamesTheAddressAndTheDocumentsOfEveryKind)
 {
@@ -648,6 +666,66 @@ TEST_F(Kontolisten, PaymentDialogGetsTheBlockAndThePaymentWithInvoiceFirst)
     f->txtIDBelegungEinz->setText(QString());
     f->ZahlungsformularOeffnen();
     EXPECT_EQ(aufrufe.size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The columns of a list a user sees: header texts of the columns wider than 0.
+QStringList SichtbareKoepfe(QTableWidget* t)
+{
+    QStringList koepfe;
+    for (int s = 0; s < t->columnCount(); ++s)
+        if (t->columnWidth(s) > 0 && !t->isColumnHidden(s))
+            koepfe << t->horizontalHeaderItem(s)->text();
+    return koepfe;
+}
+
+TEST_F(Kontolisten, EmptyListsKeepTheirInnerColumnsHidden)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    const qint32 b = Adresse(QStringLiteral("Sund"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    ZahlungMit(7, {}, 1, 5.0, QDate(2026, 3, 9));
+    Artikel(1, a, 2, 3.5);
+
+    // Filled first, then empty in the same window: what was hidden stays so.
+    auto f = Oeffnen(a);
+    struct Liste {
+        QTableWidget* t;
+        std::function<void()> fuellen;
+    };
+    const QList<Liste> listen = {
+        {f->ctrflexZahlung, [&] { f->FlexgridFuellenZahlung(0); }},
+        {f->ctrFlexZahlungOhne, [&] { f->FlexgridFuellenZahlungOhne(0); }},
+        {f->flexOffene, [&] { f->FlexgridFuellenOffene(0, true); }},
+        {f->ctrFlexBelegung, [&] { f->FlexgridFuellenBelegung(0); }},
+    };
+    QList<QStringList> gefuellt;
+    for (const Liste& l : listen) {
+        l.fuellen();
+        gefuellt << SichtbareKoepfe(l.t);
+    }
+    EXPECT_GT(f->ctrFlexZahlungOhne->rowCount(), 0);
+    EXPECT_GT(f->flexOffene->rowCount(), 0);
+    for (const char* innen : {"IDBelegung", "ZahlDatum"})
+        EXPECT_FALSE(gefuellt.at(1).contains(QString::fromUtf8(innen))) << innen;
+
+    d().execute(QStringLiteral("DELETE FROM tbZahlung"));
+    d().execute(QStringLiteral("DELETE FROM tbRePosten"));
+    f->IDAdresse = b;
+    auto leer = Oeffnen(b);
+    for (int i = 0; i < listen.size(); ++i) {
+        listen.at(i).fuellen();
+        EXPECT_EQ(listen.at(i).t->rowCount(), 0) << i;
+        EXPECT_EQ(SichtbareKoepfe(listen.at(i).t), gefuellt.at(i)) << i;
+    }
+    // A window that never had rows shows the same columns.
+    for (QTableWidget* t : {leer->ctrFlexZahlungOhne, leer->flexOffene})
+        for (const char* innen : {"IDBelegung", "ZahlDatum", "PreisProNacht", "Preis", "Von", "Expr1001"})
+            EXPECT_FALSE(SichtbareKoepfe(t).contains(QString::fromUtf8(innen))) << innen;
+    EXPECT_EQ(SichtbareKoepfe(leer->flexOffene).count(QStringLiteral("Bis")), 1);
 }
 
 } // namespace

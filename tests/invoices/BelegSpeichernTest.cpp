@@ -447,7 +447,11 @@ TEST(BelegSpeichernProzess, Speichern)
         k.txtReNummer_Eigen = QStringLiteral("0");
         k.txtDatumRechnung = QStringLiteral("08.03.2026");
         k.cboGastNeu = 1;
-        RechnungsPositionen().assign({{erste + i, 0}});
+        RechnungsPositionen().clear();
+        if (erste != 0)
+            RechnungsPositionen().push_back({erste + i, 0});
+        if (const int posten = qgetenv("KV_TEST_POSTEN").toInt())
+            RechnungsPositionen().push_back({0, posten});
         qint32 id = 0;
         if (!RechnungGlobal().ReZuordnungen(false, id, false, true))
             ++fehler;
@@ -459,12 +463,14 @@ TEST(BelegSpeichernProzess, Speichern)
 
 class BelegSpeichernZweiProzesse : public BelegSpeichern {
 protected:
-    static Umgebung stapel(int erste, int anzahl, bool halten = false)
+    static Umgebung stapel(int erste, int anzahl, bool halten = false, qint64 posten = 0)
     {
         Umgebung u{{QStringLiteral("KV_TEST_ERSTE"), QString::number(erste)},
                    {QStringLiteral("KV_TEST_ANZAHL"), QString::number(anzahl)}};
         if (halten)
             u.append({QStringLiteral("KV_TEST_HALTEN"), QStringLiteral("1")});
+        if (posten != 0)
+            u.append({QStringLiteral("KV_TEST_POSTEN"), QString::number(posten)});
         return u;
     }
     std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& stapel, qint64 start = -1)
@@ -512,6 +518,66 @@ TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
     EXPECT_EQ(stand(), vorher);
     EXPECT_EQ(rechnung({{12, 0}}), 1);
     EXPECT_EQ(feld(QStringLiteral("ReZaehler"), 1).toLongLong(), 1);
+}
+
+// Workstation A collected a stay and its open item; workstation B invoices
+// lines of them in between. A's store leaves B's lines where they are: with
+// a line left, A's invoice holds only that; with none left, nothing is stored
+// and A is told.
+TEST_F(BelegSpeichernZweiProzesse, RechnungBehaeltSeineZeilen)
+{
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    for (const bool auchAufenthalt : {false, true}) {
+        SCOPED_TRACE(auchAufenthalt ? "B nahm beide Zeilen" : "B nahm den Posten");
+        for (const char* tabelle : {"tbRechnungen", "tbRechnungen_zu_Posten", "tbRePosten", "tblBelegung"})
+            d().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabelle)));
+        Reservierung(12);
+        d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 0, PreisProNacht = 0, AnzahlÜbernachtungen = 4"));
+        const qint64 posten = Posten(12, QStringLiteral("Nein"));
+        d().execute(QStringLiteral("UPDATE tbRePosten SET IDSteuerschlüssel = 16"));
+        // A's editor collected both lines before B stored.
+        zeilen({{12, 0}, {0, qint32(posten)}});
+
+        schliessen();
+        for (const auto& p : starten({stapel(auchAufenthalt ? 12 : 0, 1, false, posten)}, 0))
+            EXPECT_EQ(Wert(Ausgabe(*p), QStringLiteral("fehler")), QStringLiteral("0"));
+        oeffnen();
+        ASSERT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 1);
+        const qint32 b = qint32(zahl(QStringLiteral("SELECT ReNummer FROM tbRechnungen")));
+        const double brutto = feld(QStringLiteral("BetragBrutto"), b).toDouble();
+        EXPECT_EQ(brutto, 10);
+        const qint64 zeilenVonB = auchAufenthalt ? 2 : 1;
+        const QString vorher = stand();
+
+        kopfFuellen();
+        qint32 a = 0;
+        const bool ok = RechnungGlobal().ReZuordnungen(false, a, false, true);
+        EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {b}),
+                  zeilenVonB);
+        EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), b).toDouble(), brutto);
+        EXPECT_EQ(zahl(QStringLiteral("SELECT IDRechnung FROM tbRechnungen_zu_Posten WHERE IDPostenRe = ?"),
+                       {posten}),
+                  b);
+        if (auchAufenthalt) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(RechnungGlobal().ZeilenBereitsAbgerechnet);
+            EXPECT_EQ(a, 0);
+            EXPECT_EQ(stand(), vorher);
+            ASSERT_EQ(antworten.shownTexts().size(), 1);
+            EXPECT_TRUE(antworten.shownTexts().front().startsWith(
+                QStringLiteral("Posten dieser Rechnung wurden bereits abgerechnet.")));
+        } else {
+            ASSERT_TRUE(ok) << antworten.shownTexts().join(u'|').toStdString();
+            EXPECT_FALSE(RechnungGlobal().ZeilenBereitsAbgerechnet);
+            EXPECT_NE(a, b);
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {a}), 1);
+            EXPECT_EQ(zahl(QStringLiteral("SELECT IDRechnung FROM tbRechnungen_zu_Posten WHERE IDBelegung = 12")), a);
+            EXPECT_EQ(RechnungsPositionen(), (std::vector<RechnungsPosition>{{12, 0}}));
+            EXPECT_TRUE(antworten.shown().isEmpty());
+        }
+    }
 }
 
 } // namespace

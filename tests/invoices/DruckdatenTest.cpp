@@ -355,6 +355,15 @@ TEST_F(Druckdatentest, TheMergedInvoiceHoldsEveryItemItsVatAndTotal)
     EXPECT_TRUE(text.contains(QStringLiteral("Pension Lindenhof")));  // the sender block
     EXPECT_FALSE(text.contains(u'"')) << text.toStdString();
     EXPECT_FALSE(text.contains(u'«')) << text.toStdString();
+    // The stay's line names the room and the guest count the print data holds.
+    const DetailZeile ue = betrag("UE");
+    ASSERT_FALSE(ue.ZimBemerkung.isEmpty());
+    EXPECT_TRUE(text.contains(ue.ZimBemerkung)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gästezahl: 2"))) << text.toStdString();
+    // No separator without a value after it, no line with a label only.
+    for (const QString& zeile : text.split(u'\n'))
+        EXPECT_FALSE(zeile.trimmed().endsWith(u'·') || zeile.trimmed() == QStringLiteral("Reservierung:"))
+            << zeile.toStdString();
     std::vector<rtf::Node> knoten;
     EXPECT_TRUE(rtf::parse(bytes, knoten));
 }

@@ -186,7 +186,7 @@ TEST_F(Reservierungsliste, LadenUndSchliessen)
     for (QAction* a : f->mnuExport->actions())
         export_ << a->text();
     EXPECT_EQ(drucken, QStringList({"&Tagesliste", "&Frühstücksliste", "&Liste für Mittagessen",
-                                    "Liste für &Abendessen", "&Wäschelisten", "", "&Vorgabedatum für Essenslisten"}));
+                                    "Liste für &Abendessen", "&Wäschelisten", "&Vorgabedatum für Essenslisten"}));
     EXPECT_EQ(export_, QStringList({"&Tagesliste", "&Frühstücksliste", "&Wäscheliste"}));
 
     // A hidden current column: loading moves to the next visible one.

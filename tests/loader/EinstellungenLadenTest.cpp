@@ -410,4 +410,53 @@ TEST_F(Zahlungen, ZweiProzesseGleichzeitigLegenJedeZahlungEinmalAn)
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen WHERE BezahltDatumRe IS NOT NULL")), 0);
 }
 
+// A workstation's start, run by the test below in a process of its own: the
+// settings load on the parent's program folder and settings file.
+TEST(LaderProzess, StartKind)
+{
+    if (qgetenv("KV_TEST_LOKALDB").isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    qputenv("KALVORA_HOME", qgetenv("KV_TEST_HOME"));
+    qputenv("XDG_CONFIG_HOME", qgetenv("KV_TEST_CONFIG"));
+    Prog() = Programmzustand{};
+    ScriptedAnswerer antworten;
+    GemeinsamerStart();
+    bool geladen = false;
+    try {
+        geladen = EinstellungenLaden();
+    } catch (const std::exception& e) {
+        std::printf("fehler=%s\n", e.what());
+    }
+    std::printf("geladen=%d\nmeldungen=%d\n", int(geladen), int(antworten.shown().size()));
+    Prog() = Programmzustand{};
+    db::Workspace::instance().closeAll();
+}
+
+// Four workstations starting at the same moment on a database without its
+// settings rows: every start loads, and each row is created once.
+TEST_F(Ladertest, VierGleichzeitigeStartsLegenJedeZeileEinmalAn)
+{
+    betriebsbereit();
+    datenbanksatzSchliessen();
+    const Umgebung umgebung{{QStringLiteral("KV_TEST_HOME"), programFolder()},
+                            {QStringLiteral("KV_TEST_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME")}};
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("LaderProzess.StartKind"), pfade.link,
+                                               {umgebung, umgebung, umgebung, umgebung})) {
+        const QString aus = Ausgabe(*p);
+        EXPECT_EQ(Wert(aus, QStringLiteral("geladen")), QStringLiteral("1")) << aus.toStdString();
+        EXPECT_EQ(Wert(aus, QStringLiteral("meldungen")), QStringLiteral("0")) << aus.toStdString();
+    }
+    lokal = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+    for (const char* satz : {"titel", "VorgabeDatum", "Währung", "ReNummer", "BeNummer", "Wäsche"})
+        EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE Satz = ?"),
+                                {QString::fromUtf8(satz)})
+                      .toInt(),
+                  1)
+            << satz;
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tblTexte WHERE Textbaustein = 'DruckAnzahl'")).toInt(),
+              1);
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM TblHilfeDarstellung")).toInt(), 2);
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tbSteuerschluessel")).toInt(), 1);
+}
+
 } // namespace

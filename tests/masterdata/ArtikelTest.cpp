@@ -5,6 +5,7 @@
 
 #include "masterdata/Artikel.h"
 #include "masterdata/frmArtikel.h"
+#include "platform/Captions.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -51,6 +52,14 @@ public:
         QCoreApplication::processEvents();
     }
 };
+
+// At the default font every caption and column header of the window is whole.
+TEST_F(Artikeltest, BeschriftungenSindGanz)
+{
+    auto f = oeffnen();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(Artikeltest, OrdnungNachGespeichertenZahlenLeereZellenUndBemerkungOhneWirkung)
 {
@@ -158,7 +167,9 @@ TEST_F(Artikeltest, TexteWieGetipptTrennzeichenDraussenUndDieAblehnungenDerDaten
     } faelle[] = {
         {QString(51, u'x'), QString(), QStringLiteral("Der Text ist zu lang")},
         {QStringLiteral("TEE"), QString(), QString()},          // the key ignores letter case
-        {QStringLiteral("Kaffee"), QStringLiteral("1,2,3"), QStringLiteral("Typen unverträglich")},
+        // A price that is no number or lies beyond the limit: the field's message.
+        {QStringLiteral("Kaffee"), QStringLiteral("1,2,3"), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
+        {QStringLiteral("Kaffee"), QString(20, u'9'), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
         {QString(), QString(), QStringLiteral("Das Feld 'Bezeichnung' darf zum Speichern nicht leer sein")},
     };
     for (const Fall& fall : faelle) {

@@ -10,6 +10,7 @@
 #include "masterdata/Zahleingabe.h"
 #include "masterdata/frmMwSt.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/Captions.h"
 
 #include <QKeyEvent>
 #include <cmath>
@@ -47,6 +48,52 @@ TEST(Zahleingabe, PunktIstDezimalzeichenAusserVorTausendergruppen)
     EXPECT_THROW(ZahlAusEingabeOderFehler(QStringLiteral("1,2,3")), db::DbError);
     EXPECT_EQ(SatzText(7.5), "7,5");
     EXPECT_EQ(SatzText(19), "19");
+}
+
+// The one reader with a field's limits: amounts to 99.999.999,99 either way
+// (compared in cents), counts whole from 0 to what their column holds;
+// anything beyond is refused, never cut or wrapped.
+TEST(Zahleingabe, ZahlLesenHaeltDieGrenzenDesFeldes)
+{
+    const Zahlfeld betrag = Betragsfeld(QStringLiteral("Betrag"));
+    const Zahlfeld gaeste = Anzahlfeld16(QStringLiteral("Gästezahl"));
+    const Zahlfeld kinder = Anzahlfeld32(QStringLiteral("davon Kinder"));
+    const QString zwanzigNeunen(20, QLatin1Char('9'));
+    const QString dreissigStellen = QStringLiteral("1") + QString(29, QLatin1Char('0'));
+    struct Fall {
+        const Zahlfeld* feld;
+        QString text;
+        std::optional<double> zahl;
+    } faelle[] = {
+        {&betrag, QStringLiteral("99.999.999,99"), 99999999.99},
+        {&betrag, QStringLiteral("-99.999.999,99"), -99999999.99},
+        {&betrag, QStringLiteral("99999999,994"), 99999999.994},
+        {&betrag, QStringLiteral("99999999,995"), std::nullopt},
+        {&betrag, QStringLiteral("100.000.000"), std::nullopt},
+        {&betrag, zwanzigNeunen, std::nullopt},
+        {&betrag, dreissigStellen, std::nullopt},
+        {&betrag, QStringLiteral("1e308"), std::nullopt},
+        {&betrag, QStringLiteral("inf"), std::nullopt},
+        {&betrag, QStringLiteral(""), std::nullopt},
+        {&betrag, QStringLiteral("12,5"), 12.5},
+        {&gaeste, QStringLiteral("32767"), 32767},
+        {&gaeste, QStringLiteral("32768"), std::nullopt},
+        {&gaeste, QStringLiteral("99999999999"), std::nullopt},
+        {&gaeste, QStringLiteral("-1"), std::nullopt},
+        {&gaeste, QStringLiteral("2,5"), std::nullopt},
+        {&gaeste, QStringLiteral("3"), 3},
+        {&kinder, QStringLiteral("2147483647"), 2147483647.0},
+        {&kinder, QStringLiteral("2147483648"), std::nullopt},
+        {&kinder, QStringLiteral("99999999999"), std::nullopt},
+        {&kinder, QStringLiteral("0"), 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld->Bezeichnung.toStdString() + " '" + f.text.toStdString() + "'");
+        EXPECT_EQ(ZahlLesen(f.text, *f.feld), f.zahl);
+    }
+    EXPECT_EQ(ZahlfeldMeldung(gaeste), "Bitte geben Sie in das Feld 'Gästezahl' eine ganze Zahl von 0 bis 32.767 ein.");
+    EXPECT_EQ(ZahlfeldMeldung(betrag),
+              "Bitte geben Sie in das Feld 'Betrag' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
 }
 
 class MwSttest : public Stammdatentest {
@@ -89,6 +136,14 @@ public:
         QApplication::sendEvent(w, &druck);
     }
 };
+
+// At the default font every caption and column header of the window is whole.
+TEST_F(MwSttest, BeschriftungenSindGanz)
+{
+    auto f = oeffnen();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+}
 
 TEST_F(MwSttest, InGebrauchDurchPostenOderAlsNachfolgerNichtDurchArtikel)
 {

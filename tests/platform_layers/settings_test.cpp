@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include <QFile>
+#include <functional>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,6 +122,52 @@ TEST_F(SettingsTest, DatabasePasswordIsStoredOnFirstUseAndKept)
     EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Datenbankkennwort")), "q4m7x2k9");
     SaveSetting(app, startup, QStringLiteral("Datenbankkennwort"), QStringLiteral("anders"));
     EXPECT_EQ(databasePassword(), "anders");
+}
+
+// A hand-written value whose quote is left open would swallow the lines
+// after it: the file is named with its line, every read and write refuses,
+// and the file stays byte for byte; a quote closed (also one escaped inside
+// a quoted value) reads as before.
+TEST_F(SettingsTest, AFileThatCannotBeReadWholeIsNamedAndNeverWritten)
+{
+    const QString path = settingsFilePath();
+    SaveSetting(app, QStringLiteral("x"), QStringLiteral("y"), QString()); // folder and file
+    const QByteArray kaputt = "[Startup]\nBemerkung=\"von Hand geschrieben\nPfad=/daten/Kalvora.mdb\n"
+                              "Zentral=/daten/Zentral.mdb\nExcel=/usr/bin/calc\n";
+    auto schreiben = [&](const QByteArray& inhalt) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+    };
+    auto lesen = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    schreiben(kaputt);
+    const std::function<void()> zugriffe[] = {
+        [] { GetSetting(app, startup, QStringLiteral("Pfad")); },
+        [] { GetAllSettings(app, startup); },
+        [] { SaveSetting(app, startup, QStringLiteral("LokalDB"), QStringLiteral("/daten/Lokal.mdb")); },
+        [] { DeleteSetting(app, startup, QStringLiteral("Excel")); },
+        [] { databasePassword(); },
+    };
+    for (const auto& zugriff : zugriffe) {
+        try {
+            zugriff();
+            ADD_FAILURE() << "kein Fehler";
+        } catch (const SettingsError& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains(path)) << e.what();
+            EXPECT_TRUE(text.contains(QStringLiteral("Zeile 2"))) << e.what();
+        }
+        EXPECT_EQ(lesen(), kaputt);
+    }
+
+    schreiben("[Startup]\nBemerkung=\"von \\\"Hand\\\" geschrieben\"\nPfad=/daten/Kalvora.mdb\n");
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Bemerkung")), "von \"Hand\" geschrieben");
+    SaveSetting(app, startup, QStringLiteral("Zentral"), QStringLiteral("/daten/Zentral.mdb"));
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfad")), "/daten/Kalvora.mdb");
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Bemerkung")), "von \"Hand\" geschrieben");
 }
 
 } // namespace

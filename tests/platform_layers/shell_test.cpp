@@ -165,3 +165,58 @@ TEST(Shell, LoginNameIsKnown)
 }
 
 } // namespace
+
+// A desktop stand-in: xdg-mime names the given handler (none when empty),
+// xdg-open writes what it was asked to open into a file.
+struct Desktop {
+    QTemporaryDir dir;
+    QByteArray oldPath = qgetenv("PATH");
+
+    explicit Desktop(const QString& handler)
+    {
+        script(QStringLiteral("xdg-mime"),
+               QStringLiteral("#!/bin/sh\n[ \"$2\" = default ] && [ -n '%1' ] && echo '%1'\nexit 0\n").arg(handler));
+        script(QStringLiteral("xdg-open"),
+               QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
+                   .arg(opened()));
+        qputenv("PATH", dir.path().toUtf8() + ':' + oldPath);
+    }
+    ~Desktop() { qputenv("PATH", oldPath); }
+    QString opened() const { return dir.filePath(QStringLiteral("geoeffnet")); }
+    void script(const QString& name, const QString& text)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST(Shell, ADocumentWithoutARegisteredProgramIsNotReportedAsOpened)
+{
+    QTemporaryDir docs;
+    const QString doc = docs.filePath(QStringLiteral("Bestätigung 1.doc"));
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\\rtf1 Test}");
+    f.close();
+
+    {
+        Desktop ohne{QString()};
+        EXPECT_EQ(DocumentHandler(doc), std::optional<QString>(QString()));
+        EXPECT_FALSE(OpenDocument(doc));
+        EXPECT_FALSE(QFile::exists(ohne.opened())) << "no opener is started for nothing";
+        EXPECT_TRUE(QFile::exists(doc));
+    }
+    {
+        Desktop mit{QStringLiteral("writer.desktop")};
+        EXPECT_EQ(DocumentHandler(doc), std::optional<QString>(QStringLiteral("writer.desktop")));
+        EXPECT_TRUE(OpenDocument(doc));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(mit.opened()); }));
+        QFile o(mit.opened());
+        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(o.readAll()), doc);
+    }
+    EXPECT_FALSE(OpenDocument(docs.filePath(QStringLiteral("fehlt.doc"))));
+}

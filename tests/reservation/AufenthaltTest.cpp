@@ -503,6 +503,8 @@ TEST(AufenthaltFunktionen, PersonenAusArtNaechteUndBetraege)
     EXPECT_EQ(BetragLesen(QStringLiteral("1.234,50")), 1234.5);
     EXPECT_FALSE(BetragLesen(QStringLiteral("1'2")));
     EXPECT_FALSE(BetragLesen(QStringLiteral("")));
+    EXPECT_FALSE(BetragLesen(QStringLiteral("1e308")));
+    EXPECT_FALSE(BetragLesen(QString(20, QLatin1Char('9'))));
 }
 
 // The free-room read, bounded by the stay's dates for the index, against
@@ -612,4 +614,72 @@ TEST_F(Aufenthalt, FeindlicheEingabeBeimSpeichern)
         for (const char* roh : {"SQL", "syntax", "sqlite", "constraint"})
             EXPECT_FALSE(m.text.contains(QLatin1String(roh), Qt::CaseInsensitive)) << m.text.toStdString();
     }
+}
+
+// Typed counts and prices beyond their fields' limits: the save refuses them
+// with the field's label and limits before anything is written (not the
+// address either); what lies within is stored as typed.
+TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
+{
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    BoundTextSetzen(*f.cboGastNeu, QString::number(adresse("Berg")));
+    f.cboLand->setEditText(QStringLiteral("Deutschland"));
+    f.cboTarif->setEditText(QStringLiteral("55,00"));
+    f.fldPreis->setText(QStringLiteral("220,00"));
+    auto zeilen = [&] { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(); };
+    const int adressen = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Address")).toInt();
+
+    struct Fall {
+        QWidget* feld;
+        QString text;
+        const char* bezeichnung;
+    };
+    const Fall faelle[] = {
+        {f.fldAnzahlGaeste, QStringLiteral("99999999999"), "Gästezahl"},
+        {f.txtAnz_Kinder, QStringLiteral("99999999999"), "davon Kinder"},
+        {f.fldWaesche1, QStringLiteral("40000"), "Wäsche 1"},
+        {f.fldPreis, QString(20, QLatin1Char('9')), "Gesamt"},
+        {f.fldPreis, QStringLiteral("1") + QString(29, QLatin1Char('0')), "Gesamt"},
+        {f.fldPreis, QStringLiteral("1e308"), "Gesamt"},
+        {f.cboTarif, QStringLiteral("1e308"), "Einzelpreis"},
+    };
+    auto setzen = [&](QWidget* feld, const QString& text) {
+        if (feld == f.cboTarif)
+            f.cboTarif->setEditText(text);
+        else
+            static_cast<QLineEdit*>(feld)->setText(text);
+    };
+    auto text = [&](QWidget* feld) {
+        return feld == f.cboTarif ? f.cboTarif->currentText() : static_cast<QLineEdit*>(feld)->text();
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(std::string(c.bezeichnung) + " '" + c.text.toStdString() + "'");
+        const QString vorher = text(c.feld);
+        setzen(c.feld, c.text);
+        const auto gezeigt = antworten->shown().size();
+        f.cmdReservieren_Click();
+        EXPECT_EQ(zeilen(), 0);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Address")).toInt(), adressen);
+        ASSERT_GT(antworten->shown().size(), gezeigt);
+        EXPECT_TRUE(antworten->shown().at(gezeigt).text.startsWith(
+            QStringLiteral("Bitte geben Sie in das Feld '%1' ").arg(QString::fromUtf8(c.bezeichnung))))
+            << antworten->shown().at(gezeigt).text.toStdString();
+        EXPECT_FALSE(f.fldPreis->text().contains(QLatin1String("inf")));
+        setzen(c.feld, vorher);
+    }
+    // A pasted unreadable price gets the field's message on leaving.
+    f.fldPreis->setText(QStringLiteral("1e308"));
+    EXPECT_FALSE(f.FeldVerlassen(f.fldPreis));
+    EXPECT_TRUE(letzte().text.startsWith(QStringLiteral("Bitte geben Sie in das Feld 'Gesamt' ")))
+        << letzte().text.toStdString();
+    f.fldPreis->setText(QStringLiteral("220,00"));
+
+    f.fldAnzahlGaeste->setText(QStringLiteral("32767"));
+    f.txtAnz_Kinder->setText(QStringLiteral("2147483647"));
+    f.fldPreis->setText(QStringLiteral("99.999.999,99"));
+    f.cmdReservieren_Click();
+    ASSERT_EQ(zeilen(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AnzahlGäste FROM tblBelegung")).toInt(), 32767);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 2147483647);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Preis FROM tblBelegung")).toDouble(), 99999999.99);
 }

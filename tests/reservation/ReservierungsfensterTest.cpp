@@ -1,6 +1,7 @@
 // The reservation editor opened headless: new from the plan's presets, a
 // stored reservation, a waiting-position day, the lock, the size switch and
 // the closing questions.
+#include "platform/Captions.h"
 #include "reservation/Schluesselmodell.h"
 #include "tests/reservation/Editorfixture.h"
 
@@ -373,6 +374,23 @@ TEST_F(Editor, GroesseUndWarnung)
     EXPECT_FALSE(f->IstGross());
     EXPECT_EQ(f->property("Breite").toInt(), 8280);
     EXPECT_FALSE(f->cmdWarten->isEnabled());
+}
+
+// At the default font every caption of the editor is whole, in both form
+// sizes, and a box shows its text from the start.
+TEST_F(Editor, BeschriftungenSindGanz)
+{
+    const qint32 id = speichern(QStringLiteral("Berg01_09-21_09"));
+    frmReservierung* f = oeffnen(id);
+    ASSERT_TRUE(f);
+    f->show();
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+    f->cmdGroesser_Click(1);
+    FitCaptions(*f);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+    f->cboAdrRechnung->setEditText(QStringLiteral("Feldmann-Rosenscheidt, Jürgen, 28199 Bremen"));
+    EXPECT_EQ(f->cboAdrRechnung->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(Editor, SchliessenFragtNachAenderungen)

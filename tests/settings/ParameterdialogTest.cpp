@@ -1,6 +1,7 @@
 // The settings dialog's frame: opening, lists, help line, closing, the tab
 // change with its snapshot, and the option groups with the renaming of a
 // booking kind.
+#include "platform/Captions.h"
 #include "tests/settings/Parametertest.h"
 
 #include <QTabBar>
@@ -20,6 +21,18 @@ QStringList eintraege(const QComboBox* c)
 } // namespace
 
 // ------------------------------------------------------------------ opening
+
+// At the default font every caption and column header of the dialog is
+// whole, on every tab.
+TEST_F(Parametertest, BeschriftungenSindGanz)
+{
+    kv::frmParameter& f = oeffnen();
+    for (int tab = 0; tab < f.tabParameter->count(); ++tab) {
+        f.tabParameter->setCurrentIndex(tab);
+        kv::FitCaptions(f);
+        EXPECT_EQ(kv::CutCaptions(f).join(u'|').toStdString(), "") << tab;
+    }
+}
 
 TEST_F(Parametertest, OeffnetAufDemVorgewaehltenRegisterMitGefuelltenListen)
 {

@@ -1,6 +1,7 @@
 // The display, colours and texts tabs of the settings dialog and its
 // laundry, meal and currency fields: what loading shows and writes, the
 // handlers of their controls, and the laundry and currency savers.
+#include "common/Ladefunktionen.h"
 #include "settings/Tabdaten.h"
 #include "tests/settings/Parametertest.h"
 
@@ -321,6 +322,16 @@ TEST_F(Parametertest, WaescheSpeichernSetztVorgabenEin)
     EXPECT_EQ(text(QStringLiteral("SELECT F1 || '|' || F2 || '|' || F3 || '|' || F4 || '|' || F5 || '|' || F6 || "
                                   "'|' || F7 || '|' || F8 || '|' || F9 FROM tblParameter WHERE Satz = 'Wäsche'")),
               "Handtücher|3|Bettwäsche|5|1|0|1|Wahr|Wahr");
+    // The start-up loader reads the words back.
+    const int gezeigt = antworten->shown().size();
+    WaescheEinstellungenLaden();
+    EXPECT_EQ(antworten->shown().size(), gezeigt);
+    EXPECT_TRUE(Prog().Waesche.ZahlstatusAnzeigen);
+    EXPECT_EQ(Prog().Waesche.RechteMaustaste, "Wahr");
+    f.opZahlung[1]->setChecked(true);
+    f.WaescheEinstellungenSpeichern();
+    WaescheEinstellungenLaden();
+    EXPECT_FALSE(Prog().Waesche.ZahlstatusAnzeigen);
 }
 
 TEST_F(Parametertest, WaehrungNurInDieVorhandeneZeile)

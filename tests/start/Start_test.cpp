@@ -2,6 +2,7 @@
 // links (by role, also Address of instance 0), the repair road and the data
 // paths dialog, all with scripted answers.
 #include "common/Programm.h"
+#include "common/clsMWST.h"
 #include "common/Start.h"
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
@@ -10,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "tests/support/TestAnswers.h"
+#include "platform/Captions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -321,6 +323,12 @@ TEST_F(StartTest, ErsterStartMitDenMitgeliefertenDateien)
     EXPECT_TRUE(VerknuepfungenPruefen());
     for (const char* ordner : {"Rechnungen", "Anmeldungen", "Bestätigungen", "Angebote", "Sicherungen"})
         EXPECT_TRUE(QDir(programFolder() + u'/' + QString::fromUtf8(ordner)).exists()) << ordner;
+    // Today's VAT rates come with the delivered files: 19 % standard, 7 % beside it.
+    EXPECT_EQ(MWSTGlobal().MwSTSSatztandardVonDatum(QStringLiteral("15.12.2026")), 19.0);
+    QList<double> saetze;
+    Arbeitsdatenbank().forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel ORDER BY Steuersatz"),
+                                  {}, [&](const db::Row& r) { saetze << r.real(0); });
+    EXPECT_EQ(saetze, (QList<double>{7.0, 19.0}));
 }
 
 class DatenbankDialogTest : public StartTest {
@@ -334,6 +342,15 @@ protected:
         lokalAnlegen(QStringLiteral("Lokal.mdb"), QString(), QString());
     }
 };
+
+// At the default font every caption of the path dialog is whole.
+TEST_F(DatenbankDialogTest, BeschriftungenSindGanz)
+{
+    frmDatenbank dlg;
+    dlg.show();
+    FitCaptions(dlg);
+    EXPECT_EQ(CutCaptions(dlg).join(u'|').toStdString(), "");
+}
 
 TEST_F(DatenbankDialogTest, LadenZeigtNurGepruefteGespeichertePfade)
 {
@@ -605,10 +622,15 @@ namespace {
 // owner of every file may write it): read-only files and folders then behave
 // as for a user. The program folder and settings move to a folder that user
 // can reach.
-class SchreibschutzTest : public StartTest {
+// Run as an ordinary user and, when the tests run as root, as root too:
+// root may write whatever the mode says, yet a file or folder nobody may
+// write is refused to root the same way.
+class SchreibschutzTest : public StartTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
+        if (GetParam() && ::geteuid() != 0)
+            GTEST_SKIP() << "nur als root";
         ASSERT_TRUE(basis.isValid());
         for (const QString& d : {basis.path(), daten.path()})
             QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
@@ -616,15 +638,18 @@ protected:
         alteKonfiguration = qgetenv("XDG_CONFIG_HOME");
         qputenv("KALVORA_HOME", (basis.path() + QStringLiteral("/programm")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (basis.path() + QStringLiteral("/config")).toUtf8());
-        if (::geteuid() == 0) {
+        if (::geteuid() == 0 && !GetParam()) {
             ASSERT_EQ(::setresgid(65534, 65534, 0), 0);
             ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
             gewechselt = true;
         }
         StartTest::SetUp();
+        eingerichtet = true;
     }
     void TearDown() override
     {
+        if (!eingerichtet)
+            return;  // skipped before anything was set up
         StartTest::TearDown();
         for (const QString& d : {programFolder(), daten.path(), daten.path() + QStringLiteral("/nur")})
             QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
@@ -646,13 +671,14 @@ protected:
     QTemporaryDir basis;
     QByteArray altesHome, alteKonfiguration;
     bool gewechselt = false;
+    bool eingerichtet = false;
 };
 
 } // namespace
 
 // An empty or set-up program folder that cannot be written, or a link
 // database that cannot: one German message naming it, then the end.
-TEST_F(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
+TEST_P(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
 {
     const struct {
         const char* was;
@@ -694,7 +720,7 @@ TEST_F(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
 // A main database that can be read but not written, or whose folder cannot
 // be written: refused in the dialog with its name; at start it is named and
 // the stored paths stay.
-TEST_F(SchreibschutzTest, SchreibgeschuetzteDatenbank)
+TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
 {
     zentraleAnlegen(datei("Zentral.mdb"));
     hauptAnlegen(datei("Kalvora.mdb"));
@@ -734,6 +760,37 @@ TEST_F(SchreibschutzTest, SchreibgeschuetzteDatenbank)
         << answers.shown()[0].text.toStdString();
     EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
     QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Benutzer, SchreibschutzTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "root" : "benutzer"; });
+
+// An empty main database (0 bytes, as a failed copy leaves it) is named as
+// a damaged file is, the stored paths stay, and the file stays empty.
+TEST_F(StartTest, LeereDatenbankdateiWirdGenanntUndBleibtLeer)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    {
+        QFile leer(datei("Kalvora.mdb"));
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    }
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    TestAnswers answers;
+    answers.replyDialog(
+        [](QDialog& d) {
+            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+            return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmDatenbank"));
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+    ASSERT_GE(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].text,
+              QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine Datenbank.")
+                  .arg(datei("Kalvora.mdb")));
+    EXPECT_EQ(QFileInfo(datei("Kalvora.mdb")).size(), 0);
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(geladen, 0);
 }
 
 // Instances 1 and 2 get their link database and workstation store from the

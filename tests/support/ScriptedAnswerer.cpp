@@ -13,6 +13,7 @@ QString kindName(PromptKind k)
     case PromptKind::Input: return QStringLiteral("input box");
     case PromptKind::FileOpen: return QStringLiteral("file open dialog");
     case PromptKind::FileSave: return QStringLiteral("file save dialog");
+    case PromptKind::Folder: return QStringLiteral("folder dialog");
     case PromptKind::Colour: return QStringLiteral("colour dialog");
     case PromptKind::Printer: return QStringLiteral("printer dialog");
     case PromptKind::Dialog: return QStringLiteral("modal dialog");

@@ -42,7 +42,7 @@ public:
     ScriptedAnswerer& reply(MsgResult button);
     ScriptedAnswerer& replyInput(const QString& text);
     ScriptedAnswerer& cancelInput();
-    ScriptedAnswerer& replyFile(const QString& path);   // open or save dialog
+    ScriptedAnswerer& replyFile(const QString& path);   // open, save or folder dialog
     ScriptedAnswerer& cancelFile();
     ScriptedAnswerer& replyColour(std::uint32_t bgr);
     ScriptedAnswerer& cancelColour();

@@ -93,12 +93,13 @@ TEST(MergeDataFile, RefusesAFileCutShortOrDamagedNamingTheLine)
         {"\r\n", "keine Feldnamen"},
         // One unquoted ';' too many would shift every later field.
         {"A;B;C\r\n1;2;3\r\nPension; Seeblick;2;3\r\n", "Zeile 3 enthält 4 Werte, die Kopfzeile aber 3"},
-        {"A;B;C\r\n1\r\n", "Zeile 2 enthält 1 Werte"},
+        {"A;B;C\r\n1\r\n", "Zeile 2 enthält 1 Wert, die Kopfzeile aber 3 Feldnamen."},
+        {"A\r\n1;2\r\n", "Zeile 2 enthält 2 Werte, die Kopfzeile aber 1 Feldnamen."},
         // A quote left open in the middle swallows the values after it.
         {"A;B;C\r\n1;\"offen;3\r\n4;\"5\";6\r\n", "In Zeile 2 folgt auf das schließende"},
         {"A;B\r\n\"x\"y;2\r\n", "In Zeile 2"},
         // A quoted value spanning lines counts the lines of the file.
-        {"A;B\r\n\"a\r\nb\";1\r\n2\r\n", "Zeile 4 enthält 1 Werte"},
+        {"A;B\r\n\"a\r\nb\";1\r\n2\r\n", "Zeile 4 enthält 1 Wert,"},
     };
     for (const Case& c : cases) {
         const MergeDataResult r = parseMergeData(c.bytes, "/tmp/Best.doc");

@@ -250,6 +250,24 @@ TEST_F(WordHilfenTest, RegistrationFormAndConfirmationUseBestDoc)
     EXPECT_TRUE(lesen(home_.filePath(QString::fromUtf8("Bestätigungen/Müller.doc"))).contains("Nachname-7"));
 }
 
+TEST_F(WordHilfenTest, WithoutAViewerTheDocumentIsKeptAndItsPlaceNamedOnce)
+{
+    RecordingDocumentOutput ausgabe;
+    ausgabe.setCanShow(false);
+    datenSchreiben("Best.doc", {satz(1)});
+    WordDokumentErstellen(true, "\\ResBestätigung.doc", knoepfe());
+
+    const QString pfad = home_.filePath(QString::fromUtf8("Bestätigungen/AB_1.doc"));
+    EXPECT_TRUE(QFile::exists(pfad));
+    EXPECT_EQ(ausgabe.shown(), QStringList{pfad});
+    ASSERT_EQ(answers_.shown().size(), 1);
+    EXPECT_EQ(answers_.shown().at(0).text,
+              QString::fromUtf8("Das Dokument wurde gespeichert unter %1; es ist kein Programm zum Anzeigen "
+                                "eingerichtet.")
+                  .arg(pfad));
+    EXPECT_TRUE(knoepfeAn());
+}
+
 TEST_F(WordHilfenTest, WithoutWordProcessorTheMessageComesAndButtonsStayUsable)
 {
     RecordingDocumentOutput ausgabe;

@@ -172,7 +172,10 @@ TEST_F(ZahlungsdatenTest, AmountsTypedTheGermanWay)
     const QList<std::pair<QString, std::optional<double>>> faelle = {
         {QStringLiteral("12.50"), 1250}, {QStringLiteral("1.250,00"), 1250}, {QStringLiteral("-0"), 0},
         {QStringLiteral("0,0"), 0},      {QStringLiteral("-12,5"), -12.5},   {QStringLiteral("abc"), std::nullopt},
-        {QStringLiteral("1,2,3"), std::nullopt}, {QStringLiteral("."), std::nullopt}};
+        {QStringLiteral("1,2,3"), std::nullopt}, {QStringLiteral("."), std::nullopt},
+        // Beyond the amount limit: refused, not stored as 92233720368547760.
+        {QString(20, QLatin1Char('9')), std::nullopt}, {QStringLiteral("1e308"), std::nullopt},
+        {QStringLiteral("99.999.999,99"), 99999999.99}, {QStringLiteral("100.000.000"), std::nullopt}};
     for (const auto& [text, wert] : faelle)
         EXPECT_EQ(BetragLesen(text), wert) << text.toStdString();
     EXPECT_EQ(Betragstext(-0.000001), QStringLiteral("0,00"));

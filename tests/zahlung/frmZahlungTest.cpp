@@ -5,6 +5,7 @@
 #include "invoices/Sortierliste.h"
 #include "invoices/Zahlarten.h"
 #include "invoices/frmZahlung.h"
+#include "platform/Captions.h"
 
 #include <QHeaderView>
 #include <memory>
@@ -56,6 +57,15 @@ protected:
 
     std::unique_ptr<frmZahlung> dialog;
 };
+
+// At the default font every caption and column header of the dialog is whole.
+TEST_F(frmZahlungTest, CaptionsAndHeadersAreWhole)
+{
+    frmZahlung& f = Oeffnen(QStringLiteral("1"));
+    f.show();
+    FitCaptions(f);
+    EXPECT_EQ(CutCaptions(f).join(u'|').toStdString(), "");
+}
 
 TEST_F(frmZahlungTest, BlockOpensWithRoomsAndBlockWarning)
 {
@@ -122,8 +132,12 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
          QStringLiteral("Bitte überprüfen Sie den Betrag.")},
         {QStringLiteral("31.02.2025"), zimmer, QStringLiteral("Bar"), QStringLiteral("5"), {},
          QStringLiteral("Bitte überprüfen Sie das Datum")},
+        // Beyond the amount limit: refused, never stored as a wrapped number.
+        {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QString(20, QLatin1Char('9')), {},
+         QStringLiteral("Bitte überprüfen Sie den Betrag.")},
+        // The message names the field's label, not its column.
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("5"), QString(300, QLatin1Char('x')),
-         QString()},
+         QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen).")},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.meldung.toStdString());
@@ -137,11 +151,7 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
         const int vorher = int(antworten.shown().size());
         EXPECT_FALSE(f.ZahlungSpeichern());
         ASSERT_EQ(antworten.shown().size(), vorher + 1);
-        if (!fall.meldung.isEmpty())
-            EXPECT_EQ(antworten.shown().last().text, fall.meldung);
-        else
-            EXPECT_TRUE(antworten.shown().last().text.contains(QStringLiteral("Zahlung_Bem")))
-                << antworten.shown().last().text.toStdString();
+        EXPECT_EQ(antworten.shown().last().text, fall.meldung);
         EXPECT_EQ(Zahlungen(), 0);
     }
 
