@@ -210,4 +210,8 @@ private:
     bool m_pruefend = false;
 };
 
+// A menu entry of the list window with its object name (the menus are built
+// in several files of the window).
+QAction* ListenMenueEintrag(QMenu* menue, const char* name, const QString& text);
+
 } // namespace kv

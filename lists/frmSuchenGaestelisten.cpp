@@ -9,28 +9,17 @@
 
 namespace kv {
 
-namespace {
-
-QAction* eintrag(QMenu* menue, const char* name, const QString& text)
-{
-    QAction* a = menue->addAction(text);
-    a->setObjectName(QString::fromUtf8(name));
-    return a;
-}
-
-} // namespace
-
 void frmSuchen::GaestelistenMenuesAnlegen()
 {
-    mnuTagesliste = eintrag(mnuDruckenAllg, "mnuTagesliste", QStringLiteral("&Tagesliste"));
-    mnuFruehstueck = eintrag(mnuDruckenAllg, "mnuFrühstück", QStringLiteral("&Frühstücksliste"));
-    mnuHalpension = eintrag(mnuDruckenAllg, "mnuHalpension", QStringLiteral("&Liste für Mittagessen"));
-    mnuVollpension = eintrag(mnuDruckenAllg, "mnuVollpension", QStringLiteral("Liste für &Abendessen"));
-    mnuWaesche1 = eintrag(mnuDruckenAllg, "mnuWäsche1", QStringLiteral("&Wäschelisten"));
-    mnuVorgabedatum = eintrag(mnuDruckenAllg, "mnuVorgabedatum", QStringLiteral("&Vorgabedatum für Essenslisten"));
-    mnuTageslisteExport = eintrag(mnuExport, "mnuTageslisteExport", QStringLiteral("&Tagesliste"));
-    mnuFruehstueckExport = eintrag(mnuExport, "mnuFrühstückExport", QStringLiteral("&Frühstücksliste"));
-    mnuWaescheEsport = eintrag(mnuExport, "mnuWäscheEsport", QStringLiteral("&Wäscheliste"));
+    mnuTagesliste = ListenMenueEintrag(mnuDruckenAllg, "mnuTagesliste", QStringLiteral("&Tagesliste"));
+    mnuFruehstueck = ListenMenueEintrag(mnuDruckenAllg, "mnuFrühstück", QStringLiteral("&Frühstücksliste"));
+    mnuHalpension = ListenMenueEintrag(mnuDruckenAllg, "mnuHalpension", QStringLiteral("&Liste für Mittagessen"));
+    mnuVollpension = ListenMenueEintrag(mnuDruckenAllg, "mnuVollpension", QStringLiteral("Liste für &Abendessen"));
+    mnuWaesche1 = ListenMenueEintrag(mnuDruckenAllg, "mnuWäsche1", QStringLiteral("&Wäschelisten"));
+    mnuVorgabedatum = ListenMenueEintrag(mnuDruckenAllg, "mnuVorgabedatum", QStringLiteral("&Vorgabedatum für Essenslisten"));
+    mnuTageslisteExport = ListenMenueEintrag(mnuExport, "mnuTageslisteExport", QStringLiteral("&Tagesliste"));
+    mnuFruehstueckExport = ListenMenueEintrag(mnuExport, "mnuFrühstückExport", QStringLiteral("&Frühstücksliste"));
+    mnuWaescheEsport = ListenMenueEintrag(mnuExport, "mnuWäscheEsport", QStringLiteral("&Wäscheliste"));
 
     const struct {
         QAction* eintrag;

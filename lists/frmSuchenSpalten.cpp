@@ -12,14 +12,14 @@
 
 namespace kv {
 
-namespace {
-
-QAction* eintrag(QMenu* menue, const char* name, const QString& text)
+QAction* ListenMenueEintrag(QMenu* menue, const char* name, const QString& text)
 {
     QAction* a = menue->addAction(text);
     a->setObjectName(QString::fromUtf8(name));
     return a;
 }
+
+namespace {
 
 QMenu* menue(QMenuBar* leiste, const char* name, const QString& text)
 {
@@ -33,27 +33,27 @@ QMenu* menue(QMenuBar* leiste, const char* name, const QString& text)
 void frmSuchen::MenuesAnlegen()
 {
     mnuDatei = menue(Menueleiste, "mnuDatei", QStringLiteral("&Datei"));
-    mnuFormSchliessen = eintrag(mnuDatei, "mnuFormSchliessen", QStringLiteral("&Schließen"));
+    mnuFormSchliessen = ListenMenueEintrag(mnuDatei, "mnuFormSchliessen", QStringLiteral("&Schließen"));
     mnuBearbeiten = menue(Menueleiste, "mnuBearbeiten", QStringLiteral("&Bearbeiten"));
-    mnuFilterEntfernen = eintrag(mnuBearbeiten, "mnuFilterEntfernen", QStringLiteral("Alle &Filter entfernen"));
+    mnuFilterEntfernen = ListenMenueEintrag(mnuBearbeiten, "mnuFilterEntfernen", QStringLiteral("Alle &Filter entfernen"));
     mnuBearbeiten->addSeparator();
-    mnuUeberschriften = eintrag(mnuBearbeiten, "mnuÜberschriften", QStringLiteral("&Überschriften ändern"));
-    mnuSpaltenAusblenden = eintrag(mnuBearbeiten, "mnuSpaltenAusblenden", QStringLiteral("&Spalten ausblenden"));
-    mnuSpaltenEinblenden = eintrag(mnuBearbeiten, "mnuSpaltenEinblenden", QStringLiteral("&Alle Spalten einblenden"));
-    mnuLayout = eintrag(mnuBearbeiten, "mnuLayout", QStringLiteral("&Layout speichern"));
+    mnuUeberschriften = ListenMenueEintrag(mnuBearbeiten, "mnuÜberschriften", QStringLiteral("&Überschriften ändern"));
+    mnuSpaltenAusblenden = ListenMenueEintrag(mnuBearbeiten, "mnuSpaltenAusblenden", QStringLiteral("&Spalten ausblenden"));
+    mnuSpaltenEinblenden = ListenMenueEintrag(mnuBearbeiten, "mnuSpaltenEinblenden", QStringLiteral("&Alle Spalten einblenden"));
+    mnuLayout = ListenMenueEintrag(mnuBearbeiten, "mnuLayout", QStringLiteral("&Layout speichern"));
     mnuBearbeiten->addSeparator();
-    mnuCheckout = eintrag(mnuBearbeiten, "mnuCheckout",
+    mnuCheckout = ListenMenueEintrag(mnuBearbeiten, "mnuCheckout",
                           QStringLiteral("Gäste mit Reservierungen in der &Vergangenheit auschecken"));
-    mnuAbgerechnet = eintrag(mnuBearbeiten, "mnuAbgerechnet",
+    mnuAbgerechnet = ListenMenueEintrag(mnuBearbeiten, "mnuAbgerechnet",
                              QStringLiteral("Status alter &Reservierungen auf 'Abgerechnet' setzen"));
-    mnuUrsprung = eintrag(mnuBearbeiten, "mnuUrsprung",
+    mnuUrsprung = ListenMenueEintrag(mnuBearbeiten, "mnuUrsprung",
                           QStringLiteral("Status alter Reservierungen in den &ursprünglichen Zustand setzen"));
     mnuDatenAnzeigen = menue(Menueleiste, "mnuDatenAnzeigen", QStringLiteral("Daten &anzeigen"));
-    mnuAlleChecked = eintrag(mnuDatenAnzeigen, "mnuAlleChecked", QStringLiteral("&Alle Gäste im Haus"));
-    mnuAnreise = eintrag(mnuDatenAnzeigen, "mnuAnreise", QStringLiteral("A&nreise"));
-    mnuAbreise = eintrag(mnuDatenAnzeigen, "mnuAbreise", QStringLiteral("A&breise"));
-    mnuKundennummer = eintrag(mnuDatenAnzeigen, "mnuKundennummer", QStringLiteral("Nach &Kundennummer suchen"));
-    mnuOffenPosten = eintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
+    mnuAlleChecked = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAlleChecked", QStringLiteral("&Alle Gäste im Haus"));
+    mnuAnreise = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAnreise", QStringLiteral("A&nreise"));
+    mnuAbreise = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAbreise", QStringLiteral("A&breise"));
+    mnuKundennummer = ListenMenueEintrag(mnuDatenAnzeigen, "mnuKundennummer", QStringLiteral("Nach &Kundennummer suchen"));
+    mnuOffenPosten = ListenMenueEintrag(mnuDatenAnzeigen, "mnuOffenPosten", QStringLiteral("Nicht abgerechnete Reser&vierungen"));
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
     GaestelistenMenuesAnlegen();
@@ -66,17 +66,17 @@ void frmSuchen::MenuesAnlegen()
 
     mnuKontext1 = new QMenu(QStringLiteral("kontext"), this);
     mnuKontext1->setObjectName(QStringLiteral("mnuKontext1"));
-    mnuABISZ = eintrag(mnuKontext1, "mnuABISZ", QStringLiteral("Sortieren &A - Z"));
-    mnuZBISA = eintrag(mnuKontext1, "mnuZBISA", QStringLiteral("Sortieren &Z - A"));
+    mnuABISZ = ListenMenueEintrag(mnuKontext1, "mnuABISZ", QStringLiteral("Sortieren &A - Z"));
+    mnuZBISA = ListenMenueEintrag(mnuKontext1, "mnuZBISA", QStringLiteral("Sortieren &Z - A"));
     mnuKontext1->addSeparator();
-    mnuSpalteausblendenKontext = eintrag(mnuKontext1, "mnuSpalteausblendenKontext", QStringLiteral("S&palte ausblenden"));
+    mnuSpalteausblendenKontext = ListenMenueEintrag(mnuKontext1, "mnuSpalteausblendenKontext", QStringLiteral("S&palte ausblenden"));
     mnuSpaltenEinblendenKontext =
-        eintrag(mnuKontext1, "mnuSpaltenEinblendenKontext", QStringLiteral("alle Spalten &einblenden"));
-    mnuUeberschriftenKontext = eintrag(mnuKontext1, "mnuÜberschriftenKontext", QStringLiteral("&Überschriften ändern"));
-    mnuLayoutKon = eintrag(mnuKontext1, "mnuLayoutKon", QStringLiteral("&Layout speichern"));
+        ListenMenueEintrag(mnuKontext1, "mnuSpaltenEinblendenKontext", QStringLiteral("alle Spalten &einblenden"));
+    mnuUeberschriftenKontext = ListenMenueEintrag(mnuKontext1, "mnuÜberschriftenKontext", QStringLiteral("&Überschriften ändern"));
+    mnuLayoutKon = ListenMenueEintrag(mnuKontext1, "mnuLayoutKon", QStringLiteral("&Layout speichern"));
     mnuKontext1->addSeparator();
-    mnuFilterWegKont = eintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
-    mnuSchliessenKontext = eintrag(mnuKontext1, "mnuSchliessenKontext", QStringLiteral("&Schließen"));
+    mnuFilterWegKont = ListenMenueEintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
+    mnuSchliessenKontext = ListenMenueEintrag(mnuKontext1, "mnuSchliessenKontext", QStringLiteral("&Schließen"));
 
     connect(mnuFormSchliessen, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
     connect(mnuSchliessenKontext, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);

@@ -47,6 +47,25 @@ bool Tastenfilter::eventFilter(QObject*, QEvent* ev)
     return true;
 }
 
+Nummernrahmen NummernrahmenAufbauen(QWidget* dialog)
+{
+    Nummernrahmen r;
+    r.SSTab1 = new QTabWidget(dialog);
+    r.SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    r.SSTab1->setUsesScrollButtons(false);
+    r.lbHilfe = new QLabel(dialog);
+    r.lbHilfe->setObjectName(QStringLiteral("lbHilfe"));
+    r.lbHilfe->setWordWrap(true);
+    r.lbHilfe->setFrameShape(QFrame::Panel);
+    r.lbHilfe->setFrameShadow(QFrame::Sunken);
+    r.lbHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    r.lbHilfe->setMinimumHeight(r.lbHilfe->fontMetrics().lineSpacing() * 3 + 6);
+    r.cmdSchliessen = new QPushButton(QStringLiteral("S&chließen"), dialog);
+    r.cmdSchliessen->setObjectName(QStringLiteral("cmdSchliessen"));
+    r.cmdSchliessen->setAutoDefault(false);
+    return r;
+}
+
 Nummernfelder NummernfelderAufbauen(QWidget* seite, const Nummernbeschriftung& b)
 {
     Nummernfelder f;

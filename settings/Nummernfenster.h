@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTabWidget>
 
 namespace kv {
 
@@ -75,6 +76,16 @@ struct Nummernbeschriftung {
     QString Freie;            // frame of opFreie
     QString FreieAngebot;     // frame of opFreieAngebot; empty: none
 };
+
+// The frame both numbering dialogs share: the tab strip (as wide as its
+// captions, so every caption shows whole), the sunken three-line help line and
+// the close button.
+struct Nummernrahmen {
+    QTabWidget* SSTab1 = nullptr;
+    QLabel* lbHilfe = nullptr;
+    QPushButton* cmdSchliessen = nullptr;
+};
+Nummernrahmen NummernrahmenAufbauen(QWidget* dialog);
 
 // Builds the numbering tab on `seite` and fills the date list.
 Nummernfelder NummernfelderAufbauen(QWidget* seite, const Nummernbeschriftung& b);

@@ -22,20 +22,10 @@ frmRenummer::frmRenummer(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRenummer"));
     setWindowTitle(QStringLiteral("Einstellungen"));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    // Every tab caption shows whole: the dialog is as wide as its tab strip.
-    SSTab1->setUsesScrollButtons(false);
-    lbHilfe = new QLabel(this);
-    lbHilfe->setObjectName(QStringLiteral("lbHilfe"));
-    lbHilfe->setWordWrap(true);
-    lbHilfe->setFrameShape(QFrame::Panel);
-    lbHilfe->setFrameShadow(QFrame::Sunken);
-    lbHilfe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbHilfe->setMinimumHeight(lbHilfe->fontMetrics().lineSpacing() * 3 + 6);
-    cmdSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
-    cmdSchliessen->setObjectName(QStringLiteral("cmdSchliessen"));
-    cmdSchliessen->setAutoDefault(false);
+    const Nummernrahmen rahmen = NummernrahmenAufbauen(this);
+    SSTab1 = rahmen.SSTab1;
+    lbHilfe = rahmen.lbHilfe;
+    cmdSchliessen = rahmen.cmdSchliessen;
     m_hilfe = new Hilfezeile(lbHilfe, this);
 
     auto seite = [this](const QString& titel, const char* name) {
