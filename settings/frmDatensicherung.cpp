@@ -35,6 +35,15 @@ bool gesichert(const QString& ergebnis)
     return !ergebnis.isEmpty() && ergebnis != QLatin1String(kZugriffVerweigert);
 }
 
+// Reports one backup: the folder it went to, or that it failed.
+void SicherungMelden(const QString& ergebnis, const QString& erfolg, const QString& fehler)
+{
+    if (gesichert(ergebnis))
+        MsgBox(erfolg + ergebnis + u'.', MsgButtons::OK, kCaption);
+    else
+        MsgBox(fehler, MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+}
+
 // Opens the working connection again when it goes out of scope, whatever
 // happened to the backup in between (the engine has released it).
 struct Wiederverbinden {
@@ -410,12 +419,8 @@ void frmDatensicherung::cmdDBSicherung_Click()
         {
             Wiederverbinden nachher;
             ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
-            if (gesichert(ergebnis))
-                MsgBox(QStringLiteral("Die Daten wurden erfolgreich gesichert nach ") + ergebnis + u'.',
-                       MsgButtons::OK, kCaption);
-            else
-                MsgBox(QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden."),
-                       MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+            SicherungMelden(ergebnis, QStringLiteral("Die Daten wurden erfolgreich gesichert nach "),
+                            QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden."));
             DoEvents();
         }
         VerzeichnisEinFuellen(txtExcelSicherung->text());
@@ -434,12 +439,8 @@ void frmDatensicherung::cmdWordSicherung_Click()
         {
             Wiederverbinden nachher;
             const QString ergebnis = DatenSichern(QStringLiteral("Word"), false);
-            if (gesichert(ergebnis))
-                MsgBox(QStringLiteral("Die Word-Dokumente wurden erfolgreich gesichert nach ") + ergebnis + u'.',
-                       MsgButtons::OK, kCaption);
-            else
-                MsgBox(QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden."),
-                       MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+            SicherungMelden(ergebnis, QStringLiteral("Die Word-Dokumente wurden erfolgreich gesichert nach "),
+                            QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden."));
             DoEvents();
         }
         VerzeichnisEinFuellen(txtExcelSicherung->text());
@@ -461,19 +462,11 @@ void frmDatensicherung::cmdKomplett_Click()
         {
             Wiederverbinden nachher;
             const QString word = DatenSichern(QStringLiteral("Word"), false);
-            if (gesichert(word))
-                MsgBox(QStringLiteral("Die Word-Dokumente wurden erfolgreich gesichert nach ") + word + u'.',
-                       MsgButtons::OK, kCaption);
-            else
-                MsgBox(QStringLiteral("Die Datensicherung der Word-Dokumente konnte nicht durchgeführt werden."),
-                       MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+            SicherungMelden(word, QStringLiteral("Die Word-Dokumente wurden erfolgreich gesichert nach "),
+                            QStringLiteral("Die Datensicherung der Word-Dokumente konnte nicht durchgeführt werden."));
             const QString datenbank = DatenSichern(QStringLiteral("Datenbank"), false);
-            if (gesichert(datenbank))
-                MsgBox(QStringLiteral("Die Datenbanken wurden erfolgreich gesichert nach ") + datenbank + u'.',
-                       MsgButtons::OK, kCaption);
-            else
-                MsgBox(QStringLiteral("Die Datensicherung der Datenbanken konnte nicht durchgeführt werden."),
-                       MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+            SicherungMelden(datenbank, QStringLiteral("Die Datenbanken wurden erfolgreich gesichert nach "),
+                            QStringLiteral("Die Datensicherung der Datenbanken konnte nicht durchgeführt werden."));
             DoEvents();
         }
         VerzeichnisEinFuellen(txtExcelSicherung->text());
