@@ -6,7 +6,7 @@
 #include "common/Startumgebung.h"
 #include "common/Uhr.h"
 #include "platform/db/Database.h"
-#include "tests/support/Datenbankvorlage.h"
+#include "tests/support/Suitedatenbank.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QDateTime>
@@ -15,35 +15,15 @@
 
 namespace kvtest {
 
-class Adressfixture : public ::testing::Test {
+class Adressfixture : public Suitedatenbank {
 protected:
     // Saturday 15 June 2024, in the morning.
     static QDate heute() { return QDate(2024, 6, 15); }
 
-    // One database set for the whole suite: opening it costs the key
-    // derivation of every file, so each test only empties the tables it uses.
-    static void SetUpTestSuite()
-    {
-        ordner = new QTemporaryDir;
-        kennwort = kv::Datenbankkennwort();
-        pfade = leererDatenbanksatz(ordner->path(), kennwort);
-    }
-
-    static void TearDownTestSuite()
-    {
-        kv::Prog() = kv::Programmzustand{};
-        kv::db::Workspace::instance().closeAll();
-        delete ordner;
-        ordner = nullptr;
-    }
-
     void SetUp() override
     {
+        ArbeitsdatenbankOeffnen();
         kv::Programmzustand& P = kv::Prog();
-        P = kv::Programmzustand{};
-        P.Programmtitel = QStringLiteral("Pension Test");
-        P.DBBelegung = kv::db::Workspace::instance().openLinkDatabase(pfade.link, kennwort);
-        P.PfadBeispielDB = pfade.sample;
         P.Suche = kv::Suchoptionen{1, 0, 0, 0};
         for (const char* t : {"DELETE FROM Address", "DELETE FROM tblBelegung", "DELETE FROM tblParameter"})
             db().execute(QString::fromLatin1(t));
@@ -84,9 +64,6 @@ protected:
         return qint32(db().lastInsertId());
     }
 
-    static inline QTemporaryDir* ordner = nullptr;
-    static inline QString kennwort;
-    static inline kv::schema::DatabaseSetPaths pfade;
     kv::Planfenster gesichert;
     QList<kv::ReservierungsAufruf> editor;
     QList<kv::ZahlungAdrAufruf> uebersicht;

@@ -9,7 +9,7 @@
 #include "common/Uhr.h"
 #include "lists/frmSuchen.h"
 #include "platform/db/Database.h"
-#include "tests/support/Datenbankvorlage.h"
+#include "tests/support/Suitedatenbank.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QDateTime>
@@ -19,32 +19,13 @@
 
 namespace kvtest {
 
-class Listenfixture : public ::testing::Test {
+class Listenfixture : public Suitedatenbank {
 protected:
     static QDate heute() { return QDate(2025, 3, 10); }
 
-    static void SetUpTestSuite()
-    {
-        ordner = new QTemporaryDir;
-        kennwort = kv::Datenbankkennwort();
-        pfade = leererDatenbanksatz(ordner->path(), kennwort);
-    }
-
-    static void TearDownTestSuite()
-    {
-        kv::Prog() = kv::Programmzustand{};
-        kv::db::Workspace::instance().closeAll();
-        delete ordner;
-        ordner = nullptr;
-    }
-
     void SetUp() override
     {
-        kv::Programmzustand& P = kv::Prog();
-        P = kv::Programmzustand{};
-        P.Programmtitel = QStringLiteral("Pension Test");
-        P.DBBelegung = kv::db::Workspace::instance().openLinkDatabase(pfade.link, kennwort);
-        P.PfadBeispielDB = pfade.sample;
+        ArbeitsdatenbankOeffnen();
         for (const char* t : {"DELETE FROM Address", "DELETE FROM tblBelegung", "DELETE FROM tblParameter",
                               "DELETE FROM TblHilfeDarstellung", "DELETE FROM tbZimmernummern",
                               "DELETE FROM tbBelegArten", "DELETE FROM tbZusätze",
@@ -117,9 +98,6 @@ protected:
         return out;
     }
 
-    static inline QTemporaryDir* ordner = nullptr;
-    static inline QString kennwort;
-    static inline kv::schema::DatabaseSetPaths pfade;
     kv::Fensterdienste gesichertFenster;
     std::unique_ptr<TestAnswers> antworten;
     int planNeu = 0;
