@@ -29,6 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     SUDO=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${SUDO[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${missing[@]}"
+  # Another apt run (a second checkout being set up) holds the lock: wait for it.
+  "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
 fi
