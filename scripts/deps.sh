@@ -5,7 +5,8 @@
 # (clang, its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
-      libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n)
+      libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n
+      qtkeychain-qt6-dev gnome-keyring dbus-bin)
 if [ "${1:-}" = sanitize ]; then
   pkgs+=(clang libclang-rt-14-dev llvm)
 fi
