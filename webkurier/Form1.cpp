@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "platform/Twips.h"
 #include "webkurier/Quovis.h"
+#include "webkurier/Seiten.h"
 #include "webkurier/Webkurier.h"
 #include "webkurier/inetEinstellungen.h"
 
@@ -321,8 +322,41 @@ void Form1::Command1_Click()
 
 void Form1::SeitenErstellen(bool Vorschau)
 {
-    MsgBox(Vorschau ? QStringLiteral("Die Vorschau der Seiten ist in dieser Version noch nicht verfügbar.")
-                    : QStringLiteral("Die Übertragung der Seiten ist in dieser Version noch nicht verfügbar."));
+    Webkurierzustand& I = Inet();
+    if (!I.EinstellungenKomplett) {
+        MsgBox(QStringLiteral("Sie haben nicht alle erforderlichen Daten für die Internetverbindung angegeben. Sie "
+                              "können die Daten im Menu Internet unter dem Punkt Einstellungen eingeben."));
+        return;
+    }
+    if (!Vorschau) {
+        MsgBox(QStringLiteral("Die Übertragung der Seiten ist in dieser Version noch nicht verfügbar."));
+        return;
+    }
+    // One run at a time: both buttons wait until it is done.
+    cmdKhz->setEnabled(false);
+    Command1->setEnabled(false);
+    QString startseite;
+    try {
+        startseite = SeitenSchreiben([this] { FortschrittZeichnen(); });
+    } catch (const SeitenFehler& e) {
+        startseite.clear();
+        MsgBox(e.meldung(), MsgButtons::OK | MsgIcon::Exclamation);
+    } catch (const db::DbError& e) {
+        startseite.clear();
+        MsgBox(QStringLiteral("Die Belegung konnte nicht gelesen werden; es wurden keine Seiten geschrieben.\n\n")
+                   + e.description(),
+               MsgButtons::OK | MsgIcon::Exclamation);
+    }
+    cmdKhz->setEnabled(true);
+    Command1->setEnabled(true);
+    FortschrittZeichnen();
+    if (startseite.isEmpty())
+        return;
+    if (!WebkurierDokumentOeffnen()(startseite))
+        MsgBox(QStringLiteral("Die Vorschau konnte nicht geöffnet werden. Bitte richten Sie einen Webbrowser als "
+                              "Standardprogramm für HTML-Seiten ein.\n\nDie Seiten liegen im Ordner ")
+                   + QDir::toNativeSeparators(QFileInfo(startseite).absolutePath()) + u'.',
+               MsgButtons::OK | MsgIcon::Exclamation);
 }
 
 // ---------------------------------------------------------------------------
