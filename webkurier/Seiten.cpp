@@ -82,11 +82,6 @@ QString Tageszelle(const Belegung& b, int zimmer, const QDate& tag, bool wochena
         .arg(klassen[int(a)], wochenanfang ? QStringLiteral(" w") : QString(), Datum(tag));
 }
 
-QString Ordner(bool framed)
-{
-    return framed ? Inet().FramedOrdner : Inet().SingleOrdner;
-}
-
 bool Mehrteilig()
 {
     return Inet().InetSitelayout == QLatin1String("FRAMED");
