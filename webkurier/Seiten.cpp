@@ -74,13 +74,30 @@ QString Tabellenstil(const Farben& f)
         .arg(f.frei, f.belegt, f.anAb, f.hintergrund);
 }
 
-QString Tageszelle(const Belegung& b, int zimmer, const QDate& tag, bool wochenanfang)
-{
-    static const QString klassen[] = {QStringLiteral("f"), QStringLiteral("b"), QStringLiteral("a")};
-    const Tagesart a = b.art(zimmer, tag);
-    return QStringLiteral("<td class=\"t %1%2\" title=\"%3\"></td>")
-        .arg(klassen[int(a)], wochenanfang ? QStringLiteral(" w") : QString(), Datum(tag));
-}
+// The cells of the days of one page: per day its date and the tail of its
+// cell, made once for all rooms.
+struct Tagesspalten {
+    QList<QDate> tage;
+    QStringList enden;  // "[ w]\" title=\"dd.MM.yyyy\"></td>"
+    Tagesspalten(const QDate& erster, int wochen)
+    {
+        for (int i = 0; i < 7 * wochen; ++i) {
+            const QDate t = erster.addDays(i);
+            tage << t;
+            enden << (i % 7 == 0 ? QStringLiteral(" w") : QString()) + QStringLiteral("\" title=\"") + Datum(t)
+                         + QStringLiteral("\"></td>");
+        }
+    }
+    void zeile(QString& s, const Belegung& b, int zimmer) const
+    {
+        static const QString anfang[] = {QStringLiteral("<td class=\"t f"), QStringLiteral("<td class=\"t b"),
+                                         QStringLiteral("<td class=\"t a")};
+        for (qsizetype i = 0; i < tage.size(); ++i) {
+            s += anfang[int(b.art(zimmer, tage.at(i)))];
+            s += enden.at(i);
+        }
+    }
+};
 
 bool Mehrteilig()
 {
@@ -153,31 +170,50 @@ Belegung calcHtmlDate()
     if (b.zeitraumWochen < 0 || !I.DBLokal)
         return b;
     db::Database& d = *I.DBLokal;
-    // The longest stay bounds the arrivals that can reach into the period,
-    // so the read goes through the index on Von (one lookup in the index of
-    // the stay lengths).
-    const QVariant laengste = d.scalar(QStringLiteral("SELECT MAX(Aufenthaltstage) FROM tblBelegung"));
-    const qint64 g = laengste.isNull() ? 0 : std::max<qint64>(0, qint64(std::ceil(laengste.toDouble())));
-    const QDate fruehesteAnreise = b.anfang.addDays(-std::min<qint64>(g, 3660000));
+    // Stays of at most G days (G the longest of them up to 31) through the
+    // index on Von: they arrived at most G days before the period; longer
+    // stays through the index on their length. One stay of a hundred years
+    // thus costs one index entry, not a scan.
+    constexpr int kKurz = 31;
+    const QVariant kurz = d.scalar(QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
+                                                  "ORDER BY Aufenthaltstage DESC LIMIT 1"),
+                                   {kKurz});
+    const int g = kurz.isValid() && !kurz.isNull() ? std::max(0, int(std::ceil(kurz.toDouble()))) : 0;
     const int raeume = int(std::floor(I.RaeumeVeroeffentlicht));
-    d.forEachRow(QStringLiteral("SELECT Zimmernummer, Von, Bis FROM tblBelegung "
-                                "WHERE Von <= ? AND Von >= ? AND Bis >= ? AND IFNULL(Gelöscht, 0) = 0 "
-                                "AND Zimmernummer BETWEEN 1 AND ? ORDER BY ID"),
-                 {b.ende, fruehesteAnreise, b.anfang, raeume}, [&](const db::Row& r) {
-                     if (r.isNull(1) || r.isNull(2))
-                         return;
-                     const QDate von = r.date(1), bis = r.date(2);
-                     if (!von.isValid() || !bis.isValid() || bis < von)
-                         return;
-                     const int zimmer = int(r.integer(0));
-                     const QDate erster = std::max(von, b.anfang), letzter = std::min(bis, b.ende);
-                     // The first stay in ID order that covers a day decides.
-                     for (QDate t = erster; t <= letzter; t = t.addDays(1)) {
-                         const quint64 s = Schluessel(zimmer, t);
-                         if (!b.tage.contains(s))
-                             b.tage.insert(s, t == von || t == bis);
-                     }
-                 });
+    struct Aufenthalt {
+        qint64 id;
+        int zimmer;
+        QDate von, bis;
+    };
+    QList<Aufenthalt> aufenthalte;
+    const auto lesen = [&](const db::Row& r) {
+        if (r.isNull(2) || r.isNull(3))
+            return;
+        const QDate von = r.date(2), bis = r.date(3);
+        if (!von.isValid() || !bis.isValid() || bis < von)
+            return;
+        aufenthalte.append({r.integer(0), int(r.integer(1)), von, bis});
+    };
+    d.forEachRow(QStringLiteral("SELECT ID, Zimmernummer, Von, Bis FROM tblBelegung "
+                                "WHERE Von <= ? AND Von >= ? AND Bis >= ? AND IFNULL(Aufenthaltstage, 0) <= ? "
+                                "AND IFNULL(Gelöscht, 0) = 0 AND +Zimmernummer BETWEEN 1 AND ?"),
+                 {b.ende, b.anfang.addDays(-g), b.anfang, g, raeume}, lesen);
+    d.forEachRow(QStringLiteral("SELECT ID, Zimmernummer, Von, Bis FROM tblBelegung "
+                                "WHERE Aufenthaltstage > ? AND +Von <= ? AND +Bis >= ? "
+                                "AND IFNULL(Gelöscht, 0) = 0 AND +Zimmernummer BETWEEN 1 AND ?"),
+                 {g, b.ende, b.anfang, raeume}, lesen);
+    // The first stay in ID order that covers a day decides.
+    std::sort(aufenthalte.begin(), aufenthalte.end(),
+              [](const Aufenthalt& x, const Aufenthalt& y) { return x.id < y.id; });
+    b.tage.reserve(raeume * int(b.anfang.daysTo(b.ende) + 1));
+    for (const Aufenthalt& a : std::as_const(aufenthalte)) {
+        const QDate erster = std::max(a.von, b.anfang), letzter = std::min(a.bis, b.ende);
+        for (QDate t = erster; t <= letzter; t = t.addDays(1)) {
+            const quint64 s = Schluessel(a.zimmer, t);
+            if (!b.tage.contains(s))
+                b.tage.insert(s, t == a.von || t == a.bis);
+        }
+    }
     return b;
 }
 
@@ -342,11 +378,10 @@ QStringList genTable(const Belegung& b, const std::function<void(double)>& forts
         for (int c = 0; c <= b.zeitraumWochen; ++c)
             s += QStringLiteral("<th colspan=\"7\">%1</th>").arg(Datum(b.anfang.addDays(7 * c)));
         s += QStringLiteral("</tr>\r\n");
+        const Tagesspalten spalten(b.anfang, b.zeitraumWochen + 1);
         for (int k = 1; k <= r.raeume; ++k) {
             s += QStringLiteral("<tr><td class=\"z\">") + ZimmerBeschriftung(k, QString()) + QStringLiteral("</td>");
-            for (int c = 0; c <= b.zeitraumWochen; ++c)
-                for (int d = 0; d < 7; ++d)
-                    s += Tageszelle(b, k, b.anfang.addDays(7 * c + d), d == 0);
+            spalten.zeile(s, b, k);
             s += QStringLiteral("</tr>\r\n");
         }
         s += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
@@ -369,12 +404,11 @@ QStringList genTable(const Belegung& b, const std::function<void(double)>& forts
                 s += QStringLiteral("<th colspan=\"7\">%1</th>")
                          .arg(Datum(b.anfang.addDays((i * I.WochenProSeite + c) * 7)));
             s += QStringLiteral("</tr>\r\n");
+            const Tagesspalten tage(b.anfang.addDays(i * I.WochenProSeite * 7), spalten);
             for (int zeile = 0; zeile < r.zeilen(j); ++zeile) {
                 const int k = 10 * j + zeile + 1;
                 s += QStringLiteral("<tr>");
-                for (int c = 0; c < spalten; ++c)
-                    for (int d = 0; d < 7; ++d)
-                        s += Tageszelle(b, k, b.anfang.addDays((i * I.WochenProSeite + c) * 7 + d), d == 0);
+                tage.zeile(s, b, k);
                 s += QStringLiteral("</tr>\r\n");
             }
             s += QStringLiteral("</table>\r\n<form>\r\n<input type=\"hidden\" name=\"woche\" value=\"%1\">\r\n")
