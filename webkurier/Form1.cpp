@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Seiten.h"
+#include "webkurier/Uebertragung.h"
 #include "webkurier/Webkurier.h"
 #include "webkurier/inetEinstellungen.h"
 
@@ -286,6 +287,8 @@ void Form1::Form_Unload()
     if (m_entladen)
         return;
     m_entladen = true;
+    // A running upload ends at once; nothing of it is published.
+    UploadBeenden();
     // Every dialog opened from here goes with the window; a modal one ends
     // its own loop first.
     for (const QPointer<QDialog>& d : std::as_const(m_dialoge)) {
@@ -329,8 +332,23 @@ void Form1::SeitenErstellen(bool Vorschau)
         return;
     }
     if (!Vorschau) {
-        MsgBox(QStringLiteral("Die Übertragung der Seiten ist in dieser Version noch nicht verfügbar."));
-        return;
+        const auto keinPasswort = [&] { return I.InetFtpPasswort.isEmpty() || I.InetFtpPasswort == kDefault; };
+        if (keinPasswort() && !I.PasswortBestaetigt) {
+            inetPasswort prompt(this);
+            DialogMerken(&prompt);
+            ShowModal(prompt);
+            if (I.PasswortAbbruch)
+                return;
+            repaint();
+            if (keinPasswort()) {
+                if (MsgBox(QStringLiteral("Achtung, Sie haben kein Passwort angegeben."), MsgButtons::OKCancel)
+                    == MsgResult::Cancel) {
+                    I.PasswortAbbruch = true;
+                    return;
+                }
+            }
+            I.PasswortBestaetigt = true;
+        }
     }
     // One run at a time: both buttons wait until it is done.
     cmdKhz->setEnabled(false);
@@ -347,10 +365,14 @@ void Form1::SeitenErstellen(bool Vorschau)
                    + e.description(),
                MsgButtons::OK | MsgIcon::Exclamation);
     }
+    if (!startseite.isEmpty() && !Vorschau && !m_entladen)
+        Hochladen(this, &UebertragungsVerlauf);
+    if (m_entladen)
+        return;
     cmdKhz->setEnabled(true);
     Command1->setEnabled(true);
     FortschrittZeichnen();
-    if (startseite.isEmpty())
+    if (startseite.isEmpty() || !Vorschau)
         return;
     if (!WebkurierDokumentOeffnen()(startseite))
         MsgBox(QStringLiteral("Die Vorschau konnte nicht geöffnet werden. Bitte richten Sie einen Webbrowser als "

@@ -72,6 +72,9 @@ public:
     // Redraws the progress bar at Inet().FortschrittPos.
     void FortschrittZeichnen();
 
+    // The status texts of the last upload.
+    QStringList UebertragungsVerlauf;
+
     // Dialogs opened from here, closed with the window.
     void DialogMerken(QDialog* d);
 

@@ -55,6 +55,9 @@ struct Webkurierzustand {
     bool EinstellungenKomplett = false;
     QList<AppInfoEintrag> AppInfo;
     bool PasswortAbbruch = false;
+    // The user answered the password prompt (and the question about an
+    // empty password) in this run: later uploads ask no more.
+    bool PasswortBestaetigt = false;
     bool UebertragungAbbruch = false;
 };
 
