@@ -1,4 +1,4 @@
-// kv-webdemo ORDNER: a database set in ORDNER for trying Webkurier on a
+// kv-webdemo ORDNER [FTPSERVER]: a database set in ORDNER for trying Webkurier on a
 // desktop: twelve rooms with names, a few stays around today, a complete
 // settings row of Webkurier, and "LokalDB" of the settings store (of the
 // XDG_CONFIG_HOME in effect) pointing at its link database. Start Webkurier
@@ -17,8 +17,8 @@ using namespace kv;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kv-webdemo ORDNER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: kv-webdemo ORDNER [FTPSERVER]\n");
         return 2;
     }
     const QString ordner = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -54,6 +54,8 @@ int main(int argc, char** argv)
                        "'FRAMED', 'DEFAULT', 'DEFAULT', 'DEFAULT', 0, 255, 'info@beispiel-pension.de', 0, "
                        "'DEFAULT', 'DEFAULT', 'True', '12')"),
                    {heute, heute.addDays(70)});
+        if (argc == 3)
+            d->execute(QStringLiteral("UPDATE inetEinstellungen SET FtpServer = ?"), {QString::fromLocal8Bit(argv[2])});
         t.commit();
         SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
                     QStringLiteral("LokalDB"), p.link);
