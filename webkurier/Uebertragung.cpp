@@ -179,6 +179,12 @@ void Form3::reject()
 // ---------------------------------------------------------------------------
 // Upload
 
+std::function<void(const char*, int)>& UploadHaken()
+{
+    static std::function<void(const char*, int)> haken;
+    return haken;
+}
+
 void UploadBeenden()
 {
     ProgrammEndet() = true;
@@ -240,11 +246,15 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
 
     // The remote name of a file: the target folder carries its own separator.
     const auto entfernt = [&](const QString& name) { return I.InetZielverzeichnis + name; };
+    int gesendet = 0, umbenannt = 0;
     for (const QString& name : dateien) {
         dialog.Status(name + QStringLiteral(" ..."));
         if (!sitzung.put(ordner + name, entfernt(name) + QStringLiteral(".neu")))
             return fehler();
         dialog.Status(name + QStringLiteral(" ...") + QStringLiteral(" beendet."));
+        ++gesendet;
+        if (UploadHaken())
+            UploadHaken()("gesendet", gesendet);
         if (ProgrammEndet())
             return fehler();
         if (I.UebertragungAbbruch) {
@@ -262,6 +272,8 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
         const QString basis = pfad.mid(trenner + 1);
         if (!sitzung.rename(ordnerEntfernt, basis + QStringLiteral(".neu"), basis))
             return fehler();
+        if (UploadHaken())
+            UploadHaken()("umbenannt", ++umbenannt);
     }
     Laufend() = nullptr;
     sitzung.quit();

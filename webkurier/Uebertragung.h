@@ -83,4 +83,8 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf = n
 // renamed.
 void UploadBeenden();
 
+// Called after each file sent ("gesendet", n) and each file renamed
+// ("umbenannt", n), n counting from 1; tests stop the upload there.
+std::function<void(const char* schritt, int n)>& UploadHaken();
+
 } // namespace kv

@@ -4,6 +4,7 @@
 #include "tests/webkurier/WebkurierFixture.h"
 
 #include "platform/Ftp.h"
+#include "tests/support/Arbeitsplaetze.h"
 #include "webkurier/Seiten.h"
 #include "webkurier/Uebertragung.h"
 
@@ -18,6 +19,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace kv;
 using namespace kvtest;
@@ -351,6 +354,86 @@ TEST_F(Upload, FensterSchliessenWaehrendDerUebertragungBeendet)
     for (auto it = site.cbegin(); it != site.cend(); ++it)
         EXPECT_TRUE(it.key().endsWith(QStringLiteral(".neu"))) << it.key().toStdString();
     EXPECT_FALSE(server->protokoll().contains(QStringLiteral("RNTO")));
+}
+
+// Run by the test below in a process of its own: uploads the folder of
+// KV_UPLOAD_ORDNER and stops for good after the step KV_UPLOAD_HALT
+// ("gesendet:2", "umbenannt:2"), saying "halte".
+TEST(UploadProzess, Hochladen)
+{
+    if (qEnvironmentVariable("KV_UPLOAD_KIND") != QLatin1String("1"))
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    Webkurierzustand& I = Inet();
+    I.InetSitelayout = QStringLiteral("SINGLE");
+    I.SingleOrdner = qEnvironmentVariable("KV_UPLOAD_ORDNER") + u'/';
+    I.InetFtpServer = qEnvironmentVariable("KV_UPLOAD_SERVER");
+    I.InetUsername = kNutzer;
+    I.InetFtpPasswort = kKennwort;
+    I.InetZielverzeichnis = QStringLiteral("BelDaten/");
+    const QStringList halt = qEnvironmentVariable("KV_UPLOAD_HALT").split(u':');
+    UploadHaken() = [halt](const char* schritt, int n) {
+        if (QLatin1String(schritt) == halt.value(0) && n == halt.value(1).toInt()) {
+            std::printf("halte\n");
+            std::fflush(stdout);
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    TestAnswers antworten;
+    kv::test::GemeinsamerStart();
+    Hochladen(nullptr);
+}
+
+TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
+{
+    // The site holds the old versions; the child sends new ones.
+    QTemporaryDir neu;
+    const QString site = server->wurzel() + QStringLiteral("/BelDaten");
+    QDir().mkpath(site);
+    QMap<QString, QString> alt, neuInhalt;
+    for (int i = 1; i <= 5; ++i) {
+        const QString name = QStringLiteral("seite%1.html").arg(i);
+        for (const auto& [ordnerPfad, text] : {std::pair{site, QByteArray("alt ") + QByteArray::number(i)},
+                                               std::pair{neu.path(), QByteArray("neu ") + QByteArray::number(i)}}) {
+            QFile f(ordnerPfad + u'/' + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text.repeated(2000));
+        }
+    }
+    alt = inhalt(site);
+    neuInhalt = inhalt(neu.path());
+    for (const char* halt : {"gesendet:2", "umbenannt:2"}) {
+        SCOPED_TRACE(halt);
+        ASSERT_TRUE(server->starten());
+        auto kinder = kv::test::ArbeitsplaetzeStarten(
+            QStringLiteral("UploadProzess.Hochladen"), pfade.link,
+            {{{QStringLiteral("KV_UPLOAD_KIND"), QStringLiteral("1")},
+              {QStringLiteral("KV_UPLOAD_ORDNER"), neu.path()},
+              {QStringLiteral("KV_UPLOAD_SERVER"), server->server()},
+              {QStringLiteral("KV_UPLOAD_HALT"), QString::fromLatin1(halt)}}});
+        ASSERT_EQ(kinder.size(), 1u);
+        ASSERT_TRUE(kv::test::NachMarkeAbbrechen(*kinder.front()));
+        const auto jetzt = inhalt(site);
+        int neuGenannt = 0;
+        for (auto it = alt.cbegin(); it != alt.cend(); ++it) {
+            const QString wert = jetzt.value(it.key());
+            EXPECT_TRUE(wert == it.value() || wert == neuInhalt.value(it.key())) << it.key().toStdString();
+            neuGenannt += wert == neuInhalt.value(it.key()) ? 1 : 0;
+        }
+        EXPECT_EQ(neuGenannt, QLatin1String(halt) == QLatin1String("umbenannt:2") ? 2 : 0);
+    }
+    // The next run publishes all and leaves no ".neu".
+    ASSERT_TRUE(server->starten());
+    Inet() = Webkurierzustand{};
+    Inet().InetSitelayout = QStringLiteral("SINGLE");
+    Inet().SingleOrdner = neu.path() + u'/';
+    Inet().InetFtpServer = server->server();
+    Inet().InetUsername = kNutzer;
+    Inet().InetFtpPasswort = kKennwort;
+    Inet().InetZielverzeichnis = QStringLiteral("BelDaten/");
+    TestAnswers antworten;
+    EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Gesendet);
+    EXPECT_EQ(inhalt(site), neuInhalt);
 }
 
 TEST(FtpPfade, SegmenteKodiertAbsolutMarkiert)
