@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "webkurier/Form2.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Seiten.h"
 #include "webkurier/Uebertragung.h"
@@ -397,7 +398,13 @@ void Form1::mnuInternetEinstellungen_Click()
 
 void Form1::mnuInternetInfoDateien_Click()
 {
-    MsgBox(QStringLiteral("Die Informationsdateien können in dieser Version noch nicht erstellt werden."));
+    try {
+        Form2 editor(this);
+        DialogMerken(&editor);
+        ShowModal(editor);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 void Form1::mnuInternetBeenden_Click()

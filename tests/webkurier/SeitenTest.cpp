@@ -3,6 +3,7 @@
 // preview.
 #include "tests/webkurier/WebkurierFixture.h"
 
+#include "webkurier/Infoseite.h"
 #include "webkurier/Seiten.h"
 
 #include <QDirIterator>
@@ -307,6 +308,16 @@ TEST_F(Seiten, WerteErscheinenAlsTextUndAllesIstGueltig)
     EXPECT_TRUE(einzel.contains(QStringLiteral("&lt;b&gt;Zi &amp; &quot;1&quot;&lt;/b&gt;")));
     EXPECT_TRUE(einzel.contains(QStringLiteral("<a href=\"appinfo2.html\">Łukasz</a>")));
 
+    // An information page with markup and a picture, in both folders.
+    Infoseite info;
+    info.k = 2;
+    info.titel = QStringLiteral("<i>Titel");
+    info.raumname = QStringLiteral("Łukasz");
+    info.hintergrund = 16777215;
+    info.picturename = QStringLiteral("mein foto.jpg");
+    info.info = InfotextSpeicherform(QStringLiteral("<b>x</b> & \"y\"\n<script>s</script> <img onerror=x> <b class=x> <i>offen"));
+    InfoseiteSchreiben(info);
+
     // Every page of both layouts passes the Nu Html Checker, in one call.
     QString jar = qEnvironmentVariable("KV_VNU_JAR");
     if (jar.isEmpty()) {
@@ -331,7 +342,7 @@ TEST_F(Seiten, WerteErscheinenAlsTextUndAllesIstGueltig)
             ++anzahl;
         }
     }
-    EXPECT_EQ(anzahl, 14);
+    EXPECT_EQ(anzahl, 16);
     // One page known to be wrong shows that the checker really checked.
     const QString falsch = ordner + QStringLiteral("/falsch.html");
     {
