@@ -58,7 +58,7 @@ QDate InetDatum(const db::Field& f)
     if (d.isValid())
         return d;
     // Day, month, year: the form the default row was once written in.
-    static const QRegularExpression muster(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,4})\\s*$"));
+    static const QRegularExpression muster(QStringLiteral("\\A\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{1,4})\\s*\\z"));
     const QRegularExpressionMatch m = muster.match(f.toString());
     if (m.hasMatch()) {
         const QDate t(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
@@ -369,7 +369,7 @@ bool ServerGueltig(const QString& text)
             if (port.isEmpty())
                 return false;
         }
-        static const QRegularExpression ipv6(QStringLiteral("^[0-9A-Fa-f:.]+$"));
+        static const QRegularExpression ipv6(QStringLiteral("\\A[0-9A-Fa-f:.]+\\z"));
         if (!ipv6.match(host).hasMatch() || host.count(u':') < 2)
             return false;
     } else {
@@ -382,7 +382,7 @@ bool ServerGueltig(const QString& text)
         }
         if (host.isEmpty() || host.size() > 253)
             return false;
-        static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+        static const QRegularExpression label(QStringLiteral("\\A[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\z"));
         QString name = host;
         if (name.endsWith(u'.'))
             name.chop(1);
@@ -391,7 +391,7 @@ bool ServerGueltig(const QString& text)
             if (!label.match(t).hasMatch())
                 return false;
         // A name of digits and points only must be a whole IPv4 address.
-        static const QRegularExpression ziffern(QStringLiteral("^[0-9.]+$"));
+        static const QRegularExpression ziffern(QStringLiteral("\\A[0-9.]+\\z"));
         if (ziffern.match(name).hasMatch()) {
             if (teile.size() != 4)
                 return false;
@@ -401,7 +401,7 @@ bool ServerGueltig(const QString& text)
         }
     }
     if (!port.isEmpty()) {
-        static const QRegularExpression portMuster(QStringLiteral("^[0-9]{1,5}$"));
+        static const QRegularExpression portMuster(QStringLiteral("\\A[0-9]{1,5}\\z"));
         if (!portMuster.match(port).hasMatch())
             return false;
         const int n = port.toInt();
@@ -413,7 +413,7 @@ bool ServerGueltig(const QString& text)
 
 std::optional<int> ZimmerzahlLesen(const QString& text, int hoechstens)
 {
-    static const QRegularExpression ganz(QStringLiteral("^\\s*[0-9]{1,6}\\s*$"));
+    static const QRegularExpression ganz(QStringLiteral("\\A\\s*[0-9]{1,6}\\s*\\z"));
     if (!ganz.match(text).hasMatch())
         return std::nullopt;
     const int n = text.trimmed().toInt();

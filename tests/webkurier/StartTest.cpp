@@ -220,7 +220,8 @@ TEST(WebkurierWerte, WahrheitswerteDatenZahlenUndFelder)
                   {"a/b", false},             {"ftp.example.org:", false},  {"ftp.example.org:0", false},
                   {"ftp.example.org:70000", false}, {"-ftp.org", false},    {"ftp..org", false},
                   {"ftp://example.org", false}, {"user@example.org", false}, {"300.1.1.1", false},
-                  {"", false},                {"a b", false},               {"[::1", false}};
+                  {"", false},                {"a b", false},               {"[::1", false},
+                  {"ftp.example.org\n", false}, {"[::1]\n", false}};
     for (const Server& s : server)
         EXPECT_EQ(ServerGueltig(QString::fromUtf8(s.text)), s.gut) << s.text;
 
