@@ -261,9 +261,9 @@ private:
     void MenuesAnlegen();
     void GaestelistenMenuesAnlegen();
     void TitellistenMenuesAnlegen();
-    // Step 8 of a row action: the refresh, then the filter texts and the
-    // selection in column spalte back.
-    void NachZeilenaktion(int spalte, const QStringList& Filtertexte);
+    // Step 8 of a row action on reservation id: the refresh, then the
+    // filter texts and the selection of id in column spalte back.
+    void NachZeilenaktion(qint32 id, int spalte, const QStringList& Filtertexte);
     // The reservation of the current row; 0 for the caption and filter rows
     // and an empty list.
     qint32 ZeilenBelegung() const;

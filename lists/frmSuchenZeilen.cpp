@@ -65,7 +65,7 @@ qint32 frmSuchen::ZeilenBelegung() const
     return qint32(MSFlexSuchen->TextMatrix(r, SpalteID).toLongLong());
 }
 
-void frmSuchen::NachZeilenaktion(int spalte, const QStringList& Filtertexte)
+void frmSuchen::NachZeilenaktion(qint32 id, int spalte, const QStringList& Filtertexte)
 {
     if (m_entladen)
         return;
@@ -73,6 +73,9 @@ void frmSuchen::NachZeilenaktion(int spalte, const QStringList& Filtertexte)
         DoEvents();
         Filterbedingungen = Filtertexte;
         FilterEinFuegen();
+        // The grid getting the focus back from the closed window may have
+        // made its first row current meanwhile: the row's reservation counts.
+        AktuelleBelegungID = id;
         AuswahlWiederherstellen(spalte);
     }
 }
@@ -92,7 +95,7 @@ void frmSuchen::ReservierungOeffnen()
         aufruf.IDAdresseVorgabe = 0;
         aufruf.lnIdBelegung = id;
         rufe(PlanFenster().Reservierung, aufruf);
-        NachZeilenaktion(c, filter);
+        NachZeilenaktion(id, c, filter);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -117,7 +120,7 @@ void frmSuchen::AdressuebersichtOeffnen()
         aufruf.IDBelegung = id;
         aufruf.IDAdresse = gast;
         rufe(PlanFenster().ZahlungAdr, aufruf);
-        NachZeilenaktion(c, filter);
+        NachZeilenaktion(id, c, filter);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -134,7 +137,7 @@ void frmSuchen::mnuAdressverwaltung_Click()
         const QStringList filter = MSFlexSuchen->Filtertexte();
         // The guest's address, not the billing address.
         AdressprogrammStarten(QString::number(GastIDVonBelegung(id)));
-        NachZeilenaktion(c, filter);
+        NachZeilenaktion(id, c, filter);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace kv;
 
@@ -109,6 +110,19 @@ TEST_F(Zeilenaktionen, TheEditorOpensTheRowsReservationAndTheListComesBackAsBefo
 
     Prog().NeueReservierung = true;
     Prog().KuerzelPruefungAus = false;
+    // The grid getting the focus back after the editor makes another row
+    // current once the list is read again.
+    imEditor = [&f](const ReservierungsAufruf&) {
+        auto* m = f->adoLokal;
+        auto verbindung = std::make_shared<QMetaObject::Connection>();
+        *verbindung = QObject::connect(m, &QAbstractItemModel::modelReset, m, [&f, m, verbindung] {
+            QObject::disconnect(*verbindung);
+            QTimer::singleShot(0, m, [&f, m] {
+                f->MSFlexSuchen->selectionModel()->setCurrentIndex(m->index(1, 0),
+                                                                  QItemSelectionModel::ClearAndSelect);
+            });
+        });
+    };
     f->MSFlexSuchen->setZelle(3, 7);   // Moser
     emit f->MSFlexSuchen->DblClick();
     ASSERT_EQ(editor.size(), 1u);
