@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -234,4 +235,10 @@ TEST_F(Zeilenaktionen, TheVisibleGridIsPrintedOnOneLandscapePage)
     PlanFenster().Drucker = [&] { return &kaputt; };
     f->mnuDrucken->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fehlt/liste.pdf"))));
+
+    // No printer set up at all: nothing happens either.
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        PlanFenster().Drucker = [] { return static_cast<QPrinter*>(nullptr); };
+        f->mnuDrucken->trigger();
+    }
 }
