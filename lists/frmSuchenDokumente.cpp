@@ -68,7 +68,7 @@ void frmSuchen::mnuPfade_Click()
                MsgButtons::OK, QStringLiteral("Datei festlegen"));
         FileDialogRequest anfrage;
         anfrage.folder = programFolder();
-        anfrage.filter = QStringLiteral("Alle Dateien|*.*");
+        // No filter: any file the desktop opens, with or without an extension.
         const std::optional<QString> datei = FileOpenDialog(anfrage);
         if (!datei || datei->isEmpty())
             return;

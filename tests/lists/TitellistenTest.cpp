@@ -249,6 +249,10 @@ TEST_F(WeitereDokumente, EntriesAreDefinedPerInstanceAndWholeNumbersOnly)
 
     antworten->replyInput("2").replyInput("Brief").replyFile(brief).reply(MsgResult::Yes);
     f->mnuPfade_Click();
+    const auto& dialog = antworten->shown().at(antworten->shown().size() - 2);
+    EXPECT_EQ(dialog.kind, PromptKind::FileOpen);
+    EXPECT_EQ(dialog.folder, programFolder());
+    EXPECT_EQ(dialog.filter, "");
     EXPECT_EQ(texte(*f), (QStringList{"Dokument 1", "Brief", "Dokument 3", "Dokument 4", "Dokument 5"}));
     EXPECT_EQ(feld(QStringLiteral("Menünamen"), 2).toString(), "Brief");
     EXPECT_EQ(feld(QStringLiteral("Menü_Export"), 2).toString(), "Ja");
