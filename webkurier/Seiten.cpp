@@ -104,9 +104,12 @@ bool Mehrteilig()
     return Inet().InetSitelayout == QLatin1String("FRAMED");
 }
 
+// The title of the pages; a page must have one, so without a title of the
+// settings it is "Belegung".
 QString Titel()
 {
-    return Inet().InetTitle == kDefault ? QString() : Inet().InetTitle;
+    const QString& t = Inet().InetTitle;
+    return t.isEmpty() || t == kDefault ? QStringLiteral("Belegung") : t;
 }
 
 QByteArray Utf8(const QString& s)
@@ -494,9 +497,9 @@ QStringList genTopLeftFrame()
     QString inhalt;
     if (!I.InetLogo.isEmpty() && I.InetLogo != kDefault && I.LogoVorhanden) {
         const QString bild = QStringLiteral("<img src=\"%1\" alt=\"%2\" style=\"max-width:100%\">")
-                                 .arg(HtmlText(UrlName(I.InetLogo)), HtmlText(Titel().isEmpty()
+                                 .arg(HtmlText(UrlName(I.InetLogo)), HtmlText(I.InetTitle.isEmpty() || I.InetTitle == kDefault
                                                                                   ? QStringLiteral("Logo")
-                                                                                  : Titel()));
+                                                                                  : I.InetTitle));
         if (!I.InetLogolink.isEmpty() && I.InetLogolink != kDefault)
             inhalt = QStringLiteral("<a href=\"%1\" target=\"_parent\">%2</a>\r\n").arg(Adresse(I.InetLogolink), bild);
         else

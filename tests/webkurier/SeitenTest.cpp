@@ -234,6 +234,9 @@ TEST_F(Seiten, HoechstensFuenfWochenOhneKnoepfeEinRaumohneNamen)
     EXPECT_FALSE(QFile::exists(ordner + QStringLiteral("/framed/inner_frame0_1.html")));
     EXPECT_FALSE(seite(QStringLiteral("framed/left_frame0.html")).contains(QStringLiteral("Zimmer</")));
     EXPECT_FALSE(QFile::exists(ordner + QStringLiteral("/framed/left_frame1.html")));
+    // Without a title of the settings the pages are still titled.
+    EXPECT_TRUE(seite(QStringLiteral("framed/index.html")).contains(QStringLiteral("<title>Belegung</title>")));
+    EXPECT_TRUE(seite(QStringLiteral("framed/top_frame.html")).contains(QStringLiteral("<title>Belegung</title>")));
 }
 
 TEST_F(Seiten, EinteiligEineDateiUndWenigerZimmer)
