@@ -12,8 +12,12 @@
 // frmParameterOptionen.cpp (option groups and booking-kind names),
 // frmParameterLaden.cpp (the loaders of the display, colours and texts tabs
 // and their handlers), frmParameterTasten.cpp (key filters and focus rules),
-// frmParameterTabs.cpp (the savers, apply, OK and Cancel).
+// frmParameterTabs.cpp (the savers, apply, OK and Cancel),
+// frmParameterFelder.cpp (the field rules, the block-booking categories,
+// the Word switch and the table link), frmParameterVerschieben.cpp (moving
+// a room to another position).
 #include "common/clsDoppAnf.h"
+#include "settings/Feldregeln.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +31,7 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -222,6 +227,29 @@ public:
     // (abbrechen false) or Cancel (true) loses it.
     void FokusZurueck(bool abbrechen);
 
+    // ---- field rules (frmParameterFelder.cpp) ----
+    // Leaving a field; true: leaving is refused and the focus goes back.
+    bool txtErsterTag_Validate();
+    bool txtWaesche_Validate(QLineEdit* feld);   // txtWäsche1, txtWäsche2
+    bool txtPreis_Validate();
+    void txtMWST_Validate();
+    void fldDruckAnzahl_LostFocus();
+    // F2 switches the Word connection, F3 links a table.
+    void fldDruckAnzahl_KeyDown(int KeyCode);
+    // Enter adds the typed category, F2 deletes the one shown.
+    void txtBlockKat_KeyDown(int KeyCode);
+    // F2 empties the room's value of extra column 1 or 2.
+    void txtFarbeTEST_KeyDown(int Spalte, int KeyCode);
+    // Writes the text block 'WordProgramm': "Ja" for true, else "Nein".
+    void WordSetzen(bool Wie);
+
+    // ---- moving a room (frmParameterVerschieben.cpp) ----
+    void ZimmerVerschieben();
+    void cmdVerschieben_Click();
+    // Runs where the move yields inside its transaction (a repaint, nothing
+    // else); tests put a failure there.
+    std::function<void()> VerschiebenPause;
+
     // The largest day count of this screen (set by the display loader and
     // on closing).
     int MaxPlanTage = 0;
@@ -256,6 +284,12 @@ private:
     void TastenRegeln();
     bool TasteOderFokus(QObject* obj, QEvent* e);
     void OptionWaehlen(const std::array<QRadioButton*, 2>& gruppe, int index);
+    // The rules of the fields (frmParameterFelder.cpp): filters, limits,
+    // focus selection, closing quotes; and what leaving or a key does.
+    void FeldregelnSetzen();
+    bool FeldTaste(QObject* obj, int taste);
+    void FeldVerlassen(QObject* obj);
+    Feldregeln* m_feldregeln = nullptr;
 
     // Saves a tab; false when a failure was reported (Apply stays enabled).
     bool TabSpeichern(int intTab);

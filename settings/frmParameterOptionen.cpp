@@ -61,6 +61,7 @@ void frmParameter::AenderungenVerbinden()
     connect(cmdUebernehmen, &QPushButton::clicked, this, [this] { EinstellungenUebernehmen(false); });
     for (int i = 0; i < 5; ++i)
         connect(cmdTab[std::size_t(i)], &QPushButton::clicked, this, [this, i] { tabParameter->setCurrentIndex(i); });
+    connect(cmdVerschieben, &QPushButton::clicked, this, [this] { cmdVerschieben_Click(); });
     connect(cmdMWSTAendern, &QPushButton::clicked, this, [] { rufe(Fenster().MwStSaetzeZeigen); });
 
     // ---- help line ----
