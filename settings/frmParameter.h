@@ -37,6 +37,8 @@
 
 namespace kv {
 
+struct Zusatzwert;
+
 class frmParameter : public QDialog {
     Q_OBJECT
 public:
@@ -243,6 +245,34 @@ public:
     // Writes the text block 'WordProgramm': "Ja" for true, else "Nein".
     void WordSetzen(bool Wie);
 
+    // ---- rooms tab (frmParameterZimmer.cpp) ----
+    // Sets the position as code does: the room there is shown, no question.
+    void PositionSetzen(const QString& position);
+    // The position box's text changed: by code (shows the room), emptied by
+    // the user (nothing), or chosen by the user (asks about pending changes,
+    // saving them into the room shown before, then shows the chosen room).
+    void cboPosition_Change();
+    void cboPosition_LostFocus();
+    void cmdErsterBEZ_Click();
+    void cmdVorigerBEZ_Click();
+    void cmdNaechsterDSBez_Click();
+    void cmdLetzterBez_Click();
+    void cmdSaisonpreise_Click();
+    void cmdNaechster_Click();
+    void cmdMWSTAendern_Click();
+    // A value typed or chosen in extra column 1 or 2.
+    void cboSpalte_Change(int Spalte);
+
+    // ---- extra-columns tab (frmParameterZusatz.cpp) ----
+    void cmdErster_Click();
+    void cmdVoriger_Click();
+    void cmdNaechsterDS_Click();
+    void cmdLetzter_Click();
+    void cmdNeu_Click();
+    void cmdNaechsterZusatz_Click();
+    void cmdLoeschen_Click();
+    void cmdFarbeSpalten_Click();
+
     // ---- moving a room (frmParameterVerschieben.cpp) ----
     void ZimmerVerschieben();
     void cmdVerschieben_Click();
@@ -290,6 +320,25 @@ private:
     bool FeldTaste(QObject* obj, int taste);
     void FeldVerlassen(QObject* obj);
     Feldregeln* m_feldregeln = nullptr;
+    // Rooms tab: the visibility of the block and extra-column controls for
+    // position p, the browse buttons' walk, the room last shown, whether the
+    // position is being set by code, the position a save writes into when
+    // not the box's, and whether the last save wrote the room.
+    void ZimmerSichtbarkeit(int p);
+    enum class Richtung { Erster, Voriger, Naechster, Letzter };
+    void ZimmerBlaettern(Richtung r);
+    int m_gezeigtePosition = 0;
+    bool m_positionDurchCode = false;
+    std::optional<QString> m_speicherPosition;
+    bool m_zimmerGespeichert = false;
+    // Extra-columns tab: the value shown, the question before leaving it
+    // (Yes saves), a new empty value, the save-and-next flag, whether the
+    // last save wrote the value.
+    void ZusatzZeigen(const Zusatzwert& z);
+    void ZusatzFrage();
+    void ZusatzNeu();
+    bool m_speichernUndWeiter = false;
+    bool m_zusatzGespeichert = false;
 
     // Saves a tab; false when a failure was reported (Apply stays enabled).
     bool TabSpeichern(int intTab);

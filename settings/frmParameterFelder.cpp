@@ -43,6 +43,12 @@ void frmParameter::FeldregelnSetzen()
     r.Regel(txtAnzahlG, Zeichenfilter::D);
     r.Regel(txtPreis, Zeichenfilter::DKomma);
     r.Regel(txtBlockKat->lineEdit(), Zeichenfilter::A, 0, true);
+    for (QComboBox* c : {cboSpalte1, cboSpalte2})
+        r.Regel(c->lineEdit(), Zeichenfilter::A, 0, true);
+    // The position comes from the list only; Delete empties it.
+    cboPosition->lineEdit()->setReadOnly(true);
+    r.Regel(cboPosition->lineEdit(), Zeichenfilter::Alle);
+    cboPosition->lineEdit()->installEventFilter(this);
     txtBlockKat->lineEdit()->installEventFilter(this);
     txtFarbe1TEST->installEventFilter(this);
     txtFarbe2TEST->installEventFilter(this);
@@ -61,6 +67,10 @@ bool frmParameter::FeldTaste(QObject* obj, int taste)
         && (taste == Qt::Key_Return || taste == Qt::Key_Enter || taste == Qt::Key_F2)) {
         // Enter is the list's, not the dialog's default button.
         txtBlockKat_KeyDown(taste);
+        return true;
+    }
+    if (obj == cboPosition->lineEdit() && taste == Qt::Key_Delete) {
+        cboPosition->setEditText(QString());
         return true;
     }
     if ((obj == txtFarbe1TEST || obj == txtFarbe2TEST) && taste == Qt::Key_F2) {
@@ -85,6 +95,8 @@ void frmParameter::FeldVerlassen(QObject* obj)
         txtMWST_Validate();
     else if (obj == fldDruckAnzahl)
         fldDruckAnzahl_LostFocus();
+    else if (obj == cboPosition->lineEdit())
+        cboPosition_LostFocus();
     if (zurueck) {
         // Back into the field once the focus change that left it is over.
         auto* feld = static_cast<QWidget*>(obj);
