@@ -49,6 +49,13 @@ void backupDatabase(const QString& source, const QString& target, const QString&
 bool verifyDatabase(const QString& path, const QString& password,
                     const QStringList& expectedTables = {});
 
+// The same check, telling why a file fails it: Missing (no file),
+// CannotOpen (a wrong password, or no database at all: SQLCipher cannot tell
+// them apart), Damaged (the integrity check fails, or a page cannot be read),
+// TablesMissing.
+enum class VerifyResult { Ok, Missing, CannotOpen, Damaged, TablesMissing };
+VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables = {});
+
 // A backup folder being written. Its files go into a hidden temporary
 // folder beside the final one (".unfertig-<name>-XXXXXX": no listing of
 // backups takes it for one); finish() renames it to <root>/<name> as the
