@@ -57,7 +57,7 @@ QString ordnerPfad(const QString& ordner)
 QString dateiPruefen(const QString& pfad, const QString& tabelle)
 {
     const QString name = QFileInfo(pfad).fileName();
-    switch (db::checkDatabase(pfad, databasePassword(), {tabelle})) {
+    switch (db::checkDatabase(pfad, databasePassword(), {tabelle}, true)) {
     case db::VerifyResult::Ok:
         return QString();
     case db::VerifyResult::Missing:

@@ -32,10 +32,11 @@ struct Connection {
 
 // Opens the source of a copy. Like openConnection, but waiting only waitMs
 // for a locked file (also while the key is verified).
-sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs)
+sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
 {
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     try {
         if (rc != SQLITE_OK)
             throw sqliteError(h, rc);
@@ -59,13 +60,14 @@ void removeCopy(const QString& target)
 
 } // namespace
 
-VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables)
+VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables,
+                           bool readOnly)
 {
     if (!QFileInfo(path).isFile())
         return VerifyResult::Missing;
     Connection c;
     try {
-        c.h = openConnection(path, password.toUtf8(), false);
+        c.h = openConnection(path, password.toUtf8(), false, readOnly);
     } catch (const DbError& e) {
         return e.kind() == ErrorKind::CannotOpen ? VerifyResult::CannotOpen : VerifyResult::Damaged;
     } catch (...) {
@@ -111,10 +113,11 @@ void backupDatabase(const QString& source, const QString& target, const QString&
 
     // Keeps compacting (which replaces the file) away while the copy is read.
     const int waitMs = options.waitMs;
-    const auto lock = FileLock::shared(canonicalKey(source), waitMs);
+    const std::unique_ptr<FileLock> lock =
+        options.sourceReadOnly ? std::unique_ptr<FileLock>() : FileLock::shared(canonicalKey(source), waitMs);
     const QByteArray pw = password.toUtf8();
     Connection from;
-    from.h = openSource(source, pw, waitMs);
+    from.h = openSource(source, pw, waitMs, options.sourceReadOnly);
 
     bool targetMade = false;
     try {

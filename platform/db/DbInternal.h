@@ -25,7 +25,8 @@ QString canonicalKey(const QString& path);
 DbError sqliteError(sqlite3* db, int rc);
 // Opens and keys a connection, verifies the key, sets journal mode and busy
 // timeout and registers the functions. Throws FileMissing / CannotOpen / ...
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create);
+// readOnly: the file is only read and never written (no index rebuild).
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly = false);
 // Runs a statement without parameters; throws on failure.
 void execRaw(sqlite3* db, const QString& sql);
 

@@ -334,6 +334,7 @@ void RestoreHold::replace(const QList<RestoreFile>& group)
             o.pagesPerStep = m_options.pagesPerStep;
             o.progress = m_options.progress;
             o.expectedTables = f.expectedTables;
+            o.sourceReadOnly = true;
             backupDatabase(f.source, copy, m_password, o);
             if (!syncFile(copy))
                 throw fileError(QStringLiteral("Die Kopie '%1' konnte nicht auf den Datenträger geschrieben werden.")
