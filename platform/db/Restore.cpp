@@ -26,13 +26,7 @@ const QByteArray kKopf = "Kalvora-Wiederherstellung 1";
 const QString kUmbenennen = QStringLiteral("umbenennen");
 const QString kKopieren = QStringLiteral("kopieren");
 
-// What a record holds: the record that decides for the group, its state
-// (only meaningful in that one) and the group's pairs.
-struct Record {
-    QString decisive;
-    QString state;
-    QList<std::pair<QString, QString>> pairs;  // target, copy
-};
+using Record = RestoreRecord;
 
 QString journalOf(const QString& path)
 {
@@ -84,35 +78,13 @@ std::optional<Record> readRecord(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != kKopf)
-        return std::nullopt;
-    Record r;
-    for (const QByteArray& raw : lines.mid(1)) {
-        const QString line = QString::fromUtf8(raw);
-        if (line.startsWith(QLatin1String("Protokoll=")))
-            r.decisive = line.mid(10);
-        else if (line.startsWith(QLatin1String("Stand=")))
-            r.state = line.mid(6);
-        else if (line.startsWith(QLatin1String("Paar="))) {
-            const QStringList p = line.mid(5).split(u'\t');
-            if (p.size() == 2)
-                r.pairs.append({p.at(0), p.at(1)});
-        }
-    }
-    if (r.decisive.isEmpty() || r.pairs.isEmpty())
-        return std::nullopt;
-    return r;
+    return parseRestoreRecord(f.read(1 << 20));
 }
 
 // Writes a record whole: a new one replaces an older one by one rename.
 void writeRecord(const QString& path, const Record& r)
 {
-    QByteArray text = kKopf + '\n';
-    text += "Protokoll=" + r.decisive.toUtf8() + '\n';
-    text += "Stand=" + r.state.toUtf8() + '\n';
-    for (const auto& [target, copy] : r.pairs)
-        text += "Paar=" + target.toUtf8() + '\t' + copy.toUtf8() + '\n';
+    const QByteArray text = restoreRecordText(r);
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
@@ -188,6 +160,39 @@ QStringList targetsOf(const Record& r)
 }
 
 } // namespace
+
+std::optional<RestoreRecord> parseRestoreRecord(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.isEmpty() || lines.first() != kKopf)
+        return std::nullopt;
+    RestoreRecord r;
+    for (const QByteArray& raw : lines.mid(1)) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.startsWith(QLatin1String("Protokoll=")))
+            r.decisive = line.mid(10);
+        else if (line.startsWith(QLatin1String("Stand=")))
+            r.state = line.mid(6);
+        else if (line.startsWith(QLatin1String("Paar="))) {
+            const QStringList p = line.mid(5).split(u'\t');
+            if (p.size() == 2 && !p.at(0).isEmpty() && !p.at(1).isEmpty())
+                r.pairs.append({p.at(0), p.at(1)});
+        }
+    }
+    if (r.decisive.isEmpty() || r.pairs.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+QByteArray restoreRecordText(const RestoreRecord& r)
+{
+    QByteArray text = kKopf + '\n';
+    text += "Protokoll=" + r.decisive.toUtf8() + '\n';
+    text += "Stand=" + r.state.toUtf8() + '\n';
+    for (const auto& [target, copy] : r.pairs)
+        text += "Paar=" + target.toUtf8() + '\t' + copy.toUtf8() + '\n';
+    return text;
+}
 
 QString restoreRecordPath(const QString& dbPath)
 {

@@ -15,10 +15,15 @@
 // that says "renaming" or removes the copies of one that does not, then
 // removes the records. So a restore killed at any moment leaves the group
 // all old or all new, and nothing temporary behind once a file is opened.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kv::db {
 
@@ -28,6 +33,22 @@ class FileLock;
 // beside it (both named after the file's canonical path).
 QString restoreRecordPath(const QString& dbPath);
 QString restoreCopyPath(const QString& dbPath);
+
+// What a record says: the record that decides for the group (the one beside
+// its first target), the state ("kopieren" or "umbenennen"; only the deciding
+// record's counts) and the group's targets with their copies.
+struct RestoreRecord {
+    QString decisive;
+    QString state;
+    QList<std::pair<QString, QString>> pairs;  // target, copy
+    bool operator==(const RestoreRecord&) const = default;
+};
+// The record's text: a head line, then "Protokoll=", "Stand=" and one
+// "Paar=<target><tab><copy>" per file, a line each. Reading gives nullopt
+// for a text that is not such a record (no head line, no deciding record or
+// no pair); unknown lines are skipped.
+std::optional<RestoreRecord> parseRestoreRecord(const QByteArray& text);
+QByteArray restoreRecordText(const RestoreRecord& record);
 
 // The check every open runs first: nothing but one stat when there is no
 // record beside the file. With one, it holds every file the record names
