@@ -599,7 +599,6 @@ void frmDatensicherung::DatenbankupdateAbwarten()
             w->setEnabled(true);
         m_updateLaeuft = false;
     });
-    setBusyPointer(false);
     DatenbankupdateAusfuehren();
 }
 

@@ -429,6 +429,7 @@ TEST_F(Wiederherstellung, AbgebrochenAllesAltOderAllesNeu)
         {"Kopien fertig", false},
         {"Protokoll geschrieben", true},
         {"Umbenannt Zentral.mdb", true},  // between the two renames
+        {"Kopie Beispiel.mdb", true},     // the shared files done, the sample file's record written
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.schritt);
@@ -459,6 +460,8 @@ TEST_F(Wiederherstellung, AbgebrochenAllesAltOderAllesNeu)
 
         // Another process opens the files: the layer settles what the killed one left.
         EXPECT_EQ(live(), fall.neu ? gesichert : aktuell);
+        db::Workspace::instance().openDatabase(pfade.sample, databasePassword());
+        db::Workspace::instance().close(pfade.sample);
         EXPECT_EQ(reste(ordner), QStringList());
         EXPECT_TRUE(db::verifyDatabase(pfade.central, databasePassword(), {QStringLiteral("tblBelegung")}));
         EXPECT_TRUE(db::verifyDatabase(haupt, databasePassword(), {QStringLiteral("tblParameter")}));
