@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <sqlite3.h>
@@ -85,11 +84,21 @@ std::optional<Record> readRecord(const QString& path)
 void writeRecord(const QString& path, const Record& r)
 {
     const QByteArray text = restoreRecordText(r);
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw fileError(QStringLiteral("Das Protokoll der Wiederherstellung '%1' konnte nicht geschrieben werden.")
-                            .arg(path));
+    const QString neu = path + QStringLiteral(".neu");
+    const auto fehler = [&path] {
+        return fileError(
+            QStringLiteral("Das Protokoll der Wiederherstellung '%1' konnte nicht geschrieben werden.").arg(path));
+    };
+    const int fd = ::open(QFile::encodeName(neu).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw fehler();
+    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(QFile::encodeName(neu).constData(), QFile::encodeName(path).constData()) != 0) {
+        const DbError e = fehler();
+        ::unlink(QFile::encodeName(neu).constData());
+        throw e;
+    }
     syncFolderOf(path);
 }
 
@@ -99,8 +108,8 @@ void writeRecord(const QString& path, const Record& r)
 void settleHeld(const Record& r)
 {
     const std::optional<Record> decisive = readRecord(r.decisive);
-    const bool rename = decisive && decisive->state == kUmbenennen;
-    const auto pairs = decisive ? decisive->pairs : r.pairs;
+    const bool rename = decisive && decisive->state == kUmbenennen && decisive->pairs == r.pairs;
+    const auto& pairs = r.pairs;
     for (const auto& [target, copy] : pairs) {
         if (rename) {
             if (!exists(copy))
@@ -149,6 +158,29 @@ DbError heldError(const QString& path)
                    QStringLiteral("Die Datenbank '%1' ist noch geöffnet (auf diesem oder einem anderen "
                                   "Arbeitsplatz) und kann nicht wiederhergestellt werden.")
                        .arg(QFileInfo(path).fileName()));
+}
+
+// A record acts only on what a restore of these files writes: each copy is
+// its target's "-kopie", the deciding record lies beside the first target,
+// and the file being opened (or restored) is one of the targets. Anything
+// else is refused rather than followed.
+bool recordFits(const Record& r, const QString& dbPath)
+{
+    bool named = false;
+    for (const auto& [target, copy] : r.pairs) {
+        if (copy != restoreCopyPath(target))
+            return false;
+        named = named || target == dbPath;
+    }
+    return named && r.decisive == restoreRecordPath(r.pairs.first().first);
+}
+
+DbError unreadableRecord(const QString& dbPath)
+{
+    return DbError(ErrorKind::CannotOpen,
+                   QStringLiteral("Neben der Datenbank '%1' liegt ein unlesbares Protokoll einer Wiederherstellung "
+                                  "('%2').")
+                       .arg(QFileInfo(dbPath).fileName(), restoreRecordPath(dbPath)));
 }
 
 QStringList targetsOf(const Record& r)
@@ -210,21 +242,20 @@ void settleRestore(const QString& dbPath, int timeoutMs)
     int waited = 0;
     while (exists(rec)) {
         const std::optional<Record> r = readRecord(rec);
+        if (r && !recordFits(*r, dbPath))
+            throw unreadableRecord(dbPath);
         if (r) {
             const auto locks = holdAll(targetsOf(*r));
             if (!locks.empty()) {
                 // Another opener may have settled it meanwhile.
-                if (const std::optional<Record> again = readRecord(rec))
+                if (const std::optional<Record> again = readRecord(rec); again && recordFits(*again, dbPath))
                     settleHeld(*again);
                 return;
             }
         } else if (exists(rec)) {
             // Not a record of ours, or unreadable: the file is not opened on
             // a guess.
-            throw DbError(ErrorKind::CannotOpen,
-                          QStringLiteral("Neben der Datenbank '%1' liegt ein unlesbares Protokoll einer "
-                                         "Wiederherstellung ('%2').")
-                              .arg(QFileInfo(dbPath).fileName(), rec));
+            throw unreadableRecord(dbPath);
         }
         if (waited >= timeoutMs)
             throw DbError(ErrorKind::Locked,
@@ -261,11 +292,8 @@ RestoreHold::RestoreHold(const QStringList& targets, const QString& password, Re
         // An earlier restore of this file, killed on its way.
         if (exists(restoreRecordPath(t))) {
             const std::optional<Record> r = readRecord(restoreRecordPath(t));
-            if (!r)
-                throw DbError(ErrorKind::CannotOpen,
-                              QStringLiteral("Neben der Datenbank '%1' liegt ein unlesbares Protokoll einer "
-                                             "Wiederherstellung.")
-                                  .arg(QFileInfo(t).fileName()));
+            if (!r || !recordFits(*r, t))
+                throw unreadableRecord(t);
             std::vector<std::unique_ptr<FileLock>> more;
             QStringList others;
             for (const QString& o : targetsOf(*r))
