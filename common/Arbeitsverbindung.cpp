@@ -15,6 +15,9 @@ void ArbeitsverbindungOeffnen()
     p.PfadLokalDB = pfad;
     p.DBBelegung = p.Beispielmodus ? ws.openDatabase(pfad, databasePassword())
                                    : ws.openLinkDatabase(pfad, databasePassword());
+    // The workstation store, when a restore closed every connection.
+    if (p.DBBeispiel && !p.DBBeispiel->isOpen())
+        p.DBBeispiel = ws.openDatabase(programFolder() + u'/' + p.DBNameBeispiel, databasePassword());
 }
 
 } // namespace kv

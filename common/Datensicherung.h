@@ -27,6 +27,10 @@ struct Sicherungsumgebung {
     // "Kopie <Datei>" between the pages of a copy, "Kopiert <Datei>",
     // "Umbenennen", "Fertig"). For tests that stop a backup at a given step.
     std::function<void(const QString&)> Schritt;
+    // Path of the update program that a database restore starts and waits
+    // for, or empty when it is missing. Unset: Tabwandel beside the running
+    // executable, when present.
+    std::function<QString()> Tabwandel;
 };
 Sicherungsumgebung& Sicherungsdienste();
 

@@ -1074,6 +1074,9 @@ void frmMain::TimerAktualisieren_Timer()
     // The counter is program-wide: a rebuilt window goes on counting, so the
     // first refresh comes on the sixth tick after the start, then every fifth.
     Programmzustand& P = Prog();
+    // No refresh while a backup or restore has the working connection closed.
+    if (!P.DBBelegung || !P.DBBelegung->isOpen())
+        return;
     try {
         if (P.AktualisierenZaehler == 5) {
             P.AktualisierenZaehler = 1;

@@ -4,6 +4,7 @@
 #include "common/Datensicherung.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
+#include "common/Wiederherstellung.h"
 #include "common/clsDateien.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
@@ -12,6 +13,7 @@
 #include "settings/Sicherungseinstellungen.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -184,8 +186,6 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
                             seite1);
     cmdEinzWord = knopf(QStringLiteral("Wiederherstellen ein&zelner Dateien"), "cmdEinzWord", seite1);
     cmdEinzWord->setEnabled(false);
-    // Restoring comes with its own command; until then its buttons stay off.
-    cmdRueckSichern->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{List1, lstFile, cmdLoeschen, opDB[0], opDB[1], cmdRueckSichern,
                                                       cmdEinzWord})
         tag(w, "1");
@@ -210,6 +210,12 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     txtDatum = new QLineEdit(this);
     name(txtDatum, QStringLiteral("txtDatum"));
     txtDatum->hide();
+    lblStatus = new QLabel(this);
+    name(lblStatus, QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblStatus->setFrameShape(QFrame::Panel);
+    lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus->hide();
 
     auto* pfadZeile = new QHBoxLayout;
     pfadZeile->addWidget(txtExcelSicherung, 1);
@@ -221,6 +227,7 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     layout->addWidget(lbPfad);
     layout->addLayout(pfadZeile);
     layout->addWidget(SSTab1, 1);
+    layout->addWidget(lblStatus);
     resize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 110, fontMetrics().lineSpacing() * 30);
 
     connect(mnuEnde, &QAction::triggered, this, &frmDatensicherung::close);
@@ -232,6 +239,8 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     connect(cmdKomplett, &QPushButton::clicked, this, &frmDatensicherung::cmdKomplett_Click);
     connect(cmdAnzSpeichern, &QPushButton::clicked, this, &frmDatensicherung::cmdAnzSpeichern_Click);
     connect(cmdLoeschen, &QPushButton::clicked, this, &frmDatensicherung::cmdLoeschen_Click);
+    connect(cmdRueckSichern, &QPushButton::clicked, this, &frmDatensicherung::cmdRueckSichern_Click);
+    connect(cmdEinzWord, &QPushButton::clicked, this, &frmDatensicherung::cmdEinzWord_Click);
     connect(List1, &QListWidget::currentRowChanged, this, [this](int zeile) {
         if (zeile >= 0)
             List1_Click();
@@ -533,6 +542,179 @@ void frmDatensicherung::cmdLoeschen_Click()
     }
 }
 
+// ---- restoring a backup ----
+
+QString frmDatensicherung::SicherungVorWiederherstellung(const QString& art)
+{
+    try {
+        QString ergebnis;
+        {
+            BusyCursor busy;
+            ergebnis = DatenSichern(art, true);
+        }
+        if (ergebnis == QLatin1String(kZugriffVerweigert))
+            return ergebnis;
+        if (ergebnis.isEmpty())
+            return QStringLiteral("False");
+        MsgBox(QStringLiteral("Die Daten wurden erfolgreich gesichert nach ") + ergebnis + u'.', MsgButtons::OK,
+               kCaption);
+        return QStringLiteral("True");
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return QString();
+    }
+}
+
+bool frmDatensicherung::TrotzFehlerFortsetzen(const QString& ergebnis)
+{
+    if (ergebnis == QLatin1String("True"))
+        return true;
+    if (ergebnis == QLatin1String(kZugriffVerweigert)) {
+        MsgBox(ZugriffsproblemText(), MsgButtons::OK | MsgIcon::Information, Prog().Programmtitel);
+        return false;
+    }
+    return MsgBox(QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden. Möchten Sie die "
+                                 "Wiederherstellung trotzdem durhführen?")
+                      + u'\r' + QStringLiteral("Die aktuellen Daten gehen bei diesem Vorgang verloren."),
+                  MsgStyle(MsgButtons::YesNo, MsgIcon::Critical, MsgDefault::Button2),
+                  QStringLiteral("Wiederherstellung eines alten Datenbestandes"))
+           == MsgResult::Yes;
+}
+
+void frmDatensicherung::DatenbankupdateAbwarten()
+{
+    // The dialog waits, painting, until the update program's window is
+    // closed; meanwhile it takes no command and does not close.
+    m_updateLaeuft = true;
+    const QList<QWidget*> gesperrt{SSTab1, cmdAbbrechen, cmdAendernExcel, Menueleiste, txtExcelSicherung};
+    for (QWidget* w : gesperrt)
+        w->setEnabled(false);
+    lblStatus->setText(QStringLiteral("Das Datenbankupdate läuft. Bitte schließen Sie sein Fenster, sobald es "
+                                      "fertig ist; danach geht es hier weiter."));
+    lblStatus->show();
+    const auto zurueck = qScopeGuard([&] {
+        lblStatus->hide();
+        lblStatus->clear();
+        for (QWidget* w : gesperrt)
+            w->setEnabled(true);
+        m_updateLaeuft = false;
+    });
+    DatenbankupdateAusfuehren();
+}
+
+void frmDatensicherung::cmdRueckSichern_Click()
+{
+    Programmzustand& P = Prog();
+    BusyCursor busy;
+    if (txtAuswahl->text().isEmpty()) {
+        MsgBox(QStringLiteral("Wählen Sie zunächst die Datensicherung aus, die wiederhergestellt werden soll."),
+               MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
+        return;
+    }
+    const QString ordner = txtAuswahl->text();
+    const QString vom = txtDatum->text().isEmpty() ? QString() : QStringLiteral("vom ") + txtDatum->text();
+    // Every path from here, an unexpected error too, ends with the working
+    // connection open again.
+    Wiederverbinden nachher;
+    try {
+        if (opDB[0]->isChecked()) {
+            const Sicherungsdateien dateien = SicherungsdateienSuchen(ordner);
+            for (const auto& [pfad, name] : {std::pair{dateien.Haupt, P.DBNameBelegung},
+                                             std::pair{dateien.Zentral, P.DBNameZentral}}) {
+                if (pfad.isEmpty()) {
+                    MsgBox(QStringLiteral("Die Datenbank '%1' konnte nicht gefunden werden. Eine Wiederherstellung "
+                                          "ist nicht möglich.")
+                               .arg(name),
+                           MsgButtons::OK);
+                    return;
+                }
+            }
+            // A backup that would not open afterwards is refused before
+            // anything is done.
+            const QString fehler = SicherungsdateienPruefen(dateien);
+            if (!fehler.isEmpty()) {
+                MsgBox(fehler, MsgButtons::OK | MsgIcon::Exclamation, P.Programmtitel);
+                return;
+            }
+            if (MsgBox(QStringLiteral("Dieser Vorgang führt eine Datensicherung der aktuellen Daten durch und stellt "
+                                      "danach den gewünschten alten Datenbestand ")
+                           + vom + QStringLiteral(" wieder her.") + u'\r'
+                           + QStringLiteral("Möchen Sie den Vorgang fortsetzen?"),
+                       MsgButtons::YesNo | MsgIcon::Critical, QStringLiteral("Datenwiederhersellung"))
+                != MsgResult::Yes)
+                return;
+            const bool weiter = TrotzFehlerFortsetzen(SicherungVorWiederherstellung(QStringLiteral("Datenbank")));
+            if (weiter) {
+                if (DatenWiederherstellen(true, ordner, !dateien.Beispiel.isEmpty())) {
+                    MsgBox(QStringLiteral("Die Daten wurden wiederhergestellt. Das Datenbankupdate wird gestartet."),
+                           MsgButtons::OK);
+                    try {
+                        DatenbankupdateAbwarten();
+                    } catch (...) {
+                        // The main window is rebuilt all the same.
+                        P.ProgNeuStarten = true;
+                        throw;
+                    }
+                    P.ProgNeuStarten = true;
+                } else {
+                    MsgBox(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen."), MsgButtons::OK);
+                }
+            }
+            VerzeichnisEinFuellen(txtExcelSicherung->text());
+        } else {
+            if (WordDateienIn(ordner).isEmpty()) {
+                MsgBox(QStringLiteral("Dieser Ordner enthält keine Word-Dokumente."),
+                       MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
+                return;
+            }
+            if (MsgBox(QStringLiteral("Dieser Vorgang führt eine Datensicherung der aktuellen Word-Dateien durch und "
+                                      "kopiert danach die Word-Dateien der Datensicherung ")
+                           + vom + QStringLiteral(" in den Ordner des Kalvoras.") + u'\r'
+                           + QStringLiteral("Möchen Sie den Vorgang fortsetzen?"),
+                       MsgButtons::YesNo | MsgIcon::Critical, QStringLiteral("Widerherstellung von Word-Vorlagen"))
+                != MsgResult::Yes)
+                return;
+            if (TrotzFehlerFortsetzen(SicherungVorWiederherstellung(QStringLiteral("Word")))) {
+                if (DatenWiederherstellen(false, ordner, false))
+                    MsgBox(QStringLiteral("Die Daten wurden wiederhergestellt."), MsgButtons::OK);
+                else
+                    MsgBox(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen."), MsgButtons::OK);
+            }
+            VerzeichnisEinFuellen(txtExcelSicherung->text());
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmDatensicherung::cmdEinzWord_Click()
+{
+    const Programmzustand& P = Prog();
+    try {
+        if (MsgBox(QStringLiteral("Möchten Sie die gewählten Dateien wiederherstellen?"),
+                   MsgButtons::OKCancel | MsgIcon::Question, P.Programmtitel)
+            != MsgResult::OK)
+            return;
+        QStringList namen;
+        for (int i = 0; i < lstFile->count(); ++i) {
+            const QListWidgetItem* zeile = lstFile->item(i);
+            if (zeile->isSelected() && zeile->text().right(4).toLower() == QLatin1String(".doc"))
+                namen << zeile->text();
+        }
+        if (namen.isEmpty()) {
+            MsgBox(QStringLiteral("Es wurden keine Word-Dateien gewählt."), MsgButtons::OK | MsgIcon::Information,
+                   P.Programmtitel);
+            return;
+        }
+        BusyCursor busy;
+        WordDateienKopieren(txtAuswahl->text(), namen);
+        MsgBox(QStringLiteral("Die Dateien wurden wiederhergestellt."), MsgButtons::OK | MsgIcon::Information,
+               P.Programmtitel);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
 void frmDatensicherung::SSTab1_Click()
 {
     const int tab = SSTab1->currentIndex();
@@ -572,7 +754,7 @@ bool frmDatensicherung::SchliessenErlaubt()
 
 void frmDatensicherung::closeEvent(QCloseEvent* ev)
 {
-    if (SchliessenErlaubt()) {
+    if (!m_updateLaeuft && SchliessenErlaubt()) {
         ev->accept();
         QDialog::closeEvent(ev);
     } else {
@@ -582,7 +764,7 @@ void frmDatensicherung::closeEvent(QCloseEvent* ev)
 
 void frmDatensicherung::reject()
 {
-    if (SchliessenErlaubt())
+    if (!m_updateLaeuft && SchliessenErlaubt())
         QDialog::reject();
 }
 

@@ -51,6 +51,8 @@ public:
     QPushButton* cmdRueckSichern = nullptr;
     QPushButton* cmdEinzWord = nullptr;
     QLineEdit* txtDatum = nullptr;            // hidden
+    // What the dialog is waiting for (the update program); hidden otherwise.
+    QLabel* lblStatus = nullptr;
     QMenuBar* Menueleiste = nullptr;
     QAction* mnuEnde = nullptr;
 
@@ -67,6 +69,8 @@ public slots:
     void cmdKomplett_Click();
     void cmdAnzSpeichern_Click();
     void cmdLoeschen_Click();
+    void cmdRueckSichern_Click();
+    void cmdEinzWord_Click();
     void List1_Click();
     void SSTab1_Click();
     // Leaving the number field; false when it keeps the focus.
@@ -84,9 +88,17 @@ private:
     void AnzSicherungSpeichern();
     bool SchliessenErlaubt();
     void DateilisteZeigen(const QString& ordner);
+    // The backup of the current state before a restore: "True", "False",
+    // "Zugriff", or empty after an unexpected error.
+    QString SicherungVorWiederherstellung(const QString& art);
+    // After a failed backup before a restore: whether to go on (the
+    // messages of a denied access and the question after a failure).
+    bool TrotzFehlerFortsetzen(const QString& ergebnis);
+    void DatenbankupdateAbwarten();
 
     Hilfezeile* m_hilfe = nullptr;
     bool m_pruefungLaeuft = false;
+    bool m_updateLaeuft = false;
 };
 
 } // namespace kv

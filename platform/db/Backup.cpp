@@ -32,10 +32,11 @@ struct Connection {
 
 // Opens the source of a copy. Like openConnection, but waiting only waitMs
 // for a locked file (also while the key is verified).
-sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs)
+sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
 {
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     try {
         if (rc != SQLITE_OK)
             throw sqliteError(h, rc);
@@ -59,38 +60,46 @@ void removeCopy(const QString& target)
 
 } // namespace
 
+VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables,
+                           bool readOnly)
+{
+    if (!QFileInfo(path).isFile())
+        return VerifyResult::Missing;
+    Connection c;
+    try {
+        c.h = openConnection(path, password.toUtf8(), false, readOnly);
+    } catch (const DbError& e) {
+        return e.kind() == ErrorKind::CannotOpen ? VerifyResult::CannotOpen : VerifyResult::Damaged;
+    } catch (...) {
+        return VerifyResult::Damaged;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        return VerifyResult::Damaged;
+    const bool ok = sqlite3_step(st) == SQLITE_ROW
+                    && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                           == QLatin1String("ok");
+    sqlite3_finalize(st);
+    if (!ok)
+        return VerifyResult::Damaged;
+    if (expectedTables.isEmpty())
+        return VerifyResult::Ok;
+    QSet<QString> tables;
+    if (sqlite3_prepare_v2(c.h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr)
+        != SQLITE_OK)
+        return VerifyResult::Damaged;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
+    sqlite3_finalize(st);
+    for (const QString& t : expectedTables)
+        if (!tables.contains(t.toLower()))
+            return VerifyResult::TablesMissing;
+    return VerifyResult::Ok;
+}
+
 bool verifyDatabase(const QString& path, const QString& password, const QStringList& expectedTables)
 {
-    try {
-        if (!QFileInfo(path).isFile())
-            return false;
-        Connection c;
-        c.h = openConnection(path, password.toUtf8(), false);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
-            return false;
-        bool ok = sqlite3_step(st) == SQLITE_ROW
-                  && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                         == QLatin1String("ok");
-        sqlite3_finalize(st);
-        if (!ok)
-            return false;
-        if (expectedTables.isEmpty())
-            return true;
-        QSet<QString> tables;
-        if (sqlite3_prepare_v2(c.h, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr)
-            != SQLITE_OK)
-            return false;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            tables.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower());
-        sqlite3_finalize(st);
-        for (const QString& t : expectedTables)
-            if (!tables.contains(t.toLower()))
-                return false;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return checkDatabase(path, password, expectedTables) == VerifyResult::Ok;
 }
 
 void backupDatabase(const QString& source, const QString& target, const QString& password,
@@ -104,10 +113,11 @@ void backupDatabase(const QString& source, const QString& target, const QString&
 
     // Keeps compacting (which replaces the file) away while the copy is read.
     const int waitMs = options.waitMs;
-    const auto lock = FileLock::shared(canonicalKey(source), waitMs);
+    const std::unique_ptr<FileLock> lock =
+        options.sourceReadOnly ? std::unique_ptr<FileLock>() : FileLock::shared(canonicalKey(source), waitMs);
     const QByteArray pw = password.toUtf8();
     Connection from;
-    from.h = openSource(source, pw, waitMs);
+    from.h = openSource(source, pw, waitMs, options.sourceReadOnly);
 
     bool targetMade = false;
     try {

@@ -28,6 +28,9 @@ struct BackupOptions {
     // the copy is still one consistent state.
     int pagesPerStep = 256;
     std::function<void()> progress;
+    // The source is only read: opened read-only and without the side lock
+    // file, so that its folder (a backup being restored) stays as it is.
+    bool sourceReadOnly = false;
 };
 
 // Copies the database file source into the new file target, encrypted with
@@ -48,6 +51,15 @@ void backupDatabase(const QString& source, const QString& target, const QString&
 // workspace's cached one) and closes it again.
 bool verifyDatabase(const QString& path, const QString& password,
                     const QStringList& expectedTables = {});
+
+// The same check, telling why a file fails it: Missing (no file),
+// CannotOpen (a wrong password, or no database at all: SQLCipher cannot tell
+// them apart), Damaged (the integrity check fails, or a page cannot be read),
+// TablesMissing.
+// readOnly: the file is opened read-only (a backup file is never written).
+enum class VerifyResult { Ok, Missing, CannotOpen, Damaged, TablesMissing };
+VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables = {},
+                           bool readOnly = false);
 
 // A backup folder being written. Its files go into a hidden temporary
 // folder beside the final one (".unfertig-<name>-XXXXXX": no listing of

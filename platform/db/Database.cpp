@@ -103,13 +103,13 @@ void collationOrderSettle(sqlite3* db, bool create)
 
 } // namespace
 
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create)
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly)
 {
     if (!create && !QFileInfo(path).isFile())
         throw DbError(ErrorKind::FileMissing,
                       QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     try {
         if (rc != SQLITE_OK) throw sqliteError(db, rc);

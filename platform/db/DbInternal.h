@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by the database layer's source files (not for callers).
 #include "platform/db/Database.h"
+#include "platform/db/FileLock.h"
 #include "platform/db/LinkRouting.h"
 
 #include <QByteArray>
@@ -11,28 +12,6 @@
 #include <optional>
 
 namespace kv::db {
-
-// A shared or exclusive lock on the side lock file of a database file
-// ("Zentral.mdb" -> "Zentral.ldb"), held through an open-file-description
-// lock so that it conflicts with every other open of the file, in this
-// process or another one.
-class FileLock {
-public:
-    ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    // Waits up to timeoutMs while the file is locked exclusively (compacting);
-    // then throws Locked. Returns nullptr when no lock file can be made
-    // (read-only folder): the file is then used without one.
-    static std::unique_ptr<FileLock> shared(const QString& dbPath, int timeoutMs);
-    // nullptr when any other open holds the file.
-    static std::unique_ptr<FileLock> exclusive(const QString& dbPath);
-    static QString lockPathFor(const QString& dbPath);
-
-private:
-    explicit FileLock(int fd) : m_fd(fd) {}
-    int m_fd;
-};
 
 constexpr int kBusyTimeoutMs = 10000;
 // Page cache per attached file, in KiB (negative: SQLite reads it as KiB).
@@ -46,7 +25,8 @@ QString canonicalKey(const QString& path);
 DbError sqliteError(sqlite3* db, int rc);
 // Opens and keys a connection, verifies the key, sets journal mode and busy
 // timeout and registers the functions. Throws FileMissing / CannotOpen / ...
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create);
+// readOnly: the file is only read and never written (no index rebuild).
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly = false);
 // Runs a statement without parameters; throws on failure.
 void execRaw(sqlite3* db, const QString& sql);
 

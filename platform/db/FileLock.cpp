@@ -4,6 +4,7 @@
 // conflict within one process nor survive the closing of any other
 // descriptor of the same file in the process.
 #include "platform/db/DbInternal.h"
+#include "platform/db/Restore.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -50,6 +51,9 @@ QString FileLock::lockPathFor(const QString& dbPath)
 
 std::unique_ptr<FileLock> FileLock::shared(const QString& dbPath, int timeoutMs)
 {
+    // A restore of this file that did not finish is settled before the file
+    // is used (one stat when there is none).
+    settleRestore(dbPath, timeoutMs);
     const int fd = openLockFile(dbPath);
     if (fd < 0) return nullptr;
     int waited = 0;

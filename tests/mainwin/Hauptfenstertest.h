@@ -47,6 +47,16 @@ public:
 
     void TearDown() override
     {
+        // A test that let the program end (subAnwendungBeenden, the update
+        // tool's start) called QCoreApplication::exit() while no event loop
+        // ran: Qt keeps that as a "quit now" flag of the thread, and every
+        // later nested loop (a context menu's exec(), a modal dialog) would
+        // return at once. Running the application's loop once clears it.
+        if (kv::Prog().Programmende) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QCoreApplication::exec();
+        }
         kv::Prog().HauptfensterNeuLaden = true;
         kv::frmMain::Entladen();
         kv::frmMaskeAufbauen::Entladen();

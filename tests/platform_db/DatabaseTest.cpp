@@ -1,10 +1,13 @@
 // Database files, link databases, statements and schema operations.
 #include "platform/db/Database.h"
+#include "platform/db/Restore.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/support/Arbeitsplaetze.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -491,6 +494,69 @@ TEST_F(DbTest, CompactIsRefusedWhileTheFileIsOpen)
     ws().close(file("Lokal.mdb"));
     ws().compact(file("Kalvora.mdb"), kPw);
     EXPECT_EQ(ws().openDatabase(file("Kalvora.mdb"), kPw)->scalar("SELECT x FROM t").toString(), "a");
+}
+
+// A restore record beside a file, as a killed restore leaves it: the next
+// open finishes a decided group's renames, removes an undecided group's
+// copies, and refuses a record that names anything but the group's copies.
+TEST_F(DbTest, RestoreRecordIsSettledOrRefusedOnOpen)
+{
+    const auto make = [this](const QString& name, const QString& value) {
+        auto db = ws().createDatabase(file(name), kPw);
+        db->createTable({"t", {text("x", 10)}, {}});
+        db->execute("INSERT INTO t VALUES (?)", {value});
+        ws().close(file(name));
+        return QFileInfo(file(name)).canonicalFilePath();
+    };
+    const auto write = [](const QString& path, const RestoreRecord& r) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(restoreRecordText(r));
+    };
+    const auto value = [this](const QString& path) {
+        const QString v = ws().openDatabase(path, kPw)->scalar("SELECT x FROM t").toString();
+        ws().close(path);
+        return v;
+    };
+    struct Case {
+        const char* state;
+        const char* expected;
+    } const cases[] = {{"umbenennen", "neu"}, {"kopieren", "alt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const QString a = make("A.mdb", "alt"), b = make("B.mdb", "alt");
+        make("A.mdb-kopie", "neu");
+        make("B.mdb-kopie", "neu");
+        RestoreRecord r{restoreRecordPath(a), QString::fromLatin1(c.state),
+                        {{a, restoreCopyPath(a)}, {b, restoreCopyPath(b)}}};
+        write(restoreRecordPath(a), r);
+        write(restoreRecordPath(b), r);
+        // Opening either file settles both.
+        EXPECT_EQ(value(b), c.expected);
+        EXPECT_EQ(value(a), c.expected);
+        EXPECT_EQ(QDir(dir.path()).entryList({"*-kopie", "*-wiederherstellung*"}, QDir::Files), QStringList());
+        QFile::remove(a);
+        QFile::remove(b);
+    }
+
+    // A record that would rename another file over the opened one.
+    const QString a = make("A.mdb", "alt");
+    const QString fremd = make("Fremd.mdb", "fremd");
+    write(restoreRecordPath(a), {restoreRecordPath(a), "umbenennen", {{a, fremd}}});
+    try {
+        ws().openDatabase(a, kPw);
+        FAIL() << "opened beside a foreign record";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
+    }
+    EXPECT_TRUE(QFileInfo::exists(fremd));
+    QFile::remove(restoreRecordPath(a));
+
+    // The restore's hold is refused while the file is open anywhere.
+    auto offen = ws().openDatabase(a, kPw);
+    EXPECT_THROW({ RestoreHold hold({a}, kPw); }, DbError);
+    ws().close(a);
+    EXPECT_NO_THROW({ RestoreHold hold({a}, kPw); });
 }
 
 // Child mode of the two-process test: started by the test below with the
