@@ -477,7 +477,7 @@ TEST_F(BelegSpeichern, FehlerLaesstAllesWieVorher)
 }
 
 // Run by the tests below in a process of their own.
-TEST(BelegSpeichernProzess, Speichern)
+TEST(KindprozessBelegSpeichern, Speichern)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -532,7 +532,7 @@ protected:
     }
     std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& stapel, qint64 start = -1)
     {
-        return ArbeitsplaetzeStarten(QStringLiteral("BelegSpeichernProzess.Speichern"), pfade.link, stapel, start);
+        return ArbeitsplaetzeStarten(QStringLiteral("KindprozessBelegSpeichern.Speichern"), pfade.link, stapel, start);
     }
     void schliessen()
     {

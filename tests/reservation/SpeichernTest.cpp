@@ -164,6 +164,26 @@ TEST_F(Speichern, UpdateWirdNieEntferntEinfuegenNachEntfernungGehtWieder)
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::NichtGefunden);
 }
 
+// A failure after the insert, inside the write, leaves no row; the next
+// save goes through.
+TEST_F(Speichern, FehlerNachDemEinfuegenLaesstKeineZeile)
+{
+    Belegungswerte w;
+    w.Zimmernummer = 3;
+    w.Von = tag(10, 8);
+    w.Bis = tag(12, 8);
+    w.Kuerzel = QStringLiteral("Neu10_08-12_08");
+    w.GastID = qint32(adresse("Berg"));
+    const qint64 zeilenVorher = zahl("SELECT COUNT(*) FROM tblBelegung");
+    NachDemEinfuegen() = [](db::Database&, qint32) { throw std::runtime_error("Abbruch nach dem Einfügen"); };
+    EXPECT_THROW(BelegungSchreiben(*db, w, true), std::runtime_error);
+    NachDemEinfuegen() = nullptr;
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), zeilenVorher);
+    w.ID = 0;
+    EXPECT_EQ(BelegungSchreiben(*db, w, true), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE Kürzel = ?", {w.Kuerzel}), 1);
+}
+
 TEST_F(Speichern, ZaehlerVergebenInzwischenNimmtDenNaechstenFreien)
 {
     zeile(1, tag(1, 1), tag(2, 1), QStringLiteral("A111"), 1);
