@@ -108,7 +108,7 @@ TEST(Belegnummer, Text)
         {"R", "", 1, "ww yy", QDate(2026, 1, 4), "R  0001 2 26"},   // weeks start on Sunday
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(BelegnummerText(QString::fromLatin1(f.art), QString::fromLatin1(f.vor), f.zaehler,
+        EXPECT_EQ(DokumentnummerText(QString::fromLatin1(f.art), QString::fromLatin1(f.vor), f.zaehler,
                                   QString::fromLatin1(f.format), f.datum),
                   QString::fromUtf8(f.text));
 }

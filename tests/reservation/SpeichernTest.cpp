@@ -84,7 +84,7 @@ TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
         {"", "", tag(5, 3), " 0001 "},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(BelegNummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
+        EXPECT_EQ(ReservierungsnummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
                   QString::fromUtf8(f.text))
             << f.muster;
 }
