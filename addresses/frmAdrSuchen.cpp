@@ -369,16 +369,9 @@ void frmAdrSuchen::AdressuebersichtOeffnen(qint32 IDBelegung)
 void frmAdrSuchen::cmdNeueRes_Click()
 {
     try {
-        Programmzustand& P = Prog();
-        P.VorgabeZimmerZeile = 0;
-        P.VorgabeVon = Heute();
-        P.VorgabeBis = Heute().addDays(1);
-        P.NeueReservierung = true;
-        DoEvents();
         ReservierungsAufruf aufruf;
         aufruf.IDAdresseVorgabe = gewaehlteAdresse();
-        aufruf.lnIdBelegung = 0;
-        rufe(PlanFenster().Reservierung, aufruf);
+        NeueReservierungOeffnen(aufruf);
     } catch (const std::exception& fehler) {
         FehlerMelden(fehler);
         return;

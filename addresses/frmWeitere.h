@@ -62,7 +62,6 @@ public:
     QPushButton* cmdReservieren = nullptr;
     QPushButton* cmdAbbrechen = nullptr;
 
-    int AnzahlZeilen() const { return m_AnzahlZeilen; }
     bool Geaendert() const { return m_Geaendert; }
     bool Markiert(int zeile) const;   // zeile from 1
 

@@ -24,11 +24,9 @@ constexpr int kWarmUp = 3;
 QList<Figure> accountFigures(const QString& dir)
 {
     const QDir d(dir);
-    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    const DatabasePtr db = programState(dir);
     Programmzustand& P = Prog();
-    P.DBBelegung = db;
     P.PfadBeispielDB = d.filePath("Beispiel.mdb");
-    P.Programmtitel = QStringLiteral("kalvora-bench");
     const qint32 payer = db->scalar(QStringLiteral("SELECT ID FROM Address WHERE LastName = 'Stammfirma Konto'")).toInt();
     if (payer == 0)
         throw std::runtime_error("account overview: no regular payer in the set (generate it anew)");

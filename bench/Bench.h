@@ -6,9 +6,23 @@
 #include <QString>
 #include <functional>
 
+#include <memory>
+
 struct sqlite3_stmt;
 
+namespace kv::db {
+class Database;
+}
+
 namespace kv::bench {
+
+// The program state a measurement starts from on the set in dir: the link
+// database Lokal.mdb as the working database (returned), the title, invoice
+// settings when none are set yet.
+std::shared_ptr<db::Database> programState(const QString& dir);
+// The set's rooms (Prog().ZimmerListe, AnzahlZimmer) and booking kinds
+// (BelegArtenListe), as the settings loader reads them.
+void roomsAndKinds();
 
 // Steps through every row of a raw statement and reads every column, as a
 // caller of the bare engine would, adding what it read to checksum. Returns

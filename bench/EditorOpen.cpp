@@ -25,27 +25,10 @@ constexpr int kWarmUp = 3;
 
 QList<Figure> editorFigures(const QString& dir)
 {
-    const QDir d(dir);
-    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    const DatabasePtr db = programState(dir);
+    roomsAndKinds();
     Programmzustand& P = Prog();
-    P.DBBelegung = db;
-    P.Programmtitel = QStringLiteral("kalvora-bench");
-    if (!P.RechnungGlobal)
-        P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
     P.ResGroesse = QStringLiteral("gross");
-    std::size_t i = 0;
-    for (Recordset r = db->openRecordset(QStringLiteral(
-             "SELECT Zimmernummer, NeueNummer FROM tbZimmernummern ORDER BY Zimmernummer"));
-         !r.eof() && i < P.ZimmerListe.size(); r.moveNext(), ++i) {
-        P.ZimmerListe[i].Zimmernummer = r.field(0).toInt();
-        P.ZimmerListe[i].NeueNummer = r.field(1).toString();
-    }
-    P.AnzahlZimmer = int(i) - 1;
-    std::size_t k = 0;
-    for (Recordset r = db->openRecordset(QStringLiteral(
-             "SELECT BelegungsID, BelegungsArt FROM tbBelegArten WHERE BelegungsID <> 0 ORDER BY BelegungsID"));
-         !r.eof() && k < P.BelegArtenListe.size(); r.moveNext(), ++k)
-        P.BelegArtenListe[k] = {r.field(0).toInt(), r.field(1).toString()};
 
     // A firm stay in the middle of the set with a billing address.
     const QVariant id = db->scalar(QStringLiteral(

@@ -25,21 +25,10 @@ constexpr int kWarmUp = 3;
 
 QList<Figure> freeRoomFigures(const QString& dir)
 {
-    const QDir d(dir);
-    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
     Programmzustand& P = Prog();
     P = Programmzustand{};
-    P.DBBelegung = db;
-    P.Programmtitel = QStringLiteral("kalvora-bench");
-    P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
-    std::size_t i = 0;
-    for (Recordset r = db->openRecordset(QStringLiteral(
-             "SELECT Zimmernummer, NeueNummer FROM tbZimmernummern ORDER BY Zimmernummer"));
-         !r.eof() && i < P.ZimmerListe.size(); r.moveNext(), ++i) {
-        P.ZimmerListe[i].Zimmernummer = r.field(0).toInt();
-        P.ZimmerListe[i].NeueNummer = r.field(1).toString();
-    }
-    P.AnzahlZimmer = int(i) - 1;
+    const DatabasePtr db = programState(dir);
+    roomsAndKinds();
 
     // A new reservation without dates: the runs set them and time the list.
     P.NeueReservierung = true;

@@ -25,13 +25,8 @@ constexpr int kWarmUp = 3;
 
 QList<Figure> invoiceEditorFigures(const QString& dir)
 {
-    const QDir d(dir);
-    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    const DatabasePtr db = programState(dir);
     Programmzustand& P = Prog();
-    P.DBBelegung = db;
-    P.Programmtitel = QStringLiteral("kalvora-bench");
-    if (!P.RechnungGlobal)
-        P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
     Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
     const QVariant id = db->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = 'RE-BENCH'"));
     if (!id.isValid())

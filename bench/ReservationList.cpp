@@ -23,11 +23,9 @@ constexpr int kWarmUp = 3;
 QList<Figure> reservationListFigures(const QString& dir)
 {
     const QDir d(dir);
-    const DatabasePtr db = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
+    const DatabasePtr db = programState(dir);
     Programmzustand& P = Prog();
-    P.DBBelegung = db;
     P.PfadBeispielDB = d.filePath("Beispiel.mdb");
-    P.Programmtitel = QStringLiteral("kalvora-bench");
     P.SuchenAnsicht = 0;
     // The list joins the display table's "Ja"/"Nein" rows, which every
     // database of the program holds.

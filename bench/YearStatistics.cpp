@@ -36,7 +36,7 @@ QList<Figure> yearStatisticsFigures(const QString& dir)
         const QDate S(jahr, 1, 1), E(jahr + 1, 1, 1);
         QElapsedTimer uhr;
         uhr.start();
-        for (const QString art : {QStringLiteral("Zimmer"), QStringLiteral("Belegung")}) {
+        for (const QString& art : {QStringLiteral("Zimmer"), QStringLiteral("Belegung")}) {
             QList<ZeilenText> texte;
             const bool zimmer = art == u"Zimmer";
             const int n = zimmer ? ZimmerInfoEinlesen(*link, true, texte) : BelegungInfoEinlesen(*link, texte);

@@ -14,4 +14,9 @@ struct ReservierungsAufruf {
     QString sUeberhang;            // further reservations to browse, "17,23"
 };
 
+// Opens the reservation editor (through PlanFenster().Reservierung) on a new
+// reservation from today to tomorrow, without a preset room row, after the
+// waiting painting is done.
+void NeueReservierungOeffnen(const ReservierungsAufruf& aufruf = {});
+
 } // namespace kv

@@ -99,6 +99,22 @@ bool nochmalVersuchen()
         == MsgResult::Retry;
 }
 
+// Runs the steps of a routine on a fresh field object for the routine's file
+// until they succeed; after a failed round the user chooses between trying
+// again and giving up (false).
+template <typename F>
+bool wiederholen(bool beispiel, const QString& schluessel, F&& schritte)
+{
+    for (;;) {
+        clsTabFelder felder;
+        vorbereiten(felder, beispiel, schluessel);
+        if (schritte(felder))
+            return true;
+        if (!nochmalVersuchen())
+            return false;
+    }
+}
+
 // A new table of the main database gets its link in the link database. The
 // link goes to the main database by its role, also when the table was just
 // made in the sample database: the link database serves the real data, and
@@ -138,19 +154,16 @@ void BlockbuchungAnlegen(bool Beispiel)
         feldAnfuegen(felder, DbFile::Main, QStringLiteral("tbZimmernummern"), QStringLiteral("katBlockBuchung"), Text);
 
         const QString tabelle = QStringLiteral("tbBlockbuchung");
-        for (;;) {
-            const bool fertig = tabelleAnlegen(felder, tabelle, QStringLiteral("IDBlockbuchung"), Ganzzahl)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("IDBelegung"), Ganzzahl)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("WannAngelegt"), DatumZeit)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlVorname"), Text)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("BlNachname"), Text)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("Master"), JaNein);
-            if (fertig)
-                break;
-            if (!nochmalVersuchen())
-                return;
-        }
-        verknuepfen(tabelle);
+        const bool fertig = wiederholen(Beispiel, Prog().SchluesselPfad, [&](clsTabFelder& f) {
+            return tabelleAnlegen(f, tabelle, QStringLiteral("IDBlockbuchung"), Ganzzahl)
+                && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("IDBelegung"), Ganzzahl)
+                && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("WannAngelegt"), DatumZeit)
+                && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("BlVorname"), Text)
+                && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("BlNachname"), Text)
+                && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("Master"), JaNein);
+        });
+        if (fertig)
+            verknuepfen(tabelle);
     });
 }
 
@@ -166,15 +179,12 @@ void ZahlartFeldAnlegen(bool Beispiel)
 void ParameterFelderAnlegen(bool Beispiel)
 {
     geschuetzt([&] {
-        for (;;) {
-            clsTabFelder felder;
-            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-            bool fertig = true;
-            for (int n = 24; n <= 28 && fertig; ++n)
-                fertig = feldAnfuegen(felder, DbFile::Main, QStringLiteral("tblParameter"), QStringLiteral("F%1").arg(n), Text);
-            if (fertig || !nochmalVersuchen())
-                return;
-        }
+        wiederholen(Beispiel, Prog().SchluesselPfad, [](clsTabFelder& f) {
+            for (int n = 24; n <= 28; ++n)
+                if (!feldAnfuegen(f, DbFile::Main, QStringLiteral("tblParameter"), QStringLiteral("F%1").arg(n), Text))
+                    return false;
+            return true;
+        });
     });
 }
 
@@ -182,14 +192,10 @@ void KategorieTabelleAnlegen(bool Beispiel)
 {
     geschuetzt([&] {
         const QString tabelle = QStringLiteral("tbKategorie");
-        for (;;) {
-            clsTabFelder felder;
-            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-            if (tabelleAnlegen(felder, tabelle, QStringLiteral("blKategorie"), Text))
-                break;
-            if (!nochmalVersuchen())
-                return;
-        }
+        if (!wiederholen(Beispiel, Prog().SchluesselPfad, [&](clsTabFelder& f) {
+                return tabelleAnlegen(f, tabelle, QStringLiteral("blKategorie"), Text);
+            }))
+            return;
         verknuepfen(tabelle);
         rufe(Fenster().BeispielBlockSicherung);
     });
@@ -199,15 +205,10 @@ void ZahlartTabelleAnlegen(bool Beispiel)
 {
     geschuetzt([&] {
         const QString tabelle = QStringLiteral("tbZahlart");
-        for (;;) {
-            clsTabFelder felder;
-            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-            if (tabelleAnlegen(felder, tabelle, QStringLiteral("Zahlarten"), Text))
-                break;
-            if (!nochmalVersuchen())
-                return;
-        }
-        verknuepfen(tabelle);
+        if (wiederholen(Beispiel, Prog().SchluesselPfad, [&](clsTabFelder& f) {
+                return tabelleAnlegen(f, tabelle, QStringLiteral("Zahlarten"), Text);
+            }))
+            verknuepfen(tabelle);
     });
 }
 
@@ -235,19 +236,21 @@ void BemerkAdrAnlegen()
     }
 }
 
-void AdressIndizesAnlegen(bool Beispiel)
+namespace {
+
+// The single-field indexes the schema definition gives these fields of a
+// central table, made where the file lacks them.
+void indizesAnlegen(bool beispiel, const QString& tabelle, const QStringList& felder)
 {
     geschuetzt([&] {
-        const QString tabelle = QStringLiteral("Address");
         const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
         if (!definition)
             return;
         const db::DatabasePtr datei
-            = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
+            = db::Workspace::instance().openDatabase(dateiWaehlen(beispiel, Prog().SchluesselZentral), Datenbankkennwort());
         if (!datei->tableExists(tabelle))
             return;
-        for (const QString& feld : {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Address"),
-                                   QStringLiteral("City")}) {
+        for (const QString& feld : felder) {
             for (const db::IndexDef& index : definition->indexes) {
                 if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
                     continue;
@@ -258,26 +261,19 @@ void AdressIndizesAnlegen(bool Beispiel)
     });
 }
 
+} // namespace
+
+void AdressIndizesAnlegen(bool Beispiel)
+{
+    indizesAnlegen(Beispiel, QStringLiteral("Address"),
+                   {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Address"),
+                    QStringLiteral("City")});
+}
+
 void BelegungIndizesAnlegen(bool Beispiel)
 {
-    geschuetzt([&] {
-        const QString tabelle = QStringLiteral("tblBelegung");
-        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
-        if (!definition)
-            return;
-        const db::DatabasePtr datei
-            = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
-        if (!datei->tableExists(tabelle))
-            return;
-        for (const QString& feld : {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")}) {
-            for (const db::IndexDef& index : definition->indexes) {
-                if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
-                    continue;
-                if (datei->fieldExists(tabelle, feld))
-                    datei->addIndex(tabelle, index);
-            }
-        }
-    });
+    indizesAnlegen(Beispiel, QStringLiteral("tblBelegung"),
+                   {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")});
 }
 
 bool FeiertagTabelleAnlegen(bool Beispiel)
@@ -285,18 +281,14 @@ bool FeiertagTabelleAnlegen(bool Beispiel)
     bool ergebnis = false;
     geschuetzt([&] {
         const QString tabelle = QStringLiteral("tbFeiertage");
-        for (;;) {
-            clsTabFelder felder;
-            vorbereiten(felder, Beispiel, Prog().SchluesselPfad);
-            if (!tabelleAnlegen(felder, tabelle, QStringLiteral("IDFeiertage"), LangeGanzzahl))
-                MsgBox(QStringLiteral("Die Tabelle 'tbFeiertage' konnte nicht angelegt werden."), MsgButtons::OK,
-                       Prog().Programmtitel);
-            if (feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTBezeichnung"), Text)
-                && feldAnfuegen(felder, DbFile::Main, tabelle, QStringLiteral("FTDatum"), DatumZeit))
-                break;
-            if (!nochmalVersuchen())
-                return;
-        }
+        if (!wiederholen(Beispiel, Prog().SchluesselPfad, [&](clsTabFelder& f) {
+                if (!tabelleAnlegen(f, tabelle, QStringLiteral("IDFeiertage"), LangeGanzzahl))
+                    MsgBox(QStringLiteral("Die Tabelle 'tbFeiertage' konnte nicht angelegt werden."), MsgButtons::OK,
+                           Prog().Programmtitel);
+                return feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("FTBezeichnung"), Text)
+                    && feldAnfuegen(f, DbFile::Main, tabelle, QStringLiteral("FTDatum"), DatumZeit);
+            }))
+            return;
         verknuepfen(tabelle);
         ergebnis = true;
     });

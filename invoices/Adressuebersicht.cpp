@@ -548,19 +548,6 @@ int OffenZeileFinden(const std::vector<OffenZeile>& Zeilen, bool IstReservierung
     return int(Zeilen.size()) - 1;
 }
 
-QString ZahlungsBelegungen(qint32 IDBelegung)
-{
-    db::Recordset rs = datenbank().openRecordset(
-        QStringLiteral("SELECT DISTINCT m.IDBelegung FROM tbBlockbuchung AS b INNER JOIN tbBlockbuchung AS m "
-                       "ON m.IDBlockbuchung = b.IDBlockbuchung WHERE b.IDBelegung = ? AND m.IDBelegung IS NOT NULL "
-                       "ORDER BY m.IDBelegung"),
-        {IDBelegung});
-    QStringList ids;
-    for (; !rs.eof(); rs.moveNext())
-        ids << QString::number(rs.field(0).toLongLong());
-    return ids.isEmpty() ? QString::number(IDBelegung) : ids.join(QLatin1Char(','));
-}
-
 QString Kontobetrag(double Betrag)
 {
     return germanNumber(double(db::money::cents(Betrag)) / 100.0, 2, true);

@@ -201,11 +201,6 @@ double OffenePostenSumme(const std::vector<OffenZeile>& Zeilen);
 // empty list, 0 for ID 0.
 int OffenZeileFinden(const std::vector<OffenZeile>& Zeilen, bool IstReservierung, qint32 ID);
 
-// The reservations whose payments the payment dialog handles for a
-// reservation: the members of its block booking joined by "," in ascending
-// order, else the reservation alone.
-QString ZahlungsBelegungen(qint32 IDBelegung);
-
 // "#,##0.00" in the German form ("1.234,50"), of the amount in whole cents.
 QString Kontobetrag(double Betrag);
 

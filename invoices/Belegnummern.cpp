@@ -1,5 +1,6 @@
 #include "invoices/Belegnummern.h"
 
+#include "common/Nummernluecke.h"
 #include "common/Nummernmuster.h"
 
 namespace kv {
@@ -16,16 +17,10 @@ qint64 hoechster(db::Database& d, const char* feld)
     return zahl(d.scalar(QStringLiteral("SELECT MAX(%1) FROM tbRechnungen").arg(QLatin1String(feld))), 0);
 }
 
-// The lowest value from 1 that no row carries in the field.
+// The lowest value from 1 that no document carries in the field.
 qint64 niedrigsteLuecke(db::Database& d, const char* feld)
 {
-    const QString f = QLatin1String(feld);
-    if (!d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE %1 = 1").arg(f)).isValid())
-        return 1;
-    return zahl(d.scalar(QStringLiteral("SELECT MIN(r.%1 + 1) FROM tbRechnungen r WHERE r.%1 >= 1 AND NOT EXISTS "
-                                        "(SELECT 1 FROM tbRechnungen n WHERE n.%1 = r.%1 + 1)")
-                             .arg(f)),
-                1);
+    return NiedrigsteFreieNummer(d, QStringLiteral("tbRechnungen"), QLatin1String(feld));
 }
 
 } // namespace
@@ -81,7 +76,7 @@ bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler)
     return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReZaehler = ? LIMIT 1"), {Zaehler}).isValid();
 }
 
-QString BelegnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
+QString DokumentnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
                         const QDate& datum)
 {
     const QString datumsteil =

@@ -30,7 +30,7 @@ bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler);
 // counter with at least four digits, blank, the date part (`datum` in the
 // pattern nachNummer through NummernDatum, common/Nummernmuster.h; empty when
 // the pattern is empty or the date missing). "R Nr 0007 26".
-QString BelegnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
+QString DokumentnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
                         const QDate& datum);
 // Called by the document store at its named points inside its transaction
 // ("Zeile" after each link row); a test sets it to make the store fail or

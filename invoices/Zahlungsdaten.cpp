@@ -67,13 +67,6 @@ std::vector<Zimmerwahl> ZimmerlisteLesen(db::Database& d, const QString& Bezug, 
     return liste;
 }
 
-QString BelegNummerEigenLesen(db::Database& d, qint32 IDBelegung)
-{
-    return d.scalar(QStringLiteral("SELECT BelegNummer_eigen FROM tblBelegung WHERE ID = ?"), {IDBelegung})
-        .toString()
-        .trimmed();
-}
-
 std::vector<RechnungsEintrag> RechnungenDesZimmers(db::Database& d, qint32 IDBelegung)
 {
     std::vector<RechnungsEintrag> liste;

@@ -32,9 +32,6 @@ struct Zimmerwahl {
 // left out.
 std::vector<Zimmerwahl> ZimmerlisteLesen(db::Database& d, const QString& Bezug, const QString& Wert);
 
-// The reservation's own number, trimmed; empty when it has none.
-QString BelegNummerEigenLesen(db::Database& d, qint32 IDBelegung);
-
 // An invoice of the invoice choice with its billing address.
 struct RechnungsEintrag {
     qint32 ReNummer = 0;

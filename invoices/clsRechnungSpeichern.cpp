@@ -46,7 +46,8 @@ double betragLesen(QString& box, const char* name)
     return *wert;
 }
 
-// Rule H: the header fields of the editor, checked.
+// The header fields of the editor, read and checked before anything is
+// written.
 struct Kopffelder {
     QString nummer;
     QDate datum;
@@ -273,7 +274,7 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
     }
     const QString eigen = kopf.txtReNummer_Eigen.trimmed();
     if (eigen.isEmpty() || eigen == QLatin1String("0")) {
-        felder.nummer = BelegnummerText(art, VorNummer, zaehler, NachNummer, DatumLesen(kopf.txtDatum));
+        felder.nummer = DokumentnummerText(art, VorNummer, zaehler, NachNummer, DatumLesen(kopf.txtDatum));
         kopf.txtReNummer_Eigen = felder.nummer;
     }
     kopfSchreiben(d, key, felder);

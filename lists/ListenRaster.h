@@ -43,7 +43,6 @@ public:
 
     explicit ListenRaster(QWidget* parent = nullptr);
     void setModell(ListenModell* modell);
-    ListenModell* Modell() const { return m_modell; }
 
     // The current cell.
     int Row() const { return m_row; }

@@ -161,14 +161,6 @@ void Stammdatenfenster::GanzMarkieren(QLineEdit* feld)
     feld->installEventFilter(this);
 }
 
-bool Stammdatenfenster::FeldPruefen(QWidget* feld)
-{
-    for (const auto& [w, gueltig] : m_pruefungen)
-        if (w == feld && !gueltig())
-            return false;
-    return true;
-}
-
 bool Stammdatenfenster::eventFilter(QObject* obj, QEvent* ev)
 {
     if (ev->type() == QEvent::KeyPress) {
@@ -411,13 +403,7 @@ void Stammdateneditor::Laden()
             if (Raster->rowCount() > 0 && Raster->item(0, 0) && Raster->item(0, 0)->text().isEmpty()
                 && SchluesselErgaenzenBeimOeffnen())
                 FlexgridFuellen(0);
-            if (Raster->rowCount() > 0) {
-                const qint32 key = RasterSchluessel(Raster->currentRow() < 0 ? 0 : Raster->currentRow());
-                VorgabeID() = key;
-                DatenUebergabe(key);
-            } else {
-                VorgabeID() = 0;
-            }
+            MarkierteZeileLaden();
         }
     });
     UngespeichertSetzen(false);

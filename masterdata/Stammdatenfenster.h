@@ -88,8 +88,6 @@ protected:
     void Pruefung(QWidget* feld, std::function<bool()> gueltig);
     // Entering the field selects its whole text.
     void GanzMarkieren(QLineEdit* feld);
-    // Runs the check of a field as leaving it would; false when refused.
-    bool FeldPruefen(QWidget* feld);
 
     bool eventFilter(QObject* obj, QEvent* ev) override;
 

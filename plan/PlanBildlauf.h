@@ -29,7 +29,6 @@ public:
     // (ZimmerSichtbar / 5) and the top of the first row's label as built,
     // where the first shown row always stands.
     void Einrichten(int AnzahlTrennlinien, double ErsteZeileOben);
-    bool Eingerichtet() const { return m_eingerichtet; }
 
     // Which extra columns the rows have (0 none, 1 first, 2 second, 3 both);
     // only their boxes move. Unset: none.

@@ -786,9 +786,22 @@ void frmMain::lblKuerzel_MouseDown(int Button, int, double X, double Y)
     }
 }
 
-void frmMain::subZellenReservierungenOeffnen(int Index)
+void frmMain::NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen)
 {
     try {
+        if (!oeffnen() || m_entladen)
+            return;
+        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        setBusyPointer(false);
+    } catch (const std::exception& e) {
+        setBusyPointer(false);
+        FehlerMelden(e);
+    }
+}
+
+void frmMain::subZellenReservierungenOeffnen(int Index)
+{
+    NachSchrittNeuZeichnen([&] {
         Programmzustand& P = Prog();
         bool zahl = false;
         const qint32 id = m_maus->txtIDBelegung.trimmed().toInt(&zahl);
@@ -809,14 +822,8 @@ void frmMain::subZellenReservierungenOeffnen(int Index)
         a.IDAdresseVorgabe = 0;
         a.lnIdBelegung = id;
         rufe(PlanFenster().Reservierung, a);
-        if (m_entladen)
-            return;
-        subZeigeDatum(P.PlanAnfang, P.PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        setBusyPointer(false);
-        FehlerMelden(e);
-    }
+        return true;
+    });
 }
 
 void frmMain::mnuKontCheckIn_Click()
@@ -831,26 +838,21 @@ void frmMain::mnuKontCheck_aus_Click()
 
 void frmMain::CheckInOderAus(bool einchecken)
 {
-    try {
+    NachSchrittNeuZeichnen([&] {
         const Programmzustand& P = Prog();
         const qint32 id = m_maus->txtIDBelegung.toInt();
         if (fktIstAngebot(id)) {
             MsgBox(QStringLiteral("Die Reservierung ist als Angebot gekennzeichnet, deshalb ist ein '%1' nicht möglich.")
                        .arg(einchecken ? QStringLiteral("Check in") : QStringLiteral("Check out")),
                    MsgIcon::Information, P.Programmtitel);
-            return;
+            return false;
         }
         subCheckedSetzen(einchecken, id);
         if (!einchecken
             && MsgBox(QStringLiteral("Rechnung schreiben?"), MsgButtons::YesNo, P.Programmtitel) == MsgResult::Yes)
             subRechnungOeffnen(qint32(Val(m_maus->txtIDBelegung)));
-        if (m_entladen)
-            return;
-        subZeigeDatum(P.PlanAnfang, P.PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+        return true;
+    });
 }
 
 void frmMain::mnuKontRechnung_Click()
@@ -967,13 +969,7 @@ void frmMain::Navigation_MouseDown(int Button)
 
 void frmMain::cmdAktualisieren_Click()
 {
-    try {
-        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        setBusyPointer(false);
-    }
+    NachSchrittNeuZeichnen([] { return true; });
 }
 
 void frmMain::cmdErster_Click()
@@ -994,21 +990,10 @@ void frmMain::cmdScrollBar_Click()
 
 void frmMain::cmdReservierung_Click()
 {
-    try {
-        Programmzustand& P = Prog();
-        P.VorgabeZimmerZeile = 0;
-        P.VorgabeVon = Heute();
-        P.VorgabeBis = Heute().addDays(1);
-        P.NeueReservierung = true;
-        DoEvents();
-        rufe(PlanFenster().Reservierung, ReservierungsAufruf{});
-        if (m_entladen)
-            return;
-        subZeigeDatum(P.PlanAnfang, P.PlanTage);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        setBusyPointer(false);
-    }
+    NachSchrittNeuZeichnen([] {
+        NeueReservierungOeffnen();
+        return true;
+    });
 }
 
 void frmMain::cmdSchliessen_Click()
@@ -1093,15 +1078,7 @@ void frmMain::VScroll1_Change()
 {
     // The room rows follow the scroll bar; the plan is redrawn once when
     // they moved.
-    try {
-        if (!m_bildlauf->Aendern(VScroll1->value(), VScroll1->maximum()))
-            return;
-        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        setBusyPointer(false);
-    }
+    NachSchrittNeuZeichnen([this] { return m_bildlauf->Aendern(VScroll1->value(), VScroll1->maximum()); });
 }
 
 void frmMain::subAnfangsdatumEingeben()

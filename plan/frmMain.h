@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -260,6 +261,11 @@ private:
     // Check in (true) or out of the reservation under the pointer; refused
     // for offers.
     void CheckInOderAus(bool einchecken);
+    // A handler's step (mostly opening a window through the registry;
+    // false: it stopped, nothing to redraw); then, unless this window was
+    // unloaded meanwhile, the plan is redrawn on its period and the busy
+    // pointer reset. An error resets the pointer and is reported.
+    void NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen);
     // The account overview of the address in `adresse` for the reservation
     // under the pointer; nothing without one.
     void Kontouebersicht(const QString& adresse, bool ereignisse);

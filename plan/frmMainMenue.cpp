@@ -443,24 +443,18 @@ void frmMain::subRechnungOeffnen(qint32 IDBelegung)
 
 void frmMain::mnuLetzte_Click()
 {
-    try {
+    NachSchrittNeuZeichnen([] {
         Programmzustand& P = Prog();
         if (P.LetzteBelegungID == 0) {
             MsgBox(QStringLiteral("Es wurde noch keine Reservierung geöffnet."), MsgButtons::OK);
-            return;
+            return false;
         }
         P.NeueReservierung = false;
         ReservierungsAufruf a;
         a.lnIdBelegung = P.LetzteBelegungID;
         rufe(PlanFenster().Reservierung, a);
-        if (m_entladen)
-            return;
-        subZeigeDatum(P.PlanAnfang, P.PlanTage);
-        setBusyPointer(false);
-    } catch (const std::exception& e) {
-        setBusyPointer(false);
-        FehlerMelden(e);
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -33,8 +33,6 @@ void setBusyPointer(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-bool busyPointer() { return g_pointerBusy; }
-
 void DoEvents()
 {
     if (QCoreApplication::instance())

@@ -15,7 +15,6 @@ public:
 // The pointer as one switch, for code that sets the hourglass in one place and
 // the default pointer in another: setting it busy twice needs only one reset.
 void setBusyPointer(bool busy);
-bool busyPointer();
 
 // Lets the message loop handle what is waiting (painting, input), then returns.
 void DoEvents();

@@ -1,10 +1,11 @@
 #include "reservation/Belegnummer.h"
 
+#include "common/Nummernluecke.h"
 #include "platform/db/Database.h"
 
 namespace kv {
 
-QString BelegNummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum)
+QString ReservierungsnummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum)
 {
     QString text = vorsatz + QLatin1Char(' ') + QStringLiteral("%1").arg(zaehler, 4, 10, QLatin1Char('0'))
                    + QLatin1Char(' ');
@@ -34,13 +35,7 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
         return qint32(hoechster + 1);
     // There is a gap: walk the counters in index order up to the first one
     // whose successor is missing.
-    if (!d.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE BelegNummer = 1")).isValid())
-        return 1;
-    const QVariant v = d.scalar(QStringLiteral(
-        "SELECT a.BelegNummer + 1 FROM tblBelegung a WHERE a.BelegNummer >= 1 "
-        "AND NOT EXISTS (SELECT 1 FROM tblBelegung b WHERE b.BelegNummer = a.BelegNummer + 1) "
-        "ORDER BY a.BelegNummer LIMIT 1"));
-    return qint32(v.toLongLong());
+    return qint32(NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer")));
 }
 
 bool BelegZaehlerVergeben(db::Database& d, qint32 zaehler, qint32 idBelegung)

@@ -16,7 +16,7 @@ class Database;
 
 // Prefix, blank, counter "0000", blank, date part (NummernDatum; nothing when
 // the pattern is empty); the blanks stand also when prefix or date part are empty.
-QString BelegNummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum);
+QString ReservierungsnummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum);
 
 // The next counter: with "Alle" the smallest counter from 1 up that no
 // reservation carries, else the highest + 1; 1 when none is set. Reads

@@ -94,7 +94,8 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         && BelegZaehlerVergeben(d, w.BelegNummer.toInt(), neu ? 0 : w.ID)) {
         const qint32 z = NaechsterBelegZaehler(d, zaehlerNeu->Luecken);
         w.BelegNummer = z;
-        w.BelegNummer_eigen = BelegNummerText(zaehlerNeu->Vorsatz, z, zaehlerNeu->Datumsformat, zaehlerNeu->Datum);
+        w.BelegNummer_eigen =
+            ReservierungsnummerText(zaehlerNeu->Vorsatz, z, zaehlerNeu->Datumsformat, zaehlerNeu->Datum);
     }
 
     if (neu) {

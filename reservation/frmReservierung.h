@@ -198,9 +198,8 @@ public:
     QAction* mnuAehnlich = nullptr;
     QAction* mnuStatus = nullptr;
 
-    // The reservations of the query and where the browse stands: a row
-    // index, -1 before the first row, size() past the last.
-    const std::vector<Reservierung>& Belegungen() const { return m_belegungen; }
+    // Where the browse stands in the reservations of the query: a row
+    // index, -1 before the first row, their count past the last.
     int Position() const { return m_position; }
 
     // --- address block ---

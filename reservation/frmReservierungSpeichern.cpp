@@ -230,7 +230,7 @@ void frmReservierung::EigeneNummerVergeben()
         QDate datum = DatumLesen(fldVon->text());
         if (!datum.isValid())
             datum = Heute();
-        txtBeNummer_eigen->setText(BelegNummerText(P.BeNummerVorsatz, zaehler, P.BeNummerDatumsformat, datum));
+        txtBeNummer_eigen->setText(ReservierungsnummerText(P.BeNummerVorsatz, zaehler, P.BeNummerDatumsformat, datum));
         txtBeNummer->setText(QString::number(zaehler));
         if (neu)
             m_ZaehlerVergeben = true;
@@ -320,7 +320,7 @@ bool frmReservierung::Reserv()
     bool zeileGeschrieben = false;
     bool gastUnbekannt = false;
     try {
-        // 1. Dates typed the wrong way round are exchanged.
+        // Dates typed the wrong way round are exchanged.
         {
             QString v = fldVon->text();
             QString b = fldBis->text();

@@ -572,13 +572,6 @@ void Database::Impl::attachSources()
     }
 }
 
-const Database::Impl::Source* Database::Impl::sourceOfSchema(const QString& schema) const
-{
-    for (const auto& [key, src] : sources)
-        if (src->schema == schema) return src.get();
-    return nullptr;
-}
-
 void Database::Impl::ensureAttached(const QString& schema)
 {
     for (auto& [key, src] : sources) {
@@ -631,15 +624,6 @@ void Database::relinkTable(const QString& name, LinkRole role, const QString& pa
         throw DbError(ErrorKind::TableMissing, QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
     d->loadLinks();
     d->attachSources();
-}
-
-bool Database::removeLink(const QString& name)
-{
-    d->checkOpen();
-    const qint64 n = d->exec(QStringLiteral("DELETE FROM main.kvLinks WHERE Name = ? COLLATE BINARY"), {name});
-    d->loadLinks();
-    d->attachSources();
-    return n > 0;
 }
 
 } // namespace kv::db

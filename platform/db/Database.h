@@ -89,7 +89,6 @@ class Recordset {
 public:
     Recordset() = default;
     bool eof() const { return m_pos >= m_rows.size(); }
-    bool bof() const { return m_rows.isEmpty(); }
     void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
     void moveFirst() { m_pos = 0; }
     int recordCount() const { return int(m_rows.size()); }
@@ -235,8 +234,6 @@ public:
     void relink(LinkRole role, const QString& path);
     // Points one link (exact name) at a new file.
     void relinkTable(const QString& name, LinkRole role, const QString& path);
-    // Removes a link (exact name); false when there is none.
-    bool removeLink(const QString& name);
 
     // The raw handle, for the benchmark's comparison only.
     sqlite3* handle() const { return m_db; }

@@ -81,7 +81,6 @@ struct Database::Impl {
     void detachAll();
     void attach(Source& src);
     void ensureAttached(const QString& schema);
-    const Source* sourceOfSchema(const QString& schema) const;
 
     // Schema
     QStringList localTables(const QString& schema);

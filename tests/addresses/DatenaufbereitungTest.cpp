@@ -237,14 +237,14 @@ TEST_F(Datenaufbereitung, TwoProcessesLinkingAtOnceLeaveNoDoubledLink)
     for (int i = 0; i < 4; ++i)
         kategorie(QStringLiteral("Kalvora"));
     const kv::test::Umgebung umgebung{{QString::fromLatin1(kLinkPfad), pfade.link}};
-    for (const auto& p : kv::test::ArbeitsplaetzeStarten(QStringLiteral("Aufbereitungsprozess.Beenden"), pfade.link,
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessAufbereitung.Beenden"), pfade.link,
                                                          {umgebung, umgebung}))
         kv::test::Ausgabe(*p, 60000);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tbAdress_zu_Adresskategorie")), 400);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(DISTINCT IDAdresse) FROM tbAdress_zu_Adresskategorie")), 400);
 }
 
-TEST(Aufbereitungsprozess, Beenden)
+TEST(KindprozessAufbereitung, Beenden)
 {
     const QString pfad = qEnvironmentVariable(kLinkPfad);
     if (pfad.isEmpty())

@@ -206,7 +206,7 @@ TEST(PendingBackupFolder, AFolderBeingWrittenIsNoLeftover)
 
 // Child mode of the kill test: one database backup of the program folder the
 // parent names, halted for good at the named step until the parent kills it.
-TEST(SicherungKind, SichertBisZumHalt)
+TEST(KindprozessSicherung, SichertBisZumHalt)
 {
     const QString programm = qEnvironmentVariable("KV_SICHERUNG_ORDNER");
     if (programm.isEmpty())
@@ -271,7 +271,7 @@ TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
         env.insert(QStringLiteral("KV_SICHERUNG_HALT"), QString::fromUtf8(halt));
         env.insert(QStringLiteral("KV_SICHERUNG_STUNDE"), QString::number(stunde++));
         kind.setProcessEnvironment(env);
-        kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SicherungKind.*")});
+        kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KindprozessSicherung.*")});
         QByteArray ausgabe;
         while (!ausgabe.contains("HALT") && kind.waitForReadyRead(60000))
             ausgabe += kind.readAllStandardOutput();

@@ -16,7 +16,7 @@ namespace kv::test {
 namespace {
 
 // Run by the tests below in a process of their own.
-TEST(AufteilungProzess, Teilen)
+TEST(KindprozessAufteilung, Teilen)
 {
     const QByteArray link = qgetenv("KV_TEST_LOKALDB");
     if (link.isEmpty())
@@ -53,7 +53,7 @@ protected:
     }
     std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& umgebungen, qint64 start = -1)
     {
-        return ArbeitsplaetzeStarten(QStringLiteral("AufteilungProzess.Teilen"), pfade.link, umgebungen, start);
+        return ArbeitsplaetzeStarten(QStringLiteral("KindprozessAufteilung.Teilen"), pfade.link, umgebungen, start);
     }
     void oeffnen()
     {

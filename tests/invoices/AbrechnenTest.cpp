@@ -88,7 +88,7 @@ TEST_F(Abrechnen, RestNachTeilzahlungInCentGenauBezahlt)
 }
 
 // Run by the test below in a process of its own: settles document 1.
-TEST(AbrechnenProzess, Bezahlen)
+TEST(KindprozessAbrechnen, Bezahlen)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -114,7 +114,7 @@ TEST_F(Abrechnen, ZweiArbeitsplaetzeBezahlenDenRestEinmal)
     db::Workspace::instance().closeAll();
 
     QStringList gebucht;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("AbrechnenProzess.Bezahlen"), pfade.link, {{}, {}})) {
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessAbrechnen.Bezahlen"), pfade.link, {{}, {}})) {
         const QString aus = Ausgabe(*p);
         for (const QString name : {QStringLiteral("gebucht"), QStringLiteral("geaendert")})
             if (const QString wert = Wert(aus, name); !wert.isNull())
@@ -242,7 +242,7 @@ TEST_F(Abrechnen, ZahlstatusRaeumtNurBelegeDerAdressenAuf)
 
 // Run by the test below in a process of its own: holds the write lock of
 // the files until its input closes.
-TEST(AbrechnenProzess, Sperren)
+TEST(KindprozessAbrechnen, Sperren)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -271,7 +271,7 @@ TEST_F(Abrechnen, ZahlstatusAntwortetWaehrendAndererSchreibt)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KV_TEST_LOKALDB"), pfade.link);
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AbrechnenProzess.Sperren")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KindprozessAbrechnen.Sperren")});
     while (!p.readAllStandardOutput().contains("gesperrt"))
         ASSERT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
 

@@ -108,7 +108,7 @@ TEST(Belegnummer, Text)
         {"R", "", 1, "ww yy", QDate(2026, 1, 4), "R  0001 2 26"},   // weeks start on Sunday
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(BelegnummerText(QString::fromLatin1(f.art), QString::fromLatin1(f.vor), f.zaehler,
+        EXPECT_EQ(DokumentnummerText(QString::fromLatin1(f.art), QString::fromLatin1(f.vor), f.zaehler,
                                   QString::fromLatin1(f.format), f.datum),
                   QString::fromUtf8(f.text));
 }
@@ -477,7 +477,7 @@ TEST_F(BelegSpeichern, FehlerLaesstAllesWieVorher)
 }
 
 // Run by the tests below in a process of their own.
-TEST(BelegSpeichernProzess, Speichern)
+TEST(KindprozessBelegSpeichern, Speichern)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -532,7 +532,7 @@ protected:
     }
     std::vector<std::unique_ptr<QProcess>> starten(const QList<Umgebung>& stapel, qint64 start = -1)
     {
-        return ArbeitsplaetzeStarten(QStringLiteral("BelegSpeichernProzess.Speichern"), pfade.link, stapel, start);
+        return ArbeitsplaetzeStarten(QStringLiteral("KindprozessBelegSpeichern.Speichern"), pfade.link, stapel, start);
     }
     void schliessen()
     {

@@ -144,7 +144,7 @@ TEST_F(Statuspflege, VierzigtausendZaehlenUeber16Bit)
 }
 
 // Run by the test below in a process of its own: the upkeep in a loop.
-TEST(StatuspflegeProzess, Pflegen)
+TEST(KindprozessStatuspflege, Pflegen)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -171,7 +171,7 @@ TEST_F(Statuspflege, ZweiterArbeitsplatzLiestNieEineLeereMarke)
         posten(id, "Ja");
     }
     AbgTempAktualisieren(db());
-    auto kinder = test::ArbeitsplaetzeStarten(QStringLiteral("StatuspflegeProzess.Pflegen"), pfade.link, {{}}, 0);
+    auto kinder = test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessStatuspflege.Pflegen"), pfade.link, {{}}, 0);
     int leer = 0, gelesen = 0;
     for (int i = 0; i < 40 && kinder.front()->state() != QProcess::NotRunning; ++i) {
         leer += zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Abg_Temp IS NULL"));

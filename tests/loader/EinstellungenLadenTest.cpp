@@ -374,7 +374,7 @@ TEST_F(Zahlungen, BezahltdatumWirdGenauEinmalEineZahlung)
 }
 
 // Run by the test below in a process of its own.
-TEST(LaderProzess, ZahlungenUebernehmenKind)
+TEST(KindprozessLader, ZahlungenUebernehmenKind)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -397,7 +397,7 @@ TEST_F(Zahlungen, ZweiProzesseGleichzeitigLegenJedeZahlungEinmalAn)
     lokal->commitTrans();
 
     int summe = 0;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("LaderProzess.ZahlungenUebernehmenKind"), pfade.link, {{}, {}})) {
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessLader.ZahlungenUebernehmenKind"), pfade.link, {{}, {}})) {
         const QString wert = Wert(Ausgabe(*p), QStringLiteral("angelegt"));
         ASSERT_FALSE(wert.isNull());
         summe += wert.toInt();
@@ -412,7 +412,7 @@ TEST_F(Zahlungen, ZweiProzesseGleichzeitigLegenJedeZahlungEinmalAn)
 
 // A workstation's start, run by the test below in a process of its own: the
 // settings load on the parent's program folder and settings file.
-TEST(LaderProzess, StartKind)
+TEST(KindprozessLader, StartKind)
 {
     if (qgetenv("KV_TEST_LOKALDB").isEmpty())
         GTEST_SKIP() << "nur als zweiter Prozess";
@@ -440,7 +440,7 @@ TEST_F(Ladertest, VierGleichzeitigeStartsLegenJedeZeileEinmalAn)
     datenbanksatzSchliessen();
     const Umgebung umgebung{{QStringLiteral("KV_TEST_HOME"), programFolder()},
                             {QStringLiteral("KV_TEST_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME")}};
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("LaderProzess.StartKind"), pfade.link,
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessLader.StartKind"), pfade.link,
                                                {umgebung, umgebung, umgebung, umgebung})) {
         const QString aus = Ausgabe(*p);
         EXPECT_EQ(Wert(aus, QStringLiteral("geladen")), QStringLiteral("1")) << aus.toStdString();

@@ -390,7 +390,7 @@ TEST_F(Feiertagtest, ImportLegtDieTabelleAnUndVermisstDieDatei)
 }
 
 // Run by the test below in a process of its own: saves one new holiday.
-TEST(FeiertagProzess, Speichern)
+TEST(KindprozessFeiertag, Speichern)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -413,7 +413,7 @@ TEST_F(Feiertagtest, ZweiArbeitsplaetzeSpeichernZugleichZweiSchluessel)
                         {QStringLiteral("KV_TEST_DATUM"), QString::fromLatin1(datum)}};
     };
     QList<int> ids;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("FeiertagProzess.Speichern"), pfade.link,
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessFeiertag.Speichern"), pfade.link,
                                                {tag("Heiligabend", "2027-12-24"), tag("Silvester", "2027-12-31")})) {
         const QString wert = Wert(Ausgabe(*p), QStringLiteral("id"));
         ASSERT_FALSE(wert.isNull());

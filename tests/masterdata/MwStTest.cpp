@@ -388,7 +388,7 @@ TEST_F(MwSttest, KombiEnterEntfernenAendernVerlassen)
 }
 
 // Run by the test below in a process of its own: adds one rate.
-TEST(MwStProzess, Anfuegen)
+TEST(KindprozessMwSt, Anfuegen)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -405,7 +405,7 @@ TEST_F(MwSttest, ZweiArbeitsplaetzeFuegenGleichzeitigSaetzeAn)
     satz(1, 16);
     const auto satzUmgebung = [](const char* s) { return Umgebung{{QStringLiteral("KV_TEST_SATZ"), QString::fromLatin1(s)}}; };
     QList<int> schluessel;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("MwStProzess.Anfuegen"), pfade.link,
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessMwSt.Anfuegen"), pfade.link,
                                                {satzUmgebung("17"), satzUmgebung("18")})) {
         const QString wert = Wert(Ausgabe(*p), QStringLiteral("schluessel"));
         ASSERT_FALSE(wert.isNull());

@@ -411,7 +411,7 @@ TEST_F(Saisontest, ZwanzigZeitenDieGespeicherteStehtUnterIhrerVorgaengerinUndKom
 }
 
 // Run by the test below in a process of its own: saves one period.
-TEST(SaisonProzess, Speichern)
+TEST(KindprozessSaison, Speichern)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -434,7 +434,7 @@ TEST_F(Saisontest, ZweiArbeitsplaetzeSpeichernUeberschneidendeZeitenNurEineBleib
                         {QStringLiteral("KV_TEST_BIS"), QString::fromLatin1(bis)}};
     };
     int gespeichert = 0;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("SaisonProzess.Speichern"), pfade.link,
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessSaison.Speichern"), pfade.link,
                                                {zeit("2027-07-01", "2027-08-01"), zeit("2027-07-15", "2027-08-15")})) {
         const QString wert = Wert(Ausgabe(*p), QStringLiteral("gespeichert"));
         ASSERT_FALSE(wert.isNull());

@@ -73,7 +73,7 @@ protected:
         env.insert(QString::fromLatin1(kAuftrag), auftrag);
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ZweiterProzess.SchreibtAufDieZentraleDatei")});
+                {QStringLiteral("--gtest_filter=KindprozessAufenthaltsdauer.SchreibtAufDieZentraleDatei")});
         EXPECT_TRUE(p.waitForFinished(60000));
         return p.exitCode();
     }
@@ -176,7 +176,7 @@ TEST_F(Aufenthaltsdauer, StayEinesAnderenProzessesImNaechstenNeuzeichnen)
     EXPECT_EQ(a.plan.LaengsterAufenthalt(), int(anfang.addYears(-2).daysTo(anfang.addDays(30))));
 }
 
-TEST(ZweiterProzess, SchreibtAufDieZentraleDatei)
+TEST(KindprozessAufenthaltsdauer, SchreibtAufDieZentraleDatei)
 {
     const QString pfad = qEnvironmentVariable(kZentral);
     if (pfad.isEmpty())

@@ -561,7 +561,7 @@ TEST_F(DbTest, RestoreRecordIsSettledOrRefusedOnOpen)
 
 // Child mode of the two-process test: started by the test below with the
 // environment set; skipped in a normal run.
-TEST(DbChildProcess, Writer)
+TEST(KindprozessDb, Writer)
 {
     const QString path = qEnvironmentVariable("KV_DB_CHILD_FILE");
     if (path.isEmpty()) GTEST_SKIP() << "only run as child process";
@@ -588,7 +588,7 @@ TEST_F(DbTest, TwoProcessesWritingTheSameFileBothSucceed)
     QList<kv::test::Umgebung> children;
     for (const char* tag : {"a", "b"})
         children.append({{"KV_DB_CHILD_FILE", file("Zentral.mdb")}, {"KV_DB_CHILD_TAG", tag}});
-    for (const auto& p : kv::test::ArbeitsplaetzeStarten("DbChildProcess.Writer", file("Zentral.mdb"), children))
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten("KindprozessDb.Writer", file("Zentral.mdb"), children))
         kv::test::Ausgabe(*p);
     db = ws().openDatabase(file("Zentral.mdb"), kPw);
     EXPECT_EQ(count(db, "tblBelegung"), 50);

@@ -1,6 +1,6 @@
 // Handing a reservation over to the block-booking program and reloading it
 // while and after the program runs. A copy of this test program stands in
-// for the block-booking program (Gruppler.StehtEin).
+// for the block-booking program (KindprozessGruppler.StehtEin).
 #include "common/Programm.h"
 #include "tests/reservation/Editorfixture.h"
 
@@ -29,7 +29,7 @@ public:
         const QString pfad = ordner.filePath(QStringLiteral("Gruppler"));
         QFile f(pfad);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\n%1=\"$1\" exec \"%2\" --gtest_filter=Gruppler.StehtEin\n")
+        f.write(QStringLiteral("#!/bin/sh\n%1=\"$1\" exec \"%2\" --gtest_filter=KindprozessGruppler.StehtEin\n")
                     .arg(QString::fromLatin1(kID), QCoreApplication::applicationFilePath())
                     .toUtf8());
         f.close();
@@ -102,7 +102,7 @@ TEST_F(Blockuebergabe, KnopfOhneProgrammUndImBeispielmodusGesperrt)
 
 // The stand-in for the block-booking program: runs only when started by the
 // test above, with the reservation's ID as its argument.
-TEST(Gruppler, StehtEin)
+TEST(KindprozessGruppler, StehtEin)
 {
     const QString link = qEnvironmentVariable(kLink);
     if (link.isEmpty() || !qEnvironmentVariableIsSet(kID))

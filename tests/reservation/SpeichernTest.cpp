@@ -84,7 +84,7 @@ TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
         {"", "", tag(5, 3), " 0001 "},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(BelegNummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
+        EXPECT_EQ(ReservierungsnummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
                   QString::fromUtf8(f.text))
             << f.muster;
 }
@@ -162,6 +162,26 @@ TEST_F(Speichern, UpdateWirdNieEntferntEinfuegenNachEntfernungGehtWieder)
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
     db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::NichtGefunden);
+}
+
+// A failure after the insert, inside the write, leaves no row; the next
+// save goes through.
+TEST_F(Speichern, FehlerNachDemEinfuegenLaesstKeineZeile)
+{
+    Belegungswerte w;
+    w.Zimmernummer = 3;
+    w.Von = tag(10, 8);
+    w.Bis = tag(12, 8);
+    w.Kuerzel = QStringLiteral("Neu10_08-12_08");
+    w.GastID = qint32(adresse("Berg"));
+    const qint64 zeilenVorher = zahl("SELECT COUNT(*) FROM tblBelegung");
+    NachDemEinfuegen() = [](db::Database&, qint32) { throw std::runtime_error("Abbruch nach dem Einfügen"); };
+    EXPECT_THROW(BelegungSchreiben(*db, w, true), std::runtime_error);
+    NachDemEinfuegen() = nullptr;
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), zeilenVorher);
+    w.ID = 0;
+    EXPECT_EQ(BelegungSchreiben(*db, w, true), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE Kürzel = ?", {w.Kuerzel}), 1);
 }
 
 TEST_F(Speichern, ZaehlerVergebenInzwischenNimmtDenNaechstenFreien)

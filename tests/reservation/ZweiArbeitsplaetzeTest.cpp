@@ -4,13 +4,18 @@
 // one after the other), every pair of stays collides, so exactly one save
 // of each pair must win and the other must get the overlap message.
 #include "common/Uhr.h"
+#include "reservation/Speichern.h"
 #include "tests/reservation/Editorfixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include "tests/support/Arbeitsplaetze.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 
 using namespace kv;
@@ -54,7 +59,7 @@ void ProgrammzustandSetzen(db::DatabasePtr d)
 } // namespace
 
 // Run by the test below in a process of its own: one workstation's saves.
-TEST(ArbeitsplatzProzess, Speichern)
+TEST(KindprozessArbeitsplatz, Speichern)
 {
     const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -126,7 +131,7 @@ TEST_F(Editorfixture, ZweiArbeitsplaetzeBuchenNieEinZimmerDoppelt)
     const auto gast = [](const char* name) { return Umgebung{{QStringLiteral("KV_TEST_GAST"), QString::fromUtf8(name)}}; };
     QMap<int, qint32> angenommen;  // stay number -> row
     int abgewiesen = 0;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("ArbeitsplatzProzess.*"), pfade.link,
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessArbeitsplatz.*"), pfade.link,
                                                {gast("Berg"), gast("Adler")}, 0)) {
         const QString aus = Ausgabe(*p, -1);
         EXPECT_TRUE(aus.contains(QStringLiteral("ohneMeldung=0"))) << aus.toStdString();
@@ -162,4 +167,109 @@ TEST_F(Editorfixture, ZweiArbeitsplaetzeBuchenNieEinZimmerDoppelt)
                                   "GROUP BY BelegNummer HAVING COUNT(*) > 1)")),
               0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer IS NULL")), 0);
+}
+
+namespace {
+
+constexpr int kUmbuchungen = 100;
+const QDate kUmbuchungsTag(2028, 1, 1);
+
+} // namespace
+
+// Run by the test below in a process of its own: one workstation moves the
+// stays of its room, one after the other, into room 3.
+TEST(KindprozessUmbuchen, Verschieben)
+{
+    const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    const int zimmer = qEnvironmentVariableIntValue("KV_TEST_ZIMMER");
+    auto d = db::Workspace::instance().openLinkDatabase(lokal, databasePassword());
+    std::vector<Belegungswerte> aufenthalte;
+    for (db::Recordset r = d->openRecordset(QStringLiteral("SELECT ID, Von, Bis, Kürzel FROM tblBelegung "
+                                                           "WHERE Zimmernummer = ? ORDER BY Von"),
+                                            {zimmer});
+         !r.eof(); r.moveNext()) {
+        Belegungswerte w;
+        w.ID = r.field(0).toInt();
+        w.Von = r.field(1).toDate();
+        w.Bis = r.field(2).toDate();
+        w.Kuerzel = r.field(3).toString();
+        w.Zimmernummer = 3;
+        aufenthalte.push_back(w);
+    }
+    ASSERT_EQ(int(aufenthalte.size()), kUmbuchungen);
+    // A barrier after every move: each workstation says in a file of the
+    // shared folder how far it is and goes on with the next stay only when
+    // the other one has come as far, so the two moves of every pair start
+    // together.
+    const QString takt = qEnvironmentVariable("KV_TEST_TAKT");
+    const auto stand = [&](int z) {
+        QFile f(takt + QStringLiteral("/%1").arg(z));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toInt() : -1;
+    };
+    const auto melden = [&](int i) {
+        QSaveFile f(takt + QStringLiteral("/%1").arg(zimmer));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QByteArray::number(i));
+            f.commit();
+        }
+    };
+    const int anderes = zimmer == 1 ? 2 : 1;
+    GemeinsamerStart();
+    for (int i = 0; i < kUmbuchungen; ++i) {
+        const Schreibergebnis e = BelegungSchreiben(*d, aufenthalte[std::size_t(i)], false);
+        std::printf("%s=%d\n", e == Schreibergebnis::Geschrieben ? "verschoben" : "abgewiesen", i);
+        melden(i);
+        while (stand(anderes) < i)
+            QThread::yieldCurrentThread();
+    }
+    std::fflush(stdout);
+    d.reset();
+    db::Workspace::instance().closeAll();
+}
+
+// Two workstations move two stays of the same nights into one room at the
+// same time, stay after stay: of each pair exactly one move is written, the
+// other finds the room taken. The update is tested and written in one
+// transaction, as the insert is.
+TEST_F(Editorfixture, ZweiArbeitsplaetzeVerschiebenNieZweiAufenthalteInEinZimmer)
+{
+    {
+        db::Transaction t(*db);
+        for (int i = 0; i < kUmbuchungen; ++i)
+            for (int zimmer : {1, 2})
+                db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Belegungsart) "
+                                           "VALUES (?, ?, ?, ?, 1)"),
+                            {zimmer, kUmbuchungsTag.addDays(2 * i), kUmbuchungsTag.addDays(2 * i + 2),
+                             QStringLiteral("Z%1_%2").arg(zimmer).arg(i)});
+        t.commit();
+    }
+    db.reset();
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+    QTemporaryDir takt;
+    const auto raum = [&](int zimmer) {
+        return Umgebung{{QStringLiteral("KV_TEST_ZIMMER"), QString::number(zimmer)},
+                        {QStringLiteral("KV_TEST_TAKT"), takt.path()}};
+    };
+    std::vector<int> verschoben(kUmbuchungen, 0);
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessUmbuchen.*"), pfade.link, {raum(1), raum(2)})) {
+        const QString aus = Ausgabe(*p);
+        auto treffer = QRegularExpression(QStringLiteral("verschoben=(\\d+)")).globalMatch(aus);
+        while (treffer.hasNext())
+            ++verschoben[std::size_t(treffer.next().captured(1).toInt())];
+        EXPECT_EQ(aus.count(QStringLiteral("verschoben=")) + aus.count(QStringLiteral("abgewiesen=")), kUmbuchungen)
+            << aus.toStdString();
+    }
+    for (int i = 0; i < kUmbuchungen; ++i)
+        EXPECT_EQ(verschoben[std::size_t(i)], 1) << "stay " << i;
+
+    db = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Zimmernummer = 3")).toLongLong(),
+              kUmbuchungen);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung a JOIN tblBelegung b ON a.ID < b.ID "
+                                        "AND a.Zimmernummer = b.Zimmernummer AND a.Von < b.Bis AND b.Von < a.Bis"))
+                  .toLongLong(),
+              0);
 }

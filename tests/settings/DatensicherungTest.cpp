@@ -338,7 +338,7 @@ TEST_F(Sicherungen, WordUndKomplettSicherung)
 
 // Child side of the two-process test: one database backup of the program
 // folder the parent names, copied in small steps so that it takes a while.
-TEST(DatensicherungKind, SichertLangsam)
+TEST(KindprozessDatensicherung, SichertLangsam)
 {
     const QString programm = qEnvironmentVariable("KV_SICHERUNG_ORDNER");
     if (programm.isEmpty())
@@ -364,7 +364,7 @@ TEST_F(Sicherungen, EineLaufendeSicherungEinesAnderenWirdNieGelistet)
 {
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
-    auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("DatensicherungKind.*"), pfade.link,
+    auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessDatensicherung.*"), pfade.link,
                                                   {{{QStringLiteral("KV_SICHERUNG_ORDNER"), ordner}}}, 0);
     ASSERT_EQ(kinder.size(), 1u);
     clsDateien& d = DateienGlobal();

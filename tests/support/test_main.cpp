@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +17,12 @@ int main(int argc, char** argv)
     qputenv("KALVORA_HOME", (home.path() + "/programm").toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The entry points of child processes (suites named "Kindprozess...")
+    // run only in the process a test starts with a filter that names them.
+    // Every other run leaves them out, so they are neither run nor listed
+    // for CTest, and the suite counts only tests that run.
+    const std::string filter = ::testing::GTEST_FLAG(filter);
+    if (filter.find("Kindprozess") == std::string::npos)
+        ::testing::GTEST_FLAG(filter) = filter + (filter.find('-') == std::string::npos ? "-" : ":") + "Kindprozess*";
     return RUN_ALL_TESTS();
 }

@@ -13,7 +13,7 @@ using namespace kv;
 namespace {
 
 // Runs inside the private session only.
-TEST(Schluesselbund, ImKeyringAblegenLesenEntfernen)
+TEST(KindprozessSchluesselbund, ImKeyringAblegenLesenEntfernen)
 {
     if (qEnvironmentVariable("KV_SCHLUESSELBUND_KIND") != QLatin1String("1"))
         GTEST_SKIP() << "runs only inside the session of SchluesselbundEcht";
@@ -48,12 +48,12 @@ TEST(Schluesselbund, SchluesselbundEcht)
     // of the script.
     p.start(session, {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                       QStringLiteral("printf kv-test | \"$1\" --unlock --components=secrets >/dev/null && "
-                                     "exec \"$2\" --gtest_filter=Schluesselbund.ImKeyringAblegenLesenEntfernen"),
+                                     "exec \"$2\" --gtest_filter=KindprozessSchluesselbund.ImKeyringAblegenLesenEntfernen"),
                       QStringLiteral("sh"), keyring, QCoreApplication::applicationFilePath()});
     ASSERT_TRUE(p.waitForFinished(60000)) << "the session did not end";
     const QString ausgabe = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[       OK ] Schluesselbund.ImKeyringAblegenLesenEntfernen")))
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("[       OK ] KindprozessSchluesselbund.ImKeyringAblegenLesenEntfernen")))
         << ausgabe.toStdString();
 }
 

@@ -359,7 +359,7 @@ TEST_F(Upload, FensterSchliessenWaehrendDerUebertragungBeendet)
 // Run by the test below in a process of its own: uploads the folder of
 // KV_UPLOAD_ORDNER and stops for good after the step KV_UPLOAD_HALT
 // ("gesendet:2", "umbenannt:2"), saying "halte".
-TEST(UploadProzess, Hochladen)
+TEST(KindprozessUpload, Hochladen)
 {
     if (qEnvironmentVariable("KV_UPLOAD_KIND") != QLatin1String("1"))
         GTEST_SKIP() << "nur als zweiter Prozess";
@@ -406,7 +406,7 @@ TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
         SCOPED_TRACE(halt);
         ASSERT_TRUE(server->starten());
         auto kinder = kv::test::ArbeitsplaetzeStarten(
-            QStringLiteral("UploadProzess.Hochladen"), pfade.link,
+            QStringLiteral("KindprozessUpload.Hochladen"), pfade.link,
             {{{QStringLiteral("KV_UPLOAD_KIND"), QStringLiteral("1")},
               {QStringLiteral("KV_UPLOAD_ORDNER"), neu.path()},
               {QStringLiteral("KV_UPLOAD_SERVER"), server->server()},

@@ -227,7 +227,7 @@ TEST_F(ZaehlwerkStart, FehlendeDateienWerdenGenanntUndDasMenueOeffnet)
 }
 
 // Child of the test below: one start's country table check.
-TEST(ZaehlwerkProzess, Laendertabelle)
+TEST(KindprozessZaehlwerk, Laendertabelle)
 {
     const QByteArray haupt = qgetenv("KV_TEST_PFAD");
     if (haupt.isEmpty())
@@ -243,7 +243,7 @@ TEST_F(ZaehlwerkStart, ZweiStartsZugleichSchreiben42Zeilen)
 {
     datenbanksatzSchliessen();
     const kv::test::Umgebung u{{QStringLiteral("KV_TEST_PFAD"), pfade.main}};
-    for (const auto& p : kv::test::ArbeitsplaetzeStarten(QStringLiteral("ZaehlwerkProzess.Laendertabelle"), pfade.link,
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessZaehlwerk.Laendertabelle"), pfade.link,
                                                          {u, u}))
         EXPECT_EQ(kv::test::Wert(kv::test::Ausgabe(*p), QStringLiteral("fertig")), QStringLiteral("1"));
     EXPECT_EQ(laender(*haupt()).size(), 42);

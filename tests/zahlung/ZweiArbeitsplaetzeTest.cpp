@@ -14,7 +14,7 @@ namespace {
 
 // Run by the test below in a process of its own: saves the rest of
 // invoice 60 as read before the common start.
-TEST(ZahlungProzess, RestSpeichern)
+TEST(KindprozessZahlung, RestSpeichern)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -47,7 +47,7 @@ TEST_F(ZweiArbeitsplaetze, EinGenommenerRestWirdEinmalGespeichert)
     db::Workspace::instance().closeAll();
 
     QStringList ergebnisse;
-    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("ZahlungProzess.RestSpeichern"), pfade.link, {{}, {}}))
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessZahlung.RestSpeichern"), pfade.link, {{}, {}}))
         ergebnisse << Wert(Ausgabe(*p), QStringLiteral("ergebnis"));
     ergebnisse.sort();
     EXPECT_EQ(ergebnisse, (QStringList{QStringLiteral("geaendert"), QStringLiteral("gespeichert")}));
