@@ -219,7 +219,16 @@ public:
     void createTable(const TableDef& def);                 // throws ObjectExists
     void addField(const QString& table, const FieldDef& def);  // throws ObjectExists
     void addIndex(const QString& table, const IndexDef& def);  // throws ObjectExists / DuplicateKey
-    // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN).
+    // The indexes of a table as stored (logical name, fields, unique; a
+    // primary index reads as unique, primary false). Indexes over part of
+    // the rows (schemaObjectSql) are not among them.
+    QList<IndexDef> indexesOf(const QString& table);
+    // Removes an index by its logical name (letter case ignored); throws
+    // (3265) when the table has none of that name.
+    void dropIndex(const QString& table, const QString& logicalIndexName);
+    // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN),
+    // the indexes, triggers and the AutoIncrement counter. Inside a
+    // transaction of the caller a rebuild is part of it.
     void renameField(const QString& table, const QString& from, const QString& to);
     void changeField(const QString& table, const QString& field, const FieldDef& newDef);
     void setFieldDefault(const QString& table, const QString& field, const QVariant& def);
