@@ -1,9 +1,12 @@
-// Tabwandel: companion program of Kalvora. For now it only opens its window.
-#include "platform/Messages.h"
+// Tabwandel: the database update tool of Kalvora. Started by Kalvora with the
+// instance number (or "KeinWord" after a restore), by the installer with
+// "Install".
 #include "platform/Captions.h"
+#include "platform/Messages.h"
+#include "tabwandel/frmHaupt.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
@@ -12,9 +15,10 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Tabwandel"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tabwandel"));
-    w.resize(480, 320);
-    w.show();
+    QStringList argumente = app.arguments();
+    argumente.removeFirst();
+    std::unique_ptr<kv::tabwandel::frmHaupt> fenster = kv::tabwandel::TabwandelStarten(argumente.join(u' '));
+    if (!fenster || fenster->beendet())
+        return 0;
     return app.exec();
 }

@@ -218,7 +218,22 @@ public:
     void createTable(const TableDef& def);                 // throws ObjectExists
     void addField(const QString& table, const FieldDef& def);  // throws ObjectExists
     void addIndex(const QString& table, const IndexDef& def);  // throws ObjectExists / DuplicateKey
-    // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN).
+    // The indexes of a table as stored (logical name, fields, unique; a
+    // primary index reads as unique, primary false). Indexes over part of
+    // the rows (schemaObjectSql) are not among them.
+    QList<IndexDef> indexesOf(const QString& table);
+    // Removes an index by its logical name (letter case ignored); throws
+    // (3265) when the table has none of that name.
+    void dropIndex(const QString& table, const QString& logicalIndexName);
+    // Removes a local table of the file (its indexes and triggers with it);
+    // throws TableMissing when there is none.
+    void dropTable(const QString& table);
+    // Removes a field (a table rebuild keeping every other field, index and
+    // the counter; the field's own indexes go with it). Throws FieldMissing.
+    void dropField(const QString& table, const QString& field);
+    // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN),
+    // the indexes, triggers and the AutoIncrement counter. Inside a
+    // transaction of the caller a rebuild is part of it.
     void renameField(const QString& table, const QString& from, const QString& to);
     void changeField(const QString& table, const QString& field, const FieldDef& newDef);
     void setFieldDefault(const QString& table, const QString& field, const QVariant& def);

@@ -44,6 +44,7 @@ struct IndexInfo {
     QString logicalName;
     QStringList columns;
     bool unique = false;
+    bool partial = false;  // over part of the rows (CREATE INDEX ... WHERE)
 };
 
 struct Database::Impl {

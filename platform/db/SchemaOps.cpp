@@ -17,6 +17,8 @@
 // SQLite) and found by its logical name X.
 #include "platform/db/DbInternal.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace kv::db {
@@ -297,6 +299,7 @@ QList<IndexInfo> Database::Impl::indexesOf(const TableRef& t)
         IndexInfo ix;
         ix.physicalName = rs.field(QStringLiteral("name")).toString();
         ix.unique = rs.field(QStringLiteral("unique")).toInt() != 0;
+        ix.partial = rs.hasField(QStringLiteral("partial")) && rs.field(QStringLiteral("partial")).toInt() != 0;
         const QString prefix = t.name + u'.';
         ix.logicalName = ix.physicalName.startsWith(prefix, Qt::CaseInsensitive) ? ix.physicalName.mid(prefix.size())
                                                                                  : ix.physicalName;
@@ -317,6 +320,32 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
                              const QHash<QString, QString>& renamed)
 {
     const QList<IndexInfo> indexes = indexesOf(t);
+    // Triggers and partial indexes cannot be written from the column lists:
+    // their stored statements are run again on the new table (DROP TABLE
+    // takes them with it).
+    QStringList keptObjects;
+    {
+        QSet<QString> partial;
+        for (const IndexInfo& ix : indexes)
+            if (ix.partial) partial.insert(ix.physicalName);
+        for (Recordset rs = query(QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE tbl_name = ? "
+                                                 "AND sql IS NOT NULL AND type IN ('trigger', 'index')")
+                                      .arg(t.schema),
+                                  {t.name}, false);
+             !rs.eof(); rs.moveNext()) {
+            const bool trigger = rs.field(0).toString() == QLatin1String("trigger");
+            if (!trigger && !partial.contains(rs.field(1).toString())) continue;
+            QString sql = rs.field(2).toString();
+            if (t.schema != QLatin1String("main")) {
+                static const QRegularExpression head(
+                    QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:INDEX|TRIGGER)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
+                    QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch m = head.match(sql);
+                if (m.hasMatch()) sql.insert(m.capturedEnd(), t.schema + u'.');
+            }
+            keptObjects << sql;
+        }
+    }
     const bool hasSequence =
         query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(t.schema))
             .field(0)
@@ -349,10 +378,12 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
         execRaw(q->m_db, QStringLiteral("DROP TABLE ") + t.qualified());
         execRaw(q->m_db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmpRef.qualified(), quoteIdent(t.name)));
         for (const IndexInfo& ix : indexes) {
+            if (ix.partial) continue;
             QStringList cols;
             for (const QString& c : ix.columns) cols << renamed.value(c.toLower(), c);
             execRaw(q->m_db, indexSql(t, ix.physicalName, cols, ix.unique));
         }
+        for (const QString& sql : keptObjects) execRaw(q->m_db, sql);
         // Keep the AutoIncrement counter: keys of deleted rows stay unused.
         if (seq.isValid()) {
             const qint64 n = exec(QStringLiteral("UPDATE %1.sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?")
@@ -408,6 +439,66 @@ bool Database::indexExists(const QString& table, const QString& logicalIndexName
     } catch (const DbError&) {
     }
     return false;
+}
+
+QList<IndexDef> Database::indexesOf(const QString& table)
+{
+    QList<IndexDef> out;
+    for (const IndexInfo& ix : d->indexesOf(d->requireTable(table))) {
+        if (ix.partial) continue;
+        IndexDef def;
+        def.name = ix.logicalName;
+        def.fields = ix.columns;
+        def.unique = ix.unique;
+        out << def;
+    }
+    return out;
+}
+
+void Database::dropIndex(const QString& table, const QString& logicalIndexName)
+{
+    const TableRef t = d->requireTable(table);
+    for (const IndexInfo& ix : d->indexesOf(t)) {
+        if (ix.logicalName.compare(logicalIndexName, Qt::CaseInsensitive) != 0) continue;
+        d->clearStatements();
+        execRaw(m_db, QStringLiteral("DROP INDEX %1.%2").arg(t.schema, quoteIdent(ix.physicalName)));
+        return;
+    }
+    throw DbError(ErrorKind::Other,
+                  QStringLiteral("Der Index '%1' der Tabelle '%2' ist nicht vorhanden.").arg(logicalIndexName, table),
+                  0, 3265);
+}
+
+void Database::dropTable(const QString& table)
+{
+    const TableRef t = d->requireTable(table);
+    d->clearStatements();
+    execRaw(m_db, QStringLiteral("DROP TABLE ") + t.qualified());
+}
+
+void Database::dropField(const QString& table, const QString& field)
+{
+    const TableRef t = d->requireTable(table);
+    const QList<FieldInfo> current = d->fieldsOf(t);
+    const int i = findField(current, field);
+    if (i < 0) throw fieldMissing(table, field);
+    Transaction guard(*this);
+    for (const IndexInfo& ix : d->indexesOf(t)) {
+        bool betroffen = false;
+        for (const QString& c : ix.columns) betroffen = betroffen || c.compare(current[i].name, Qt::CaseInsensitive) == 0;
+        if (!betroffen) continue;
+        d->clearStatements();
+        execRaw(m_db, QStringLiteral("DROP INDEX %1.%2").arg(t.schema, quoteIdent(ix.physicalName)));
+    }
+    QList<FieldDef> defs;
+    QStringList sources;
+    for (int k = 0; k < current.size(); ++k) {
+        if (k == i) continue;
+        defs << toFieldDef(current[k]);
+        sources << current[k].name;
+    }
+    d->rebuild(t, defs, sources, {});
+    guard.commit();
 }
 
 QString Database::schemaObjectSql(const QString& table, const QString& kind, const QString& name)

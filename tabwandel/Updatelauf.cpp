@@ -1,0 +1,212 @@
+#include "tabwandel/Updatelauf.h"
+
+#include "addresses/clsDatenaufbereitung.h"
+#include "tabwandel/Schrittlisten.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+
+namespace kv::tabwandel {
+
+QList<Schritt>& Schrittliste()
+{
+    static QList<Schritt> liste;
+    return liste;
+}
+
+bool& EigeneSchrittliste()
+{
+    static bool eigene = false;
+    return eigene;
+}
+
+QStringList& Aufrufe()
+{
+    static QStringList a;
+    return a;
+}
+
+const QStringList& Wordvorlagen()
+{
+    static const QStringList vorlagen{
+        QStringLiteral("Waschdru.doc"), QStringLiteral("frühdru.doc"),   QStringLiteral("allgdru.doc"),
+        QStringLiteral("Rechnung.doc"), QStringLiteral("Bestät.doc"),    QStringLiteral("VarAngebot.doc"),
+        QStringLiteral("ReTab.doc"),    QStringLiteral("tages.doc")};
+    return vorlagen;
+}
+
+void WordVorlagenBearbeiten()
+{
+    // The templates are not processed yet: each is logged as not done.
+    for (const QString& vorlage : Wordvorlagen()) {
+        Fortschritt().zeile(QStringLiteral("    Word-Dokument ") + vorlage
+                            + QStringLiteral(" konnte nicht bearbeitet werden. "));
+        Zwischendurch();
+    }
+}
+
+void BeispieldatenbankAktualisieren(clsTabFelder& tf)
+{
+    // An empty line between the heading and the first step's line.
+    Fortschritt().zeile(QStringLiteral("    Neue Felder für die Beipieldatenbank:\r\n"));
+    ListeAusfuehren(tf, BeispielSchritte());
+    NachDerListe(tf, Datei::Beispiel);
+}
+
+void DatenbankenAktualisieren(clsTabFelder& tf)
+{
+    try {
+        if (EigeneSchrittliste()) {
+            for (const Schritt& s : std::as_const(Schrittliste())) {
+                s(tf);
+                Zwischendurch();
+            }
+        } else {
+            ListeAusfuehren(tf, ZentraleSchritte());
+            NachDerListe(tf, Datei::Zentral);
+            NachDerListe(tf, Datei::Haupt);
+            BeispieldatenbankAktualisieren(tf);
+        }
+    } catch (const ProgrammEnde&) {
+        throw;
+    } catch (...) {
+        // The rest of the list is skipped: the run must not report success.
+        const Fehler f = AktuellerFehler();
+        tf.ErfolgLos = true;
+        FehlerMelden(f, QStringLiteral("Datenbank-Update"));
+        return;
+    }
+    if (Tw().aufruf.art == Befehlszeile::Art::Install)
+        ProgrammBeenden();
+}
+
+void ZahlungenBelegungErgaenzen(const QString& pfad)
+{
+    Aufrufe() << QStringLiteral("ZahlungenBelegungErgaenzen ") + pfad;
+}
+
+void OrdnerWordAusdruckeAnlegen()
+{
+    Aufrufe() << QStringLiteral("OrdnerWordAusdruckeAnlegen");
+}
+
+void OrdnerDatenQuellenAnlegen()
+{
+    Aufrufe() << QStringLiteral("OrdnerDatenQuellenAnlegen");
+}
+
+void ReservierungenBearbeiten()
+{
+    Aufrufe() << QStringLiteral("ReservierungenBearbeiten");
+}
+
+void AdressdatenAufbereiten(db::Database& lokal)
+{
+    clsDatenaufbereitung daten;
+    const QList<std::function<void()>> routinen{
+        [&] { daten.UeberAdresseLoeschen(lokal); },
+        [&] { daten.AdressZuAdressFuellen(lokal); },
+        [&] { daten.VorhandeneKategorienEinrichten(lokal); },
+        [&] { daten.VorhandeneAnredenEinrichten(lokal); },
+    };
+    for (const auto& routine : routinen) {
+        try {
+            routine();
+        } catch (const ProgrammEnde&) {
+            throw;
+        } catch (...) {
+            MsgBox(AktuellerFehler().beschreibung, MsgButtons::OK);
+        }
+        Zwischendurch();
+    }
+}
+
+QString Neustarthinweis(bool lang)
+{
+    QStringList zeilen{
+        QStringLiteral("Starten Sie den Computer neu. "),
+        QStringLiteral("Öffnen Sie die Datei (") + QCoreApplication::applicationFilePath() + u')',
+        QStringLiteral("Entfernen Sie das Häkchen bei 'Word-Dokumente bearbeiten'"),
+        QStringLiteral("Klicken Sie auf 'Update der Datenbank starten'."),
+    };
+    if (lang)
+        zeilen << QStringLiteral("Falls das Datenbank-Upate in Zusammenhang mit einem Update des Kalvoras benutzt "
+                                 "wird, ")
+               << QStringLiteral("wird der Rest des Updates zunächst zu Ende geführt.");
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
+void NeustarthinweisAnbieten(bool lang)
+{
+    const QString hinweis = Neustarthinweis(lang);
+    if (MsgBox(hinweis + QStringLiteral("\r\n") + QStringLiteral(" Möchten Sie den Hinweis drucken?"),
+               MsgButtons::YesNo)
+        != MsgResult::Yes)
+        return;
+    try {
+        TextDrucken(hinweis);
+    } catch (...) {
+        FehlerMelden(AktuellerFehler());
+    }
+}
+
+void Ergebnis(clsTabFelder& tf)
+{
+    if (Tw().SpeicherFehler == kSpeicherFehler) {
+        NeustarthinweisAnbieten(true);
+    } else if (tf.ErfolgLos) {
+        MsgBox(QStringLiteral("Beim Datenbank-Update sind Fehler aufgetretem. Bitte drucken Sie eine Kontrolle aus."),
+               MsgButtons::OK, QStringLiteral("Datenbank-Update"));
+        tf.ErfolgLos = false;
+    } else {
+        MsgBox(QStringLiteral("Alle Tabellen und Felder wurden angelegt."), MsgButtons::OK);
+    }
+}
+
+void UpdateLauf(clsTabFelder& tf, bool word)
+{
+    Fortschritt().leeren();
+    try {
+        if (word)
+            WordVorlagenBearbeiten();
+        DatenbankenAktualisieren(tf);
+        ZahlungenBelegungErgaenzen(Tw().PfadLokal);
+        ZahlungenBelegungErgaenzen(Tw().PfadBeispiel);
+        Zwischendurch();
+        OrdnerWordAusdruckeAnlegen();
+        OrdnerDatenQuellenAnlegen();
+        Zwischendurch();
+        {
+            db::DatabasePtr lokal = db::Workspace::instance().openLinkDatabase(Tw().PfadLokal, Kennwort());
+            AdressdatenAufbereiten(*lokal);
+        }
+        // No file stays open between two runs.
+        db::Workspace::instance().closeAll();
+        Ergebnis(tf);
+    } catch (const ProgrammEnde&) {
+        db::Workspace::instance().closeAll();
+        throw;
+    } catch (...) {
+        db::Workspace::instance().closeAll();
+        FehlerMelden(AktuellerFehler());
+        if (Tw().SpeicherFehler == kSpeicherFehler)
+            NeustarthinweisAnbieten(false);
+        else
+            MsgBox(QStringLiteral("Das Datenbank-Upate war nicht erfolgreich. Schließen Sie alle Anwendungen und "
+                                  "versuchen es dann noch einmal."),
+                   MsgButtons::OK);
+    }
+}
+
+void KontrolleDrucken()
+{
+    try {
+        TextDrucken(Fortschritt().text());
+    } catch (...) {
+        FehlerMelden(AktuellerFehler());
+    }
+}
+
+} // namespace kv::tabwandel
