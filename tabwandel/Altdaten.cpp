@@ -19,15 +19,17 @@ Abrechnungsstand AlteReservierungenAbrechnen(db::Database& d, const QDate& stich
     return s;
 }
 
+Zahlfeld Tagefeld()
+{
+    return {QStringLiteral("Tage"), 0, kHoechstTage, true};
+}
+
 std::optional<int> TageLesen(const QString& eingabe)
 {
-    const QString t = eingabe.trimmed();
-    if (t.isEmpty() || t.size() > 6)
+    const std::optional<double> n = ZahlLesen(eingabe, Tagefeld());
+    if (!n)
         return std::nullopt;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return t.toInt();
+    return int(*n);
 }
 
 QString AbrechnungsMeldung(const Abrechnungsstand& s)
@@ -63,6 +65,8 @@ void ReservierungenBearbeiten()
         if (antwort.isEmpty())
             return;
         tage = TageLesen(antwort);
+        if (!tage)
+            MsgBox(ZahlfeldMeldung(Tagefeld()), MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Datenpflege"));
     }
     try {
         db::DatabasePtr lokal = db::Workspace::instance().openLinkDatabase(Tw().PfadLokal, Kennwort());

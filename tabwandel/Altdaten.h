@@ -3,6 +3,7 @@
 // and every item of a stay that began before it count as settled, so the
 // invoice management's control displays of the main program no longer show
 // old stays as open.
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -22,8 +23,11 @@ struct Abrechnungsstand {
 // and passes to the caller.
 Abrechnungsstand AlteReservierungenAbrechnen(db::Database& d, const QDate& stichtag);
 
-// The typed number of days: a whole number from 0 up (blanks around it
-// allowed), nullopt otherwise.
+// The typed number of days: a whole number from 0 to kHoechstTage, read by
+// the program's one number reader; nullopt otherwise (the question is asked
+// again after the field's message).
+inline constexpr int kHoechstTage = 36500;
+Zahlfeld Tagefeld();
 std::optional<int> TageLesen(const QString& eingabe);
 
 // The report of a settling, by its counts.

@@ -89,8 +89,12 @@ QByteArray DatenquelleEntfernen(const QByteArray& rtf)
     for (const rtf::Node& n : wurzel->children)
         if (n.kind == rtf::Node::Group && n.destination() == "mailmerge")
             for (const rtf::Node& m : n.children)
-                if (verbindungswort(m))
-                    weg.append({m.begin, m.end});
+                if (verbindungswort(m)) {
+                    // A word's delimiting blank stays, so a control word
+                    // before it never runs into the text after it.
+                    const bool blank = m.kind == rtf::Node::Word && m.end > m.begin && rtf.at(m.end - 1) == ' ';
+                    weg.append({m.begin, blank ? m.end - 1 : m.end});
+                }
     QByteArray out;
     out.reserve(rtf.size());
     qsizetype pos = 0;

@@ -84,7 +84,9 @@ TEST_F(Altdaten, AbbruchLeerUndUngueltigeEingaben)
         .replyInput(QStringLiteral("4.5"))
         .replyInput(QStringLiteral("400"));
     ReservierungenBearbeiten();
-    EXPECT_EQ(antworten.shown().size(), 6);
+    ASSERT_EQ(antworten.shown().size(), 9);
+    EXPECT_EQ(antworten.shown()[2].text, ZahlfeldMeldung(Tagefeld()));
+    EXPECT_EQ(antworten.shown()[2].caption.value_or(QString()), "Datenpflege");
     EXPECT_EQ(meldung(antworten), "Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten.");
     EXPECT_EQ(abgerechnet(), 0);
 }
@@ -96,7 +98,7 @@ TEST_F(Altdaten, MeldungenUndTageLesen)
     EXPECT_EQ(AbrechnungsMeldung({40000, 70000}), " Es wurden 40000 Reservierungen und 70000 Zusatzposten geändert.");
     EXPECT_EQ(TageLesen(QStringLiteral(" 0 ")), 0);
     EXPECT_EQ(TageLesen(QStringLiteral("45")), 45);
-    for (const char* falsch : {"", "abc", "-5", "45 Tage", "1e3", "+3", "9999999"})
+    for (const char* falsch : {"", "abc", "-5", "45 Tage", "4,5", "36501", "9999999"})
         EXPECT_FALSE(TageLesen(QString::fromLatin1(falsch))) << falsch;
 }
 
