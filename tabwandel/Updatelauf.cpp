@@ -1,6 +1,7 @@
 #include "tabwandel/Updatelauf.h"
 
 #include "addresses/clsDatenaufbereitung.h"
+#include "tabwandel/Schrittlisten.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
@@ -13,6 +14,12 @@ QList<Schritt>& Schrittliste()
 {
     static QList<Schritt> liste;
     return liste;
+}
+
+bool& EigeneSchrittliste()
+{
+    static bool eigene = false;
+    return eigene;
 }
 
 QStringList& Aufrufe()
@@ -30,12 +37,27 @@ const QStringList& Wordvorlagen()
     return vorlagen;
 }
 
+void BeispieldatenbankAktualisieren(clsTabFelder& tf)
+{
+    // An empty line between the heading and the first step's line.
+    Fortschritt().zeile(QStringLiteral("    Neue Felder für die Beipieldatenbank:\r\n"));
+    ListeAusfuehren(tf, BeispielSchritte());
+    NachDerListe(tf, Datei::Beispiel);
+}
+
 void DatenbankenAktualisieren(clsTabFelder& tf)
 {
     try {
-        for (const Schritt& s : std::as_const(Schrittliste())) {
-            s(tf);
-            Zwischendurch();
+        if (EigeneSchrittliste()) {
+            for (const Schritt& s : std::as_const(Schrittliste())) {
+                s(tf);
+                Zwischendurch();
+            }
+        } else {
+            ListeAusfuehren(tf, ZentraleSchritte());
+            NachDerListe(tf, Datei::Zentral);
+            NachDerListe(tf, Datei::Haupt);
+            BeispieldatenbankAktualisieren(tf);
         }
     } catch (const ProgrammEnde&) {
         throw;

@@ -16,8 +16,10 @@ namespace kv::tabwandel {
 // One step of a schema list: an operation of the run's clsTabFelder.
 using Schritt = std::function<void(clsTabFelder&)>;
 
-// The steps DatenbankenAktualisieren runs, in order.
+// Steps that DatenbankenAktualisieren runs in place of the two schema
+// lists while EigeneSchrittliste() is set (tests of the run).
 QList<Schritt>& Schrittliste();
+bool& EigeneSchrittliste();
 
 // The names of the routines that are not built yet, each time one was
 // called (tests look at it).
@@ -29,11 +31,14 @@ const QStringList& Wordvorlagen();
 // The template step: one log line per template, events handled after each.
 void WordVorlagenBearbeiten();
 
-// The schema steps: every step of Schrittliste() in order, events handled
-// after each. A failure that reaches the list ends it with "<Beschreibung>,
-// <Nummer>" captioned "Datenbank-Update" and sets ErfolgLos. After the
-// list, with "Install", the program ends.
+// The schema steps: the list of the central and main databases, what no
+// step names (NachDerListe), then BeispieldatenbankAktualisieren; events
+// handled after each step. A failure that reaches the lists ends them with
+// "<Beschreibung>, <Nummer>" captioned "Datenbank-Update" and sets
+// ErfolgLos. After the lists, with "Install", the program ends.
 void DatenbankenAktualisieren(clsTabFelder& tf);
+// The sample database's list after its heading line.
+void BeispieldatenbankAktualisieren(clsTabFelder& tf);
 
 // The payments of the invoices get their reservation (the file given).
 void ZahlungenBelegungErgaenzen(const QString& pfad);

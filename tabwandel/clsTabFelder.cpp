@@ -63,6 +63,27 @@ private:
     QStringList m_zeilen;
 };
 
+// Every template without IDArtKategorie gets the smallest number from 1 up
+// that no other template has (a 16-bit counter).
+void FreieNummernVergeben(db::Database& db)
+{
+    QSet<qint64> belegt;
+    db.forEachRow(QStringLiteral("SELECT IDArtKategorie FROM tbArtKategorie WHERE IDArtKategorie IS NOT NULL"), {},
+                  [&](const db::Row& r) { belegt.insert(r.integer(0)); });
+    QList<qint64> ohne;
+    db.forEachRow(QStringLiteral("SELECT rowid FROM tbArtKategorie WHERE IDArtKategorie IS NULL ORDER BY rowid"), {},
+                  [&](const db::Row& r) { ohne << r.integer(0); });
+    qint64 k = 1;
+    for (const qint64 zeile : std::as_const(ohne)) {
+        while (belegt.contains(k))
+            ++k;
+        if (k > std::numeric_limits<qint16>::max())
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Überlauf"), 0, 6);
+        db.execute(QStringLiteral("UPDATE tbArtKategorie SET IDArtKategorie = ? WHERE rowid = ?"), {k, zeile});
+        belegt.insert(k);
+    }
+}
+
 } // namespace
 
 bool IstBeispieldatenbank(const QString& strdb)
@@ -128,13 +149,20 @@ bool clsTabFelder::GetUniqueAendern(const QString& strdb, const QString& strWelc
         tabelleVerlangen(db, strWelcheTab);
         if (db.fieldExists(strWelcheTab, strFeldName)) {
             const db::FieldInfo fi = db.fieldInfo(strWelcheTab, strFeldName);
-            // A drawn key is written once; later runs find it and change nothing.
+            // A drawn key is written once; later runs find it and change
+            // nothing. A drawn key holds no Null: the rows without a number
+            // get the smallest free ones first.
             if (!fi.autoIncrement) {
                 db::FieldDef nd;
                 nd.name = fi.name;
                 nd.type = db::FieldType::Long;
                 nd.autoIncrement = true;
+                db::Transaction t(db);
+                if (strWelcheTab.compare(QLatin1String("tbArtKategorie"), Qt::CaseInsensitive) == 0
+                    && fi.name.compare(QLatin1String("IDArtKategorie"), Qt::CaseInsensitive) == 0)
+                    FreieNummernVergeben(db);
                 db.changeField(strWelcheTab, fi.name, nd);
+                t.commit();
             }
             Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde geändert. "));
         } else {
@@ -175,6 +203,54 @@ bool clsTabFelder::FeldNameAendern(const QString& strdb, const QString& strWelch
         pfadzeile(strdb);
         DBAktuell.reset();
         return geaendert;
+    } catch (const ProgrammEnde&) {
+        throw;
+    } catch (...) {
+        const Fehler f = AktuellerFehler();
+        ErfolgLos = true;
+        FehlerMelden(f);
+        fehlerzeilen(QStringLiteral("    Feld ") + strFeldNameQuelle
+                     + QStringLiteral(" konnte nicht geändert werden."));
+        DBAktuell.reset();
+        return false;
+    }
+}
+
+bool clsTabFelder::FeldInMemoUmwandeln(const QString& strdb, const QString& strWelcheTab,
+                                       const QString& strFeldNameQuelle, const QString& strFeldNameZiel,
+                                       bool nummerieren)
+{
+    try {
+        db::Database& db = oeffnen(strdb, Kennwort());
+        tabelleVerlangen(db, strWelcheTab);
+        if (db.fieldExists(strWelcheTab, strFeldNameZiel) || !db.fieldExists(strWelcheTab, strFeldNameQuelle)) {
+            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldNameQuelle
+                                + QStringLiteral(" wurde bereits geändert."));
+            pfadzeile(strdb);
+            DBAktuell.reset();
+            return false;
+        }
+        Zeilenpuffer zeilen;
+        {
+            db::Transaction t(db);
+            db.renameField(strWelcheTab, strFeldNameQuelle, strFeldNameZiel);
+            zeilen.zeile(QStringLiteral("    Feld ") + strFeldNameQuelle + QStringLiteral(" wurde geändert. "));
+            zeilen.zeile(strdb);
+            if (Haken())
+                Haken()("umbenannt");
+            db.addField(strWelcheTab, feldDef(strFeldNameQuelle, typ::Memo, 0, true));
+            zeilen.zeile(QStringLiteral("    Feld ") + strFeldNameQuelle + QStringLiteral(" wurde neu angelegt. "));
+            zeilen.zeile(strdb);
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = %3")
+                           .arg(db::quoteIdent(strWelcheTab), db::quoteIdent(strFeldNameQuelle),
+                                db::quoteIdent(strFeldNameZiel)));
+            if (nummerieren)
+                FreieNummernVergeben(db);
+            t.commit();
+        }
+        zeilen.ausgeben();
+        DBAktuell.reset();
+        return true;
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
@@ -351,7 +427,26 @@ void clsTabFelder::CreateIndexX(const QString& strdb, const QString& Tabname, co
             ix.fields << Indexfeld2;
         ix.unique = BUniQUE;
         ix.primary = Primaer;
+        if (db.indexExists(Tabname, Indexname))
+            throw db::DbError(db::ErrorKind::ObjectExists, Indexname, 0, 3284);
+        db::Transaction t(db);
+        // The fields of a primary key hold a value in every row.
+        if (Primaer)
+            for (const QString& feld : std::as_const(ix.fields)) {
+                const db::FieldInfo fi = db.fieldInfo(Tabname, feld);
+                if (fi.required || fi.autoIncrement)
+                    continue;
+                db::FieldDef nd;
+                nd.name = fi.name;
+                nd.type = fi.type;
+                nd.size = fi.type == db::FieldType::Text ? fi.size : 0;
+                nd.allowZeroLength = fi.allowZeroLength;
+                nd.required = true;
+                nd.defaultValue = fi.defaultValue;
+                db.changeField(Tabname, fi.name, nd);
+            }
         db.addIndex(Tabname, ix);
+        t.commit();
         Fortschritt().zeile(QStringLiteral("    Für die Tabelle ") + Tabname + QStringLiteral(" wurde der Index ")
                             + Indexname + QStringLiteral(" erstellt."));
     } catch (const db::DbError& e) {
@@ -406,24 +501,7 @@ void clsTabFelder::DatenKopieren1()
         db::Database& db = oeffnen(Tw().PfadZentral, Kennwort());
         db::Transaction t(db);
         db.execute(QStringLiteral("UPDATE tbArtKategorie SET Bem_ArtKategorie = Bem_ArtKategorie1"));
-        // Each template without a number gets the smallest one from 1 up
-        // that no other template has.
-        QSet<qint64> belegt;
-        db.forEachRow(QStringLiteral("SELECT IDArtKategorie FROM tbArtKategorie WHERE IDArtKategorie IS NOT NULL"), {},
-                      [&](const db::Row& r) { belegt.insert(r.integer(0)); });
-        QList<qint64> ohne;
-        db.forEachRow(QStringLiteral("SELECT rowid FROM tbArtKategorie WHERE IDArtKategorie IS NULL ORDER BY rowid"),
-                      {}, [&](const db::Row& r) { ohne << r.integer(0); });
-        qint64 k = 1;
-        for (const qint64 zeile : std::as_const(ohne)) {
-            while (belegt.contains(k))
-                ++k;
-            // The number is a 16-bit counter.
-            if (k > std::numeric_limits<qint16>::max())
-                throw db::DbError(db::ErrorKind::Other, QStringLiteral("Überlauf"), 0, 6);
-            db.execute(QStringLiteral("UPDATE tbArtKategorie SET IDArtKategorie = ? WHERE rowid = ?"), {k, zeile});
-            belegt.insert(k);
-        }
+        FreieNummernVergeben(db);
         t.commit();
     } catch (const ProgrammEnde&) {
         throw;

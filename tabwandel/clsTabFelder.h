@@ -101,6 +101,16 @@ public:
     // other one has (central database). A failure is shown only.
     void DatenKopieren1();
 
+    // A text field becomes a Memo field of its name, as one unit: the text
+    // field is renamed to strFeldNameZiel (it stays), the Memo field is
+    // added and takes every row's text (nummerieren: and templates without
+    // IDArtKategorie get numbers as DatenKopieren1 gives them). When the
+    // target name is there or the source is not, the change counts as done
+    // and false is returned; a failure takes the whole unit back, is
+    // logged, shown and flagged. True when this call made the change.
+    bool FeldInMemoUmwandeln(const QString& strdb, const QString& strWelcheTab, const QString& strFeldNameQuelle,
+                             const QString& strFeldNameZiel, bool nummerieren);
+
     // Called inside the transaction of FeldGroesseAendern after its rename
     // and after its new field ("umbenannt", "angelegt"): tests stop a
     // process there.

@@ -226,6 +226,12 @@ public:
     // Removes an index by its logical name (letter case ignored); throws
     // (3265) when the table has none of that name.
     void dropIndex(const QString& table, const QString& logicalIndexName);
+    // Removes a local table of the file (its indexes and triggers with it);
+    // throws TableMissing when there is none.
+    void dropTable(const QString& table);
+    // Removes a field (a table rebuild keeping every other field, index and
+    // the counter; the field's own indexes go with it). Throws FieldMissing.
+    void dropField(const QString& table, const QString& field);
     // Table rebuilds that keep every row (SQLite 3.15 has no RENAME COLUMN),
     // the indexes, triggers and the AutoIncrement counter. Inside a
     // transaction of the caller a rebuild is part of it.

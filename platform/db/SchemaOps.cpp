@@ -469,6 +469,38 @@ void Database::dropIndex(const QString& table, const QString& logicalIndexName)
                   0, 3265);
 }
 
+void Database::dropTable(const QString& table)
+{
+    const TableRef t = d->requireTable(table);
+    d->clearStatements();
+    execRaw(m_db, QStringLiteral("DROP TABLE ") + t.qualified());
+}
+
+void Database::dropField(const QString& table, const QString& field)
+{
+    const TableRef t = d->requireTable(table);
+    const QList<FieldInfo> current = d->fieldsOf(t);
+    const int i = findField(current, field);
+    if (i < 0) throw fieldMissing(table, field);
+    Transaction guard(*this);
+    for (const IndexInfo& ix : d->indexesOf(t)) {
+        bool betroffen = false;
+        for (const QString& c : ix.columns) betroffen = betroffen || c.compare(current[i].name, Qt::CaseInsensitive) == 0;
+        if (!betroffen) continue;
+        d->clearStatements();
+        execRaw(m_db, QStringLiteral("DROP INDEX %1.%2").arg(t.schema, quoteIdent(ix.physicalName)));
+    }
+    QList<FieldDef> defs;
+    QStringList sources;
+    for (int k = 0; k < current.size(); ++k) {
+        if (k == i) continue;
+        defs << toFieldDef(current[k]);
+        sources << current[k].name;
+    }
+    d->rebuild(t, defs, sources, {});
+    guard.commit();
+}
+
 QString Database::schemaObjectSql(const QString& table, const QString& kind, const QString& name)
 {
     const std::optional<TableRef> t = d->resolve(table);

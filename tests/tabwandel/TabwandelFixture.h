@@ -29,6 +29,7 @@ protected:
         kv::tabwandel::PfadeLesen(0);
         kv::tabwandel::Fortschritt().leeren();
         kv::tabwandel::Schrittliste().clear();
+        kv::tabwandel::EigeneSchrittliste() = true;
         kv::tabwandel::Aufrufe().clear();
         kv::tabwandel::clsTabFelder::Haken() = nullptr;
         beendet = 0;
