@@ -204,7 +204,10 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
                MsgButtons::OK);
         return false;
     }
-    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data, includesFromFolder(programFolder()));
+    // The included detail table merges the invoice body's data file, also
+    // when the update tool took the data source out of it.
+    const MergeResult ergebnis = mergeDocument(Vorlage().inhalt, daten.data,
+                                               includesFromFolder(programFolder(), QStringLiteral("ReDetail.rtf")));
     if (!ergebnis.ok) {
         MsgBox(MitFehlernummer(ergebnis.error, "62/4"), MsgButtons::OK);
         return false;

@@ -114,7 +114,11 @@ void clsRechnungAbrechnen::BisHerigeZahlungenProRechnung(qint32 idRechnung)
 
 QString clsRechnungAbrechnen::AlleIDBelegungenEinerRechnung(qint32 idRechnung)
 {
-    db::Database& d = Arbeitsdatenbank();
+    return AlleIDBelegungenEinerRechnung(idRechnung, Arbeitsdatenbank());
+}
+
+QString clsRechnungAbrechnen::AlleIDBelegungenEinerRechnung(qint32 idRechnung, db::Database& d)
+{
     MasterID = 0;
     QStringList ids;
     // Lines outside block bookings first, then the master, then the members.

@@ -12,6 +12,10 @@
 
 namespace kv {
 
+namespace db {
+class Database;
+}
+
 class clsRechnungAbrechnen {
 public:
     // The dates of the payments found by the last payments query,
@@ -57,6 +61,8 @@ public:
     // bookings first, then the block's master, then its members; then the
     // reservations of the overnight shares on it), and MasterID.
     QString AlleIDBelegungenEinerRechnung(qint32 idRechnung);
+    // The same on a database of the caller's (the update tool's files).
+    QString AlleIDBelegungenEinerRechnung(qint32 idRechnung, db::Database& d);
 
 private:
     void zahlungenLesen(const QString& sql, const QList<QVariant>& werte);

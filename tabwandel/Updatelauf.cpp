@@ -37,16 +37,6 @@ const QStringList& Wordvorlagen()
     return vorlagen;
 }
 
-void WordVorlagenBearbeiten()
-{
-    // The templates are not processed yet: each is logged as not done.
-    for (const QString& vorlage : Wordvorlagen()) {
-        Fortschritt().zeile(QStringLiteral("    Word-Dokument ") + vorlage
-                            + QStringLiteral(" konnte nicht bearbeitet werden. "));
-        Zwischendurch();
-    }
-}
-
 void BeispieldatenbankAktualisieren(clsTabFelder& tf)
 {
     // An empty line between the heading and the first step's line.
@@ -80,26 +70,6 @@ void DatenbankenAktualisieren(clsTabFelder& tf)
     }
     if (Tw().aufruf.art == Befehlszeile::Art::Install)
         ProgrammBeenden();
-}
-
-void ZahlungenBelegungErgaenzen(const QString& pfad)
-{
-    Aufrufe() << QStringLiteral("ZahlungenBelegungErgaenzen ") + pfad;
-}
-
-void OrdnerWordAusdruckeAnlegen()
-{
-    Aufrufe() << QStringLiteral("OrdnerWordAusdruckeAnlegen");
-}
-
-void OrdnerDatenQuellenAnlegen()
-{
-    Aufrufe() << QStringLiteral("OrdnerDatenQuellenAnlegen");
-}
-
-void ReservierungenBearbeiten()
-{
-    Aufrufe() << QStringLiteral("ReservierungenBearbeiten");
 }
 
 void AdressdatenAufbereiten(db::Database& lokal)

@@ -681,9 +681,9 @@ MergeResult mergeBody(const QByteArray& source, const MergeData& data)
     return merge(source, data, {}, true);
 }
 
-IncludeResolver includesFromFolder(const QString& folder)
+IncludeResolver includesFromFolder(const QString& folder, const QString& defaultDataSource)
 {
-    return [folder](const QString& name) {
+    return [folder, defaultDataSource](const QString& name) {
         IncludedText t;
         // Only the last part of the name counts (a document written
         // elsewhere names its own folder): never a file outside this folder.
@@ -697,11 +697,13 @@ IncludeResolver includesFromFolder(const QString& folder)
             return t;
         }
         const QByteArray source = f.readAll();
-        const MainDocumentInfo info = inspectMainDocument(source);
+        MainDocumentInfo info = inspectMainDocument(source);
         if (!info.ok) {
             t.error = info.error;
             return t;
         }
+        if (info.dataSource.isEmpty() && !info.fields.isEmpty())
+            info.dataSource = defaultDataSource;
         if (info.dataSource.isEmpty() || info.fields.isEmpty()) {
             // A plain text block: its body as it is.
             MergeData none;

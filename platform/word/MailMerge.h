@@ -77,8 +77,10 @@ MergeResult mergeBody(const QByteArray& mainDocument, const MergeData& data);
 // file of that folder (never one elsewhere); a document naming a data
 // source ({\*\mmdatasource ReDetail.rtf}) is merged with that file of the
 // folder, one without fields is taken as it is. Every document of one
-// family must share the letter's font and colour tables.
-IncludeResolver includesFromFolder(const QString& folder);
+// family must share the letter's font and colour tables. A document with
+// fields that names no data source (the update tool takes it out) is merged
+// with defaultDataSource of the folder when the caller names one.
+IncludeResolver includesFromFolder(const QString& folder, const QString& defaultDataSource = QString());
 // The same from files; included documents from the main document's folder.
 MergeResult mergeFiles(const QString& mainDocumentPath, const QString& dataPath);
 

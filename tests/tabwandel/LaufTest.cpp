@@ -6,6 +6,8 @@
 #include "tabwandel/frmHaupt.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <new>
@@ -95,6 +97,7 @@ TEST_F(TabwandelStart, FensterWartetOhneStartwort)
 
 TEST_F(TabwandelStart, InstallLaeuftUndEndetOhneErgebnis)
 {
+    QDir(ordner + QStringLiteral("/WordAusdrucke")).removeRecursively();
     TestAnswers antworten;
     auto f = TabwandelStarten(QStringLiteral("Install"));
     ASSERT_NE(f, nullptr);
@@ -103,7 +106,7 @@ TEST_F(TabwandelStart, InstallLaeuftUndEndetOhneErgebnis)
     EXPECT_TRUE(antworten.shown().isEmpty());
     // The template step ran (the box stays ticked), nothing after the lists.
     EXPECT_EQ(logzeilen().size(), 8);
-    EXPECT_TRUE(Aufrufe().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/WordAusdrucke")));
 }
 
 TEST_F(TabwandelStart, KeinWordLaeuftUndFensterBleibt)
@@ -120,10 +123,8 @@ TEST_F(TabwandelStart, KeinWordLaeuftUndFensterBleibt)
     EXPECT_FALSE(antworten.shown()[0].caption.has_value());
     EXPECT_TRUE(f->cmdStart->isEnabled());
     EXPECT_TRUE(f->cmdSchliessen->isEnabled());
-    EXPECT_EQ(Aufrufe(), QStringList({QStringLiteral("ZahlungenBelegungErgaenzen ") + pfade.link,
-                                      QStringLiteral("ZahlungenBelegungErgaenzen ") + pfade.sample,
-                                      QStringLiteral("OrdnerWordAusdruckeAnlegen"),
-                                      QStringLiteral("OrdnerDatenQuellenAnlegen")}));
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/WordAusdrucke")).isDir());
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/DatenQuellen")).isDir());
 }
 
 TEST_F(TabwandelStart, LogBeginntMitZeilenumbruchUndSteht)
@@ -202,7 +203,7 @@ TEST_F(TabwandelLauf, FehlerDerListeBeendetSieUndZaehltAlsFehler)
     EXPECT_EQ(antworten.shown()[0].text, "Das Feld fehlt., 3265");
     EXPECT_EQ(antworten.shown()[0].caption.value_or(QString()), "Datenbank-Update");
     EXPECT_EQ(antworten.shown()[1].caption.value_or(QString()), "Datenbank-Update");
-    EXPECT_EQ(Aufrufe().size(), 4);
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/DatenQuellen")).isDir());
 }
 
 TEST_F(TabwandelLauf, SpeichermangelGibtDenLangenHinweisZumDrucken)
@@ -238,12 +239,14 @@ TEST_F(TabwandelLauf, LinkdatenbankFehltBeiDerAdressaufbereitung)
     Tw().PfadLokal = ordner + QStringLiteral("/Fehlt.mdb");
     TestAnswers antworten;
     lauf();
-    ASSERT_EQ(antworten.shown().size(), 2);
-    EXPECT_TRUE(antworten.shown()[0].text.contains(QStringLiteral("Fehlt.mdb")));
-    EXPECT_TRUE(antworten.shown()[0].text.endsWith(QStringLiteral(", 3024")));
-    EXPECT_EQ(antworten.shown()[1].text, "Das Datenbank-Upate war nicht erfolgreich. Schließen Sie alle Anwendungen "
+    // The payments report their own failure and the run goes on.
+    ASSERT_EQ(antworten.shown().size(), 3);
+    EXPECT_EQ(antworten.shown()[0].caption.value_or(QString()), "Zahlungen ergänzen");
+    EXPECT_TRUE(antworten.shown()[1].text.contains(QStringLiteral("Fehlt.mdb")));
+    EXPECT_TRUE(antworten.shown()[1].text.endsWith(QStringLiteral(", 3024")));
+    EXPECT_EQ(antworten.shown()[2].text, "Das Datenbank-Upate war nicht erfolgreich. Schließen Sie alle Anwendungen "
                                          "und versuchen es dann noch einmal.");
-    EXPECT_FALSE(antworten.shown()[1].caption.has_value());
+    EXPECT_FALSE(antworten.shown()[2].caption.has_value());
 }
 
 TEST_F(TabwandelLauf, AdressaufbereitungLaeuftAufDerLinkdatenbank)
@@ -304,8 +307,10 @@ TEST_F(TabwandelStart, SchliessenOhneLaufEndetDasProgramm)
     f->mnuEnde->trigger();
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(beendet, 1);
+    antworten.reply(MsgResult::Cancel);
     f->mnuReservierungen->trigger();
-    EXPECT_EQ(Aufrufe(), QStringList{QStringLiteral("ReservierungenBearbeiten")});
+    ASSERT_FALSE(antworten.shown().isEmpty());
+    EXPECT_EQ(antworten.shown().back().caption.value_or(QString()), "Datenpflege");
 }
 
 TEST(TabwandelDruck, ZeilenAb1000Twips)

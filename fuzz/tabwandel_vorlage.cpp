@@ -1,0 +1,31 @@
+// Tabwandel's template step on any bytes: never a crash; a document it takes
+// keeps being RTF, names no data source and keeps its fields, and taking
+// the data source out twice changes nothing further.
+#include "fuzz/FuzzCheck.h"
+#include "platform/word/MailMerge.h"
+#include "tabwandel/Vorlagen.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray neu;
+    try {
+        neu = kv::tabwandel::DatenquelleEntfernen(bytes);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    const QString text = QString::fromLatin1(bytes.left(200));
+    KV_FUZZ_CHECK(neu.size() <= bytes.size(), text);
+    KV_FUZZ_CHECK(kv::tabwandel::DatenquelleEntfernen(neu) == neu, text);
+    const kv::MainDocumentInfo vorher = kv::inspectMainDocument(bytes);
+    const kv::MainDocumentInfo nachher = kv::inspectMainDocument(neu);
+    if (vorher.ok) {
+        KV_FUZZ_CHECK(nachher.ok, text);
+        KV_FUZZ_CHECK(nachher.dataSource.isEmpty(), text);
+        KV_FUZZ_CHECK(nachher.fields == vorher.fields, text);
+        KV_FUZZ_CHECK(nachher.type == vorher.type, text);
+    }
+    return 0;
+}
