@@ -183,6 +183,27 @@ INSTANTIATE_TEST_SUITE_P(Faelle, SicherungGestoert,
                          ::testing::Values(Stoerung::ZentraleExklusiv, Stoerung::ZentraleGesperrt,
                                            Stoerung::BeispielFehlt, Stoerung::BeispielOhneTabellen));
 
+// Two backups into one root at once: the second one's clean-up of
+// leftovers never takes the first one's folder, which is still being written.
+TEST(PendingBackupFolder, AFolderBeingWrittenIsNoLeftover)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    db::PendingBackupFolder erste(root.path(), QStringLiteral("DB2024_02_01_10_00_00"));
+    QFile kopie(erste.path() + QStringLiteral("Kalvora.mdb"));
+    ASSERT_TRUE(kopie.open(QIODevice::WriteOnly));
+    kopie.write("halb");
+    kopie.close();
+    {
+        db::PendingBackupFolder zweite(root.path(), QStringLiteral("DB2024_02_01_10_00_01"));
+        EXPECT_TRUE(QFileInfo::exists(erste.path() + QStringLiteral("Kalvora.mdb")));
+        zweite.finish();
+    }
+    EXPECT_EQ(db::PendingBackupFolder::removeLeftovers(root.path()), 0);
+    EXPECT_EQ(erste.finish(), root.path() + QStringLiteral("/DB2024_02_01_10_00_00/"));
+    EXPECT_TRUE(QFileInfo::exists(root.path() + QStringLiteral("/DB2024_02_01_10_00_00/Kalvora.mdb")));
+}
+
 // Child mode of the kill test: one database backup of the program folder the
 // parent names, halted for good at the named step until the parent kills it.
 TEST(SicherungKind, SichertBisZumHalt)

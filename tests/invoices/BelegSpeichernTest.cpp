@@ -254,6 +254,63 @@ TEST_F(BelegSpeichern, ZaehlerBleibtBeimErneutenSpeichern)
     }
 }
 
+// The invoice counter follows FreieFuellen, the key FreieFuellenAngebot,
+// each on its own: invoices 1, 2 and 4 on file.
+TEST_F(BelegSpeichern, SchluesselUndZaehlerFolgenJeIhrerEinstellung)
+{
+    struct Fall {
+        const char* zaehlerLuecken;
+        const char* schluesselLuecken;
+        qint32 schluessel;
+        qint64 zaehler;
+    } faelle[] = {
+        {"Freilassen", "Alle", 3, 5},
+        {"Alle", "Freilassen", 5, 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zaehlerLuecken);
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        d().execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, ReZaehler) VALUES (1, 1), (2, 2), (4, 4)"));
+        RechnungGlobal().FreieFuellen = QString::fromLatin1(f.zaehlerLuecken);
+        RechnungGlobal().FreieFuellenAngebot = QString::fromLatin1(f.schluesselLuecken);
+        kopfFuellen();
+        const qint32 neu = rechnung({{12, 0}});
+        EXPECT_EQ(neu, f.schluessel);
+        EXPECT_EQ(feld(QStringLiteral("ReZaehler"), neu).toLongLong(), f.zaehler);
+    }
+}
+
+// A stay's VAT is the standard rate of the invoice date, not of its
+// departure: 19 % until 31.03.2026, 16 % from 01.04.2026, a stay of 116,00
+// leaving 08.03.2026.
+TEST_F(BelegSpeichern, UebernachtungZumStandardsatzDesRechnungsdatums)
+{
+    d().execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
+                               "GUeltigBis, Standard) VALUES (19, 19, ?, ?, 1), (16, 16, ?, NULL, 1)"),
+                {QDate(2000, 1, 1), QDate(2026, 3, 31), QDate(2026, 4, 1)});
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
+    struct Fall {
+        const char* rechnungsdatum;
+        double mwst;
+    } faelle[] = {{"31.03.2026", 18.52}, {"02.04.2026", 16}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.rechnungsdatum);
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
+        d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 0"));
+        kopfFuellen();
+        Rechnungskopf().txtDatumRechnung = QString::fromLatin1(f.rechnungsdatum);
+        const qint32 id = rechnung({{12, 0}});
+        EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragBrutto"), id).toDouble(), 116);
+        EXPECT_DOUBLE_EQ(feld(QStringLiteral("BetragMWST"), id).toDouble(), f.mwst);
+    }
+    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+}
+
 TEST_F(BelegSpeichern, NummernfeldUndRabatt)
 {
     struct Fall {

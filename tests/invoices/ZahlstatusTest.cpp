@@ -126,6 +126,8 @@ TEST_F(Zahlstatus, AdressenDerReservierung)
     } faelle[] = {
         {"offenes Angebot des Gastes zählt nicht",
          [](Rechnungstest& t) { t.Reservierung(11, 1, {}, Angebot, 0); }, false},
+        {"zurückgestellte Reservierung des Gastes (Warten)",
+         [](Rechnungstest& t) { t.Reservierung(11, 1, {}, 1, 2); }, true},
         {"unbezahlter Angebotsbeleg an den Gast", [](Rechnungstest& t) {
              t.Beleg(5, 80, QStringLiteral("A"), 1);
              t.Zeile(5, 11);

@@ -1,0 +1,1041 @@
+// The reservation editor's address block: the guest and billing combos,
+// the address fields, the country combo and the regular-customer box.
+#include "reservation/frmReservierung.h"
+#include "reservation/frmReservierungIntern.h"
+#include "common/Listenfrage.h"
+
+#include "addresses/Adressblock.h"
+#include "addresses/Adressverwaltung.h"
+#include "addresses/frmWeitere.h"
+#include "common/Adressverwendung.h"
+#include "common/Nachschlagen.h"
+#include "common/Programm.h"
+#include "common/Startumgebung.h"
+#include "common/clsDoppAnf.h"
+#include "common/Uhr.h"
+#include "common/Werkzeuge.h"
+#include "common/Planfenster.h"
+#include "platform/ProgramFolder.h"
+#include "platform/word/DocumentOutput.h"
+#include "common/Zimmer.h"
+#include "invoices/clsADresse.h"
+#include "invoices/clsRechnung.h"
+#include "platform/Busy.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "platform/db/Database.h"
+#include "platform/word/MergeData.h"
+#include "reservation/frmCollision.h"
+#include "reservation/Feldereignisse.h"
+#include "reservation/Speichern.h"
+#include "reservation/frmZimmerauswahl.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
+
+namespace kv {
+
+using namespace reservierung;
+using namespace reservierungsfenster;
+
+// ---------------------------------------------------------------------------
+// The address block: guest and billing combo, the address fields, the
+// country combo and the regular-customer box. The reads and writes live in
+// addresses/Adressblock.h; here are the widgets' reactions.
+
+void frmReservierung::AdressblockVerbinden()
+{
+    disconnect(fldPLZ, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung, cboLand, txtAnrede, fldStadt}) {
+        c->setCompleter(nullptr);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
+    for (QLineEdit* e : {txtVorname, fldFirma, fldStrasse, fldPLZ, fldTelefon, fldFax, fldEmail, txtBemerkAdr}) {
+        e->setMaxLength(255);
+        e->setMouseTracking(true);
+        e->installEventFilter(this);
+    }
+    for (QComboBox* c : {cboGastNeu, txtAnrede, fldStadt, cboLand})
+        c->lineEdit()->setMaxLength(255);
+    chStammkunde->installEventFilter(this);
+    chStammkunde->setMouseTracking(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtVorname, fldFirma, fldStrasse, fldPLZ, fldTelefon, fldFax,
+                                                      fldEmail, txtBemerkAdr, chStammkunde})
+        m_adressObjekte.insert(w);
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung, cboLand, txtAnrede, fldStadt}) {
+        m_adressObjekte.insert(c);
+        m_adressObjekte.insert(c->lineEdit());
+    }
+
+    connect(cboGastNeu, &QComboBox::editTextChanged, this, &frmReservierung::cboGastNeu_Change);
+    connect(cboGastNeu, &QComboBox::currentIndexChanged, this, &frmReservierung::cboGastNeu_Change);
+    connect(cboGastNeu, &QComboBox::activated, this, &frmReservierung::cboGastNeu_Click);
+    connect(fldPLZ, &QLineEdit::textEdited, this, &frmReservierung::fldPLZ_Change);
+    connect(fldStadt, &QComboBox::activated, this, &frmReservierung::fldStadt_Click);
+    for (QComboBox* c : {txtAnrede, fldStadt})
+        connect(c->lineEdit(), &QLineEdit::textEdited, this, [this] { AdressAenderung->setText(kJa); });
+    connect(cboLand, &QComboBox::activated, this, [this] { AdressAenderung->setText(kJa); });
+    connect(chStammkunde, &QCheckBox::clicked, this, [this] { AdressAenderung->setText(kJa); });
+    connect(cmdNeuAdress, &QPushButton::clicked, this, &frmReservierung::cmdNeuAdress_Click);
+    connect(cmdEditAdress, &QPushButton::clicked, this, &frmReservierung::cmdEditAdress_Click);
+    connect(cmdAuswahl, &QPushButton::clicked, this, &frmReservierung::cmdAuswahl_Click);
+    connect(cmdAdresseSpeichern, &QPushButton::clicked, this, &frmReservierung::cmdAdresseSpeichern_Click);
+
+    Hilfe(cmdAdresseSpeichern, QStringLiteral("Speichert nur die Änderungen der Adresse und exportiert die Daten in "
+                                              "die Datei ")
+                                   + ImProgrammordner(QStringLiteral("adresse.doc")) + u'.');
+    Hilfe(chStammkunde, QStringLiteral("Sie können mit der Taste 'F2' den Vorgabewert für das Kästchen 'Stammkunde' "
+                                       "einstellen. Mit Hilfe der Einstellung können in der Übersicht Daten gefiltert "
+                                       "werden."));
+    m_uebergabe = std::make_unique<Adressuebergabe>(this, [this](qint32 N) { AdresseUebernehmen(N); });
+    connect(mnuAdressen, &QAction::triggered, this, &frmReservierung::mnuAdressen_Click);
+    connect(mnuWeiterePersonen, &QAction::triggered, this, &frmReservierung::mnuWeiterePersonen_Click);
+    connect(mnuAehnlich, &QAction::triggered, this, &frmReservierung::mnuAehnlich_Click);
+    AdressfelderSperren();
+}
+
+bool frmReservierung::AdressfeldGesperrt(const QWidget* w) const
+{
+    return w->property(kGesperrt).toBool();
+}
+
+// Runs a Validate handler when the focus leaves a control for another one of
+// this window; a refusal puts the focus back.
+void frmReservierung::Validieren(QWidget* w, const std::function<bool()>& pruefung)
+{
+    m_pruefungLaeuft = true;
+    bool gueltig = true;
+    try {
+        gueltig = pruefung();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    m_pruefungLaeuft = false;
+    if (!gueltig)
+        QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
+{
+    if (!m_adressObjekte.contains(o))
+        return false;
+    // Events of a combo's line edit count as the combo's.
+    QObject* ziel = o;
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung, cboLand, txtAnrede, fldStadt})
+        if (o == c->lineEdit())
+            ziel = c;
+    auto* w = qobject_cast<QWidget*>(ziel);
+    const QList<QWidget*> textfelder = {txtVorname, fldFirma, fldStrasse, fldPLZ,
+                                        fldTelefon, fldFax,   fldEmail,  txtBemerkAdr};
+    const QList<QWidget*> felder = textfelder + QList<QWidget*>{txtAnrede, fldStadt, cboLand};
+    if (!w || !(felder.contains(w) || w == cboGastNeu || w == cboAdrRechnung || w == chStammkunde))
+        return false;
+
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o != ziel && o != w)
+            return false;
+        // A locked field takes no key but Tab.
+        if (felder.contains(w) && AdressfeldGesperrt(w) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            return true;
+        if (w == chStammkunde) {
+            if (k->key() == Qt::Key_F2) {
+                chStammkunde_KeyDown(kF2);
+                return true;
+            }
+            return false;
+        }
+        if (w == cboAdrRechnung) {
+            const int n = Tastennummer(k);
+            if (n == 37 || n == 39) {
+                // The arrows open and close the list.
+                if (cboAdrRechnung->view()->isVisible())
+                    cboAdrRechnung->hidePopup();
+                else
+                    cboAdrRechnung->showPopup();
+                return true;
+            }
+            return false;
+        }
+        if (w == cboLand && (Tastennummer(k) == kEnter || Tastennummer(k) == kF2)) {
+            cboLand_KeyDown(Tastennummer(k));
+            return true;
+        }
+        int code = Tastencode(k);
+        if (w == cboGastNeu) {
+            if (code == 0)
+                return false;
+            cboGastNeu_KeyPress(code);
+            return code == 0;
+        }
+        if (code == 0)
+            return false;
+        if (Trennzeichen(code))
+            return true;
+        if (w == txtBemerkAdr && (code == 34 || txtBemerkAdr->text().size() >= 255))
+            return true;
+        return false;
+    }
+    case QEvent::KeyRelease:
+        if (w == cboGastNeu && o == ziel && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            cboGastNeu_KeyUp(Tastennummer(static_cast<QKeyEvent*>(e)));
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (felder.contains(w) && AdressfeldGesperrt(w))
+            return true;   // a locked combo does not open its list
+        // A double click into a combo's text reaches the combo a second
+        // time when the text box passes it on: it counts once.
+        if (auto* c = qobject_cast<QComboBox*>(w); e->type() == QEvent::MouseButtonDblClick
+            && !(c && o == c && c->lineEdit()
+                 && c->lineEdit()->geometry().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))) {
+            if (w == cboGastNeu)
+                cboGastNeu_DblClick();
+            else if (w == cboAdrRechnung)
+                cboAdrRechnung_DblClick();
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (w == chStammkunde && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+            chStammkunde_KeyDown(kF2);
+        return false;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        if (textfelder.contains(w)) {
+            if (Farbe(w) != kWeissBgr)
+                sspHilfe->setText(QStringLiteral("Zum Ändern der Adresse klicken Sie zuerst auf die Schaltfläche "
+                                                 "'Adresse ändern'."));
+            else if (w == fldPLZ)
+                sspHilfe->setText(QStringLiteral(
+                    "Beim Verlassen des Feldes wird das Feld Ort mit allen Orten gefüllt, die für die eingegebene "
+                    "Postleitzahl gefunden wurden. Wenn die Postleitzahl nicht vollständig war, wird sie durch die "
+                    "Auswahl eines Ortes ergänzt. Für eine neue Suche löschen Sie den Inhalt des Feldes Ort oder "
+                    "Postleitzahl."));
+            else
+                sspHilfe->clear();
+        }
+        return false;
+    case QEvent::FocusIn: {
+        if (o != ziel && o != w)
+            return false;
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+            return false;
+        if (w == cboGastNeu) {
+            try {
+                cboGastNeu_GotFocus();
+            } catch (const std::exception& x) {
+                FehlerMelden(x);
+            }
+        }
+        QLineEdit* le = qobject_cast<QLineEdit*>(w);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            le = c->lineEdit();
+        if (le && felder.contains(w))
+            QTimer::singleShot(0, le, [le] { le->setSelection(le->cursorPosition(), le->text().size()); });
+        return false;
+    }
+    case QEvent::FocusOut: {
+        if (o != ziel && o != w)
+            return false;
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        if (m_pruefungLaeuft || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+            return false;
+        if (w == cboGastNeu) {
+            Validieren(w, [this] {
+                bool cancel = false;
+                cboGastNeu_Validate(cancel);
+                return !cancel;
+            });
+            cboGastNeu_LostFocus();
+        } else if (w == cboAdrRechnung) {
+            Validieren(w, [this] {
+                bool cancel = false;
+                cboAdrRechnung_Validate(cancel);
+                return !cancel;
+            });
+        } else if (w == cboLand) {
+            Validieren(w, [this] {
+                bool cancel = false;
+                cboLand_Validate(cancel);
+                return !cancel;
+            });
+        } else if (w == fldPLZ) {
+            fldPLZ_Validate();
+        } else if (felder.contains(w)) {
+            // An unpaired double quote gets its partner.
+            QLineEdit* le = qobject_cast<QLineEdit*>(w);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                le = c->lineEdit();
+            if (le && clsDoppAnf().DoppZeichen(le->text()))
+                le->setText(le->text() + u'"');
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// The lock: a locked block is light yellow, read-only and out of the tab
+// order; the guest combo is disabled only for a settled reservation.
+void frmReservierung::AdressfelderSperren()
+{
+    AdressfelderSchalten(true);
+    if (Farbe(cmdAbgerechnet) == FarbeGruen)
+        cboGastNeu->setEnabled(false);
+}
+
+void frmReservierung::AdressfelderFreigeben()
+{
+    AdressfelderSchalten(false);
+    cboGastNeu->setEnabled(true);
+}
+
+void frmReservierung::AdressfelderSchalten(bool gesperrt)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{txtAnrede, txtVorname, fldFirma, fldStrasse, fldPLZ, fldStadt,
+                                                      fldTelefon, fldFax, fldEmail, cboLand, txtBemerkAdr}) {
+        FarbeSetzen(w, gesperrt ? kHellgelbBgr : kWeissBgr);
+        w->setProperty(kGesperrt, gesperrt);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(gesperrt);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->lineEdit()->setReadOnly(gesperrt);
+        w->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);
+    }
+    chStammkunde->setEnabled(!gesperrt);
+    chStammkunde->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);
+    txtAnrede->lineEdit()->deselect();
+    fldStadt->lineEdit()->deselect();
+}
+
+// Chooses the address row of this ID in the guest combo, or, for ID 0,
+// no row with the given text.
+void frmReservierung::GastTextSetzen(qint32 AdressID, const QString& Text)
+{
+    const int zeile = AdressID != 0 ? m_adressen->zeileVon(AdressID) : -1;
+    cboGastNeu->setCurrentIndex(zeile);
+    if (zeile < 0)
+        cboGastNeu->setEditText(Text);
+}
+
+// The country combo shows this name: its row when the list has it.
+void frmReservierung::LandTextSetzen(const QString& Land)
+{
+    const int zeile = cboLand->findText(Land, Qt::MatchFixedString);
+    cboLand->setCurrentIndex(zeile);
+    if (zeile < 0)
+        cboLand->setEditText(Land);
+}
+
+void frmReservierung::AdressfelderLeeren()
+{
+    for (QLineEdit* e : {txtVorname, fldPLZ, fldFirma, fldEmail, txtBemerkAdr, fldStrasse, fldTelefon, fldFax})
+        e->clear();
+    fldStadt->clear();
+    fldStadt->setEditText(QString());
+    txtAnrede->setCurrentIndex(-1);
+    txtAnrede->setEditText(QString());
+    LandTextSetzen(QStringLiteral("Deutschland"));
+    m_geladeneAdresse = 0;
+}
+
+void frmReservierung::AdresseLaden(qint32 AdressID)
+{
+    const qint32 id = AdressID != 0 ? AdressID : Zahl(BoundText(*cboGastNeu));
+    const std::optional<Adressfelder> a = AdresseLesen(id);
+    if (!a)
+        return;
+    chStammkunde->setChecked(a->Stammkunde);
+    txtVorname->setText(a->Vorname);
+    fldStrasse->setText(a->Strasse);
+    fldPLZ->setText(a->PLZ);
+    txtAnrede->setCurrentIndex(-1);
+    txtAnrede->setEditText(a->Anrede);
+    fldFirma->setText(a->Firma);
+    if (!a->IDLand.isEmpty() && m_laender->zeileVon(a->IDLand.toInt()) >= 0) {
+        BoundTextSetzen(*cboLand, a->IDLand);
+    } else {
+        cboLand->setCurrentIndex(-1);
+        cboLand->setEditText(a->Land);
+    }
+    txtBemerkAdr->setText(a->Bemerkung);
+    fldEmail->setText(a->Email);
+    fldStadt->setEditText(a->Ort);
+    fldTelefon->setText(a->Telefon);
+    fldFax->setText(a->Fax);
+    m_geladeneAdresse = id;
+}
+
+void frmReservierung::cboGastNeu_Change()
+{
+    try {
+        if (m_SucheLaeuft)
+            return;
+        if (!m_AdresseAendern)
+            txtIDadresse->setText(BoundText(*cboGastNeu));
+        if (m_NeueAdresse)
+            return;
+        if (!m_AdresseAendern)
+            AdresseLaden(0);
+        else
+            AdressAenderung->setText(kJa);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cboGastNeu_Click()
+{
+    try {
+        GastUebernehmen();
+        Aenderung->setText(kJa);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::GastUebernehmen()
+{
+    const QString alt = txtIDadresse->text();
+    const QString gebunden = BoundText(*cboGastNeu);
+    if (!m_AdresseAendern)
+        txtIDadresse->setText(gebunden);
+    if (Zahl(gebunden) == 0)
+        return;
+    DoEvents();
+    if (cboGastNeu->currentText() == QLatin1String(",")) {
+        cboGastNeu->setEditText(QString());
+        return;
+    }
+    if (!m_NeueAdresse)
+        AdresseLaden(0);
+    if (txtIDadresse->text() != alt) {
+        Aenderung->setText(kJa);
+    } else if (m_AdressprogrammGestartet) {
+        DoEvents();
+        AdresslisteAktualisieren(txtIDadresse->text(), BoundText(*cboAdrRechnung));
+        DoEvents();
+        AdressAenderung->setText(kNein);
+        m_AdressprogrammGestartet = false;
+    }
+}
+
+void frmReservierung::AdresslisteAktualisieren(const QString& GastID, const QString& RechnungID)
+{
+    const QString aenderung = Aenderung->text();
+    m_AdressprogrammGestartet = false;
+    m_adressen->setzen(AdressenLesen());
+    DoEvents();
+    BoundTextSetzen(*cboGastNeu, GastID);
+    BoundTextSetzen(*cboAdrRechnung, RechnungID);
+    Aenderung->setText(aenderung);
+}
+
+void frmReservierung::cboGastNeu_GotFocus()
+{
+    if (m_AdresseAendern) {
+        if (AdressAenderung->text() == kJa
+            && MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNo, Prog().Programmtitel)
+                   == MsgResult::Yes)
+            cmdAdresseSpeichern_Click();
+        AdressAenderung->setText(kNein);
+    }
+}
+
+void frmReservierung::cboGastNeu_LostFocus()
+{
+    try {
+        if (!m_AdresseAendern) {
+            txtIDadresse->setText(BoundText(*cboGastNeu));
+            // A name completed by the type-ahead chose its address without
+            // loading it: load it now, so the block never shows one address
+            // under another's ID.
+            const qint32 id = Zahl(txtIDadresse->text());
+            if (!m_NeueAdresse && id != 0 && id != m_geladeneAdresse)
+                AdresseLaden(id);
+        }
+        KuerzelBilden();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cboGastNeu_Validate(bool&)
+{
+    if (clsDoppAnf().DoppZeichen(cboGastNeu->currentText()))
+        cboGastNeu->setEditText(cboGastNeu->currentText() + u'"');
+}
+
+void frmReservierung::cboGastNeu_KeyPress(int& KeyAscii)
+{
+    QLineEdit* le = cboGastNeu->lineEdit();
+    if (Trennzeichen(KeyAscii)) {
+        KeyAscii = 0;
+        return;
+    }
+    const QString text = cboGastNeu->currentText();
+    if (text.size() < 2)
+        return;
+    if (KeyAscii == kEnter) {
+        KeyAscii = 0;
+        return;
+    }
+    if (text.isEmpty() && KeyAscii == kRuecktaste)
+        return;
+    if (m_AdresseAendern || m_NeueAdresse)
+        return;
+
+    const int P = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+    QString S;
+    bool rueckZumLeeren = false;
+    if (P == 0) {
+        S = KeyAscii == kRuecktaste ? QString() : QString(QChar(KeyAscii));
+        rueckZumLeeren = KeyAscii == kRuecktaste;
+    } else if (KeyAscii != kRuecktaste) {
+        S = text.left(P) + QChar(KeyAscii);
+    } else if (P > 1) {
+        S = text.left(P - 1);
+    } else {
+        rueckZumLeeren = true;   // Backspace after the first character
+    }
+    const int N = rueckZumLeeren ? 0 : int(S.size());
+    KeyAscii = 0;   // the text is written here
+    if (m_SucheLaeuft)
+        return;
+
+    const Namenstreffer t = rueckZumLeeren ? Namenstreffer{} : NachnameSuchen(S);
+    if (t.ID != 0) {
+        m_SucheLaeuft = true;
+        m_GefundenerNachname = t.Nachname;
+        GastTextSetzen(t.ID, t.Nachname);
+        le->setSelection(N, int(m_GefundenerNachname.size()) - N);
+        m_SucheLaeuft = false;
+        return;
+    }
+
+    // Nothing starts so: the block is emptied for a new address.
+    m_SucheLaeuft = true;
+    AdressfelderLeeren();
+    GastTextSetzen(0, S);
+    le->selectAll();
+    chStammkunde->setChecked(StammkundenVorgabe());
+    txtIDadresse->setText(QStringLiteral("0"));
+    m_SucheLaeuft = false;
+    if (N != 0) {
+        QApplication::beep();
+        if (MsgBox(QStringLiteral("Neue Adresse anlegen?"), MsgButtons::OKCancel, Prog().Programmtitel)
+            == MsgResult::OK) {
+            cmdNeuAdress_Click();
+            cboGastNeu->setEditText(S);
+            le->setCursorPosition(int(S.size()));
+        } else {
+            le->setSelection(N - 1, 1);
+        }
+    }
+}
+
+void frmReservierung::cboGastNeu_KeyUp(int KeyCode)
+{
+    try {
+        if (!m_AdresseAendern)
+            txtIDadresse->setText(BoundText(*cboGastNeu));
+        const qint32 id = Zahl(BoundText(*cboGastNeu));
+        if (KeyCode == kF2 && id != 0)
+            AdresseLoeschen(id);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::AdresseLoeschen(qint32 AdressID)
+{
+    const QString titel = Prog().Programmtitel;
+    UnbenutzteAdressenMarkieren();
+    if (MsgBox(QStringLiteral("Soll die ausgewählte Adresse gelöscht werden?"), MsgButtons::OKCancel, titel)
+        != MsgResult::OK)
+        return;
+    if (!AdresseInGebrauch(AdressID)) {
+        MsgBox(QStringLiteral("Die ausgewählte Adresse wird noch  benutzt und kann deswegen nicht gelöscht werden."),
+               MsgButtons::OK, titel);
+        return;
+    }
+    AdresseEntfernen(AdressID);
+    m_adressen->setzen(AdressenLesen());
+    m_AdresseAendern = false;
+    BoundTextSetzen(*cboGastNeu, QString());
+    BoundTextSetzen(*cboAdrRechnung, QString());
+    AdressfelderLeeren();
+}
+
+void frmReservierung::cboGastNeu_DblClick()
+{
+    try {
+        if (m_AdresseAendern && AdressAenderung->text() == kJa
+            && MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNo, Prog().Programmtitel)
+                   == MsgResult::Yes)
+            cmdAdresseSpeichern_Click();
+        DoEvents();
+        const QString id = BoundText(*cboGastNeu);
+        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cboAdrRechnung_Validate(bool& Cancel)
+{
+    const QString text = cboAdrRechnung->currentText();
+    if (text.isEmpty())
+        return;
+    clsADresse adresse;
+    const QString gebunden = BoundText(*cboAdrRechnung);
+    bool zahl = false;
+    const qint32 id = gebunden.toInt(&zahl);
+    if (zahl && adresse.AdrSuchenID(id))
+        return;
+    const qint32 gefunden = adresse.AdrSuchen(text.section(u',', 0, 0));
+    if (gefunden != 0) {
+        BoundTextSetzen(*cboAdrRechnung, QString::number(gefunden));
+        return;
+    }
+    MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK, Prog().Programmtitel);
+    Cancel = true;
+}
+
+void frmReservierung::cboAdrRechnung_DblClick()
+{
+    try {
+        bool cancel = false;
+        cboAdrRechnung_Validate(cancel);
+        const QString id = BoundText(*cboAdrRechnung);
+        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::mnuWeiterePersonen_Click()
+{
+    try {
+        if (fldID->text().toInt() == 0) {
+            if (MsgBox(QStringLiteral("Die Änderungen müssen zunächst gespeichert werden. Jetzt speichern?"),
+                       MsgButtons::YesNo, Prog().Programmtitel)
+                != MsgResult::Yes)
+                return;
+            if (!ReservierungSpeichern() || fldID->text().toInt() == 0)
+                return;
+        }
+        frmWeitere::Eingaben e;
+        e.IDBelegung = fldID->text().toInt();
+        e.Zimmer = fldZimmer->currentText();
+        e.AnzahlGaeste = fldAnzahlGaeste->text();
+        e.Gast.Anrede = txtAnrede->currentText();
+        e.Gast.Name = cboGastNeu->currentText();
+        e.Gast.Vorname = txtVorname->text();
+        e.Gast.Strasse = fldStrasse->text();
+        e.Gast.PLZ = fldPLZ->text();
+        e.Gast.Ort = fldStadt->currentText();
+        e.Gast.Land = cboLand->currentText();
+        e.Gast.ID_Adresse = txtIDadresse->text().trimmed().toInt() > 0 ? txtIDadresse->text().trimmed() : QString();
+        // New addresses appear in both combos; the billing address is kept.
+        e.AdresslisteAktualisieren = [this] {
+            const qint32 rechnung = BoundText(*cboAdrRechnung).toInt();
+            AdresslisteAktualisieren(BoundText(*cboGastNeu), rechnung != 0 ? QString::number(rechnung) : QString());
+        };
+        frmWeitere::Zeigen(std::move(e), this);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// A new address starting from the one shown: every field is kept, the
+// guest combo no longer stands for a stored address, so saving the block
+// stores a second address.
+void frmReservierung::mnuAehnlich_Click()
+{
+    try {
+        const QString name = cboGastNeu->currentText();
+        m_NeueAdresse = true;
+        m_AdresseAendern = false;
+        AdressfelderFreigeben();
+        BoundTextSetzen(*cboGastNeu, QStringLiteral("-1"));
+        cboGastNeu->setEditText(name);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+// "&Adressverwaltung": the program for the shown guest, or for none.
+void frmReservierung::mnuAdressen_Click()
+{
+    const QString id = BoundText(*cboGastNeu);
+    AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QString());
+}
+
+void frmReservierung::AdressverwaltungOeffnen(const QString& IDText)
+{
+    if (m_uebergabe->starten(IDText))
+        m_AdressprogrammGestartet = true;
+}
+
+void frmReservierung::AdresseUebernehmen(qint32 N)
+{
+    const bool gesperrt = !cmdReservieren->isEnabled();
+    const QWidget* aktiv = focusWidget();
+    QComboBox* ziel = nullptr;
+    for (QComboBox* c : {cboGastNeu, cboAdrRechnung})
+        if (aktiv && (aktiv == c || aktiv == c->lineEdit()))
+            ziel = c;
+    const qint32 C = ziel ? qMax(0, Zahl(BoundText(*ziel))) : 0;
+    switch (UebernahmeBestimmen(ziel != nullptr, N, C, gesperrt)) {
+    case Uebernahme::Nichts:
+        return;
+    case Uebernahme::Behalten:
+        // The shown address again, or a reservation that may not change:
+        // only re-read what the program may have changed.
+        GastUebernehmen();
+        m_NeueAdresse = false;
+        m_AdresseAendern = false;
+        AdressfelderSperren();
+        return;
+    case Uebernahme::Fragen:
+        break;
+    }
+    const bool ja = MsgBox(QStringLiteral("Adresse übernehmen?"), MsgButtons::YesNo | MsgIcon::Question,
+                           QStringLiteral("Adresse übernehmen"))
+        == MsgResult::Yes;
+    // The list again, so that an address made in the program is there.
+    const QString gast = BoundText(*cboGastNeu);
+    const QString rechnung = BoundText(*cboAdrRechnung);
+    m_adressen->setzen(AdressenLesen());
+    BoundTextSetzen(*cboGastNeu, gast);
+    BoundTextSetzen(*cboAdrRechnung, rechnung);
+    if (!ja) {
+        BoundTextSetzen(*ziel, C != 0 ? QString::number(C) : QString());
+        return;
+    }
+    BoundTextSetzen(*ziel, QString::number(N));
+    if (ziel == cboGastNeu)
+        GastUebernehmen();
+    Aenderung->setText(kJa);
+}
+
+void frmReservierung::cmdNeuAdress_Click()
+{
+    try {
+        AdressfelderLeeren();
+        cboGastNeu->setCurrentIndex(-1);
+        cboGastNeu->setEditText(QString());
+        m_NeueAdresse = true;
+        m_AdresseAendern = false;
+        AdressfelderFreigeben();
+        chStammkunde->setChecked(StammkundenVorgabe());
+        cboGastNeu->setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdEditAdress_Click()
+{
+    try {
+        if (m_AdressprogrammGestartet) {
+            AdresseLaden(0);
+            m_AdressprogrammGestartet = false;
+            AdressAenderung->setText(kNein);
+        }
+        AdressfelderFreigeben();
+        const QString gebunden = BoundText(*cboGastNeu);
+        if (Zahl(gebunden) != 0) {
+            txtIDadresse->setText(gebunden);
+            // The fields are those of the address being edited.
+            if (m_geladeneAdresse != Zahl(gebunden))
+                AdresseLaden(Zahl(gebunden));
+            m_AdresseAendern = true;
+        } else {
+            MsgBox(QStringLiteral("Es ist keine Adresse zum Ändern ausgewählt."), MsgButtons::OK);
+        }
+        m_NeueAdresse = false;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdAuswahl_Click()
+{
+    try {
+        m_NeueAdresse = false;
+        m_AdresseAendern = false;
+        AdressfelderSperren();
+        cboGastNeu->setFocus(Qt::OtherFocusReason);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cmdAdresseSpeichern_Click()
+{
+    try {
+        AdressSpeichern();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+bool frmReservierung::AdressSpeichern()
+{
+    const QString titel = QStringLiteral("Adresse speichern");
+    if (cboGastNeu->currentText().trimmed().size() < 3) {
+        MsgBox(QStringLiteral("Bitte den Namen des Gastes eingeben. Der Name muss mindestens drei Zeichen lang sein."),
+               MsgButtons::OK, titel);
+        return false;
+    }
+    if (cboLand->currentText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Bitte das Herkunftsland  des Gastes eingeben"), MsgButtons::OK, titel);
+        return false;
+    }
+    qint32 id = Zahl(txtIDadresse->text());
+    qint32 ziel = 0;   // 0: a new row
+    if (m_NeueAdresse) {
+        ziel = 0;
+    } else if (m_AdresseAendern) {
+        ziel = id;
+    } else {
+        // Showing: the chosen address is written with its own fields. A
+        // name completed by the type-ahead has chosen an address whose
+        // fields are not loaded yet: load them before anything is written.
+        const qint32 gebunden = Zahl(BoundText(*cboGastNeu));
+        if (gebunden != 0 && gebunden != id) {
+            id = gebunden;
+            txtIDadresse->setText(QString::number(id));
+        }
+        if (id != 0 && id != m_geladeneAdresse) {
+            AdresseLaden(id);
+            if (m_geladeneAdresse != id)
+                throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+        }
+        if (id == 0
+            && MsgBox(QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?"),
+                      MsgButtons::OKCancel | MsgIcon::Question, Prog().Programmtitel)
+                   != MsgResult::OK)
+            return false;
+        ziel = id;
+    }
+
+    Adressfelder f;
+    f.Nachname = cboGastNeu->currentText();
+    f.Vorname = txtVorname->text();
+    f.Telefon = fldTelefon->text();
+    f.Fax = fldFax->text();
+    f.Strasse = fldStrasse->text();
+    f.PLZ = fldPLZ->text();
+    f.Ort = fldStadt->currentText();
+    f.Land = cboLand->currentText();
+    f.IDLand = BoundText(*cboLand);
+    f.Bemerkung = txtBemerkAdr->text();
+    f.Email = fldEmail->text();
+    f.Anrede = txtAnrede->currentText();
+    f.Firma = fldFirma->text();
+    f.Stammkunde = chStammkunde->isChecked();
+    const QString wer = txtWE->text().isEmpty() ? NameDesUsers() : txtWE->text();
+    const qint32 gespeichert = AdresseSchreiben(ziel, f, wer, Heute());
+
+    // The list anew, the saved address chosen, the billing address kept.
+    // A stored address whose list entry reads as before keeps the list:
+    // reading every address again would cost more than the whole save.
+    const QString rechnung = BoundText(*cboAdrRechnung);
+    m_SucheLaeuft = true;   // the fields already hold the saved values
+    const int zeile = ziel != 0 ? m_adressen->zeileVon(gespeichert) : -1;
+    const bool unveraendert = zeile >= 0 && m_adressen->eintrag(zeile).Text == f.Nachname
+                              && m_adressen->eintrag(zeile).Langtext
+                                     == f.Nachname + QStringLiteral(", ") + f.Vorname + QStringLiteral(", ") + f.PLZ
+                                            + u' ' + f.Ort;
+    if (!unveraendert)
+        m_adressen->setzen(AdressenLesen());
+    BoundTextSetzen(*cboAdrRechnung, rechnung);
+    BoundTextSetzen(*cboGastNeu, QString::number(gespeichert));
+    m_SucheLaeuft = false;
+    txtIDadresse->setText(QString::number(gespeichert));
+    m_geladeneAdresse = gespeichert;
+
+    // The letter data file of the further documents. The address is stored
+    // already; a file that cannot be written is reported on its own.
+    QString fehler;
+    if (!writeMergeDataFile(ImProgrammordner(QStringLiteral("adresse.doc")), Adressdateizeile(f), &fehler))
+        MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+
+    m_NeueAdresse = false;
+    m_AdresseAendern = false;
+    AdressfelderSperren();
+    AdressAenderung->setText(kNein);
+    return true;
+}
+
+// Postcode and town: leaving the postcode with an empty town lists the towns
+// of every postcode that begins so; choosing a town completes the postcode.
+void frmReservierung::fldPLZ_Change()
+{
+    if (m_PLZWirdGesetzt)
+        return;
+    AdressAenderung->setText(kJa);
+    if (fldPLZ->text().isEmpty()) {
+        fldStadt->clear();
+        fldStadt->setEditText(QString());
+    }
+    if (fldStadt->currentText().size() != 5) {
+        fldStadt->clear();
+        fldStadt->setEditText(QString());
+    }
+}
+
+void frmReservierung::fldPLZ_Validate()
+{
+    try {
+        if (clsDoppAnf().DoppZeichen(fldPLZ->text()))
+            fldPLZ->setText(fldPLZ->text() + u'"');
+        if (fldPLZ->text().isEmpty() || !fldStadt->currentText().isEmpty())
+            return;
+        OrteZurPLZ(fldPLZ->text());
+        fldStadt->clear();
+        const std::vector<OrtEintrag>& orte = OrteListe();
+        if (!orte.empty() && !orte.front().Ort.isEmpty()) {
+            for (std::size_t i = 0; i < orte.size(); ++i)
+                fldStadt->addItem(orte[i].Ort, int(i));
+            m_OrteWerdenGeladen = true;
+            fldStadt->setCurrentIndex(0);
+            fldStadt->lineEdit()->deselect();
+            m_OrteWerdenGeladen = false;
+        } else {
+            fldStadt->setEditText(QString());
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::fldStadt_Click(int Index)
+{
+    try {
+        if (m_OrteWerdenGeladen || Index < 0)
+            return;
+        const int eintrag = fldStadt->itemData(Index).toInt();
+        const std::vector<OrtEintrag>& orte = OrteListe();
+        if (eintrag < 0 || std::size_t(eintrag) >= orte.size())
+            return;
+        m_PLZWirdGesetzt = true;
+        fldPLZ->setText(orte[std::size_t(eintrag)].PLZ);
+        m_PLZWirdGesetzt = false;
+    } catch (const std::exception& e) {
+        m_PLZWirdGesetzt = false;
+        FehlerMelden(e);
+    }
+}
+
+// The country combo over tbLänder: its row from the bound value, else from
+// the name typed (typing clears the bound value).
+bool frmReservierung::LandZuordnen()
+{
+    try {
+        QString name = cboLand->currentText();
+        if (name.isEmpty())
+            return false;
+        QString schluessel = BoundText(*cboLand);
+        const QString id = FeldWertSuchen(QStringLiteral("tbLänder"), QStringLiteral("Länder"), QStringLiteral("ID"),
+                                          name, schluessel, false);
+        if (id.isEmpty())
+            return false;
+        BoundTextSetzen(*cboLand, id);
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(FehlerBeschreibung(e), MsgButtons::OK, Prog().Programmtitel);
+        return false;
+    }
+}
+
+void frmReservierung::cboLand_KeyDown(int KeyCode)
+{
+    try {
+        if (KeyCode == kEnter) {
+            const QString text = cboLand->currentText();
+            if (text.isEmpty() || LandZuordnen())
+                return;
+            const qint32 id = LandHinzufuegen(text);
+            m_laender->setzen(LaenderLesen());
+            BoundTextSetzen(*cboLand, QString::number(id));
+        } else if (KeyCode == kF2 && !cboLand->currentText().isEmpty()) {
+            if (!LandZuordnen())
+                return;
+            if (!ListeneintragEntfernenBestaetigt())
+                return;
+            // The bound row, by its ID and its own name; never the typed text.
+            const qint32 id = Zahl(BoundText(*cboLand));
+            if (LandInGebrauch(id, LandName(id))) {
+                MsgBox(QStringLiteral("Der Eintrag wird noch benutzt, und kann deshalb nicht entfernt werden."),
+                       MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Ländereinträge löschen"));
+                return;
+            }
+            LandEntfernen(id);
+            const QString text = cboLand->currentText();
+            m_laender->setzen(LaenderLesen());
+            cboLand->setCurrentIndex(-1);
+            cboLand->setEditText(text);
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::cboLand_Validate(bool& Cancel)
+{
+    if (cboLand->currentText().isEmpty() || LandZuordnen())
+        return;
+    MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK);
+    Cancel = true;
+}
+
+void frmReservierung::chStammkunde_KeyDown(int KeyCode)
+{
+    if (KeyCode != kF2)
+        return;
+    try {
+        const MsgResult a = MsgBox(
+            QStringLiteral("Mit diesem Dialog können Sie einstellen, ob das Reservierungsformular beim Anlegen neuer "
+                           "Kunden  als Standardwert den Kunden als Stammkunden markiert oder nicht. Wählen Sie 'Ja', "
+                           "damit bei der Anlage  neuer Adressen das Kästchen für Stammkunden aktiviert ist. Wählen "
+                           "Sie 'Nein', wenn das Kästchen nicht aktiviert sein soll."),
+            MsgButtons::YesNoCancel | MsgIcon::Question, QStringLiteral("Vorgabe beim Öffnen"));
+        if (a == MsgResult::Yes)
+            StammkundenVorgabeSpeichern(true);
+        else if (a == MsgResult::No)
+            StammkundenVorgabeSpeichern(false);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+} // namespace kv

@@ -1,0 +1,973 @@
+// The reservation editor: the overlap check, the number and short sign,
+// saving, waiting, deleting, the block booking hand-over and closing.
+#include "reservation/frmReservierung.h"
+#include "reservation/frmReservierungIntern.h"
+
+#include "addresses/frmWeitere.h"
+#include "common/Adressverwendung.h"
+#include "common/DatumPruefen.h"
+#include "common/Nachschlagen.h"
+#include "common/Einstellungswerte.h"
+#include "common/Programm.h"
+#include "common/Uhr.h"
+#include "common/Werkzeuge.h"
+#include "common/Planfenster.h"
+#include "common/clsMWST.h"
+#include "platform/ProgramFolder.h"
+#include "platform/word/DocumentOutput.h"
+#include "common/Zimmer.h"
+#include "invoices/clsRechnung.h"
+#include "platform/Busy.h"
+#include "platform/Colour.h"
+#include "platform/GermanFormat.h"
+#include "platform/Messages.h"
+#include "platform/Shell.h"
+#include "masterdata/clsSaisonpreis.h"
+#include "reservation/Aufenthalt.h"
+#include "platform/db/Database.h"
+#include "reservation/Belegnummer.h"
+#include "reservation/Entfernen.h"
+#include "reservation/frmCollision.h"
+#include "reservation/Speichern.h"
+#include "reservation/Ueberschneidung.h"
+#include "reservation/Zeitraumbelegung.h"
+#include "reservation/frmZimmerauswahl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
+
+namespace kv {
+
+using namespace reservierung;
+using namespace reservierungsfenster;
+
+// ---------------------------------------------------------------------------
+// Saving (the save itself comes with its own window logic) and closing
+
+bool frmReservierung::fktTesteUeberschneidungen()
+{
+    Programmzustand& P = Prog();
+    try {
+        const QDate von = DatumLesen(fldVon->text());
+        const QDate bis = DatumLesen(fldBis->text());
+        const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        const qint32 eigene = P.NeueReservierung ? 0 : qint32(Val(fldID->text()));
+        db::Database& d = Arbeitsdatenbank();
+        const QList<qint32> ids = UeberschneidendeBelegungen(d, zimmer, von, bis, eigene);
+        if (ids.isEmpty())
+            return true;
+        P.Ueberschneidungen.clear();
+        for (const Reservierung& r : ReservierungenLesen(d, ids)) {
+            Ueberschneidung u;
+            u.ID = r.ID;
+            u.Kuerzel = r.Kuerzel;
+            u.Zimmernummer = r.Zimmernummer.value_or(0);
+            u.Von = r.Von;
+            u.Bis = r.Bis;
+            P.Ueberschneidungen.push_back(u);
+        }
+        P.UeberschneidungBleibt = false;
+        frmCollision::BlockAbbruch = false;
+        {
+            frmCollision dialog(this);
+            if (dialog.Laden())
+                ShowModal(dialog);
+        }
+        if (ResVerwerfen)
+            return false;
+        UeberschneidungAnzeigen(qint32(Val(fldID->text())));
+        return P.UeberschneidungBleibt;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+bool frmReservierung::ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer)
+{
+    try {
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
+            return false;
+        if (vonText == bisText) {
+            MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigiren Sie die Eingaben."),
+                   MsgButtons::OK, Prog().Programmtitel);
+            return false;
+        }
+        const qint32 zimmer = fldZimmer->currentText().isEmpty()
+                                  ? Zimmernummer
+                                  : ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        if (zimmer == 0)
+            return false;
+        return !UeberschneidendeBelegungen(Arbeitsdatenbank(), zimmer, DatumLesen(vonText), DatumLesen(bisText),
+                                           IDBelegung >= 1 ? IDBelegung : 0)
+                    .isEmpty();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void frmReservierung::UeberschneidungAnzeigen(qint32 IDBelegung)
+{
+    if (fldVon->text().size() < 6 || fldBis->text().size() < 6)
+        return;
+    if (ZeitraumPruefen(IDBelegung, 0)) {
+        lbWarnung->setEnabled(true);
+        FarbeSetzen(lbWarnung, 255);
+        QPalette p = lbWarnung->palette();
+        p.setColor(QPalette::Window, colorFromBgr(255));
+        lbWarnung->setPalette(p);
+        lbWarnungSchrift->setEnabled(true);
+        lbWarnung->show();
+        lbWarnung->raise();
+    } else {
+        lbWarnung->setEnabled(false);
+        FarbeSetzen(lbWarnung, Schaltflaechenfarbe);
+        lbWarnung->setPalette(QPalette());
+        lbWarnungSchrift->setEnabled(false);
+        lbWarnung->hide();
+    }
+}
+
+void frmReservierung::UeberschneidungMelden()
+{
+    MsgBox(QStringLiteral("Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie "
+                          "Zimmernummer oder Zeiten."),
+           MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Reservierung"));
+    if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot)
+        cmdWarten->setEnabled(true);
+    cmdLoeschen->setEnabled(false);
+    fldZimmer->setFocus();
+}
+
+void frmReservierung::KuerzelBilden()
+{
+    if (!fldKuerzel->text().isEmpty())
+        return;
+    try {
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (DatumPruefen(vonText) && DatumPruefen(bisText) && !cboGastNeu->currentText().isEmpty()) {
+            // Built from the dates read, so "5.3.26" gives 05_03 like "05.03.2026".
+            const QString k = KuerzelVorschlag(cboGastNeu->currentText(), DatumLesen(vonText), DatumLesen(bisText));
+            const QSignalBlocker still(fldKuerzel);
+            fldKuerzel->setText(k);
+            Geaendert();
+        }
+    } catch (const std::exception&) {
+        // as the step fails: the next one runs
+    }
+    if (fldKuerzel->text().isEmpty()) {
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+        return;
+    }
+    std::optional<QString> frei;
+    try {
+        frei = KuerzelFreiMachen(Arbeitsdatenbank(), fldKuerzel->text(), qint32(Val(fldID->text())));
+    } catch (const std::exception&) {
+    }
+    if (!frei) {
+        // No free key could be found: the save refuses the red key.
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+        return;
+    }
+    if (*frei != fldKuerzel->text()) {
+        const QSignalBlocker still(fldKuerzel);
+        fldKuerzel->setText(*frei);
+        Geaendert();
+    }
+    FarbeSetzen(fldKuerzel, FarbeGruen);
+}
+
+void frmReservierung::fldKuerzel_Change()
+{
+    if (m_anzeigeLaeuft)
+        return;
+    try {
+        if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot)
+            cmdWarten->setEnabled(true);
+        const bool frei = KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), qint32(Val(fldID->text())));
+        FarbeSetzen(fldKuerzel, frei ? FarbeGruen : FarbeHellrot);
+        Geaendert();
+    } catch (const std::exception&) {
+        FarbeSetzen(fldKuerzel, FarbeHellrot);
+    }
+}
+
+void frmReservierung::EigeneNummerVergeben()
+{
+    const Programmzustand& P = Prog();
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        const qint32 eigene = qint32(Val(fldID->text()));
+        qint32 zaehler = qint32(Val(txtBeNummer->text()));
+        bool neu = false;
+        if (zaehler <= 0 || BelegZaehlerVergeben(d, zaehler, eigene)) {
+            zaehler = NaechsterBelegZaehler(d, P.BeNummerLuecken);
+            neu = true;
+        }
+        QDate datum = DatumLesen(fldVon->text());
+        if (!datum.isValid())
+            datum = Heute();
+        txtBeNummer_eigen->setText(BelegNummerText(P.BeNummerVorsatz, zaehler, P.BeNummerDatumsformat, datum));
+        txtBeNummer->setText(QString::number(zaehler));
+        if (neu)
+            m_ZaehlerVergeben = true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::txtBeNummer_eigen_Change()
+{
+    if (m_anzeigeLaeuft)
+        return;
+    try {
+        const bool vorhanden = BelegNummerEigenVorhanden(txtBeNummer_eigen->text(), qint32(Val(fldID->text())));
+        FarbeSetzen(txtBeNummer_eigen, vorhanden ? FarbeHellrot : FarbeGruen);
+        Geaendert();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::txtBeNummer_eigen_DblClick()
+{
+    EigeneNummerVergeben();
+}
+
+bool frmReservierung::txtBeNummer_eigen_Validate()
+{
+    try {
+        QString text = txtBeNummer_eigen->text();
+        if (text.trimmed().isEmpty()) {
+            if (!text.isEmpty())
+                txtBeNummer_eigen->clear();
+            return true;
+        }
+        if (text.count(QLatin1Char('"')) % 2 == 1) {
+            text += QLatin1Char('"');
+            txtBeNummer_eigen->setText(text);
+        }
+        if (BelegNummerEigenVorhanden(text, qint32(Val(fldID->text())))) {
+            MsgBox(QStringLiteral("Diese Belegnummer ist bereits vorhanden. Geben Sie eine andere Nummer ein oder "
+                                  "leeren Sie das Feld, damit eine neue Nummer vergeben werden kann."),
+                   MsgButtons::OK | MsgIcon::Information, Prog().Programmtitel);
+            txtBeNummer_eigen->clear();
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return true;
+    }
+}
+
+bool frmReservierung::fldInfo_Validate()
+{
+    QString text = fldInfo->toPlainText();
+    if (text.count(QLatin1Char('"')) % 2 == 1) {
+        text += QLatin1Char('"');
+        fldInfo->setPlainText(text);
+    }
+    if (text.size() > 250) {
+        if (MsgBox(QStringLiteral("Die Datenmenge dieses Feldes ist zu groß. Soll die Information abgeschnitten werden?"),
+                   MsgButtons::YesNo | MsgIcon::Question, Prog().Programmtitel)
+            != MsgResult::Yes)
+            return false;
+        fldInfo->setPlainText(text.left(250));
+    }
+    return true;
+}
+
+bool frmReservierung::txtResDatum_Validate()
+{
+    return DatumOderLeerPruefen(txtResDatum->text());
+}
+
+bool frmReservierung::Reserv()
+{
+    Programmzustand& P = Prog();
+    const QString titel = QStringLiteral("Reservierung");
+    auto abweisen = [&](const QString& text, QWidget* fokus) {
+        MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation, titel);
+        if (fokus)
+            fokus->setFocus();
+        return false;
+    };
+    bool ergebnis = false;
+    bool zeileGeschrieben = false;
+    bool gastUnbekannt = false;
+    try {
+        // 1. Dates typed the wrong way round are exchanged.
+        {
+            QString v = fldVon->text();
+            QString b = fldBis->text();
+            if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b)) {
+                const QDate von = DatumLesen(b);
+                const QDate bis = DatumLesen(v);
+                // The exchange is no edit of a date: between the two writes
+                // both fields hold one day, which the date handlers would
+                // report as equal dates.
+                const QSignalBlocker stillVon(fldVon);
+                const QSignalBlocker stillBis(fldBis);
+                fldVon->setText(Datumstext(von));
+                fldBis->setText(Datumstext(bis));
+            }
+        }
+        NaechteBerechnen();
+        if (cboGastNeu->currentText().trimmed().size() < 3)
+            return abweisen(QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der "
+                                           "Name muss mindestens drei Zeichen lang sein."),
+                            cboGastNeu);
+        KuerzelBilden();
+        if (txtBeNummer_eigen->text().trimmed().isEmpty())
+            EigeneNummerVergeben();
+        if (Farbe(fldKuerzel) == FarbeHellrot)
+            return abweisen(QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."), fldKuerzel);
+        P.KollisionAbbruch = false;
+        const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        if (!P.InWarteposition && zimmer == 0)
+            return abweisen(QStringLiteral("Bitte Zimmernummer eingeben."), fldZimmer);
+        QString vonText = fldVon->text();
+        QString bisText = fldBis->text();
+        if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
+            return abweisen(QStringLiteral("Bitte Anfang und Ende der Zimmerbelegung angeben."), nullptr);
+        const QDate von = DatumLesen(vonText);
+        const QDate bis = DatumLesen(bisText);
+        if (cboLand->currentText().trimmed().isEmpty())
+            return abweisen(QStringLiteral("Bitte wählen Sie ein Land aus."), cboLand);
+        if (fldKuerzel->text().isEmpty())
+            return abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
+        if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
+            MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "
+                                  "Vergangenheit liegt."),
+                   MsgButtons::OK, QStringLiteral("Angebote speichern"));
+            fldVon->setFocus();
+            return false;
+        }
+        // Typed counts and prices within their fields' limits, before
+        // anything (the address first) is written. An empty field stays
+        // empty (a count) or reads 0 (a price).
+        for (const auto& [feld, grenzen] : Zahlfelder()) {
+            const QString text = feld == cboTarif ? cboTarif->currentText() : static_cast<QLineEdit*>(feld)->text();
+            if (!text.trimmed().isEmpty() && !ZahlLesen(text, grenzen)) {
+                m_NeueAdresse = false;
+                return abweisen(ZahlfeldMeldung(grenzen), feld);
+            }
+        }
+        if (!AdressSpeichern()) {
+            m_NeueAdresse = false;
+            return false;
+        }
+        if (P.txtSuchenIstOffen == QLatin1String("1"))
+            P.NeueReservierung = false;
+
+        // The first overlap test, with the correction dialog: before the write.
+        if (!P.InWarteposition) {
+            if (fktTesteUeberschneidungen()) {
+                NaechteBerechnen();
+                if (P.KollisionAbbruch) {
+                    m_NeueAdresse = false;
+                    // The dialog discarded the reservation: nothing to ask.
+                    Aenderung->setText(QStringLiteral("Nein"));
+                    AdressAenderung->setText(QStringLiteral("Nein"));
+                    QTimer::singleShot(0, this, [this] { Entladen(); });
+                    return false;
+                }
+            } else if ((P.NeueReservierung && ResVerwerfen) || frmCollision::BlockAbbruch) {
+                frmCollision::BlockAbbruch = false;
+                m_NeueAdresse = false;
+                return false;
+            } else if (!(P.NeueReservierung && P.InWarteposition)) {
+                UeberschneidungMelden();
+                if (P.NeueReservierung)
+                    m_UeberschneidungGemeldet = true;
+                m_NeueAdresse = false;
+                return false;
+            }
+        }
+
+        const bool neu = P.NeueReservierung;
+        if (neu) {
+            if (fldKuerzel->text() == QLatin1String("Text1")) {
+                m_NeueAdresse = false;
+                return false;
+            }
+            if (!KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), 0)
+                && fldKuerzel->text().trimmed().size() >= 4) {
+                if (!P.KuerzelPruefungAus)
+                    MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                           QStringLiteral("Neue Reservierung"));
+                P.KuerzelPruefungAus = false;
+                m_NeueAdresse = false;
+                return false;
+            }
+        }
+
+        // The values to write; every question comes before the write.
+        Belegungswerte w;
+        w.ID = neu ? 0 : qint32(Val(fldID->text()));
+        if (!fldZimmer->currentText().isEmpty())
+            w.Zimmernummer = zimmer;
+        w.Von = von;
+        w.Bis = bis;
+        const QString gast = BoundText(*cboGastNeu);
+        w.GastID = gast.isEmpty() ? QVariant() : QVariant(gast.toInt());
+        const QString rechnung = BoundText(*cboAdrRechnung);
+        if (!rechnung.isEmpty()) {
+            w.IDAdressRechnung = rechnung.toInt();
+        } else if (neu) {
+            const qint32 letzte = LetzteRechnungsadresse(gast.toInt());
+            if (letzte != 0
+                && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
+                          MsgButtons::YesNo, std::nullopt)
+                       == MsgResult::Yes) {
+                w.IDAdressRechnung = letzte;
+                BoundTextSetzen(*cboAdrRechnung, QString::number(letzte));
+            }
+        }
+        w.Belegungsart = cboArt->currentIndex() + 1;
+        auto ganzOderNull = [](const QLineEdit* e) {
+            return e->text().trimmed().isEmpty() ? QVariant() : QVariant(qint32(Val(e->text())));
+        };
+        // A count the checks above let through.
+        auto anzahl = [this](QLineEdit* e) {
+            for (const auto& [feld, grenzen] : Zahlfelder())
+                if (feld == e)
+                    return qint32(ZahlLesen(e->text(), grenzen).value_or(0));
+            return qint32(0);
+        };
+        w.Waesche1 = fldWaesche1->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche1));
+        w.Waesche2 = fldWaesche2->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche2));
+        w.Fruehstueck = chFruehstueck->isChecked();
+        w.Mittag = chMittag->isChecked();
+        w.Abendessen = chAbend->isChecked();
+        w.Alter_Kinder = txtAlter->text();
+        w.BelegNummer = ganzOderNull(txtBeNummer);
+        w.BelegNummer_eigen = txtBeNummer_eigen->text();
+        w.AnzahlGaeste = anzahl(fldAnzahlGaeste);
+        if (w.AnzahlGaeste == 0)
+            w.AnzahlGaeste = 1;
+        {
+            // A typed creation date is read as typed; an untouched box keeps
+            // the date it was filled with (its two-digit year may lie outside
+            // the window of typed years).
+            const QDate behalten = txtResDatum->property("Datum").toDate();
+            const QString text = txtResDatum->text().trimmed();
+            if (text.isEmpty())
+                w.WannErstellt = neu ? Heute() : QDate();
+            else if (behalten.isValid() && text == behalten.toString(QStringLiteral("dd.MM.yy")))
+                w.WannErstellt = behalten;
+            else if (DatumLesen(text).isValid())
+                w.WannErstellt = DatumLesen(text);
+            else
+                w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
+        }
+        w.Anz_Kinder = anzahl(txtAnz_Kinder);
+        w.FIX = chFix->isChecked();
+        w.WerErstellt = txtWE->text();
+        w.WerGeaendert = txtWG->text();
+        w.Info = fldInfo->toPlainText();
+        w.Kuerzel = fldKuerzel->text();
+        // Amounts: checked above; a text changed since (none is) ends the
+        // save without a message (the caller reports that nothing was saved).
+        auto betrag = [](const QString& text, double& wert) {
+            if (text.trimmed().isEmpty()) {
+                wert = 0;
+                return true;
+            }
+            const std::optional<double> v = BetragLesen(text);
+            if (!v)
+                return false;
+            wert = db::money::round2(*v);
+            return true;
+        };
+        if (!neu && cboTarif->currentText().isEmpty())
+            cboTarif->setEditText(QStringLiteral("0,00"));
+        if (!neu && fldPreis->text().isEmpty())
+            fldPreis->setText(QStringLiteral("0"));
+        if (fldResTage->text().isEmpty())
+            fldResTage->setText(QStringLiteral("0"));
+        if (!betrag(cboTarif->currentText(), w.PreisProNacht) || !betrag(fldPreis->text(), w.Preis)) {
+            m_NeueAdresse = false;
+            return false;
+        }
+        w.AnzahlUebernachtungen = qint32(Val(fldResTage->text()));
+        w.Checked = lbChecked->text() != QLatin1String("&Checked out");
+        w.Geloescht = P.InWarteposition;
+
+        std::optional<Nummernregel> regel;
+        if (m_ZaehlerVergeben)
+            regel = Nummernregel{P.BeNummerVorsatz, P.BeNummerDatumsformat, P.BeNummerLuecken,
+                                 von.isValid() ? von : Heute()};
+        const QString nummerVorher = w.BelegNummer_eigen;
+
+        const Schreibergebnis e = BelegungSchreiben(Arbeitsdatenbank(), w, neu, regel);
+
+        switch (e) {
+        case Schreibergebnis::Ueberschneidung:
+            // Another workstation booked the room meanwhile.
+            UeberschneidungMelden();
+            if (neu)
+                m_UeberschneidungGemeldet = true;
+            m_NeueAdresse = false;
+            return false;
+        case Schreibergebnis::KuerzelVorhanden:
+            if (!P.KuerzelPruefungAus)
+                MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                       QStringLiteral("Neue Reservierung"));
+            P.KuerzelPruefungAus = false;
+            m_NeueAdresse = false;
+            return false;
+        case Schreibergebnis::NichtGefunden:
+            m_NeueAdresse = false;
+            return false;
+        case Schreibergebnis::Geschrieben:
+        case Schreibergebnis::NachtraeglichEntfernt:
+            break;
+        }
+        zeileGeschrieben = true;
+        gastUnbekannt = w.GastUnbekannt;
+        if (neu)
+            P.KuerzelPruefungAus = false;
+        m_ZaehlerVergeben = false;
+        if (w.BelegNummer_eigen != nummerVorher) {
+            txtBeNummer->setText(w.BelegNummer.toString());
+            txtBeNummer_eigen->setText(w.BelegNummer_eigen);
+        }
+        if (neu)
+            fldID->setText(QString::number(w.ID));
+        ergebnis = true;
+        Aenderung->setText(QStringLiteral("Nein"));
+        if (!neu)
+            DoEvents();
+        if (Farbe(cmdBlockbuchung) != FarbeGruen)
+            cmdLoeschen->setEnabled(true);
+        if (P.InWarteposition) {
+            fldZimmer->setCurrentIndex(-1);
+            fldZimmer->setEditText(QString());
+        }
+        if (e == Schreibergebnis::NachtraeglichEntfernt) {
+            MsgBox(QStringLiteral("Es sind Konflikte im Netzwerkbetrieb aufgetreten: Folgende Reservierung konnte "
+                                  "nicht angelegt werden.\r\nReservierung vom ")
+                       + fldVon->text() + QStringLiteral("bis ") + fldBis->text() + QStringLiteral(",Zimmer Nr.:")
+                       + fldZimmer->currentText(),
+                   MsgButtons::OK | MsgIcon::Critical, P.Programmtitel);
+            ergebnis = false;
+        }
+    } catch (const std::exception& ex) {
+        FehlerMelden(ex);
+    }
+    if (zeileGeschrieben) {
+        // The guest's usage mark was written with the row.
+        P.NeueReservierung = false;
+        if (gastUnbekannt)
+            FehlerMelden(QStringLiteral("Kein aktueller Datensatz."));
+        if (!ergebnis) {
+            // The removed row is gone: the editor holds an unsaved new
+            // reservation again, so the next save inserts it.
+            fldID->setText(QStringLiteral("0"));
+            P.NeueReservierung = true;
+            Aenderung->setText(QStringLiteral("Ja"));
+        }
+    }
+    m_NeueAdresse = false;
+    return ergebnis;
+}
+
+bool frmReservierung::ReservierungSpeichern()
+{
+    Programmzustand& P = Prog();
+    P.InWarteposition = false;
+    cmdReservieren->setEnabled(false);
+    KuerzelBilden();
+    const bool ergebnis = Reserv();
+    if (ergebnis) {
+        P.NeueReservierung = false;
+    } else if (ResVerwerfen) {
+        Aenderung->setText(QStringLiteral("Nein"));
+        cmdReservieren->setEnabled(true);
+        Entladen();
+        return false;
+    } else if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+        MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas ändern "
+                              "möchten, stornieren Sie zunächst die Rechnung."),
+               MsgButtons::OK, P.Programmtitel);
+        Aenderung->setText(QStringLiteral("Nein"));
+    } else {
+        MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+               QStringLiteral("Speicherkontrolle"));
+    }
+    cmdReservieren->setEnabled(true);
+    return ergebnis;
+}
+
+void frmReservierung::cmdReservieren_Click()
+{
+    ReservierungSpeichern();
+}
+
+void frmReservierung::cmdZu_Click()
+{
+    Programmzustand& P = Prog();
+    auto knoepfeFrei = [&] {
+        setBusyPointer(false);
+        if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot) {
+            cmdLoeschen->setEnabled(true);
+            cmdWarten->setEnabled(true);
+        }
+        cmdZu->setEnabled(true);
+        for (QPushButton* b : cmdAbbrechen)
+            b->setEnabled(true);
+    };
+    try {
+        cmdZu->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen)
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas "
+                                  "ändern möchten, stornieren Sie zunächst die Rechnung."),
+                   MsgButtons::OK, P.Programmtitel);
+        setBusyPointer(true);
+        cmdLoeschen->setEnabled(false);
+        for (QPushButton* b : cmdAbbrechen)
+            b->setEnabled(false);
+        cmdWarten->setEnabled(false);
+        P.InWarteposition = false;
+        KuerzelBilden();
+        if (Reserv()) {
+            DoEvents();
+            if (!P.AendernGewaehlt && !m_UeberschneidungGemeldet) {
+                setBusyPointer(false);
+                for (QPushButton* b : cmdAbbrechen)
+                    b->setEnabled(true);
+                cmdZu->setEnabled(true);
+                cmdAbbrechen_Click(0);
+                return;
+            }
+            P.AendernGewaehlt = false;
+            m_UeberschneidungGemeldet = false;
+        } else {
+            if (m_entladen)
+                return;
+            setBusyPointer(false);
+            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
+                   QStringLiteral("Speicherkontrolle"));
+            P.AendernGewaehlt = false;
+            m_UeberschneidungGemeldet = false;
+        }
+        knoepfeFrei();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        knoepfeFrei();
+    }
+}
+
+void frmReservierung::cmdWarten_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdWarten->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
+            cmdWarten->setEnabled(true);
+            return;
+        }
+        // A guest in the house cannot wait for a room: the save would write
+        // Gelöscht and Checked together.
+        if (Farbe(lbChecked) == FarbeGruen) {
+            MsgBox(QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die "
+                                  "Warteposition verschoben werden."),
+                   MsgButtons::OK, P.Programmtitel);
+            cmdWarten->setEnabled(true);
+            return;
+        }
+        P.InWarteposition = true;
+        if (Reserv()) {
+            DoEvents();
+            Aenderung->setText(QStringLiteral("Nein"));
+            AdressAenderung->setText(QStringLiteral("Nein"));
+        }
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    P.InWarteposition = false;
+    if (!m_entladen)
+        cmdWarten->setEnabled(true);
+}
+
+void frmReservierung::cmdLoeschen_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdLoeschen->setEnabled(false);
+        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
+            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
+            Aenderung->setText(QStringLiteral("Nein"));
+            cmdLoeschen->setEnabled(true);
+            return;
+        }
+        const qint32 id = qint32(Val(fldID->text()));
+        if (id == 0)
+            return;
+        db::Database& d = Arbeitsdatenbank();
+        if (Farbe(cmdBlockbuchung) == FarbeGruen) {
+            if (MsgBox(QStringLiteral("Diese Reservierung gehört zu einer Blockbuchung. Soll sie aus der "
+                                      "Blockbuchung herausgenommen werden?"),
+                       MsgButtons::OKCancel, P.Programmtitel)
+                != MsgResult::OK) {
+                Aenderung->setText(QStringLiteral("Nein"));
+                cmdLoeschen->setEnabled(true);
+                return;
+            }
+            AusBlockbuchungNehmen(d, id);
+            FarbeSetzen(cmdBlockbuchung, Schaltflaechenfarbe);
+        }
+        if (MsgBox(QStringLiteral("Soll die aktuelle Reservierung gelöscht werden?"),
+                   MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Reservierung"))
+            != MsgResult::Yes) {
+            cmdLoeschen->setEnabled(true);
+            return;
+        }
+        BelegungLoeschen(d, id);
+        DoEvents();
+        // After the deletion, so that the mark stays only while another
+        // reservation still names the guest.
+        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
+        if (gast != 0)
+            AdresseVerwendungSetzen(gast, false);
+        Aenderung->setText(QStringLiteral("Nein"));
+        Entladen();
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        cmdLoeschen->setEnabled(true);
+    }
+}
+
+namespace {
+// The title part by which the block-booking program is known while it runs.
+const QString kBlockTitel = QStringLiteral("Blockbuchung");
+} // namespace
+
+void frmReservierung::cmdBlockbuchung_Click()
+{
+    Programmzustand& P = Prog();
+    try {
+        cmdBlockbuchung->setEnabled(false);
+        P.InWarteposition = false;
+        KuerzelBilden();
+        if (Reserv()) {
+            P.NeueReservierung = false;
+        } else if (m_entladen) {
+            return;
+        } else if (cmdAbgerechnet->text() == QLatin1String("Abgerechnet")) {
+            // A settled reservation is handed over all the same.
+            P.NeueReservierung = false;
+        } else {
+            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+                   QStringLiteral("Speicherkontrolle"));
+            cmdBlockbuchung->setEnabled(true);
+            return;
+        }
+        BlockParameterSetzen();
+        // An earlier block-booking program still running is closed first.
+        FensterSuchen(false, kBlockTitel, this);
+        DoEvents();
+        timeBlock->start();
+        DoEvents();
+        const QString id = QString::number(qint32(Val(fldID->text())));
+        if (Companions::instance().start(kBlockTitel, programPath(P.BlockProgramm), {id}) == 0) {
+            timeBlock->stop();
+            MsgBox(QStringLiteral("Das Programm ") + P.BlockProgramm
+                       + QStringLiteral(" konnte nicht gestartet werden."),
+                   MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
+        }
+        cmdBlockbuchung->setEnabled(true);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        if (!m_entladen)
+            cmdBlockbuchung->setEnabled(true);
+    }
+}
+
+void frmReservierung::BlockParameterSetzen()
+{
+    try {
+        ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BlockBuchung"), {fldID->text()});
+    } catch (const std::exception& e) {
+        // The program still gets the reservation on its command line.
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::BelegungNeuLaden(bool Abschluss)
+{
+    try {
+        DoEvents();
+        if (m_entladen)
+            return;
+        const qint32 id = qint32(Val(fldID->text()));
+        if (id != 0) {
+            FarbeSetzen(cmdBlockbuchung, IstBlockmitglied(id) ? FarbeGruen : Schaltflaechenfarbe);
+            const std::vector<Reservierung> rs = ReservierungenLesen(Arbeitsdatenbank(), {id});
+            if (rs.empty()) {
+                // Deleted by the block-booking program: nothing is left to show or save.
+                timeBlock->stop();
+                timerKontrolle->stop();
+                Aenderung->setText(QStringLiteral("Nein"));
+                AdressAenderung->setText(QStringLiteral("Nein"));
+                Entladen();
+                return;
+            }
+            const Reservierung& b = rs.front();
+            if (b.Checked) {
+                lbChecked->setText(QStringLiteral("&Checked in"));
+                FarbeSetzen(lbChecked, FarbeGruen);
+                FarbeSetzen(cmdHeute, FarbeGruen);
+            } else {
+                lbChecked->setText(QStringLiteral("&Checked out"));
+                FarbeSetzen(lbChecked, FarbeHellrot);
+                FarbeSetzen(cmdHeute, FarbeHellrot);
+            }
+            cboTarif->setEditText(Betrag(b.PreisProNacht.value_or(0)));
+            fldPreis->setText(Betrag(b.Preis.value_or(0)));
+            chFix->setChecked(b.FIX);
+            Aenderung->setText(QStringLiteral("Nein"));
+        }
+        if (!Abschluss && !FensterSuchen(true, kBlockTitel, this)) {
+            timeBlock->stop();
+            timerKontrolle->start();
+        }
+    } catch (const std::exception& e) {
+        timeBlock->stop();
+        FehlerMelden(e);
+    }
+}
+
+void frmReservierung::timeBlock_Timer()
+{
+    BelegungNeuLaden(false);
+}
+
+void frmReservierung::timerKontrolle_Timer()
+{
+    timerKontrolle->stop();
+    BelegungNeuLaden(true);
+}
+
+void frmReservierung::cmdAbbrechen_Click(int)
+{
+    Entladen();
+}
+
+void frmReservierung::mnuEnde_Click()
+{
+    Entladen();
+}
+
+void frmReservierung::reject()
+{
+    Entladen();
+}
+
+void frmReservierung::closeEvent(QCloseEvent* e)
+{
+    if (m_entladen || Entladen())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool frmReservierung::Entladen()
+{
+    if (m_entladen)
+        return true;
+    if (!Form_QueryUnload())
+        return false;
+    Form_Unload();
+    m_entladen = true;
+    QDialog::done(QDialog::Rejected);
+    return true;
+}
+
+bool frmReservierung::Form_QueryUnload()
+{
+    try {
+        if (ResVerwerfen)
+            return true;
+        const QString titel = Prog().Programmtitel;
+        if (Aenderung->text() == QLatin1String("Ja")) {
+            switch (MsgBox(QStringLiteral("Änderungen der Reservierung speichern?"), MsgButtons::YesNoCancel, titel)) {
+            case MsgResult::Yes:
+                if (!ReservierungSpeichern())
+                    return false;
+                break;
+            case MsgResult::Cancel:
+                return false;
+            default:
+                break;
+            }
+        }
+        if (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr) {
+            switch (MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNoCancel, titel)) {
+            case MsgResult::Yes:
+                return ReservierungSpeichern();
+            case MsgResult::Cancel:
+                return false;
+            default:
+                break;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void frmReservierung::Form_Unload()
+{
+    Programmzustand& P = Prog();
+    try {
+        timeBlock->stop();
+        timerKontrolle->stop();
+        m_belegungen.clear();
+        P.LetzteBelegungID = qint32(qRound64(Val(fldID->text())));
+        m_NeueAdresse = false;
+        m_AdresseAendern = false;
+        m_SucheLaeuft = false;
+        m_AdressprogrammGestartet = false;
+        P.NeueReservierung = false;
+        ResVerwerfen = false;
+        Aufruf.sUeberhang.clear();
+        DoEvents();
+        Aufruf.lnIdBelegung = 0;
+        Aufruf.lnIDzimmer = 0;
+        Aufruf.IDAdresseVorgabe = 0;
+        P.ReservierungGeoeffnet = false;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+} // namespace kv
