@@ -8,6 +8,17 @@
 
 namespace kv {
 
+namespace {
+
+// The settings-store value of entry k: the instance number, "strpfad", k
+// ("0strpfad3"), so that every instance keeps its own files.
+QString pfadWert(int k)
+{
+    return QStringLiteral("%1strpfad%2").arg(Prog().Instanz).arg(k);
+}
+
+} // namespace
+
 void clsPfade::Pfadfinden()
 {
     db::Database& d = *Prog().DBBelegung;
@@ -22,9 +33,13 @@ void clsPfade::Pfadfinden()
         const db::Field flag = export_ ? export_->field(feld) : db::Field();
         MenueExport[i] =
             flag.isNull() || flag.toString().isEmpty() ? QStringLiteral("Nein") : flag.toString();
-        Dokumentpfade[i] = GetSetting(QString::fromLatin1(kSettingsApp),
-                                      QString::fromLatin1(kStartupSection),
-                                      QStringLiteral("strpfad%1").arg(i));
+        const QString app = QString::fromLatin1(kSettingsApp);
+        const QString abschnitt = QString::fromLatin1(kStartupSection);
+        Dokumentpfade[i] = GetSetting(app, abschnitt, pfadWert(i));
+        // Earlier versions kept the main instance's paths under "strpfad"
+        // and the entry alone; they stay found until the entry is set anew.
+        if (Dokumentpfade[i].isEmpty() && Prog().Instanz == 0)
+            Dokumentpfade[i] = GetSetting(app, abschnitt, QStringLiteral("strpfad%1").arg(i));
     }
 }
 
@@ -49,7 +64,7 @@ void clsPfade::Pfadsetzen(int intWelcher, const QString& strName, const QString&
         t.commit();
     }
     SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
-                QStringLiteral("strpfad%1").arg(intWelcher), strPfad);
+                pfadWert(intWelcher), strPfad);
     Pfadfinden();
 }
 

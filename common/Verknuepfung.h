@@ -62,13 +62,16 @@ public:
     // Loads the ten entries of the further-documents menus: names from the
     // settings row 'Menünamen' ("Dokument 1" to "Dokument 5", twice, when
     // missing), export flags from 'Menü_Export' ("Nein" when missing) and the
-    // file paths from the settings store ("strpfad1" to "strpfad10").
+    // file paths from the settings store under the instance number,
+    // "strpfad" and the entry ("0strpfad1" to "0strpfad10" for the main
+    // instance, which falls back to an older "strpfad<k>" when its own value
+    // is empty), so that each instance keeps its own files.
     void Pfadfinden();
     // Stores entry intWelcher (1 to 10; other numbers are refused with
     // std::out_of_range): its menu name and export flag in the settings rows
     // 'Menünamen' and 'Menü_Export' (field F<intWelcher>, rows created when
     // missing, both in one transaction), its file path in the settings store
-    // ("strpfad<intWelcher>"); then reloads all ten entries (Pfadfinden).
+    // ("<instance>strpfad<intWelcher>"); then reloads all ten entries (Pfadfinden).
     void Pfadsetzen(int intWelcher, const QString& strName, const QString& strPfad,
                     const QString& strExport);
 

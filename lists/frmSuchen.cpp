@@ -272,10 +272,9 @@ void frmSuchen::AuswahlWiederherstellen(int spalte)
 
 void frmSuchen::DokumentMenueLaden()
 {
-    for (int i = 0; i < mnuDok.size(); ++i) {
-        mnuDok.at(i)->setText(QStringLiteral("Dokument %1").arg(i + 1));
-        mnuDok.at(i)->setEnabled(false);
-    }
+    Pfade.Pfadfinden();
+    for (int i = 0; i < mnuDok.size(); ++i)
+        mnuDok.at(i)->setText(Pfade.Menuenamen[std::size_t(i + 1)]);
 }
 
 void frmSuchen::cboAnzeige_Click()

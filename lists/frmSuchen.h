@@ -10,6 +10,7 @@
 // While it is loaded Prog().txtSuchenIstOffen is "1" (the reservation editor
 // reads it when it saves); closing it redraws the plan. The reads and writes
 // live in lists/Reservierungsliste.h, the grid in lists/ListenRaster.h.
+#include "common/Verknuepfung.h"
 #include "lists/ListenModell.h"
 #include "lists/ListenRaster.h"
 
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kv {
@@ -87,13 +90,54 @@ public:
     void AbgTempAktualisieren();
     // The refresh after a change: the same query again when it still finds
     // something (with the marks recomputed first when MitAbgTemp), else the
-    // question whether to remove all filters.
-    void AnzeigeAktualisieren(bool MitAbgTemp);
+    // question whether to remove all filters. True when the same query was
+    // run again.
+    bool AnzeigeAktualisieren(bool MitAbgTemp);
+
+    // Row actions (lists/frmSuchenZeilen.cpp). Each acts on the reservation
+    // of the current row (row 2 or below); the caption and filter rows and
+    // an empty list do nothing. Afterwards the list is refreshed and shows
+    // the filter texts of before with the reservation selected.
+    // The reservation in the reservation editor (double click, menus).
+    void ReservierungOeffnen();
+    // The account overview of the reservation's guest.
+    void AdressuebersichtOeffnen();
+    // "A&dressverwaltung": the address program with the guest's ID.
+    void mnuAdressverwaltung_Click();
+    void AdressprogrammStarten(const QString& IDText);
+    // "Sichtbaren Bereich des Bildschirms &drucken": the grid's picture on
+    // one landscape page of the default printer (PlanFenster().Drucker when
+    // set); every failure, a missing printer too, is passed over silently.
+    void mnuDrucken_Click();
+
+    // The titled lists (lists/frmSuchenTitellisten.cpp): the grid's rows, in
+    // its order, into allgdat.doc under Titel, then printed through
+    // allgdru.doc (Drucken) or only exported. Summe gets the filter summary
+    // (left empty for "Alle Gäste im Haus").
+    void GaesteImHausDrucken(const QString& Titel, const QString& DatumText, QString& Summe, bool Drucken);
+    void mnuAbreisedruck_Click();
+    void mnuAbreiseExport_Click();
+    void mnuAnreiseDruck_Click();
+    void mnuAnreiseExport_Click();
+    void mnuAlleGaesteImHausDruck_Click();
+    void mnuGaesteInHausExport_Click();
+    void mnuUebersDrucken_Click();
+    void mnuDatenMitFilterExport_Click();
+
+    // "&Weitere Dokumente" (lists/frmSuchenDokumente.cpp): opens entry Index
+    // (1 to 5), first exporting the guest of the current row beside it when
+    // its export flag is "Ja".
+    void mnuDok_Click(int Index);
+    // "&Pfade festlegen": defines an entry (number, name, file, export flag).
+    void mnuPfade_Click();
 
     QStringList Filterbedingungen = QStringList(28, QString());
     QStringList LetzteFilterbedingungen = QStringList(28, QString());
-    // The further-documents menu (five disabled entries for now).
+    // The further-documents menu: reloads the window's entries and sets the
+    // captions of the five menu entries.
     void DokumentMenueLaden();
+    // The window's own copy of the further-documents entries.
+    clsPfade Pfade;
 
     qint32 AktuelleBelegungID = 0;
     QStringList Titelliste;     // captions of columns 1 to 28
@@ -140,14 +184,29 @@ public:
     QMenu* mnuExport = nullptr;
     QMenu* mnuWeitereDokumente = nullptr;
     QList<QAction*> mnuDok;
+    QAction* mnuPfade = nullptr;
+    QAction* mnuReservierungN = nullptr;
+    QAction* mnuAdrUebersichtRes = nullptr;
+    QAction* mnuAdressverwaltung = nullptr;
+    QAction* mnuDrucken = nullptr;
+    QAction* mnuAbreisedruck = nullptr;
+    QAction* mnuAnreiseDruck = nullptr;
+    QAction* mnuAlleGaesteImHausDruck = nullptr;   // mnuAlleGästeImHausDruck
+    QAction* mnuUebersDrucken = nullptr;           // mnuÜbersDrucken
+    QAction* mnuAbreiseExport = nullptr;
+    QAction* mnuAnreiseExport = nullptr;
+    QAction* mnuGaesteInHausExport = nullptr;      // mnuGästeInHausExport
+    QAction* mnuDatenMitFilterExport = nullptr;
     QMenu* mnuKontext1 = nullptr;
     QAction* mnuABISZ = nullptr;
     QAction* mnuZBISA = nullptr;
+    QAction* mnuReservierung = nullptr;
+    QAction* mnuKontResAdresse = nullptr;
     QAction* mnuSpalteausblendenKontext = nullptr;
     QAction* mnuSpaltenEinblendenKontext = nullptr;
     QAction* mnuUeberschriftenKontext = nullptr;
     QAction* mnuLayoutKon = nullptr;
-    QAction* mnuSchliessenKontext = nullptr;
+    QAction* mnuSchliessenKont = nullptr;
     // The guest lists of one day (lists/frmSuchenGaestelisten.cpp).
     QAction* mnuTagesliste = nullptr;
     QAction* mnuFruehstueck = nullptr;         // mnuFrühstück
@@ -201,6 +260,17 @@ protected:
 private:
     void MenuesAnlegen();
     void GaestelistenMenuesAnlegen();
+    void TitellistenMenuesAnlegen();
+    // Step 8 of a row action on reservation id: the refresh, then the
+    // filter texts and the selection of id in column spalte back.
+    void NachZeilenaktion(qint32 id, int spalte, const QStringList& Filtertexte);
+    // The reservation of the current row; 0 for the caption and filter rows
+    // and an empty list.
+    qint32 ZeilenBelegung() const;
+    // A titled list's run: the quick filter (false: nothing to list), then
+    // the list; Abschluss removes the filters and fills the list anew.
+    void TitellisteAusgeben(const std::function<bool()>& Zeilen, const QString& Titel,
+                            const std::function<QString()>& DatumText, bool Drucken, bool Abschluss);
     void Sortieren(bool Absteigend);
     void Form_Resize();
     void ZellMarkieren();

@@ -310,20 +310,21 @@ void frmSuchen::AbgTempAktualisieren()
     kv::AbgTempAktualisieren(Arbeitsdatenbank());
 }
 
-void frmSuchen::AnzeigeAktualisieren(bool MitAbgTemp)
+bool frmSuchen::AnzeigeAktualisieren(bool MitAbgTemp)
 {
     if (!ListeLeer(Arbeitsdatenbank(), adoLokal->Abfrage())) {
         if (MitAbgTemp)
             AbgTempAktualisieren();
         adoLokal->Erneuern();
         UeberschriftenEinrichten();
-        return;
+        return true;
     }
     if (MsgBox(QStringLiteral("Die Aktualisierung der Übersicht ergibt keine Daten. Möchten Sie stattdessen alle "
                               "Filter entfernen?"),
                MsgButtons::OKCancel, QStringLiteral("Datenanzeige aktualisieren"))
         == MsgResult::OK)
         FilterEntfernen(true);
+    return false;
 }
 
 void frmSuchen::mnuCheckout_Click()

@@ -49,6 +49,11 @@ void frmSuchen::MenuesAnlegen()
     mnuUrsprung = ListenMenueEintrag(mnuBearbeiten, "mnuUrsprung",
                           QStringLiteral("Status alter Reservierungen in den &ursprünglichen Zustand setzen"));
     mnuDatenAnzeigen = menue(Menueleiste, "mnuDatenAnzeigen", QStringLiteral("Daten &anzeigen"));
+    mnuReservierungN = ListenMenueEintrag(mnuDatenAnzeigen, "mnuReservierungN", QStringLiteral("&Reservierung öffnen"));
+    mnuAdrUebersichtRes = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAdrUebersichtRes",
+                                             QStringLiteral("&Übersicht für Reservierungsadresse"));
+    mnuAdressverwaltung = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAdressverwaltung", QStringLiteral("A&dressverwaltung"));
+    mnuDatenAnzeigen->addSeparator();
     mnuAlleChecked = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAlleChecked", QStringLiteral("&Alle Gäste im Haus"));
     mnuAnreise = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAnreise", QStringLiteral("A&nreise"));
     mnuAbreise = ListenMenueEintrag(mnuDatenAnzeigen, "mnuAbreise", QStringLiteral("A&breise"));
@@ -57,29 +62,47 @@ void frmSuchen::MenuesAnlegen()
     mnuDruckenAllg = menue(Menueleiste, "mnuDruckenAllg", QStringLiteral("Dr&ucken"));
     mnuExport = menue(Menueleiste, "mnuExport", QStringLiteral("Daten &exportieren (allgdat.doc)"));
     GaestelistenMenuesAnlegen();
-    mnuWeitereDokumente = menue(Menueleiste, "mnuWeitereDokumente", QStringLiteral("&Weitere Dokumente"));
+    TitellistenMenuesAnlegen();
+    mnuDruckenAllg->addSeparator();
+    mnuDrucken = ListenMenueEintrag(mnuDruckenAllg, "mnuDrucken", QStringLiteral("Sichtbaren Bereich des Bildschirms &drucken"));
+    mnuWeitereDokumente = menue(Menueleiste, "mnuWeitere", QStringLiteral("&Weitere Dokumente"));
     for (int i = 1; i <= 5; ++i) {
         QAction* a = mnuWeitereDokumente->addAction(QStringLiteral("Dokument %1").arg(i));
         a->setObjectName(QStringLiteral("mnuDok%1").arg(i));
         mnuDok << a;
+        connect(a, &QAction::triggered, this, [this, i] { mnuDok_Click(i); });
     }
+    mnuWeitereDokumente->addSeparator();
+    mnuPfade = ListenMenueEintrag(mnuWeitereDokumente, "mnuPfade", QStringLiteral("&Pfade festlegen"));
 
     mnuKontext1 = new QMenu(QStringLiteral("kontext"), this);
     mnuKontext1->setObjectName(QStringLiteral("mnuKontext1"));
     mnuABISZ = ListenMenueEintrag(mnuKontext1, "mnuABISZ", QStringLiteral("Sortieren &A - Z"));
     mnuZBISA = ListenMenueEintrag(mnuKontext1, "mnuZBISA", QStringLiteral("Sortieren &Z - A"));
-    mnuKontext1->addSeparator();
+    mnuKontext1->addSeparator()->setObjectName(QStringLiteral("mnuTeilung6"));
+    mnuReservierung = ListenMenueEintrag(mnuKontext1, "mnuReservierung", QStringLiteral("&Reservierung öffnen"));
+    mnuKontResAdresse = ListenMenueEintrag(mnuKontext1, "mnuKontResAdresse", QStringLiteral("&Übersicht für Reservierungsadresse"));
+    mnuFilterWegKont = ListenMenueEintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
+    mnuKontext1->addSeparator()->setObjectName(QStringLiteral("mnuTeilung4"));
+    mnuSchliessenKont = ListenMenueEintrag(mnuKontext1, "mnuSchliessenKont", QStringLiteral("&Schließen"));
+    mnuKontext1->addSeparator()->setObjectName(QStringLiteral("mnuTeilung2"));
     mnuSpalteausblendenKontext = ListenMenueEintrag(mnuKontext1, "mnuSpalteausblendenKontext", QStringLiteral("S&palte ausblenden"));
     mnuSpaltenEinblendenKontext =
         ListenMenueEintrag(mnuKontext1, "mnuSpaltenEinblendenKontext", QStringLiteral("alle Spalten &einblenden"));
+    mnuKontext1->addSeparator()->setObjectName(QStringLiteral("mnuTeilung3"));
     mnuUeberschriftenKontext = ListenMenueEintrag(mnuKontext1, "mnuÜberschriftenKontext", QStringLiteral("&Überschriften ändern"));
     mnuLayoutKon = ListenMenueEintrag(mnuKontext1, "mnuLayoutKon", QStringLiteral("&Layout speichern"));
-    mnuKontext1->addSeparator();
-    mnuFilterWegKont = ListenMenueEintrag(mnuKontext1, "mnuFilterWegKont", QStringLiteral("alle &Filter entfernen "));
-    mnuSchliessenKontext = ListenMenueEintrag(mnuKontext1, "mnuSchliessenKontext", QStringLiteral("&Schließen"));
 
     connect(mnuFormSchliessen, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
-    connect(mnuSchliessenKontext, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
+    connect(mnuSchliessenKont, &QAction::triggered, this, &frmSuchen::mnuFormSchliessen_Click);
+    for (QAction* a : {mnuReservierung, mnuReservierungN})
+        connect(a, &QAction::triggered, this, &frmSuchen::ReservierungOeffnen);
+    for (QAction* a : {mnuKontResAdresse, mnuAdrUebersichtRes})
+        connect(a, &QAction::triggered, this, &frmSuchen::AdressuebersichtOeffnen);
+    connect(mnuAdressverwaltung, &QAction::triggered, this, &frmSuchen::mnuAdressverwaltung_Click);
+    connect(mnuDrucken, &QAction::triggered, this, &frmSuchen::mnuDrucken_Click);
+    connect(mnuPfade, &QAction::triggered, this, &frmSuchen::mnuPfade_Click);
+    connect(MSFlexSuchen, &ListenRaster::DblClick, this, &frmSuchen::ReservierungOeffnen);
     for (QAction* a : {mnuUeberschriften, mnuUeberschriftenKontext})
         connect(a, &QAction::triggered, this, &frmSuchen::SpalteUmbenennen);
     for (QAction* a : {mnuSpaltenAusblenden, mnuSpalteausblendenKontext})

@@ -12,7 +12,9 @@
 #include "tests/support/Suitedatenbank.h"
 #include "tests/support/TestAnswers.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +89,21 @@ protected:
         auto f = std::make_unique<kv::frmSuchen>();
         f->Form_Load();
         return f;
+    }
+
+    // Types the text into column k of the filter row key by key, as the
+    // grid hands keys over, then Enter (unless told not to).
+    static void filterTippen(kv::frmSuchen& f, int k, const QString& text, bool enter = true)
+    {
+        f.MSFlexSuchen->setZelle(f.MSFlexSuchen->Row(), k);
+        for (const QChar c : text) {
+            QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(f.MSFlexSuchen, &e);
+        }
+        if (enter) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(f.MSFlexSuchen, &e);
+        }
     }
 
     // The texts of a grid column from row 2 on.

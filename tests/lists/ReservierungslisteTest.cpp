@@ -171,7 +171,7 @@ TEST_F(Reservierungsliste, LadenUndSchliessen)
         EXPECT_FALSE(f->mnuExport->menuAction()->isVisible());
         ASSERT_EQ(f->mnuDok.size(), 5);
         EXPECT_EQ(f->mnuDok.at(4)->text(), "Dokument 5");
-        EXPECT_FALSE(f->mnuDok.at(4)->isEnabled());
+        EXPECT_TRUE(f->mnuDok.at(4)->isEnabled());
         f->mnuFormSchliessen_Click();
         EXPECT_EQ(Prog().txtSuchenIstOffen, "0");
         EXPECT_EQ(planNeu, 1);
@@ -186,8 +186,12 @@ TEST_F(Reservierungsliste, LadenUndSchliessen)
     for (QAction* a : f->mnuExport->actions())
         export_ << a->text();
     EXPECT_EQ(drucken, QStringList({"&Tagesliste", "&Frühstücksliste", "&Liste für Mittagessen",
-                                    "Liste für &Abendessen", "&Wäschelisten", "&Vorgabedatum für Essenslisten"}));
-    EXPECT_EQ(export_, QStringList({"&Tagesliste", "&Frühstücksliste", "&Wäscheliste"}));
+                                    "Liste für &Abendessen", "&Wäschelisten", "&Vorgabedatum für Essenslisten", "",
+                                    "A&breisedaten ", "&Anreisedaten", "alle &Gäste im Haus",
+                                    "B&elegungsdaten (mit Filter)", "",
+                                    "Sichtbaren Bereich des Bildschirms &drucken"}));
+    EXPECT_EQ(export_, QStringList({"&Tagesliste", "&Frühstücksliste", "&Wäscheliste", "", "A&breisedaten",
+                                    "&Anreisedaten", "alle &Gäste im Haus", "B&elegungsdaten (mit Filter)"}));
 
     // A hidden current column: loading moves to the next visible one.
     kvtest::parameterZeile(db(), QStringLiteral("Spaltenbreiten"),
