@@ -261,20 +261,24 @@ void AdressIndizesAnlegen(bool Beispiel)
 void BelegungIndizesAnlegen(bool Beispiel)
 {
     geschuetzt([&] {
-        const QString tabelle = QStringLiteral("tblBelegung");
-        const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
-        if (!definition)
-            return;
+        // The reservation numbers, and the invoices' own numbers (the
+        // invoice editor tests a typed one at every key).
         const db::DatabasePtr datei
             = db::Workspace::instance().openDatabase(dateiWaehlen(Beispiel, Prog().SchluesselZentral), Datenbankkennwort());
-        if (!datei->tableExists(tabelle))
-            return;
-        for (const QString& feld : {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")}) {
-            for (const db::IndexDef& index : definition->indexes) {
-                if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
-                    continue;
-                if (datei->fieldExists(tabelle, feld))
-                    datei->addIndex(tabelle, index);
+        const std::pair<QString, QStringList> felder[] = {
+            {QStringLiteral("tblBelegung"), {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")}},
+            {QStringLiteral("tbRechnungen"), {QStringLiteral("Renummer_eigen")}}};
+        for (const auto& [tabelle, namen] : felder) {
+            const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
+            if (!definition || !datei->tableExists(tabelle))
+                continue;
+            for (const QString& feld : namen) {
+                for (const db::IndexDef& index : definition->indexes) {
+                    if (index.fields != QStringList{feld} || datei->indexExists(tabelle, index.name))
+                        continue;
+                    if (datei->fieldExists(tabelle, feld))
+                        datei->addIndex(tabelle, index);
+                }
             }
         }
     });
