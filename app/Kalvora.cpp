@@ -15,6 +15,7 @@
 #include "masterdata/frmMwSt.h"
 #include "masterdata/frmFeiertag.h"
 #include "masterdata/frmSaison.h"
+#include "masterdata/frmSaisonpreise.h"
 #include "plan/Reorganisation.h"
 #include "plan/frmMain.h"
 #include "settings/frmBeNummer.h"
@@ -61,6 +62,11 @@ void fensterdiensteAnmelden()
     BelegausgabeEinrichten();
     // The master-data windows the settings dialog and the invoice editor open.
     Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
+    Fenster().SaisonpreiseZeigen = [](const QString& ueberschrift) {
+        frmSaisonpreise f;
+        f.lbZimmer->setText(ueberschrift);
+        ShowModal(f);
+    };
     Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
     // The settings dialog: the plan's menu and the first start.
     Fenster().ParameterDialogZeigen = &frmParameter::Zeigen;

@@ -1,9 +1,12 @@
-// Webkurier: companion program of Kalvora. For now it only opens its window.
-#include "platform/Messages.h"
+// Webkurier: publishes the free and occupied rooms of Kalvora as HTML pages.
+// Started by Kalvora; it reads no command line and always works on the link
+// database of instance 0.
 #include "platform/Captions.h"
+#include "platform/Messages.h"
+#include "webkurier/Form1.h"
+#include "webkurier/Webkurier.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
@@ -12,9 +15,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Webkurier"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Webkurier"));
-    w.resize(480, 320);
-    w.show();
+    std::unique_ptr<kv::Form1> fenster = kv::WebkurierStarten();
+    if (!fenster)
+        return 0;
     return app.exec();
 }

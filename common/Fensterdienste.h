@@ -40,6 +40,10 @@ struct Fensterdienste {
     // The VAT rate editor frmMwSt, modal (the settings dialog's "Ändern"
     // beside its VAT field); hands nothing over, reloads nothing.
     std::function<void()> MwStSaetzeZeigen;
+    // The season prices frmSaisonpreise of the room Prog().PreisZimmerNummer,
+    // modal, its heading lbZimmer set to the text given (the settings
+    // dialog's "Sais&onpreise").
+    std::function<void(const QString& ueberschrift)> SaisonpreiseZeigen;
     // The article editor frmArtikel, modal (the invoice editor's article
     // button, which sets Prog().ArtikelVorgabeID to 0 first and reads its
     // article and VAT lists anew afterwards).

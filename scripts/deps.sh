@@ -5,7 +5,11 @@
 # (clang, its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
-      libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n)
+      libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n
+      qtkeychain-qt6-dev gnome-keyring dbus-bin default-jre-headless
+      libcurl4-openssl-dev python3-pyftpdlib)
+# npm for the HTML checker: Debian's, unless a Node.js installation brings its own.
+command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 if [ "${1:-}" = sanitize ]; then
   pkgs+=(clang libclang-rt-14-dev llvm)
 fi
@@ -32,4 +36,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   # Another apt run (a second checkout being set up) holds the lock: wait for it.
   "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+fi
+# The HTML checker of Webkurier's tests (the Nu Html Checker, run with
+# Debian's Java): from npm, once.
+if ! [ -f "$(npm root -g 2>/dev/null)/vnu-jar/build/dist/vnu.jar" ]; then
+  echo "Installing the HTML checker vnu-jar (npm)"
+  SUDO=()
+  [ "$(id -u)" -ne 0 ] && SUDO=(sudo)
+  "${SUDO[@]}" npm install -g --no-fund --no-audit vnu-jar
 fi

@@ -54,6 +54,28 @@ QStringList BlockKategorienLesen(db::Database& datenbank)
     return liste;
 }
 
+bool KategorieVorhanden(db::Database& datenbank, const QString& name)
+{
+    return datenbank
+        .scalar(QStringLiteral("SELECT 1 FROM tbKategorie WHERE lower(blKategorie) = lower(?) LIMIT 1"), {name})
+        .isValid();
+}
+
+void KategorieAnlegen(db::Database& datenbank, const QString& name)
+{
+    datenbank.execute(QStringLiteral("INSERT INTO tbKategorie (blKategorie) VALUES (?)"), {name});
+}
+
+bool KategorieLoeschen(db::Database& datenbank, const QString& name)
+{
+    // The row written exactly so first, then one in other letter case.
+    return datenbank.execute(QStringLiteral("DELETE FROM tbKategorie WHERE rowid = (SELECT rowid FROM tbKategorie "
+                                            "WHERE lower(blKategorie) = lower(?) "
+                                            "ORDER BY (blKategorie = ? COLLATE BINARY) DESC LIMIT 1)"),
+                             {name, name})
+           > 0;
+}
+
 std::optional<QString> WaehrungLesen(db::Database& datenbank)
 {
     const auto zeile = ParameterZeile(datenbank, QStringLiteral("Währung"));

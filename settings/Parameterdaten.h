@@ -31,6 +31,14 @@ void BildschirmgroesseVorgeben(std::optional<QSizeF> twips);
 // The block-booking categories of tbKategorie, sorted by name.
 QStringList BlockKategorienLesen(db::Database& datenbank);
 
+// The block-booking categories by name: equal when the texts are equal
+// without regard to upper and lower case (bound values, no pattern).
+bool KategorieVorhanden(db::Database& datenbank, const QString& name);
+void KategorieAnlegen(db::Database& datenbank, const QString& name);
+// Deletes one category equal to `name` (as KategorieVorhanden compares; one
+// written exactly so first); false when there is none.
+bool KategorieLoeschen(db::Database& datenbank, const QString& name);
+
 // The currency text of the settings row 'Währung' (F1, "" when empty), or
 // std::nullopt when the row is missing.
 std::optional<QString> WaehrungLesen(db::Database& datenbank);

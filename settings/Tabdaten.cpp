@@ -110,6 +110,21 @@ QMap<QString, QString> TexteLesen(db::Database& arbeit)
     return texte;
 }
 
+void WordProgrammSchreiben(db::Database& arbeit, bool an)
+{
+    // Every row of the key, so that the reader, which takes the last one,
+    // sees the new value too.
+    const QString wert = an ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    db::Transaction t(arbeit);
+    if (arbeit.execute(QStringLiteral("UPDATE tblTexte SET Textbaustein = 'WordProgramm', Inhalt = ? "
+                                      "WHERE Textbaustein = 'WordProgramm'"),
+                       {wert})
+        == 0)
+        arbeit.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES ('WordProgramm', ?)"),
+                       {wert});
+    t.commit();
+}
+
 bool MitAdresseLesen(db::Database& arbeitsplatz)
 {
     const auto z = ParameterZeile(arbeitsplatz, QStringLiteral("mitAdresse"));

@@ -44,6 +44,9 @@ void StandardZeilenAnlegen(db::Database& arbeit);
 // a key wins; an empty (Null) content reads as "".
 QStringList TextbausteineDesRegisters();
 QMap<QString, QString> TexteLesen(db::Database& arbeit);
+// Writes the text block 'WordProgramm' ("Ja" when on, else "Nein") into its
+// first row, or adds the row when there is none.
+void WordProgrammSchreiben(db::Database& arbeit, bool an);
 // The workstation's 'mitAdresse' F1 is 0 ("mit Absender"); a missing row is
 // created with "0".
 bool MitAdresseLesen(db::Database& arbeitsplatz);

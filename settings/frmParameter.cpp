@@ -146,7 +146,7 @@ void frmParameter::Form_Load()
         // 4. Laundry, meals and the two plan options.
         WaescheFruehstueckAuslesen();
         // 5.
-        cboPosition->setEditText(QStringLiteral("1"));
+        PositionSetzen(QStringLiteral("1"));
         // 6. The preset tab. What the loaders filled is no edit of the
         // user's: Apply is off before the tab is selected, so selecting it
         // asks nothing.
@@ -264,6 +264,9 @@ void frmParameter::ErstenZusatzZeigen()
 
 void frmParameter::PositionsListeFuellen()
 {
+    const bool vorher = m_positionDurchCode;
+    m_positionDurchCode = true;
+    const auto zurueck = qScopeGuard([&] { m_positionDurchCode = vorher; });
     try {
         cboPosition->clear();
         const int zeilen = ZimmerzeilenZaehlen(Arbeitsdatenbank());

@@ -12,8 +12,12 @@
 // frmParameterOptionen.cpp (option groups and booking-kind names),
 // frmParameterLaden.cpp (the loaders of the display, colours and texts tabs
 // and their handlers), frmParameterTasten.cpp (key filters and focus rules),
-// frmParameterTabs.cpp (the savers, apply, OK and Cancel).
+// frmParameterTabs.cpp (the savers, apply, OK and Cancel),
+// frmParameterFelder.cpp (the field rules, the block-booking categories,
+// the Word switch and the table link), frmParameterVerschieben.cpp (moving
+// a room to another position).
 #include "common/clsDoppAnf.h"
+#include "settings/Feldregeln.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,10 +31,13 @@
 #include <QStringList>
 #include <QTabWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace kv {
+
+struct Zusatzwert;
 
 class frmParameter : public QDialog {
     Q_OBJECT
@@ -222,6 +229,57 @@ public:
     // (abbrechen false) or Cancel (true) loses it.
     void FokusZurueck(bool abbrechen);
 
+    // ---- field rules (frmParameterFelder.cpp) ----
+    // Leaving a field; true: leaving is refused and the focus goes back.
+    bool txtErsterTag_Validate();
+    bool txtWaesche_Validate(QLineEdit* feld);   // txtWäsche1, txtWäsche2
+    bool txtPreis_Validate();
+    void txtMWST_Validate();
+    void fldDruckAnzahl_LostFocus();
+    // F2 switches the Word connection, F3 links a table.
+    void fldDruckAnzahl_KeyDown(int KeyCode);
+    // Enter adds the typed category, F2 deletes the one shown.
+    void txtBlockKat_KeyDown(int KeyCode);
+    // F2 empties the room's value of extra column 1 or 2.
+    void txtFarbeTEST_KeyDown(int Spalte, int KeyCode);
+    // Writes the text block 'WordProgramm': "Ja" for true, else "Nein".
+    void WordSetzen(bool Wie);
+
+    // ---- rooms tab (frmParameterZimmer.cpp) ----
+    // Sets the position as code does: the room there is shown, no question.
+    void PositionSetzen(const QString& position);
+    // The position box's text changed: by code (shows the room), emptied by
+    // the user (nothing), or chosen by the user (asks about pending changes,
+    // saving them into the room shown before, then shows the chosen room).
+    void cboPosition_Change();
+    void cboPosition_LostFocus();
+    void cmdErsterBEZ_Click();
+    void cmdVorigerBEZ_Click();
+    void cmdNaechsterDSBez_Click();
+    void cmdLetzterBez_Click();
+    void cmdSaisonpreise_Click();
+    void cmdNaechster_Click();
+    void cmdMWSTAendern_Click();
+    // A value typed or chosen in extra column 1 or 2.
+    void cboSpalte_Change(int Spalte);
+
+    // ---- extra-columns tab (frmParameterZusatz.cpp) ----
+    void cmdErster_Click();
+    void cmdVoriger_Click();
+    void cmdNaechsterDS_Click();
+    void cmdLetzter_Click();
+    void cmdNeu_Click();
+    void cmdNaechsterZusatz_Click();
+    void cmdLoeschen_Click();
+    void cmdFarbeSpalten_Click();
+
+    // ---- moving a room (frmParameterVerschieben.cpp) ----
+    void ZimmerVerschieben();
+    void cmdVerschieben_Click();
+    // Runs where the move yields inside its transaction (a repaint, nothing
+    // else); tests put a failure there.
+    std::function<void()> VerschiebenPause;
+
     // The largest day count of this screen (set by the display loader and
     // on closing).
     int MaxPlanTage = 0;
@@ -256,6 +314,31 @@ private:
     void TastenRegeln();
     bool TasteOderFokus(QObject* obj, QEvent* e);
     void OptionWaehlen(const std::array<QRadioButton*, 2>& gruppe, int index);
+    // The rules of the fields (frmParameterFelder.cpp): filters, limits,
+    // focus selection, closing quotes; and what leaving or a key does.
+    void FeldregelnSetzen();
+    bool FeldTaste(QObject* obj, int taste);
+    void FeldVerlassen(QObject* obj);
+    Feldregeln* m_feldregeln = nullptr;
+    // Rooms tab: the visibility of the block and extra-column controls for
+    // position p, the browse buttons' walk, the room last shown, whether the
+    // position is being set by code, the position a save writes into when
+    // not the box's, and whether the last save wrote the room.
+    void ZimmerSichtbarkeit(int p);
+    enum class Richtung { Erster, Voriger, Naechster, Letzter };
+    void ZimmerBlaettern(Richtung r);
+    int m_gezeigtePosition = 0;
+    bool m_positionDurchCode = false;
+    std::optional<QString> m_speicherPosition;
+    bool m_zimmerGespeichert = false;
+    // Extra-columns tab: the value shown, the question before leaving it
+    // (Yes saves), a new empty value, the save-and-next flag, whether the
+    // last save wrote the value.
+    void ZusatzZeigen(const Zusatzwert& z);
+    void ZusatzFrage();
+    void ZusatzNeu();
+    bool m_speichernUndWeiter = false;
+    bool m_zusatzGespeichert = false;
 
     // Saves a tab; false when a failure was reported (Apply stays enabled).
     bool TabSpeichern(int intTab);

@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "settings/Feldregeln.h"
 #include "settings/Parameterdaten.h"
 #include "settings/Tabdaten.h"
 
@@ -83,19 +84,13 @@ void frmParameter::cboHoehe_Validate()
 
 void frmParameter::txtDarstellen_Validate()
 {
-    const double anzahl = Val(fldAnzZimmer->text());
-    if (Val(txtDarstellen->text()) > anzahl)
-        txtDarstellen->setText(QString::number(qint64(anzahl)));
     const Fensterdienste& f = Fenster();
-    double v = std::floor(BildschirmhoeheTwips()) - (f.Tag1Oben ? f.Tag1Oben() : 0)
-               - (f.HilfezeileHoehe ? f.HilfezeileHoehe() : 0) - 1000;
-    const double hoehe = Val(cboHoehe->currentText());
-    if (txtDarstellen->text() != fldAnzZimmer->text())
-        v -= hoehe;
-    v = std::nearbyint(v);
-    const double passend = std::nearbyint(v / (hoehe + 30));
-    if (Val(txtDarstellen->text()) > passend)
-        txtDarstellen->setText(QString::number(qint64(passend)));
+    const QString text = ZimmerDarstellenPruefen(txtDarstellen->text(), fldAnzZimmer->text(), BildschirmhoeheTwips(),
+                                                 f.Tag1Oben ? f.Tag1Oben() : 0,
+                                                 f.HilfezeileHoehe ? f.HilfezeileHoehe() : 0,
+                                                 Val(cboHoehe->currentText()));
+    if (text != txtDarstellen->text())
+        txtDarstellen->setText(text);
 }
 
 void frmParameter::fldAnzZimmer_Change()

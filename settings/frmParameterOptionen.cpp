@@ -44,8 +44,24 @@ void frmParameter::AenderungenVerbinden()
                 [this, i] { cmdFarbeEinstellen_Click(i); });
     connect(cmdStandard, &QPushButton::clicked, this, [this] { cmdStandard_Click(); });
     TastenRegeln();
-    // Showing the room at the position typed or chosen.
-    connect(cboPosition, &QComboBox::currentTextChanged, this, [this] { ZimmerAnzeigen(); });
+    // Showing the room at the position set or chosen.
+    connect(cboPosition, &QComboBox::currentTextChanged, this, [this] { cboPosition_Change(); });
+    connect(cboSpalte1, &QComboBox::editTextChanged, this, [this] { cboSpalte_Change(1); });
+    connect(cboSpalte2, &QComboBox::editTextChanged, this, [this] { cboSpalte_Change(2); });
+    connect(cmdErsterBEZ, &QPushButton::clicked, this, [this] { cmdErsterBEZ_Click(); });
+    connect(cmdVorigerBEZ, &QPushButton::clicked, this, [this] { cmdVorigerBEZ_Click(); });
+    connect(cmdNaechsterDSBez, &QPushButton::clicked, this, [this] { cmdNaechsterDSBez_Click(); });
+    connect(cmdLetzterBez, &QPushButton::clicked, this, [this] { cmdLetzterBez_Click(); });
+    connect(cmdSaisonpreise, &QPushButton::clicked, this, [this] { cmdSaisonpreise_Click(); });
+    connect(cmdNaechster, &QPushButton::clicked, this, [this] { cmdNaechster_Click(); });
+    connect(cmdErster, &QPushButton::clicked, this, [this] { cmdErster_Click(); });
+    connect(cmdVoriger, &QPushButton::clicked, this, [this] { cmdVoriger_Click(); });
+    connect(cmdNaechsterDS, &QPushButton::clicked, this, [this] { cmdNaechsterDS_Click(); });
+    connect(cmdLetzter, &QPushButton::clicked, this, [this] { cmdLetzter_Click(); });
+    connect(cmdNeu, &QPushButton::clicked, this, [this] { cmdNeu_Click(); });
+    connect(cmdNaechsterZusatz, &QPushButton::clicked, this, [this] { cmdNaechsterZusatz_Click(); });
+    connect(cmdLoeschen, &QPushButton::clicked, this, [this] { cmdLoeschen_Click(); });
+    connect(cmdFarbeSpalten, &QPushButton::clicked, this, [this] { cmdFarbeSpalten_Click(); });
 
     // ---- booking kinds: a press (any button) comes before the click ----
     for (int k = 0; k <= 8; ++k) {
@@ -61,7 +77,8 @@ void frmParameter::AenderungenVerbinden()
     connect(cmdUebernehmen, &QPushButton::clicked, this, [this] { EinstellungenUebernehmen(false); });
     for (int i = 0; i < 5; ++i)
         connect(cmdTab[std::size_t(i)], &QPushButton::clicked, this, [this, i] { tabParameter->setCurrentIndex(i); });
-    connect(cmdMWSTAendern, &QPushButton::clicked, this, [] { rufe(Fenster().MwStSaetzeZeigen); });
+    connect(cmdVerschieben, &QPushButton::clicked, this, [this] { cmdVerschieben_Click(); });
+    connect(cmdMWSTAendern, &QPushButton::clicked, this, [this] { cmdMWSTAendern_Click(); });
 
     // ---- help line ----
     Hilfe(Frame1, QStringLiteral("Stellt die Höhe der Kästchen für die Tage auf dem Bildschirm ein. Je kleiner der "

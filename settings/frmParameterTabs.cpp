@@ -255,17 +255,6 @@ void frmParameter::ZimmerzahlAnpassen()
     }
 }
 
-// The room record and the extra-column value of tabs 3 and 4 are saved by
-// their own tabs' routines; until those exist nothing is written.
-void frmParameter::ZimmerSpeichern() { Aufrufe << QStringLiteral("ZimmerSpeichern"); }
-
-void frmParameter::ZusatzSpeichern()
-{
-    Prog().EinstellungenGespeichert = true;
-    Aufrufe << QStringLiteral("ZusatzSpeichern");
-}
-
-void frmParameter::ZimmerAnzeigen() { Aufrufe << QStringLiteral("ZimmerAnzeigen"); }
 
 void frmParameter::cmdOK_Click()
 {

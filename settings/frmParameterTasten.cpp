@@ -30,12 +30,15 @@ void frmParameter::TastenRegeln()
         fldColor[i]->installEventFilter(this);
     cmdUebernehmen->installEventFilter(this);
     cmdAbbrechen->installEventFilter(this);
+    FeldregelnSetzen();
 }
 
 bool frmParameter::TasteOderFokus(QObject* obj, QEvent* e)
 {
     const bool absender = obj == fldAbsender1 || obj == fldAbsender2 || obj == fldAbsender3 || obj == fldAbsender4
                           || obj == fldAbsender5;
+    if (e->type() == QEvent::KeyPress && FeldTaste(obj, static_cast<QKeyEvent*>(e)->key()))
+        return true;
     if (e->type() == QEvent::KeyPress) {
         const QChar c = getippt(static_cast<QKeyEvent*>(e));
         if (c.isNull())
@@ -67,6 +70,9 @@ bool frmParameter::TasteOderFokus(QObject* obj, QEvent* e)
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+            FeldVerlassen(obj);
         if (obj == cboHoehe->lineEdit())
             cboHoehe_Validate();
         if (absender) {

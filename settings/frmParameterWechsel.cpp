@@ -284,7 +284,7 @@ void frmParameter::WerteZuruecksetzen(int tab)
     case 3:
         // The position first: it shows that room, whose fields the
         // remembered values then overwrite.
-        cboPosition->setEditText(zahlText(m3.Position));
+        PositionSetzen(zahlText(m3.Position));
         txtAlteZimmernummer->setText(m3.AlteZimmernummer);
         txtNeueZimmer->setText(m3.NeueZimmer);
         txtAnzahlG->setText(zahlText(m3.AnzahlG));

@@ -204,7 +204,7 @@ TEST_F(Speicherntest, ZimmerUndZusatzregisterSpeichernNurIhrenDatensatz)
     f.txtWaehrung->setText(QStringLiteral("DM"));
     f.txtWaesche1->setText(QStringLiteral("9"));
     f.cmdUebernehmen->click();
-    EXPECT_EQ(f.Aufrufe.last(), "ZimmerSpeichern");
+    EXPECT_TRUE(f.Aufrufe.contains("ZimmerSpeichern"));
     f.tabParameter->setCurrentIndex(4);   // no question: Apply is off
     f.cmdUebernehmen->setEnabled(true);
     f.cmdUebernehmen->click();

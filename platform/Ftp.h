@@ -1,0 +1,68 @@
+#pragma once
+// FTP client: stands in for the Internet transfer control (RemoteHost,
+// UserName, Password, Execute "PUT"/"QUIT", StillExecuting, ResponseCode,
+// ResponseInfo). Built on libcurl.
+//
+// One session is one connection with one login, reused for every request
+// of the session. Server, user and password are handed to libcurl as
+// options, never as the text of a URL; remote paths are encoded segment by
+// segment. While a request runs, `whileWaiting` is called every few
+// milliseconds (the program lets its windows paint there), and abort() ends
+// the running request at once.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace kv {
+
+struct FtpAccess {
+    QString server;    // host name or address, optionally ":port" ("[v6]:port")
+    QString user;
+    QString password;  // handed to libcurl only; never logged or shown
+    int connectTimeoutMs = 30000;
+    int replyTimeoutMs = 30000;  // also ends a transfer that stalls this long
+};
+
+class FtpSession {
+public:
+    explicit FtpSession(FtpAccess access);
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // Sends a local file to the remote path: relative to the login folder
+    // ("BelDaten/index.html"), or absolute when it starts with '/'. Missing
+    // remote folders are created. False on failure (see lastError()).
+    bool put(const QString& localPath, const QString& remotePath);
+    // Renames a file in a remote folder ("" is the login folder); where the
+    // server refuses to rename over an existing file, that file is deleted
+    // first, then renamed.
+    bool rename(const QString& remoteFolder, const QString& from, const QString& to);
+    // Ends the session politely (QUIT) and closes the connection.
+    void quit();
+
+    // Ends the running request (from a handler that runs while waiting);
+    // every later request fails at once.
+    void abort();
+    bool aborted() const;
+
+    std::function<void()> whileWaiting;
+
+    // The server's last reply of the failed request (code and text), or
+    // code 0 and a German description where the server gave none (no
+    // connection, timeout, connection dropped).
+    int responseCode() const;
+    QString responseText() const;
+
+    // The remote path as a URL path (for tests): segments percent-encoded,
+    // an absolute path marked by "%2F".
+    static QString urlPath(const QString& remotePath);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace kv
