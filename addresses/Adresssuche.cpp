@@ -3,7 +3,9 @@
 #include "common/Werkzeuge.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace kv {
 
@@ -41,48 +43,143 @@ QString SuchwortAnfang(const QString& Wort)
     return Wort;
 }
 
-AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder)
+namespace {
+
+struct Suchfeld {
+    int angehakt;
+    const char* name;
+};
+
+std::array<Suchfeld, 4> Suchfelder(const Suchoptionen& Felder)
 {
-    const std::array<std::pair<int, const char*>, 4> felder{{{Felder.Nachname, "LastName"},
-                                                             {Felder.Vorname, "FirstName"},
-                                                             {Felder.Strasse, "Address"},
-                                                             {Felder.Ort, "City"}}};
-    QString anfang = SuchwortAnfang(Wort);
+    return {{{Felder.Nachname, "LastName"}, {Felder.Vorname, "FirstName"}, {Felder.Strasse, "Address"},
+             {Felder.Ort, "City"}}};
+}
+
+const QString kSpalten = QStringLiteral("SELECT ID, LastName, FirstName, Address, City FROM Address WHERE ");
+
+// The beginning of the word that bounds the fields' ranges ("" for none).
+QString Bereichsanfang(const QString& Wort)
+{
+    const QString anfang = SuchwortAnfang(Wort);
     // A beginning that holds the end mark itself cannot bound a range: such
     // a word is read through the LIKE alone.
-    if (anfang.contains(Bereichsende))
-        anfang.clear();
+    return anfang.contains(Bereichsende) ? QString() : anfang;
+}
+
+// The condition of the ticked fields among `welche` (indexes into
+// Suchfelder), OR-ed, with its values appended to werte. With indexed, each
+// field's condition can range over its own index; without, the fields are
+// compared as plain values ("+" keeps the engine off their indexes but keeps
+// the column's collation).
+QString Bedingung(const QString& Wort, const Suchoptionen& Felder, std::initializer_list<int> welche, bool indexed,
+                  db::Params& werte)
+{
+    const QString anfang = Bereichsanfang(Wort);
     const QString muster = SuchwortMuster(Wort);
+    const auto felder = Suchfelder(Felder);
     QStringList bedingungen;
-    AdressSucheAbfrage abfrage;
-    for (const auto& [angehakt, name] : felder) {
-        if (!angehakt)
+    for (const int i : welche) {
+        if (!felder[std::size_t(i)].angehakt)
             continue;
-        const QString feld = QString::fromLatin1(name);
+        const QString feld = (indexed ? QString() : QStringLiteral("+")) + QString::fromLatin1(felder[std::size_t(i)].name);
         // The comparisons take the column's collation, so the engine can
         // range over the field's index; the LIKE test decides each hit.
         if (anfang.isEmpty()) {
             bedingungen << QStringLiteral("(%1 LIKE ? ESCAPE '\\')").arg(feld);
         } else {
             bedingungen << QStringLiteral("(%1 >= ? AND %1 < ? AND %1 LIKE ? ESCAPE '\\')").arg(feld);
-            abfrage.werte << anfang << anfang + Bereichsende;
+            werte << anfang << anfang + Bereichsende;
         }
-        abfrage.werte << muster;
+        werte << muster;
     }
-    if (bedingungen.isEmpty())
+    return bedingungen.join(QStringLiteral(" OR "));
+}
+
+} // namespace
+
+AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder, bool Namensfolge)
+{
+    AdressSucheAbfrage abfrage;
+    const QString anfang = Bereichsanfang(Wort);
+    if (anfang.isEmpty()) {
+        // No range: one walk of the last-name index in order.
+        const QString b = Bedingung(Wort, Felder, {0, 1, 2, 3}, false, abfrage.werte);
+        if (!b.isEmpty())
+            abfrage.sql = kSpalten + b + QStringLiteral(" ORDER BY LastName, ID LIMIT ? OFFSET ?");
         return abfrage;
-    abfrage.sql = QStringLiteral("SELECT ID, LastName, FirstName, Address, City FROM Address WHERE ")
-        + bedingungen.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY LastName, ID LIMIT ? OFFSET ?");
+    }
+    // Hits in the last name come in order from its index range. Hits in the
+    // other fields are spread over the name order: few are read through
+    // their ranges and sorted, many by walking the last-name index in order
+    // until the page is full (Namensfolge). Both parts are cut at the page's
+    // end and merged by name.
+    db::Params namenWerte, andereWerte;
+    const QString namen = Bedingung(Wort, Felder, {0}, true, namenWerte);
+    const QString andere = Bedingung(Wort, Felder, {1, 2, 3}, !Namensfolge, andereWerte);
+    if (namen.isEmpty() && andere.isEmpty())
+        return abfrage;
+    const QString teil = QStringLiteral("SELECT * FROM (") + kSpalten + QStringLiteral("%1 ORDER BY LastName, ID LIMIT ?)");
+    QStringList teile;
+    if (!namen.isEmpty()) {
+        teile << teil.arg(namen);
+        abfrage.werte << namenWerte;
+        abfrage.werte << QVariant();  // the part's limit, set by AdressenSuchen
+    }
+    if (!andere.isEmpty()) {
+        teile << teil.arg(andere);
+        abfrage.werte << andereWerte;
+        abfrage.werte << QVariant();
+    }
+    abfrage.sql = teile.join(QStringLiteral(" UNION "))
+        + QStringLiteral(" ORDER BY 2 COLLATE DE, 1 LIMIT ? OFFSET ?");
     return abfrage;
+}
+
+bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, int Zeilen)
+{
+    const QString anfang = Bereichsanfang(Wort);
+    if (anfang.isEmpty())
+        return true;  // no range to read: walking in name order reads no more
+    db::Database& d = Arbeitsdatenbank();
+    // Hits in first name, street or town are spread over the name order. The
+    // walk reads about Zeilen / share rows, the ranges every hit and sort
+    // them: the walk is cheaper once the hits exceed the square root of
+    // Zeilen times the addresses. The ranges are counted in their indexes
+    // (no row is read), each up to that bound.
+    const qint64 adressen = std::max<qint64>(1, d.scalar(QStringLiteral("SELECT MAX(ID) FROM Address")).toLongLong());
+    const qint64 grenze = qint64(std::ceil(std::sqrt(double(std::max(Zeilen, 1)) * double(adressen))));
+    qint64 treffer = 0;
+    const auto felder = Suchfelder(Felder);
+    for (std::size_t i = 1; i < felder.size(); ++i) {
+        if (!felder[i].angehakt)
+            continue;
+        treffer += d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Address WHERE %1 >= ? AND %1 < ? "
+                                           "LIMIT ?)")
+                                .arg(QString::fromLatin1(felder[i].name)),
+                            {anfang, anfang + Bereichsende, grenze - treffer})
+                       .toLongLong();
+        if (treffer >= grenze)
+            return true;
+    }
+    return false;
 }
 
 QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Felder, int Ab, int Anzahl)
 {
-    AdressSucheAbfrage abfrage = AdressSucheBauen(Wort, Felder);
     QList<AdressTreffer> treffer;
-    if (abfrage.sql.isEmpty() || Anzahl <= 0)
+    if (Anzahl <= 0)
         return treffer;
-    abfrage.werte << Anzahl << std::max(Ab, 0);
+    Ab = std::max(Ab, 0);
+    const bool folge = AdressSucheInNamensfolge(Wort, Felder, Ab + Anzahl);
+    AdressSucheAbfrage abfrage = AdressSucheBauen(Wort, Felder, folge);
+    if (abfrage.sql.isEmpty())
+        return treffer;
+    // Each part reads the rows up to the page's end.
+    for (QVariant& w : abfrage.werte)
+        if (!w.isValid())
+            w = Ab + Anzahl;
+    abfrage.werte << Anzahl << Ab;
     db::Recordset rs = Arbeitsdatenbank().openRecordset(abfrage.sql, abfrage.werte);
     for (; !rs.eof(); rs.moveNext())
         treffer << AdressTreffer{rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString(),

@@ -9,7 +9,10 @@
 // every text that begins with the prefix. Inside the range the LIKE test
 // keeps the result exact (letter case ignored, accents kept: "mü" finds
 // "Müller", not "Muller"). The hits come ordered by last name, a page at a
-// time, so a keystroke reads at most one page.
+// time. Few hits are read through the ranges and sorted; when the ranges
+// hold many (a word of two letters over four fields), the last-name index is
+// walked in order instead and the walk stops when the page is full, so a
+// keystroke never sorts every hit of a large file.
 //
 // The typed word reaches the database only as bound values. In it, * stands
 // for any run of characters and ? for any one character; every other
@@ -43,12 +46,21 @@ QString SuchwortAnfang(const QString& Wort);
 
 // The statement of AdressenSuchen for the word and the ticked fields, with
 // its bound values up to the two of "LIMIT ? OFFSET ?"; an empty statement
-// when no field is ticked.
+// when no field is ticked. With Namensfolge the form that walks the
+// last-name index in order. The statement may read in parts; each part's
+// "LIMIT ?" is an invalid QVariant among the values, to be set to the page's
+// end (Ab + Anzahl).
 struct AdressSucheAbfrage {
     QString sql;
     db::Params werte;
 };
-AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder);
+AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder, bool Namensfolge = false);
+
+// Whether the first Zeilen hits are read cheaper by walking the last-name
+// index in order (many hits) than by reading every hit through the fields'
+// ranges and sorting them (few hits); decided by counting the ranges' index
+// entries up to a bound. Also true for a word that bounds no range.
+bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, int Zeilen);
 
 // Hits of the word in the ticked fields of Felder (1 = searched), ordered by
 // last name (then ID), the rows Ab .. Ab + Anzahl - 1 of that order. No

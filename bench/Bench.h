@@ -75,6 +75,10 @@ double median(QList<double> values);
 // them after the others.
 using FigureSource = QList<Figure> (*)(const QString& dir);
 int registerFigures(FigureSource source);
+// The same under a name: with KALVORA_BENCH_ONLY set (names separated by
+// commas), run() measures only the sources named there ("plan" for
+// planFigures), for a quick look at a few figures.
+int registerFigures(const char* name, FigureSource source);
 
 // The plan set up on the set in dir as for the redraw figures; then, laeufe
 // times, speichern (which writes one stay and returns its arrival) and the

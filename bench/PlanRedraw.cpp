@@ -273,10 +273,11 @@ Figure nachAndererArbeitsstation(Aufbau& a, const QString& dir, const QList<QDat
 struct StartErgebnis {
     Figure start;
     Figure fenster;
+    Figure commit;   // "Aktualisieren" after another workstation's commit
     QString notiz;
 };
 
-StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte)
+StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte, int commits = 0)
 {
     // A screen of 1920 x 1080 pixels for the offscreen windows.
     QTemporaryFile bildschirm;
@@ -289,6 +290,7 @@ StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte)
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + bildschirm.fileName());
+        env.insert(QStringLiteral("KALVORA_BENCH_COMMITS"), QString::number(i == 0 ? commits : 0));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer wand;
@@ -305,6 +307,9 @@ StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte)
             else if (teile.value(0) == "window")
                 for (int k = 1; k < teile.size(); ++k)
                     e.fenster.ms << teile[k].toDouble();
+            else if (teile.value(0) == "commit")
+                for (int k = 1; k < teile.size(); ++k)
+                    e.commit.ms << teile[k].toDouble();
             else if (teile.value(0) == "size" && i == 0)
                 e.notiz += QStringLiteral("start %1: main window %2 x %3 pixels at %4 days\n")
                                .arg(QDir(dir).dirName(), QString::fromLatin1(teile.value(1)),
@@ -382,22 +387,55 @@ QList<Figure> planRedrawFigures(const QString& dir)
     Workspace::instance().closeAll();
 
     // The program's start and its plan window, in processes of their own.
-    StartErgebnis zehn = startMessen(dir, kStarts, kFensterSchritte);
+    StartErgebnis zehn = startMessen(dir, kStarts, kFensterSchritte, kNachSchreiben);
     zehn.fenster.name = QStringLiteral("plan window 121 days");
     zehn.start.name = QStringLiteral("start to plan");
-    figures << zehn.fenster << zehn.start;
+    zehn.commit.name = QStringLiteral("plan window after another workstation's commit");
+    figures << zehn.fenster << zehn.start << zehn.commit;
     notiz += zehn.notiz;
     if (langDa) {
-        StartErgebnis vierzig = startMessen(lang, kStarts, 0);
+        StartErgebnis vierzig = startMessen(lang, kStarts, kFensterSchritte, kNachSchreiben);
         vierzig.start.name = QStringLiteral("start to plan, %1 years").arg(kLongYears);
-        figures << vierzig.start;
+        vierzig.fenster.name = QStringLiteral("plan window 121 days, %1 years").arg(kLongYears);
+        vierzig.commit.name = QStringLiteral("plan window after another workstation's commit, %1 years").arg(kLongYears);
+        figures << vierzig.start << vierzig.fenster << vierzig.commit;
         notiz += vierzig.notiz;
+    }
+    // Every room shown (the workstation's row count set to all 60): the
+    // window shows the rows that fit the screen.
+    for (const QString& set : langDa ? QStringList{dir, lang} : QStringList{dir}) {
+        DatabasePtr arbeitsplatz = Workspace::instance().openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")),
+                                                                      databasePassword());
+        const QVariant vorher = arbeitsplatz->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = ?"),
+                                                     {QStringLiteral("Räumlichkeiten")});
+        arbeitsplatz->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
+                              {QString::number(kRooms), QStringLiteral("Räumlichkeiten")});
+        arbeitsplatz.reset();
+        Workspace::instance().closeAll();
+        StartErgebnis alleRaeume;
+        try {
+            alleRaeume = startMessen(set, 1, kFensterSchritte);
+        } catch (...) {
+            Workspace::instance()
+                .openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")), databasePassword())
+                ->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
+                          {vorher, QStringLiteral("Räumlichkeiten")});
+            throw;
+        }
+        Workspace::instance()
+            .openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")), databasePassword())
+            ->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
+                      {vorher, QStringLiteral("Räumlichkeiten")});
+        Workspace::instance().closeAll();
+        alleRaeume.fenster.name = QStringLiteral("plan window, all rooms") + (set == dir ? QString() : QStringLiteral(", %1 years").arg(kLongYears));
+        figures << alleRaeume.fenster;
+        notiz += alleRaeume.notiz;
     }
     std::fprintf(stderr, "%s", qPrintable(notiz));
     return figures;
 }
 
-const int registriert = registerFigures(&planRedrawFigures);
+const int registriert = registerFigures("planredraw", &planRedrawFigures);
 
 } // namespace
 

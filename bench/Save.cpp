@@ -11,6 +11,10 @@
 #include "reservation/frmReservierung.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <cstdio>
@@ -141,8 +145,121 @@ QList<Figure> saveFigures(const QString& dir)
     return {speichern, redraw};
 }
 
+// "Speichern" and "OK" in the shown editor: a new stay for a stored guest,
+// saved with the button (to the editor painted again); then a changed remark
+// and "OK" (the save, the editor closed) with the plan's redraw of the window
+// around the stay after it: "plan after OK" is the time from the click to
+// the painted plan. Each run opens the editor anew (untimed).
+QList<Figure> editorSpeichernMessen(const QString& dir, const QString& zusatz)
+{
+    QList<qint32> geschrieben;
+    qint32 gast = 0;
+    Figure speichern{QStringLiteral("save through the editor") + zusatz, {}};
+    QList<double> ok;
+    int lauf = 0;
+    const int jahre = zusatz.isEmpty() ? kYears : kLongYears;
+    const qint64 spanne = periodStart(jahre).daysTo(periodEnd(jahre)) - 1;
+
+    auto einLauf = [&]() -> QDate {
+        Programmzustand& P = Prog();
+        Database& d = *P.DBBelegung;
+        if (gast == 0) {
+            std::size_t k = 0;
+            for (Recordset r = d.openRecordset(QStringLiteral(
+                     "SELECT BelegungsID, BelegungsArt FROM tbBelegArten WHERE BelegungsID <> 0 ORDER BY BelegungsID"));
+                 !r.eof() && k < P.BelegArtenListe.size(); r.moveNext(), ++k)
+                P.BelegArtenListe[k] = {r.field(0).toInt(), r.field(1).toString()};
+            if (!P.RechnungGlobal)
+                P.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+            P.ResGroesse = QStringLiteral("klein");
+            P.BeNummerVorsatz = QStringLiteral("R");
+            P.BeNummerDatumsformat = QStringLiteral("yyyy");
+            P.BeNummerLuecken = QStringLiteral("Alle");
+            gast = qint32(d.scalar(QStringLiteral("SELECT GastID FROM tblBelegung WHERE GastID IS NOT NULL "
+                                                  "ORDER BY ID LIMIT 1 OFFSET 1000"))
+                              .toLongLong());
+        }
+        QDate von;
+        qint32 zimmer = 0;
+        for (qint64 schritt = 0; zimmer == 0; ++schritt) {
+            von = periodStart(jahre).addDays((qint64(lauf) * 89 + 17 + schritt * 7) % spanne);
+            for (int z = 1; z <= kRooms && zimmer == 0; ++z)
+                if (UeberschneidendeBelegungen(d, z, von, von.addDays(1)).isEmpty())
+                    zimmer = z;
+        }
+        P.NeueReservierung = true;
+        P.VorgabeVon = von;
+        P.VorgabeBis = von.addDays(1);
+        ReservierungsAufruf a;
+        a.IDAdresseVorgabe = gast;
+        frmReservierung::Aufruf = a;
+        std::unique_ptr<frmReservierung> form(frmReservierung::Laden());
+        if (!form)
+            throw std::runtime_error("save through the editor: the editor did not load");
+        frmReservierung& f = *form;
+        f.fldZimmer->setEditText(P.ZimmerListe[std::size_t(zimmer - 1)].NeueNummer);
+        f.fldVon->setText(von.toString(QStringLiteral("dd.MM.yyyy")));
+        f.fldBis->setText(von.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
+        BoundTextSetzen(*f.cboGastNeu, QString::number(gast));
+        BoundTextSetzen(*f.cboAdrRechnung, QString::number(gast));  // no billing question
+        f.cboLand->setEditText(QStringLiteral("Deutschland"));
+        f.cboArt->setCurrentIndex(0);
+        f.show();
+        f.grab();
+
+        QElapsedTimer t;
+        t.start();
+        f.cmdReservieren->click();
+        f.grab();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const qint32 id = f.fldID->text().toInt();
+        if (id <= 0 || P.NeueReservierung)
+            throw std::runtime_error("save through the editor: the stay was not written");
+        geschrieben << id;
+
+        f.fldInfo->setPlainText(QStringLiteral("Spätanreise"));
+        QElapsedTimer okUhr;
+        okUhr.start();
+        f.cmdZu->click();
+        const double okMs = double(okUhr.nsecsElapsed()) / 1e6;
+        if (f.isVisible())
+            throw std::runtime_error("save through the editor: OK did not close the editor");
+        if (lauf >= kWarmUp) {
+            speichern.ms << ms;
+            ok << okMs;
+        }
+        ++lauf;
+        return von;
+    };
+
+    Figure redraw = redrawNachSpeichern(dir, kWarmUp + kRuns, einLauf);
+    redraw.ms = redraw.ms.mid(kWarmUp);
+    Figure nachOk{QStringLiteral("plan after OK") + zusatz, {}};
+    for (qsizetype i = 0; i < ok.size() && i < redraw.ms.size(); ++i)
+        nachOk.ms << ok[i] + redraw.ms[i];
+    {
+        Transaction t(*Prog().DBBelegung);
+        for (qint32 id : geschrieben)
+            Prog().DBBelegung->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {id});
+        t.commit();
+    }
+    Prog() = Programmzustand{};
+    Workspace::instance().closeAll();
+    return {speichern, nachOk};
+}
+
+QList<Figure> editorSaveFigures(const QString& dir)
+{
+    QList<Figure> figures = editorSpeichernMessen(dir, QString());
+    const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
+    if (QFile::exists(QDir(lang).filePath(QStringLiteral("Lokal.mdb"))))
+        figures += editorSpeichernMessen(lang, QStringLiteral(", %1 years").arg(kLongYears));
+    return figures;
+}
+
 } // namespace
 
-const int speichernRegistriert = registerFigures(&saveFigures);
+const int speichernRegistriert = registerFigures("save", &saveFigures);
+const int editorSpeichernRegistriert = registerFigures("editorsave", &editorSaveFigures);
 
 } // namespace kv::bench

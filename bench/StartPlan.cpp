@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QProcess>
+#include "platform/db/Database.h"
 #include <cstdio>
 
 namespace kv::bench {
@@ -106,6 +108,44 @@ int startOnce(const QString& dir, int windowSteps)
         std::printf(" %.3f", msSince(t));
     }
     std::printf("\n");
+    // The plan window after another workstation's commit: a stay in the
+    // window moved by a second process (the engine's page cache of this one
+    // is void then), "Aktualisieren" clicked, the window painted.
+    if (const int commits = qEnvironmentVariableIntValue("KALVORA_BENCH_COMMITS"); commits > 0) {
+        QProcess zweite;
+        zweite.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        zweite.start(QCoreApplication::applicationFilePath(), {QStringLiteral("workstation"), dir});
+        if (!zweite.waitForStarted(10000))
+            return 1;
+        auto schreiben = [&](qint64 id) {
+            zweite.write(QByteArray::number(id) + '\n');
+            while (!zweite.canReadLine())
+                if (!zweite.waitForReadyRead(30000))
+                    return false;
+            zweite.readLine();
+            return true;
+        };
+        std::printf("commit");
+        for (int i = 0; i < commits; ++i) {
+            const qint64 id = Prog().DBBelegung
+                                  ->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Von >= ? AND Gelöscht = 0 "
+                                                          "AND Zimmernummer <= 10 ORDER BY Von LIMIT 1"),
+                                           {Prog().PlanAnfang.date().addDays(10 + i)})
+                                  .toLongLong();
+            if (id <= 0 || !schreiben(id))
+                break;
+            QElapsedTimer t;
+            t.start();
+            w->cmdAktualisieren_Click();
+            bild = w->grab();
+            std::printf(" %.3f", msSince(t));
+            schreiben(id);  // the stay back to its length
+        }
+        std::printf("\n");
+        zweite.write("0\n");
+        zweite.closeWriteChannel();
+        zweite.waitForFinished(10000);
+    }
     std::fflush(stdout);
     Prog().HauptfensterNeuLaden = true;  // no end-of-program road on the way out
     frmMain::Entladen();

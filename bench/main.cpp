@@ -74,23 +74,34 @@ QString formatFigure(const Figure& f)
         .arg(f.ms.size());
 }
 
-static QList<FigureSource>& registered()
+static QList<std::pair<QString, FigureSource>>& registered()
 {
-    static QList<FigureSource> sources;
+    static QList<std::pair<QString, FigureSource>> sources;
     return sources;
 }
 
 int registerFigures(FigureSource source)
 {
-    registered() << source;
+    registered() << std::pair{QString(), source};
+    return int(registered().size());
+}
+
+int registerFigures(const char* name, FigureSource source)
+{
+    registered() << std::pair{QString::fromLatin1(name), source};
     return int(registered().size());
 }
 
 int run(const QString& dir)
 {
-    QList<Figure> figures = planFigures(dir);
-    for (FigureSource source : registered())
-        figures += source(dir);
+    const QStringList nur = qEnvironmentVariable("KALVORA_BENCH_ONLY").split(u',', Qt::SkipEmptyParts);
+    auto gewaehlt = [&](const QString& name) { return nur.isEmpty() || nur.contains(name); };
+    QList<Figure> figures;
+    if (gewaehlt(QStringLiteral("plan")))
+        figures = planFigures(dir);
+    for (const auto& [name, source] : registered())
+        if (gewaehlt(name))
+            figures += source(dir);
     for (const Figure& f : figures)
         std::printf("%s\n", qPrintable(formatFigure(f)));
     return 0;

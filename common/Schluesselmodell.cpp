@@ -1,5 +1,7 @@
 #include "common/Schluesselmodell.h"
 
+#include "common/Adressnamen.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -52,6 +54,13 @@ void BoundTextSetzen(QComboBox& c, const QString& id)
     int zeile = -1;
     bool ok = false;
     const qint32 n = id.trimmed().toInt(&ok);
+    if (auto* a = qobject_cast<Adressauswahl*>(&c)) {
+        // The address chooser reads the window around the address.
+        zeile = a->adresseWaehlen(ok ? n : 0);
+        if (zeile < 0 && c.isEditable())
+            c.setEditText(QString());
+        return;
+    }
     if (ok) {
         if (const auto* m = qobject_cast<const Schluesselmodell*>(c.model()))
             zeile = m->zeileVon(n);

@@ -272,8 +272,11 @@ void AdressIndizesAnlegen(bool Beispiel)
 
 void BelegungIndizesAnlegen(bool Beispiel)
 {
+    // The reservation numbers, and the invoices' own numbers (the invoice
+    // editor tests a typed one at every key).
     indizesAnlegen(Beispiel, QStringLiteral("tblBelegung"),
                    {QStringLiteral("BelegNummer"), QStringLiteral("BelegNummer_eigen")});
+    indizesAnlegen(Beispiel, QStringLiteral("tbRechnungen"), {QStringLiteral("Renummer_eigen")});
 }
 
 bool FeiertagTabelleAnlegen(bool Beispiel)

@@ -335,19 +335,6 @@ QStringList RabattBetraegeLesen()
     return l;
 }
 
-std::vector<Schluesseleintrag> RechnungsadressenLesen()
-{
-    std::vector<Schluesseleintrag> l;
-    Arbeitsdatenbank().forEachRow(QStringLiteral("SELECT ID, LastName FROM Address ORDER BY LastName"), {},
-                                  [&](const db::Row& r) {
-                                      Schluesseleintrag e;
-                                      e.ID = qint32(r.integer(0));
-                                      e.Text = r.text(1);
-                                      l.push_back(std::move(e));
-                                  });
-    return l;
-}
-
 std::vector<MwStEintrag> MwStSaetzeLesen(const QString& Schluessel)
 {
     db::Params ids;

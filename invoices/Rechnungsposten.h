@@ -58,8 +58,6 @@ void PostenspaltenSpeichern(const QList<int>& Breiten);
 QStringList RabattTexteLesen();
 // Discount amounts of tbRabatt_Betrag by value, each as "0,00".
 QStringList RabattBetraegeLesen();
-// Every address as the billing combo lists it: ID and LastName, by last name.
-std::vector<Schluesseleintrag> RechnungsadressenLesen();
 
 // One VAT rate of the rate list: its key and rate in percent.
 struct MwStEintrag {

@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/RechnungsKopf.h"
 #include "common/clsDoppAnf.h"
+#include "common/Adressnamen.h"
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
@@ -266,21 +267,13 @@ void frmRechnungPo::Aufbauen()
     // --- tab 1: billing address ---
     frAdressse = new QGroupBox(QStringLiteral("Adresse für die Bestätigung oder Rechnung"), seite1);
     name(frAdressse, "frAdressse");
-    cboGastNeu = combo("cboGastNeu", frAdressse);
+    // The billing address: a window of the address list read as needed.
+    m_adressauswahl = new Adressauswahl(Adresstext::Name, frAdressse);
+    cboGastNeu = m_adressauswahl;
+    name(cboGastNeu, "cboGastNeu");
+    cboGastNeu->setEditable(true);
+    cboGastNeu->setInsertPolicy(QComboBox::NoInsert);
     cboGastNeu->setProperty("Tag", tab1);
-    m_adressen = new Schluesselmodell(this);
-    {
-        auto* v = new QListView(cboGastNeu);
-        v->setUniformItemSizes(true);
-        cboGastNeu->setView(v);
-        cboGastNeu->setModel(m_adressen);
-        cboGastNeu->setModelColumn(0);
-        cboGastNeu->setMaxVisibleItems(20);
-        // Sized by a fixed number of characters: measuring 25,000 names for
-        // the size hint cost more than the whole load.
-        cboGastNeu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cboGastNeu->setMinimumContentsLength(16);
-    }
     txtVorname = feld("txtVorname", frAdressse, tab1);
     fldStrasse = feld("fldStraße", frAdressse, tab1);
     fldPLZ = feld("fldPLZ", frAdressse, tab1);
@@ -581,7 +574,6 @@ bool frmRechnungPo::Laden()
     RabattBetraegeLaden();
     cboRabattText->setEditText(QStringLiteral("Rabatt"));
 
-    m_adressen->setzen(RechnungsadressenLesen());
     cboGastNeu->setCurrentIndex(-1);
 
     txtIDBelegung->setText(QString::number(IDBelegung));

@@ -43,7 +43,7 @@ class QTableWidget;
 
 namespace kv {
 
-class Schluesselmodell;
+class Adressauswahl;
 
 // The kind of row the row evaluation looks for: reservation and item IDs
 // share the grid's ID column.
@@ -402,7 +402,7 @@ private:
     void BezahlenNachZahlung();
     void Teilung(bool an);
 
-    Schluesselmodell* m_adressen = nullptr;
+    Adressauswahl* m_adressauswahl = nullptr;  // cboGastNeu
     Bezahlstil m_bezahlstil = Bezahlstil::Zu;
     QString m_zimmerlisteTitel;
     bool m_blockAnsichtLaeuft = false;

@@ -9,6 +9,7 @@
 
 #include "common/Druckoptionen.h"
 #include "common/Programm.h"
+#include "common/Adressnamen.h"
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
@@ -265,11 +266,10 @@ bool frmRechnungPo::AdressTaste(QKeyEvent* e)
     }
     txtSchliessenMeldung->setText(QStringLiteral("0"));
     const qint32 id = t.art == Art::Suchen ? m_adr->AdrSuchen(t.S) : 0;
-    const int zeile = id != 0 ? m_adressen->zeileVon(id) : -1;
+    // The chooser moves its window to the found address.
+    const int zeile = id != 0 ? m_adressauswahl->adresseWaehlen(id) : -1;
     if (zeile >= 0) {
-        if (cboGastNeu->currentIndex() != zeile)
-            cboGastNeu->setCurrentIndex(zeile);
-        const QString name = m_adressen->eintrag(zeile).Text;
+        const QString name = m_adressauswahl->modell()->eintrag(zeile).Text;
         le->setText(name);
         le->setSelection(t.N, int(name.size()) - t.N);
         return true;
@@ -318,7 +318,7 @@ void frmRechnungPo::AdresslisteAktualisieren()
     const QString gewaehlt = BoundText(*cboGastNeu);
     m_listeLaedt = true;
     try {
-        m_adressen->setzen(RechnungsadressenLesen());
+        m_adressauswahl->neuLaden();
         BoundTextSetzen(*cboGastNeu, gewaehlt);
     } catch (...) {
         m_listeLaedt = false;

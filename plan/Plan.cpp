@@ -473,6 +473,24 @@ QString Plan::ReservierungsAbfrage()
     return abfrage;
 }
 
+int Plan::ZeilenImBild() const
+{
+    const int alle = Prog().ZimmerSichtbar;
+    if (!m_raster.isVisible())
+        return alle;
+    const QRect sicht = m_raster.visibleRegion().boundingRect();
+    if (sicht.isEmpty())
+        return alle;
+    int n = 1;
+    for (int r = 2; r <= alle && std::size_t(r) < m_raster.lblZimmerNr.size(); ++r) {
+        const plan::Beschriftung& l = m_raster.lblZimmerNr[std::size_t(r)];
+        if (m_raster.pixel(l.Left, l.Top, 1, 1).top() > sicht.bottom())
+            break;
+        n = r;
+    }
+    return n;
+}
+
 db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
 {
     const QDate ende = Anfang.addDays(inttage);
@@ -484,9 +502,10 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
                            "ORDER BY Aufenthaltstage DESC LIMIT 1"),
             {KurzeAufenthalteBis});
         const int grenze = kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
-        // The rooms the marking draws: rows 1 .. ZimmerSichtbar + 1 from
-        // the first room shown.
-        return {ende, start, start.addDays(-grenze), grenze, txtZimmer1, txtZimmer1 + Prog().ZimmerSichtbar};
+        // The rooms the marking draws: the rows in view and the one below
+        // them, from the first room shown.
+        m_zeilenGelesen = ZeilenImBild();
+        return {ende, start, start.addDays(-grenze), grenze, txtZimmer1, txtZimmer1 + m_zeilenGelesen};
     }
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }

@@ -81,6 +81,14 @@ public:
     QString ReservierungsAbfrage();
     db::Params ReservierungsParameter(const QDate& Anfang, int inttage);
 
+    // The room rows (1 .. ZimmerSichtbar) whose label begins inside the
+    // visible part of the plan: only these are read and marked. Every row
+    // shown when the plan is not on the screen (drawn into a picture).
+    int ZeilenImBild() const;
+    // Rows in view now that the last read did not cover (the window grew):
+    // the caller reads the window again.
+    bool MehrZeilenImBild() const { return m_zeilenGelesen > 0 && ZeilenImBild() > m_zeilenGelesen; }
+
     // The longest stay in the reservation table, in days: one index lookup
     // with the length column; without it a read of every row, repeated
     // whenever the data may have changed (a write on this connection, a
@@ -92,6 +100,7 @@ private:
     bool MitAufenthaltstagen();
 
     PlanRaster& m_raster;
+    int m_zeilenGelesen = 0;   // rows covered by the last read
     int m_laengsterAufenthalt = -1;
     std::optional<quint64> m_laengsterAufenthaltStand;
     const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on

@@ -429,6 +429,18 @@ void PlanRaster::mouseMoveEvent(QMouseEvent* event)
         emit Form_MouseMove(taste, shift, t.x(), t.y());
 }
 
+void PlanRaster::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit Sichtgeaendert();
+}
+
+void PlanRaster::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit Sichtgeaendert();
+}
+
 void PlanRaster::leaveEvent(QEvent* event)
 {
     if (m_gedrueckteZelle < 0)

@@ -198,8 +198,12 @@ signals:
     // Mouse on the window surface where no element takes it; X, Y in window twips.
     void Form_MouseMove(int Button, int Shift, double X, double Y);
     void Form_MouseDown(int Button, int Shift, double X, double Y);
+    // The widget was shown or resized: more rows may be in view.
+    void Sichtgeaendert();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

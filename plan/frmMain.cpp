@@ -264,6 +264,19 @@ frmMain::frmMain()
     connect(mnuKontStatus, &QAction::triggered, this, &frmMain::mnuKontStatus_Click);
     connect(mnuAbbrechenKont, &QAction::triggered, mnuKontRes, &QMenu::hide);
     connect(m_raster, &PlanRaster::lblKuerzel_MouseDown, this, &frmMain::lblKuerzel_MouseDown);
+    // The buttons on the plan paint their own background: a button pressed,
+    // released or passed over then repaints itself alone, never the plan
+    // cells beneath it.
+    for (QPushButton* b : m_raster->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        b->setBackgroundRole(QPalette::Window);
+        b->setAutoFillBackground(true);
+    }
+    // The plan reads the rows in view only: a window grown taller reads the
+    // rows that came into view.
+    connect(m_raster, &PlanRaster::Sichtgeaendert, this, [this] {
+        if (m_plan && m_plan->MehrZeilenImBild() && Prog().DBBelegung && Prog().PlanAnfang.isValid())
+            m_plan->subReservierungen(Prog().PlanAnfang.date(), Prog().PlanTage);
+    });
 
     TimerAktualisieren = new QTimer(this);
     TimerAktualisieren->setInterval(60000);

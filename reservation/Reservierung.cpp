@@ -149,21 +149,5 @@ std::vector<Schluesseleintrag> LaenderLesen()
     return l;
 }
 
-std::vector<Schluesseleintrag> AdressenLesen()
-{
-    db::Recordset z = Arbeitsdatenbank().openRecordset(QStringLiteral(
-        "SELECT ID, LastName, FirstName, PostalCode, City FROM Address ORDER BY LastName"));
-    std::vector<Schluesseleintrag> l;
-    l.reserve(std::size_t(z.recordCount()));
-    for (; !z.eof(); z.moveNext()) {
-        Schluesseleintrag e;
-        e.ID = qint32(z.field(0).toLongLong());
-        e.Text = z.field(1).toString();
-        e.Langtext = e.Text + QStringLiteral(", ") + z.field(2).toString() + QStringLiteral(", ")
-                     + z.field(3).toString() + u' ' + z.field(4).toString();
-        l.push_back(std::move(e));
-    }
-    return l;
-}
 
 } // namespace kv

@@ -78,8 +78,5 @@ QStringList AnredenLesen();
 // Countries of tbLänder by name: Text = Länder.
 std::vector<Schluesseleintrag> LaenderLesen();
 
-// Every address by last name: Text = LastName, Langtext = "LastName,
-// FirstName, PostalCode City" (an empty column gives an empty part).
-std::vector<Schluesseleintrag> AdressenLesen();
 
 } // namespace kv

@@ -130,6 +130,15 @@ void frmReservierung::Aufbauen()
         Platz(x, l, t, b, 315);
         return x;
     };
+    // The address choosers read a window of the address list as needed.
+    auto adresscombo = [&](QWidget* eltern, const char* n, int l, int t, int b) {
+        auto* x = new Adressauswahl(Adresstext::NameAnschrift, eltern);
+        name(x, n);
+        x->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        x->setMinimumContentsLength(4);
+        Platz(x, l, t, b, 315);
+        return x;
+    };
     auto knopf = [&](QWidget* eltern, const char* n, const QString& text, int l, int t, int b, int h = 375) {
         auto* x = new QPushButton(text, eltern);
         name(x, n);
@@ -159,7 +168,8 @@ void frmReservierung::Aufbauen()
 
     // --- guest address ---
     label(F, "lbGast", QStringLiteral("Name"), 120, 165, 1380);
-    cboGastNeu = combo(F, "cboGastNeu", true, 1500, 120, 2460);
+    m_gastAuswahl = adresscombo(F, "cboGastNeu", 1500, 120, 2460);
+    cboGastNeu = m_gastAuswahl;
     label(F, "lbVorname", QStringLiteral("Vorname, Anrede"), 120, 525, 1380);
     txtVorname = feld(F, "txtVorname", 1500, 480, 1380);
     txtAnrede = combo(F, "txtAnrede", true, 2940, 480, 1020);
@@ -295,7 +305,8 @@ void frmReservierung::Aufbauen()
     Platz(chStammkunde, 840, 1230, 2160, 255);
     chStammkunde->setToolTip(QStringLiteral("Dieser Kunde wird beim Löschen alter Daten nicht gelöscht, wenn das Kästchen aktiviert ist."));
     label(Z, "lbRechnungsadresse", QStringLiteral("Rechnungsadresse"), 120, 1560, 2880);
-    cboAdrRechnung = combo(Z, "cboAdrRechnung", true, 120, 1800, 2880);
+    m_rechnungAuswahl = adresscombo(Z, "cboAdrRechnung", 120, 1800, 2880);
+    cboAdrRechnung = m_rechnungAuswahl;
     connect(cboAdrRechnung, &QComboBox::activated, this, &frmReservierung::Geaendert);
     auto* reservierung = rahmen(Z, "frReservierung", QStringLiteral("Reservierung"), 120, 2220, 2880, 1260);
     label(reservierung, "lbResDatum", QStringLiteral("Datum "), 60, 285, 1140);
@@ -367,16 +378,9 @@ void frmReservierung::Aufbauen()
     FarbeSetzen(fldKuerzel, FarbeHellrot);
     FarbeSetzen(txtBeNummer_eigen, kWeissBgr);
 
-    // Shared models: the 25,000 addresses are one model behind both combos.
-    m_adressen = new Schluesselmodell(this);
+    // The guest combo shows the last name, the billing combo name and
+    // address line.
     m_laender = new Schluesselmodell(this);
-    for (QComboBox* c : {cboGastNeu, cboAdrRechnung}) {
-        auto* v = new QListView(c);
-        v->setUniformItemSizes(true);
-        c->setView(v);
-        c->setModel(m_adressen);
-        c->setMaxVisibleItems(20);
-    }
     cboGastNeu->setModelColumn(0);
     cboAdrRechnung->setModelColumn(1);
     cboLand->setModel(m_laender);

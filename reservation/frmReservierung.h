@@ -42,6 +42,7 @@ class Adressuebergabe;
 
 class Feldereignisse;
 class Schluesselmodell;
+class Adressauswahl;
 
 class frmReservierung : public QDialog {
     Q_OBJECT
@@ -411,7 +412,11 @@ private:
     bool m_ZaehlerVergeben = false;
 
     FormEntwurf m_entwurf;
-    Schluesselmodell* m_adressen = nullptr;
+    Adressauswahl* m_gastAuswahl = nullptr;       // cboGastNeu
+    Adressauswahl* m_rechnungAuswahl = nullptr;   // cboAdrRechnung
+    // Both address choosers read their windows anew (after changes to the
+    // addresses), each keeping its address when it still exists.
+    void AdresslistenNeuLesen();
     Schluesselmodell* m_laender = nullptr;
     std::vector<Reservierung> m_belegungen;
     int m_position = -1;

@@ -337,8 +337,7 @@ void frmReservierung::AdressfelderSchalten(bool gesperrt)
 // no row with the given text.
 void frmReservierung::GastTextSetzen(qint32 AdressID, const QString& Text)
 {
-    const int zeile = AdressID != 0 ? m_adressen->zeileVon(AdressID) : -1;
-    cboGastNeu->setCurrentIndex(zeile);
+    const int zeile = m_gastAuswahl->adresseWaehlen(AdressID);
     if (zeile < 0)
         cboGastNeu->setEditText(Text);
 }
@@ -445,11 +444,17 @@ void frmReservierung::GastUebernehmen()
     }
 }
 
+void frmReservierung::AdresslistenNeuLesen()
+{
+    m_gastAuswahl->neuLaden();
+    m_rechnungAuswahl->neuLaden();
+}
+
 void frmReservierung::AdresslisteAktualisieren(const QString& GastID, const QString& RechnungID)
 {
     const QString aenderung = Aenderung->text();
     m_AdressprogrammGestartet = false;
-    m_adressen->setzen(AdressenLesen());
+    AdresslistenNeuLesen();
     DoEvents();
     BoundTextSetzen(*cboGastNeu, GastID);
     BoundTextSetzen(*cboAdrRechnung, RechnungID);
@@ -585,7 +590,7 @@ void frmReservierung::AdresseLoeschen(qint32 AdressID)
         return;
     }
     AdresseEntfernen(AdressID);
-    m_adressen->setzen(AdressenLesen());
+    AdresslistenNeuLesen();
     m_AdresseAendern = false;
     BoundTextSetzen(*cboGastNeu, QString());
     BoundTextSetzen(*cboAdrRechnung, QString());
@@ -732,7 +737,7 @@ void frmReservierung::AdresseUebernehmen(qint32 N)
     // The list again, so that an address made in the program is there.
     const QString gast = BoundText(*cboGastNeu);
     const QString rechnung = BoundText(*cboAdrRechnung);
-    m_adressen->setzen(AdressenLesen());
+    AdresslistenNeuLesen();
     BoundTextSetzen(*cboGastNeu, gast);
     BoundTextSetzen(*cboAdrRechnung, rechnung);
     if (!ja) {
@@ -866,17 +871,17 @@ bool frmReservierung::AdressSpeichern()
     const qint32 gespeichert = AdresseSchreiben(ziel, f, wer, Heute());
 
     // The list anew, the saved address chosen, the billing address kept.
-    // A stored address whose list entry reads as before keeps the list:
-    // reading every address again would cost more than the whole save.
+    // A stored address whose list entry reads as before keeps the windows.
     const QString rechnung = BoundText(*cboAdrRechnung);
     m_SucheLaeuft = true;   // the fields already hold the saved values
-    const int zeile = ziel != 0 ? m_adressen->zeileVon(gespeichert) : -1;
-    const bool unveraendert = zeile >= 0 && m_adressen->eintrag(zeile).Text == f.Nachname
-                              && m_adressen->eintrag(zeile).Langtext
+    const Adressnamenmodell& liste = *m_gastAuswahl->modell();
+    const int zeile = ziel != 0 ? liste.zeileVon(gespeichert) : -1;
+    const bool unveraendert = zeile >= 0 && liste.eintrag(zeile).Text == f.Nachname
+                              && liste.eintrag(zeile).Langtext
                                      == f.Nachname + QStringLiteral(", ") + f.Vorname + QStringLiteral(", ") + f.PLZ
                                             + u' ' + f.Ort;
     if (!unveraendert)
-        m_adressen->setzen(AdressenLesen());
+        AdresslistenNeuLesen();
     BoundTextSetzen(*cboAdrRechnung, rechnung);
     BoundTextSetzen(*cboGastNeu, QString::number(gespeichert));
     m_SucheLaeuft = false;

@@ -76,10 +76,9 @@ void frmReservierung::FormularLaden()
                 cboArt->addItem(a.Belegungsart, a.BelegungsID);
 
         {
-            // Filling the lists chooses no address (the combo would take
-            // the first row and its Change would load it).
+            // No address chosen yet; the address choosers read their rows
+            // when an address is chosen or their lists are opened.
             const QSignalBlocker gast(cboGastNeu);
-            m_adressen->setzen(AdressenLesen());
             cboGastNeu->setCurrentIndex(-1);
             cboGastNeu->setEditText(QString());
             cboAdrRechnung->setCurrentIndex(-1);

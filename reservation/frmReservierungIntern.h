@@ -4,6 +4,7 @@
 // the editor's interface.
 #pragma once
 
+#include "common/Adressnamen.h"
 #include "common/Programm.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Captions.h"

@@ -396,7 +396,9 @@ QList<TableDef> buildCentral()
                 // The numbering of invoices and confirmations reads the
                 // highest counter.
                 index("ReZaehler", {"ReZaehler"}),
-                index("BesZaehler", {"BesZaehler"})});
+                index("BesZaehler", {"BesZaehler"}),
+                // The invoice editor tests a typed own number at every key.
+                index("Renummer_eigen", {"Renummer_eigen"})});
 
     // A line is either a reservation (IDPostenRe 0) or an item (IDBelegung
     // 0); the primary key lets each belong to one document only.

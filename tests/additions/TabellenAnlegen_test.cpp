@@ -181,10 +181,17 @@ TEST(TabellenAnlegen, ReservationsGetTheIndexOfTheirCounterOnce)
         z.addField(QStringLiteral("tblBelegung"), f);
     }
     z.execute(QStringLiteral("INSERT INTO tblBelegung (BelegNummer, BelegNummer_eigen) VALUES (4, 'R 0004')"));
+    // A file from before the index on the invoices' own numbers.
+    if (!z.tableExists(QStringLiteral("tbRechnungen")))
+        z.execute(QStringLiteral("CREATE TABLE tbRechnungen (ReNummer INTEGER PRIMARY KEY, "
+                                 "Renummer_eigen VARCHAR(255) COLLATE DE)"));
+    z.execute(QStringLiteral("DROP INDEX IF EXISTS \"tbRechnungen.Renummer_eigen\""));
+    ASSERT_FALSE(z.indexExists(QStringLiteral("tbRechnungen"), QStringLiteral("Renummer_eigen")));
 
     kv::BelegungIndizesAnlegen(false);
     EXPECT_TRUE(z.indexExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer")));
     EXPECT_TRUE(z.indexExists(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer_eigen")));
+    EXPECT_TRUE(z.indexExists(QStringLiteral("tbRechnungen"), QStringLiteral("Renummer_eigen")));
     kv::BelegungIndizesAnlegen(false);
     EXPECT_TRUE(antworten.shown().isEmpty());
     EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(), 1);

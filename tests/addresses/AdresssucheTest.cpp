@@ -178,3 +178,45 @@ TEST_F(Adresssuche, PagesReachEveryHitInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Both forms of the statement (the other fields read through their ranges,
+// or by walking the last-name index) give the same pages in name order,
+// hits in the last name and in the other fields merged, each address once.
+TEST_F(Adresssuche, BothFormsGiveTheSamePagesInNameOrder)
+{
+    kv::db::Transaction t(db());
+    for (int i = 0; i < 120; ++i)
+        adresse(i % 2 ? QStringLiteral("Mahler%1").arg(i) : QStringLiteral("Abt%1").arg(i),
+                i % 3 ? QStringLiteral("Magda") : QStringLiteral("Ute"), QStringLiteral("Mühlweg %1").arg(i),
+                i % 5 ? QStringLiteral("Mainz") : QStringLiteral("Köln"));
+    t.commit();
+    QList<qint32> erwartet;
+    for (auto rs = db().openRecordset(QStringLiteral(
+             "SELECT ID FROM Address WHERE LastName LIKE 'ma%' OR FirstName LIKE 'ma%' OR Address LIKE 'ma%' "
+             "OR City LIKE 'ma%' ORDER BY LastName, ID"));
+         !rs.eof(); rs.moveNext())
+        erwartet << rs.field(0).toInt();
+    ASSERT_GT(erwartet.size(), 100);
+    for (const bool folge : {false, true}) {
+        QList<qint32> gelesen;
+        for (int ab = 0; ab < erwartet.size() + 20; ab += 30) {
+            kv::AdressSucheAbfrage a = kv::AdressSucheBauen(QStringLiteral("ma"), Alle, folge);
+            for (QVariant& w : a.werte)
+                if (!w.isValid())
+                    w = ab + 30;
+            a.werte << 30 << ab;
+            for (auto rs = db().openRecordset(a.sql, a.werte); !rs.eof(); rs.moveNext())
+                gelesen << rs.field(0).toInt();
+        }
+        EXPECT_EQ(gelesen, erwartet) << folge;
+    }
+    // The search itself, whichever form it takes.
+    QList<qint32> gesucht;
+    for (const kv::AdressTreffer& h : kv::AdressenSuchen(QStringLiteral("ma"), Alle, 0, 500))
+        gesucht << h.ID;
+    EXPECT_EQ(gesucht, erwartet);
+}
+
+} // namespace

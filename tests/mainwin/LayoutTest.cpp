@@ -240,3 +240,21 @@ TEST(Hauptfensterlayout, LangeBelegungsartenAufZweiZeilen)
         EXPECT_EQ(KnopfBeschriftung(QString::fromUtf8(f.text), fm, f.platz), QString::fromUtf8(f.erwartet))
             << f.text << " in " << f.platz;
 }
+
+// The plan reads the rows in view only: every row while it is drawn into a
+// picture; shown in a window that fits part of the rows, those rows (the
+// query's last room is the row below them); a taller window brings more.
+TEST(Hauptfensterlayout, NurDieZeilenImBildWerdenGelesen)
+{
+    Aufbau a(60, 60, 320);
+    EXPECT_EQ(a.plan.ZeilenImBild(), 60);
+    a.raster->resize(a.raster->pixel(0, 0, 16000, a.raster->lblZimmerNr[20].Top).size());
+    a.raster->show();
+    const int n = a.plan.ZeilenImBild();
+    EXPECT_GE(n, 18);
+    EXPECT_LE(n, 20);
+    EXPECT_FALSE(a.plan.MehrZeilenImBild());  // nothing read yet
+    a.raster->resize(a.raster->pixel(0, 0, 16000, a.raster->lblZimmerNr[40].Top).size());
+    EXPECT_GT(a.plan.ZeilenImBild(), n);
+    a.raster->hide();
+}

@@ -1,5 +1,6 @@
 // The reservation record, its reads, the settled and paid answers of the
 // invoice object and the size rule of the editor.
+#include "common/Adressnamen.h"
 #include "reservation/Formgroesse.h"
 #include "tests/reservation/Editorfixture.h"
 
@@ -49,10 +50,10 @@ TEST_F(Satz, JedeSpalteWirdGelesenNullBleibtErkennbar)
     EXPECT_TRUE(l.Info.isEmpty() && l.WerErstellt.isEmpty());
 }
 
-TEST_F(Satz, AdressenFuerBeideListenInEinemZug)
+TEST_F(Satz, AdressenFuerBeideListenInNamensfolge)
 {
     db->execute(QStringLiteral("INSERT INTO Address (LastName) VALUES ('Öhler')"));
-    const auto a = AdressenLesen();
+    const auto a = AdressnamenNach(std::nullopt, 10, Adresstext::NameAnschrift);
     ASSERT_EQ(a.size(), 4u);
     EXPECT_EQ(a[0].Text, QStringLiteral("Adler"));
     EXPECT_EQ(a[0].Langtext, QStringLiteral("Adler, Anna, 12345 Ort"));

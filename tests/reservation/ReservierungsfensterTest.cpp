@@ -1,6 +1,7 @@
 // The reservation editor opened headless: new from the plan's presets, a
 // stored reservation, a waiting-position day, the lock, the size switch and
 // the closing questions.
+#include "common/Adressnamen.h"
 #include "platform/Captions.h"
 #include "reservation/Schluesselmodell.h"
 #include "tests/reservation/Editorfixture.h"
@@ -89,9 +90,17 @@ TEST_F(Editor, NeueReservierungAusDemPlan)
     EXPECT_EQ(Listeneintraege(*f.cboArt),
               (QStringList{QStringLiteral("Privat"), QStringLiteral("Geschäft"), QStringLiteral("Angebot"),
                            QStringLiteral("Gruppe")}));
-    // The two address combos share one model of every address.
-    EXPECT_EQ(f.cboGastNeu->model(), f.cboAdrRechnung->model());
-    EXPECT_EQ(f.cboGastNeu->count(), 3);
+    // The address combos read no address list at open: each reads a
+    // window of the name index when an address is chosen or its list
+    // opened.
+    ASSERT_NE(qobject_cast<Adressauswahl*>(f.cboGastNeu), nullptr);
+    ASSERT_NE(qobject_cast<Adressauswahl*>(f.cboAdrRechnung), nullptr);
+    EXPECT_EQ(f.cboGastNeu->count(), 0);
+    EXPECT_EQ(f.cboAdrRechnung->count(), 0);
+    f.cboAdrRechnung->showPopup();
+    EXPECT_EQ(f.cboAdrRechnung->count(), 3);
+    EXPECT_EQ(BoundText(*f.cboAdrRechnung), "");
+    f.cboAdrRechnung->hidePopup();
     // Design salutations stay while tbAnreden is empty.
     EXPECT_EQ(Listeneintraege(*f.txtAnrede).size(), 4);
 }

@@ -338,6 +338,7 @@ TEST_F(SchemaSet, StaysHaveTheirDatesAndDocumentLinesTheirKeys)
     // The numbering and the invoice bodies read by index.
     EXPECT_TRUE(central->indexExists("tbRechnungen", "ReZaehler"));
     EXPECT_TRUE(central->indexExists("tbRechnungen", "BesZaehler"));
+    EXPECT_TRUE(central->indexExists("tbRechnungen", "Renummer_eigen"));
     EXPECT_TRUE(central->indexExists("tbRechnungen_zu_Posten", "Reihenfolge"));
 }
 
