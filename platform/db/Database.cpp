@@ -626,4 +626,13 @@ void Database::relinkTable(const QString& name, LinkRole role, const QString& pa
     d->attachSources();
 }
 
+bool Database::removeLink(const QString& name)
+{
+    d->checkOpen();
+    const qint64 n = d->exec(QStringLiteral("DELETE FROM main.kvLinks WHERE Name = ? COLLATE BINARY"), {name});
+    d->loadLinks();
+    d->attachSources();
+    return n > 0;
+}
+
 } // namespace kv::db

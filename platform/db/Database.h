@@ -249,6 +249,8 @@ public:
     void relink(LinkRole role, const QString& path);
     // Points one link (exact name) at a new file.
     void relinkTable(const QString& name, LinkRole role, const QString& path);
+    // Removes a link (exact name); false when there is none.
+    bool removeLink(const QString& name);
 
     // The raw handle, for the benchmark's comparison only.
     sqlite3* handle() const { return m_db; }
