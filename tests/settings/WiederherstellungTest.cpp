@@ -347,7 +347,7 @@ TEST_F(Wiederherstellung, NeinOderFehlgeschlageneSicherungLaesstAllesStehen)
 
 // Child side: holds the central file open, as another workstation would,
 // until it is killed.
-TEST(WiederherstellungKind, HaeltZentral)
+TEST(KindprozessWiederherstellung, HaeltZentral)
 {
     const QString datei = qEnvironmentVariable("KV_WH_HALTEN");
     if (datei.isEmpty())
@@ -365,7 +365,7 @@ TEST_F(Wiederherstellung, GeoeffneteDateiVerhindertDieWiederherstellung)
     haupt = pfade.main;
     const QString sicherung = sichern(QStringLiteral("S1"), QStringLiteral("Sicherung"));
     kvtest::parameterZeile(db(), QStringLiteral("Marke"), {QStringLiteral("Live")});
-    auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("WiederherstellungKind.HaeltZentral"), pfade.link,
+    auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessWiederherstellung.HaeltZentral"), pfade.link,
                                                   {{{QStringLiteral("KV_WH_HALTEN"), pfade.central}}});
     ASSERT_EQ(kinder.size(), 1u);
     QProcess& kind = *kinder.front();
@@ -393,7 +393,7 @@ TEST_F(Wiederherstellung, GeoeffneteDateiVerhindertDieWiederherstellung)
 
 // Child side of the kill test: restores the backup the parent names and
 // stops at the named step, where the parent kills it.
-TEST(WiederherstellungKind, StelltWiederHer)
+TEST(KindprozessWiederherstellung, StelltWiederHer)
 {
     const QString programm = qEnvironmentVariable("KV_WH_ORDNER");
     if (programm.isEmpty())
@@ -449,7 +449,7 @@ TEST_F(Wiederherstellung, AbgebrochenAllesAltOderAllesNeu)
         Prog().DBBelegung.reset();
         db::Workspace::instance().closeAll();
 
-        auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("WiederherstellungKind.StelltWiederHer"),
+        auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessWiederherstellung.StelltWiederHer"),
                                                       pfade.link,
                                                       {{{QStringLiteral("KV_WH_ORDNER"), ordner},
                                                         {QStringLiteral("KV_WH_SICHERUNG"), sicherung},

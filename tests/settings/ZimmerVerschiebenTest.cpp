@@ -237,7 +237,7 @@ TEST(Zielposition, NurGanzeZahlenVonEinsBisZurZimmerzahl)
 }
 
 // Run by the test below in a process of its own: fifty moves.
-TEST(ZimmerverschiebungProzess, Verschieben)
+TEST(KindprozessZimmerverschiebung, Verschieben)
 {
     const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
     if (lokal.isEmpty())
@@ -258,7 +258,7 @@ TEST(ZimmerverschiebungProzess, Verschieben)
 
 TEST_F(Verschiebetest, ZweiterArbeitsplatzSiehtNieEinenHalbenZug)
 {
-    auto kinder = test::ArbeitsplaetzeStarten(QStringLiteral("ZimmerverschiebungProzess.Verschieben"), pfade.link,
+    auto kinder = test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessZimmerverschiebung.Verschieben"), pfade.link,
                                               {{}});
     int gelesen = 0;
     Plan fehler;

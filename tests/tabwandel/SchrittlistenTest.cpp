@@ -282,7 +282,7 @@ TEST_F(Schrittlisten, InstallEndetNachDerBeispielliste)
 
 // Run in a process of its own: the whole lists, stopped at a mark inside
 // the retype of the short text or between a rename and its copy.
-TEST(TabwandelProzess, Listen)
+TEST(KindprozessTabwandel, Listen)
 {
     const QByteArray lokalPfad = qgetenv("KV_TEST_LOKALDB");
     const QByteArray marke = qgetenv("KV_TEST_LISTENMARKE");
@@ -318,7 +318,7 @@ TEST_F(Schrittlisten, AbgebrochenerLaufWirdVomNaechstenBeendet)
         SCOPED_TRACE(marke);
         db::Workspace::instance().closeAll();
         const auto kinder = kv::test::ArbeitsplaetzeStarten(
-            QStringLiteral("TabwandelProzess.Listen"), pfade.link,
+            QStringLiteral("KindprozessTabwandel.Listen"), pfade.link,
             {{{QStringLiteral("KV_TEST_LISTENMARKE"), QString::fromLatin1(marke)}}});
         ASSERT_TRUE(kv::test::NachMarkeAbbrechen(*kinder.front()));
     }

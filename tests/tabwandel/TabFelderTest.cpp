@@ -352,7 +352,7 @@ TEST_F(TabFelder, BestaetigungsNummern)
 
 // Run in a process of its own by the test below: FeldGroesseAendern that
 // stops at its mark inside the transaction.
-TEST(TabwandelProzess, FeldGroesseAendern)
+TEST(KindprozessTabwandel, FeldGroesseAendern)
 {
     const QByteArray zentralPfad = qgetenv("KV_TEST_ZENTRAL");
     if (zentralPfad.isEmpty())
@@ -379,7 +379,7 @@ TEST_F(TabFelder, AbgebrochenesFeldGroesseAendernLaesstDasFeldWieVorher)
         SCOPED_TRACE(marke);
         db::Workspace::instance().closeAll();
         const auto kinder = ArbeitsplaetzeStarten(
-            QStringLiteral("TabwandelProzess.FeldGroesseAendern"), pfade.link,
+            QStringLiteral("KindprozessTabwandel.FeldGroesseAendern"), pfade.link,
             {{{QStringLiteral("KV_TEST_ZENTRAL"), pfade.central}, {QStringLiteral("KV_TEST_MARKE"), QString::fromLatin1(marke)}}});
         ASSERT_TRUE(NachMarkeAbbrechen(*kinder.front()));
         db::Database& z = zentral();
