@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/word/Rtf.h"
 
+#include <cctype>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,12 +98,32 @@ QByteArray DatenquelleEntfernen(const QByteArray& rtf)
                 }
     QByteArray out;
     out.reserve(rtf.size());
+    // Where a span left out stood between a control word and a letter or
+    // digit, the two would run into one word ("\mmmaintypecatalog" + "x"):
+    // a blank, the word's delimiter, keeps them apart.
+    const auto endetMitSteuerwort = [&out] {
+        qsizetype i = out.size();
+        while (i > 0 && (std::isalnum(uchar(out.at(i - 1))) || out.at(i - 1) == '-'))
+            --i;
+        if (i == out.size() || !std::isalpha(uchar(out.at(i))))
+            return false;
+        qsizetype striche = 0;
+        while (i - striche > 0 && out.at(i - striche - 1) == '\\')
+            ++striche;
+        return striche % 2 == 1;
+    };
+    const auto anhaengen = [&](QByteArrayView stueck, bool nachLuecke) {
+        if (nachLuecke && !stueck.isEmpty() && (std::isalnum(uchar(stueck.front())) || stueck.front() == '-')
+            && endetMitSteuerwort())
+            out += ' ';
+        out += stueck;
+    };
     qsizetype pos = 0;
     for (const auto& [von, bis] : std::as_const(weg)) {
-        out += QByteArrayView(rtf).sliced(pos, von - pos);
+        anhaengen(QByteArrayView(rtf).sliced(pos, von - pos), pos > 0);
         pos = bis;
     }
-    out += QByteArrayView(rtf).sliced(pos);
+    anhaengen(QByteArrayView(rtf).sliced(pos), !weg.isEmpty());
     return out;
 }
 

@@ -159,3 +159,18 @@ TEST_F(Vorlagen, OrdnerAnlegen)
 }
 
 } // namespace
+
+// A data source group left out between the merge type's control word and a
+// letter must not join them into another word: the type stays a catalogue.
+TEST(VorlagenText, LueckeVerbindetKeinSteuerwortMitDemTextDanach)
+{
+    const QByteArray vorher = QByteArrayLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\mailmerge\\mmmaintypecatalog\\mmdatatypefile"
+        "{\\*\\mmdatasource ReDetail.rtf}x}\\cell\\row}");
+    const QByteArray nachher = kv::tabwandel::DatenquelleEntfernen(vorher);
+    const kv::MainDocumentInfo info = kv::inspectMainDocument(nachher);
+    ASSERT_TRUE(info.ok);
+    EXPECT_TRUE(info.dataSource.isEmpty());
+    EXPECT_EQ(info.type, kv::inspectMainDocument(vorher).type);
+    EXPECT_EQ(kv::tabwandel::DatenquelleEntfernen(nachher), nachher);
+}
