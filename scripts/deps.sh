@@ -7,7 +7,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
       libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n
       qtkeychain-qt6-dev gnome-keyring dbus-bin default-jre-headless
-      libcurl4-openssl-dev python3-pyftpdlib)
+      libcurl4-openssl-dev libssl-dev python3-pyftpdlib)
 # npm for the HTML checker: Debian's, unless a Node.js installation brings its own.
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 if [ "${1:-}" = sanitize ]; then

@@ -103,18 +103,17 @@ void collationOrderSettle(sqlite3* db, bool create)
 
 } // namespace
 
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly)
+namespace {
+
+sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool readOnly)
 {
-    if (!create && !QFileInfo(path).isFile())
-        throw DbError(ErrorKind::FileMissing,
-                      QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
     sqlite3* db = nullptr;
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     try {
         if (rc != SQLITE_OK) throw sqliteError(db, rc);
-        if (!password.isEmpty()) {
-            rc = sqlite3_key(db, password.constData(), int(password.size()));
+        if (!key.isEmpty()) {
+            rc = sqlite3_key(db, key.constData(), int(key.size()));
             if (rc != SQLITE_OK) throw sqliteError(db, rc);
         }
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -138,6 +137,31 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
                           e.sqliteCode());
         throw;
     }
+    return db;
+}
+
+} // namespace
+
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly)
+{
+    if (!create && !QFileInfo(path).isFile())
+        throw DbError(ErrorKind::FileMissing,
+                      QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
+    // A new file gets its salt from the engine: only an existing one has a
+    // key to derive.
+    const QByteArray key = create ? QByteArray() : derivedKey(path, password);
+    if (key.isEmpty())
+        return openKeyed(path, password, create, readOnly);
+    try {
+        sqlite3* db = openKeyed(path, key, create, readOnly);
+        derivedKeyAccepted();
+        return db;
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
+            throw;
+    }
+    sqlite3* db = openKeyed(path, password, create, readOnly);
+    derivedKeyDisagrees();
     return db;
 }
 
@@ -423,11 +447,98 @@ void Database::beginTrans()
 {
     d->checkOpen();
     if (d->transDepth > 0 && sqlite3_get_autocommit(m_db)) d->transDepth = 0;  // rolled back by the engine
-    if (d->transDepth == 0)
+    if (d->transDepth == 0) {
         execRaw(m_db, QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        d->lockedSchemas.reset();
+    } else {
         execRaw(m_db, QStringLiteral("SAVEPOINT kv_sp%1").arg(d->transDepth));
+    }
     ++d->transDepth;
+}
+
+void Database::beginTrans(const QStringList& tables)
+{
+    d->checkOpen();
+    if (d->transDepth > 0 && sqlite3_get_autocommit(m_db)) d->transDepth = 0;  // rolled back by the engine
+    // The file of each table; one that is not found (or none named) takes
+    // every file, as does a plain file, the one file there is.
+    QList<TableRef> files;
+    bool alle = !m_isLink || tables.isEmpty();
+    for (const QString& t : tables) {
+        if (alle) break;
+        const std::optional<TableRef> r = d->resolve(t);
+        if (!r) {
+            alle = true;
+            break;
+        }
+        if (r->schema != QLatin1String("main")) d->ensureAttached(r->schema);
+        files << *r;
+    }
+    if (d->transDepth == 0) {
+        if (alle) {
+            beginTrans();
+            return;
+        }
+        execRaw(m_db, QStringLiteral("BEGIN"));
+        d->lockedSchemas = QSet<QString>();
+        try {
+            d->lockFiles(files);
+        } catch (...) {
+            try {
+                execRaw(m_db, QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+            d->lockedSchemas.reset();
+            throw;
+        }
+        d->transDepth = 1;
+        return;
+    }
+    const QString sp = QStringLiteral("kv_sp%1").arg(d->transDepth);
+    execRaw(m_db, QStringLiteral("SAVEPOINT ") + sp);
+    if (d->lockedSchemas && !alle) {
+        try {
+            d->lockFiles(files);
+        } catch (...) {
+            try {
+                execRaw(m_db, QStringLiteral("ROLLBACK TO ") + sp);
+                execRaw(m_db, QStringLiteral("RELEASE ") + sp);
+            } catch (const DbError&) {
+            }
+            throw;
+        }
+    }
+    ++d->transDepth;
+}
+
+void Database::Impl::lockFiles(const QList<TableRef>& tables)
+{
+    // The engine's own order of the files: main, temp, then the attached
+    // files as they were attached. BEGIN IMMEDIATE locks them in this order,
+    // so every writer of this program waits for the others in the same
+    // order and none holds a file another one waits for while waiting itself.
+    QStringList order;
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(q->m_db, "PRAGMA database_list", -1, &st, nullptr) != SQLITE_OK)
+            throw sqliteError(q->m_db, sqlite3_errcode(q->m_db));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            order << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+    }
+    for (const QString& schema : std::as_const(order)) {
+        if (lockedSchemas->contains(schema)) continue;
+        for (const TableRef& t : tables) {
+            if (t.schema != schema) continue;
+            // A delete that matches no row takes the file's write lock as a
+            // write would (waiting for another writer with the busy timeout)
+            // and writes nothing: the file gets no journal until the
+            // transaction really writes it.
+            execRaw(q->m_db, QStringLiteral("DELETE FROM %1 WHERE 0").arg(t.qualified()));
+            lockedSchemas->insert(schema);
+            break;
+        }
+    }
 }
 
 void Database::commitTrans()
@@ -439,10 +550,12 @@ void Database::commitTrans()
                       QStringLiteral("Es wurde versucht, eine Transaktion abzuschließen, die nicht begonnen wurde."),
                       0, 3034);
     }
-    if (d->transDepth == 1)
+    if (d->transDepth == 1) {
         execRaw(m_db, QStringLiteral("COMMIT"));
-    else
+        d->lockedSchemas.reset();
+    } else {
         execRaw(m_db, QStringLiteral("RELEASE kv_sp%1").arg(d->transDepth - 1));
+    }
     --d->transDepth;
 }
 
@@ -458,6 +571,7 @@ void Database::rollback()
                       0, 3034);
     }
     if (d->transDepth == 1) {
+        d->lockedSchemas.reset();
         execRaw(m_db, QStringLiteral("ROLLBACK"));
     } else {
         const QString sp = QStringLiteral("kv_sp%1").arg(d->transDepth - 1);
@@ -502,6 +616,31 @@ void Database::Impl::detachAll()
     routes.clear();
 }
 
+void Database::Impl::attachWith(Source& src, const QByteArray& key)
+{
+    // Path and key are bound parameters: the password never appears in SQL text.
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(src.schema).toUtf8();
+    int rc = sqlite3_prepare_v2(q->m_db, sql.constData(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
+    const QByteArray p = QFile::encodeName(src.path);
+    sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw sqliteError(q->m_db, rc);
+    src.attached = true;
+    try {
+        execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
+        execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));
+        execRaw(q->m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(src.schema).arg(kCacheSizeKiB));
+    } catch (const DbError&) {
+        execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src.schema);
+        src.attached = false;
+        throw;
+    }
+}
+
 void Database::Impl::attach(Source& src)
 {
     src.error.reset();
@@ -510,26 +649,24 @@ void Database::Impl::attach(Source& src)
             throw DbError(ErrorKind::FileMissing,
                           QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(src.path));
         if (!src.lock) src.lock = FileLock::shared(src.path, kBusyTimeoutMs);
-        // Path and key are bound parameters: the password never appears in SQL text.
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(src.schema).toUtf8();
-        int rc = sqlite3_prepare_v2(q->m_db, sql.constData(), -1, &st, nullptr);
-        if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
-        const QByteArray p = QFile::encodeName(src.path);
-        sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(st, 2, password.constData(), int(password.size()), SQLITE_TRANSIENT);
-        rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) throw sqliteError(q->m_db, rc);
-        src.attached = true;
-        try {
-            execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
-            execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));
-            execRaw(q->m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(src.schema).arg(kCacheSizeKiB));
-        } catch (const DbError&) {
-            execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src.schema);
-            src.attached = false;
-            throw;
+        // The key derived when the file was opened before (the start's probe)
+        // spares the second derivation.
+        const QByteArray key = derivedKey(src.path, password);
+        bool fertig = false;
+        if (!key.isEmpty()) {
+            try {
+                attachWith(src, key);
+                derivedKeyAccepted();
+                fertig = true;
+            } catch (const DbError& e) {
+                if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(src.path))
+                    throw;
+            }
+        }
+        if (!fertig) {
+            attachWith(src, password);
+            if (!key.isEmpty())
+                derivedKeyDisagrees();
         }
     } catch (const DbError& e) {
         src.lock.reset();

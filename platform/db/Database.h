@@ -199,6 +199,25 @@ public:
     // every attached file. Nested beginTrans() calls become savepoints.
     // commitTrans()/rollback() without a transaction throw (Jet 3034).
     void beginTrans();
+    // A write transaction that takes the write locks of the files holding
+    // these tables only (a linked table: its source file; a local table: the
+    // link database itself). Its commit syncs those files alone, without a
+    // journal over every file when it writes one, and other workstations may
+    // write the other files meanwhile. The locks are taken one after another
+    // in the order the files are attached, the order in which beginTrans()
+    // takes all of them; each waits for another workstation's writer as
+    // beginTrans() does, before anything is read. A table that is not found
+    // takes every file, as beginTrans() does.
+    // Files the transaction only reads are read under a shared lock until it
+    // ends (another writer's commit there waits for it). Name every table it
+    // writes: a file written without being named takes its write lock at that
+    // write, and fails at once (Locked) when this transaction has read it
+    // already while another workstation writes it. Two of these transactions
+    // never wait for each other as long as each reads, beside its own files,
+    // only files attached after them.
+    // Nested: a savepoint that also takes the locks of the named files the
+    // transaction does not hold yet (a nested beginTrans() takes none).
+    void beginTrans(const QStringList& tables);
     void commitTrans();
     void rollback();
     bool inTransaction() const;
@@ -276,6 +295,8 @@ private:
 class Transaction {
 public:
     explicit Transaction(Database& db) : m_db(db) { m_db.beginTrans(); }
+    // Locks only the files of these tables (Database::beginTrans(tables)).
+    Transaction(Database& db, const QStringList& tables) : m_db(db) { m_db.beginTrans(tables); }
     ~Transaction()
     {
         if (!m_done) {

@@ -30,6 +30,28 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
 // Runs a statement without parameters; throws on failure.
 void execRaw(sqlite3* db, const QString& sql);
 
+// Derived keys (KeyCache.cpp). Deriving a file's key from the password is
+// the costly part of opening it (many rounds of PBKDF2, on purpose). The
+// layer derives it once per file and password in a process, as the engine
+// does, and hands the engine the key itself ("x'<hex>'", the engine's raw
+// key form) on every later open of that file: the probe's connection and the
+// link connection's attach then cost one derivation, not two.
+// The key for the file at path, derived now or kept from before; empty when
+// none is to be used (no password, no file, a file too short to carry the
+// salt, or the derivation found not to agree with the engine's): the
+// password is then handed over as it is.
+QByteArray derivedKey(const QString& path, const QByteArray& password);
+// How an open with a key from derivedKey() went: it opened the file (the
+// derivation agrees with the engine's); the file refused it (the key is
+// dropped; true when the caller should try the password itself, as long as
+// no derived key has opened a file in this process); the password opened a
+// file that refused the derived key (no more derived keys in this process).
+void derivedKeyAccepted();
+bool derivedKeyRefused(const QString& path);
+void derivedKeyDisagrees();
+// How many keys derivedKey() has derived in this process (for the tests).
+int keyDerivations();
+
 QString linkRoleName(LinkRole role);
 std::optional<LinkRole> linkRoleFromName(const QString& name);
 
@@ -53,6 +75,9 @@ struct Database::Impl {
     QByteArray password;
     QHash<QString, sqlite3_stmt*> stmts;  // SQL as the caller wrote it -> prepared
     int transDepth = 0;
+    // The schemas whose write lock the open transaction took by name
+    // (beginTrans(tables)); none while it holds every file's or none is open.
+    std::optional<QSet<QString>> lockedSchemas;
     std::unique_ptr<FileLock> lock;       // of the file itself
 
     // Link database
@@ -82,6 +107,11 @@ struct Database::Impl {
     void detachAll();
     void attach(Source& src);
     void ensureAttached(const QString& schema);
+    // Attaches src with key material (a password or a derived key).
+    void attachWith(Source& src, const QByteArray& key);
+    // Takes the write lock of each table's file that the transaction does not
+    // hold yet, in the order the files are attached.
+    void lockFiles(const QList<TableRef>& tables);
 
     // Schema
     QStringList localTables(const QString& schema);

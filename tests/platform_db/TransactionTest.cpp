@@ -1,0 +1,352 @@
+// Write transactions that lock only the files of the tables they name, and
+// the derived key that spares a second open of a file its key derivation.
+#include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
+#include "tests/support/Arbeitsplaetze.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+using namespace kv::db;
+
+namespace {
+
+const QString kPw = QStringLiteral("test-kennwort");
+
+FieldDef feld(const QString& name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    if (name == QLatin1String("ID"))
+        f.autoIncrement = true;
+    return f;
+}
+
+// A central file (reservations), a main file (rooms) and the link database
+// over both, as the program links them.
+struct Dateien {
+    QString zentral, haupt, lokal;
+};
+
+Dateien dateienAnlegen(const QTemporaryDir& dir)
+{
+    Workspace& ws = Workspace::instance();
+    Dateien d{dir.filePath("Zentral.mdb"), dir.filePath("Kalvora.mdb"), dir.filePath("Lokal.mdb")};
+    auto zentral = ws.createDatabase(d.zentral, kPw);
+    zentral->createTable({"tblBelegung",
+                          {feld("ID", FieldType::Long), feld("Zimmernummer", FieldType::Integer),
+                           feld("Kürzel", FieldType::Text, 20)},
+                          {}});
+    zentral->execute("INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (1, 'alt')");
+    auto haupt = ws.createDatabase(d.haupt, kPw);
+    haupt->createTable({"tbZimmernummern",
+                        {feld("Zimmernummer", FieldType::Integer), feld("NeueNummer", FieldType::Text, 10)},
+                        {}});
+    haupt->execute("INSERT INTO tbZimmernummern VALUES (1, '101')");
+    auto lokal = ws.createLinkDatabase(d.lokal, kPw);
+    lokal->addLink({"tblBelegung", LinkRole::Central, d.zentral});
+    lokal->addLink({"tbZimmernummern", LinkRole::Main, d.haupt});
+    ws.closeAll();
+    return d;
+}
+
+// Another workstation's writer that never waits: true when it can take the
+// file's write lock now (it gives the lock back at once).
+bool schreibbar(const QString& pfad)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray pw = kPw.toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    sqlite3_busy_timeout(h, 0);
+    const bool frei = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (frei)
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(h);
+    return frei;
+}
+
+class Transaktion : public ::testing::Test {
+protected:
+    void TearDown() override { Workspace::instance().closeAll(); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
+{
+    const Dateien d = dateienAnlegen(dir);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kPw);
+
+    {
+        Transaction t(*link, {QStringLiteral("tblBelegung")});
+        EXPECT_FALSE(schreibbar(d.zentral));
+        EXPECT_TRUE(schreibbar(d.haupt));    // another workstation may write the rooms
+        EXPECT_TRUE(schreibbar(d.lokal));
+        link->execute("INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (2, 'neu')");
+        // Reading another file takes no write lock there.
+        EXPECT_EQ(link->scalar("SELECT NeueNummer FROM tbZimmernummern WHERE Zimmernummer = 1").toString(), "101");
+        EXPECT_TRUE(schreibbar(d.haupt));
+        t.commit();
+    }
+    EXPECT_TRUE(schreibbar(d.zentral));
+    EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung").toInt(), 2);
+
+    // Every file: the plain transaction, and a named table that is not found.
+    for (const QStringList& tabellen : {QStringList(), QStringList{QStringLiteral("tbGibtEsNicht")}}) {
+        auto t = tabellen.isEmpty() ? std::make_unique<Transaction>(*link)
+                                    : std::make_unique<Transaction>(*link, tabellen);
+        EXPECT_FALSE(schreibbar(d.zentral));
+        EXPECT_FALSE(schreibbar(d.haupt));
+    }
+
+    // Nested: the savepoint takes the files it names as well; its rollback
+    // takes back its writes only, the locks stay to the end.
+    {
+        Transaction aussen(*link, {QStringLiteral("TBLBELEGUNG")});
+        link->execute("UPDATE tblBelegung SET Zimmernummer = 7 WHERE Kürzel = 'alt'");
+        {
+            Transaction innen(*link, {QStringLiteral("tbZimmernummern")});
+            EXPECT_FALSE(schreibbar(d.haupt));
+            link->execute("UPDATE tbZimmernummern SET NeueNummer = '999'");
+        }
+        EXPECT_FALSE(schreibbar(d.haupt));
+        EXPECT_EQ(link->scalar("SELECT NeueNummer FROM tbZimmernummern").toString(), "101");
+        EXPECT_EQ(link->scalar("SELECT Zimmernummer FROM tblBelegung WHERE Kürzel = 'alt'").toInt(), 7);
+    }
+    EXPECT_EQ(link->scalar("SELECT Zimmernummer FROM tblBelegung WHERE Kürzel = 'alt'").toInt(), 1);
+    EXPECT_TRUE(schreibbar(d.haupt));
+    EXPECT_FALSE(link->inTransaction());
+
+    // A file held by another workstation: the named transaction waits for it
+    // as the plain one does, and then goes on.
+    {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(d.zentral).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray pw = kPw.toUtf8();
+        sqlite3_key(h, pw.constData(), int(pw.size()));
+        sqlite3_busy_timeout(h, 10000);
+        ASSERT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QThread* freigabe = QThread::create([h] {
+            QThread::msleep(300);
+            sqlite3_exec(h, "INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (3, 'fremd')", nullptr, nullptr,
+                         nullptr);
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        freigabe->start();
+        {
+            Transaction t(*link, {QStringLiteral("tblBelegung")});
+            EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung WHERE Kürzel = 'fremd'").toInt(), 1);
+            t.commit();
+        }
+        freigabe->wait();
+        delete freigabe;
+        sqlite3_close_v2(h);
+    }
+}
+
+// Child mode: one workstation writing numbered rows, each number read and
+// written inside one named transaction.
+TEST(KindprozessTransaktion, Nummern)
+{
+    const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
+    if (lokal.isEmpty() || qEnvironmentVariableIsEmpty("KV_TRANS_KIND"))
+        GTEST_SKIP() << "only run as child process";
+    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kPw);
+    kv::test::GemeinsamerStart();
+    for (int i = 0; i < 20; ++i) {
+        Transaction t(*link, {QStringLiteral("tblBelegung")});
+        const int n = link->scalar("SELECT count(*) FROM tblBelegung WHERE Kürzel LIKE 'n%'").toInt();
+        QThread::msleep(2);  // hold the lock a while, so that the writers meet
+        link->execute("INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (?, ?)",
+                      {n, QStringLiteral("n%1").arg(n)});
+        t.commit();
+    }
+    Workspace::instance().closeAll();
+}
+
+TEST_F(Transaktion, ZweiArbeitsplaetzeWartenAufeinanderInDerselbenDatei)
+{
+    const Dateien d = dateienAnlegen(dir);
+    const QList<kv::test::Umgebung> kinder{{{"KV_TRANS_KIND", "a"}}, {{"KV_TRANS_KIND", "b"}}};
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten("KindprozessTransaktion.Nummern", d.lokal, kinder))
+        kv::test::Ausgabe(*p);
+    DatabasePtr zentral = Workspace::instance().openDatabase(d.zentral, kPw);
+    // Every number once: no writer read a count another one was changing.
+    QSet<QString> nummern;
+    for (Recordset rs = zentral->openRecordset("SELECT Kürzel FROM tblBelegung WHERE Kürzel LIKE 'n%'"); !rs.eof();
+         rs.moveNext())
+        nummern.insert(rs.field(0).toString());
+    EXPECT_EQ(nummern.size(), 40);
+    EXPECT_EQ(zentral->scalar("SELECT count(*) FROM tblBelegung WHERE Kürzel LIKE 'n%'").toInt(), 40);
+}
+
+namespace {
+
+// A file layer that stops the process at the second sync of a database file
+// once armed: a workstation switched off while its commit writes the files,
+// after the first file's new pages are on the disk.
+sqlite3_vfs* g_unix = nullptr;
+bool g_scharf = false;
+int g_dateiSyncs = 0;
+
+struct Stoppdatei {
+    sqlite3_file basis;
+    sqlite3_file* echt;
+    bool datenbank;
+};
+
+sqlite3_file* echt(sqlite3_file* f) { return reinterpret_cast<Stoppdatei*>(f)->echt; }
+
+sqlite3_io_methods g_methoden;
+
+int stoppOeffnen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* aus)
+{
+    auto* s = reinterpret_cast<Stoppdatei*>(f);
+    s->echt = reinterpret_cast<sqlite3_file*>(s + 1);
+    s->datenbank = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const int rc = g_unix->xOpen(g_unix, name, s->echt, flags, aus);
+    if (s->echt->pMethods == nullptr) {
+        s->basis.pMethods = nullptr;
+        return rc;
+    }
+    static bool eingerichtet = false;
+    if (!eingerichtet) {
+        eingerichtet = true;
+        const sqlite3_io_methods* m = s->echt->pMethods;
+        g_methoden = *m;
+        g_methoden.xClose = [](sqlite3_file* f) { return echt(f)->pMethods->xClose(echt(f)); };
+        g_methoden.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+            return echt(f)->pMethods->xRead(echt(f), p, n, o);
+        };
+        g_methoden.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+            return echt(f)->pMethods->xWrite(echt(f), p, n, o);
+        };
+        g_methoden.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return echt(f)->pMethods->xTruncate(echt(f), n); };
+        g_methoden.xSync = [](sqlite3_file* f, int flags) {
+            if (g_scharf && reinterpret_cast<Stoppdatei*>(f)->datenbank && ++g_dateiSyncs == 2)
+                _exit(0);
+            return echt(f)->pMethods->xSync(echt(f), flags);
+        };
+        g_methoden.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return echt(f)->pMethods->xFileSize(echt(f), n); };
+        g_methoden.xLock = [](sqlite3_file* f, int l) { return echt(f)->pMethods->xLock(echt(f), l); };
+        g_methoden.xUnlock = [](sqlite3_file* f, int l) { return echt(f)->pMethods->xUnlock(echt(f), l); };
+        g_methoden.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+            return echt(f)->pMethods->xCheckReservedLock(echt(f), r);
+        };
+        g_methoden.xFileControl = [](sqlite3_file* f, int op, void* a) {
+            return echt(f)->pMethods->xFileControl(echt(f), op, a);
+        };
+        g_methoden.xSectorSize = [](sqlite3_file* f) { return echt(f)->pMethods->xSectorSize(echt(f)); };
+        g_methoden.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return echt(f)->pMethods->xDeviceCharacteristics(echt(f));
+        };
+        // No shared memory, no memory mapping: the rollback journal is used.
+        g_methoden.iVersion = 1;
+    }
+    s->basis.pMethods = &g_methoden;
+    return rc;
+}
+
+} // namespace
+
+// Child mode: writes both files in one transaction and is switched off in
+// the middle of its commit.
+TEST(KindprozessTransaktion, AbsturzImCommit)
+{
+    const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
+    if (lokal.isEmpty() || qEnvironmentVariableIsEmpty("KV_TRANS_ABSTURZ"))
+        GTEST_SKIP() << "only run as child process";
+    g_unix = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs stopp = *g_unix;
+    stopp.zName = "kv_stopp";
+    stopp.szOsFile = int(sizeof(Stoppdatei)) + g_unix->szOsFile;
+    stopp.xOpen = stoppOeffnen;
+    ASSERT_EQ(sqlite3_vfs_register(&stopp, 1), SQLITE_OK);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kPw);
+    kv::test::GemeinsamerStart();
+    Transaction t(*link, {QStringLiteral("tblBelegung"), QStringLiteral("tbZimmernummern")});
+    link->execute("UPDATE tblBelegung SET Zimmernummer = 5");
+    link->execute("UPDATE tbZimmernummern SET NeueNummer = '505'");
+    g_scharf = true;
+    t.commit();
+    ADD_FAILURE() << "the commit synced fewer than two database files";
+}
+
+TEST_F(Transaktion, AbsturzZwischenDenDateienVerliertNichtsHalb)
+{
+    const Dateien d = dateienAnlegen(dir);
+    const QList<kv::test::Umgebung> kind{{{"KV_TRANS_ABSTURZ", "1"}}};
+    for (const auto& p : kv::test::ArbeitsplaetzeStarten("KindprozessTransaktion.AbsturzImCommit", d.lokal, kind))
+        kv::test::Ausgabe(*p);
+    // The first file was written and synced, the second was being written
+    // when the process ended: both files are as they were before.
+    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kPw);
+    EXPECT_EQ(link->scalar("SELECT Zimmernummer FROM tblBelegung").toInt(), 1);
+    EXPECT_EQ(link->scalar("SELECT NeueNummer FROM tbZimmernummern").toString(), "101");
+    EXPECT_EQ(link->scalar("PRAGMA kv_central.integrity_check").toString(), "ok");
+}
+
+TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
+{
+    const int vorher = keyDerivations();
+    const Dateien d = dateienAnlegen(dir);  // linking opens both files
+    Workspace& ws = Workspace::instance();
+    // The start: both files probed, then the link database attaching them.
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kPw, "tbZimmernummern"), OpenStatus::Ok);
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung INNER JOIN tbZimmernummern "
+                           "ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer")
+                  .toInt(),
+              1);
+    EXPECT_EQ(keyDerivations() - vorher, 3);  // Zentral, Kalvora, Lokal: once each
+    link.reset();
+    ws.closeAll();
+    ASSERT_TRUE(ws.openLinkDatabase(d.lokal, kPw)->tableExists("tblBelegung"));
+    EXPECT_EQ(keyDerivations() - vorher, 3);
+
+    // A wrong password is refused with the message it always had, and does
+    // not spoil the right one.
+    ws.closeAll();
+    EXPECT_EQ(ws.probe(d.zentral, "falsch", "tblBelegung"), OpenStatus::CannotOpen);
+    try {
+        ws.openDatabase(d.zentral, "falsch");
+        FAIL() << "opened with a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
+        EXPECT_EQ(e.description(), QStringLiteral("Die Datenbank 'Zentral.mdb' kann nicht geöffnet werden: falsches "
+                                                  "Kennwort oder keine gültige Datenbankdatei."));
+    }
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+
+    // Another file put in its place (a restore) has its own salt and key.
+    ws.closeAll();
+    ASSERT_TRUE(QFile::remove(d.zentral));
+    ws.createDatabase(d.zentral, kPw)->createTable({"tblBelegung", {feld("ID", FieldType::Long)}, {}});
+    ws.closeAll();
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    ws.openDatabase(d.zentral, kPw)->execute("INSERT INTO tblBelegung DEFAULT VALUES");
+    ws.closeAll();
+    // What was written with the derived key, the engine reads with the
+    // password: file and key are the engine's own.
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(d.zentral).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray pw = kPw.toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT count(*) FROM tblBelegung", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(h);
+}
