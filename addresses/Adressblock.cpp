@@ -89,7 +89,8 @@ Namenstreffer NachnameSuchen(const QString& anfang)
 qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, const QDate& heute)
 {
     db::Database& d = Arbeitsdatenbank();
-    db::Transaction t(d);
+    // Only the address's file is locked (the country rows are only read).
+    db::Transaction t(d, {QStringLiteral("Address")});
     QVariant idLand;
     if (!f.IDLand.trimmed().isEmpty()) {
         bool ok = false;

@@ -78,9 +78,20 @@ std::function<void(db::Database&, qint32)>& NachDemEinfuegen()
 }
 
 Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
-                                  const std::optional<Nummernregel>& zaehlerNeu)
+                                  const std::optional<Nummernregel>& zaehlerNeu,
+                                  const std::function<void(db::Database&)>& zuerst)
 {
-    db::Transaction t(d);
+    // Every table the save writes; the tables it only reads (rooms, block
+    // bookings) lie in the main file, which is attached after the central one.
+    db::Transaction t(d, {QStringLiteral("tblBelegung"), QStringLiteral("Address")});
+    if (zuerst)
+        zuerst(d);
+    // Nothing of the reservation written: what zuerst wrote is kept.
+    auto ohneReservierung = [&](Schreibergebnis e) {
+        if (zuerst)
+            t.commit();
+        return e;
+    };
     auto gastMarkieren = [&] {
         const qint32 gast = w.GastID.isNull() ? 0 : w.GastID.toInt();
         w.GastUnbekannt = gast != 0 && !AdresseVerwendungSchreiben(d, gast);
@@ -88,7 +99,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     const qint32 zimmer = w.Zimmernummer.value_or(neu ? 1 : 0);
     const bool pruefen = !w.Geloescht;
     if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, neu ? 0 : w.ID).isEmpty())
-        return Schreibergebnis::Ueberschneidung;
+        return ohneReservierung(Schreibergebnis::Ueberschneidung);
 
     if (zaehlerNeu && w.BelegNummer.isValid() && !w.BelegNummer.isNull()
         && BelegZaehlerVergeben(d, w.BelegNummer.toInt(), neu ? 0 : w.ID)) {
@@ -100,7 +111,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
 
     if (neu) {
         if (d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = ?"), {w.Kuerzel}).isValid())
-            return Schreibergebnis::KuerzelVorhanden;
+            return ohneReservierung(Schreibergebnis::KuerzelVorhanden);
         d.execute(QStringLiteral(
                       "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, IDAdressRechnung, Belegungsart, "
                       "Wäsche1, Wäsche2, Frühstück, Mittag, Abendessen, Alter_Kinder, BelegNummer, "
@@ -129,7 +140,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     }
 
     if (!d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE ID = ?"), {w.ID}).isValid())
-        return Schreibergebnis::NichtGefunden;
+        return ohneReservierung(Schreibergebnis::NichtGefunden);
     d.execute(QStringLiteral(
                   "UPDATE tblBelegung SET Zimmernummer = COALESCE(?, Zimmernummer), Von = ?, Bis = ?, GastID = ?, "
                   "IDAdressRechnung = ?, Belegungsart = ?, Wäsche1 = ?, Wäsche2 = ?, Frühstück = ?, Mittag = ?, "

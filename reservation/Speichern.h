@@ -91,10 +91,16 @@ enum class Schreibergebnis {
 // row w.ID. A waiting-position save (w.Geloescht) is not tested for
 // overlaps. zaehlerNeu: the save assigned w.BelegNummer itself; when another
 // reservation carries it by now, the next free counter is taken and the
-// number text formed anew with the rule (w is updated). Throws db::DbError
-// (the transaction is rolled back).
+// number text formed anew with the rule (w is updated). zuerst: runs first
+// inside the transaction (the editor writes the guest's address there and
+// sets w.GastID); what it wrote is kept when the reservation itself is not
+// written (Ueberschneidung, KuerzelVorhanden, NichtGefunden) too. Throws
+// db::DbError (the transaction is rolled back, zuerst's writes with it).
+// The transaction locks only the central file's tables it writes
+// (tblBelegung, Address), so that a save commits one file.
 Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
-                                  const std::optional<Nummernregel>& zaehlerNeu = std::nullopt);
+                                  const std::optional<Nummernregel>& zaehlerNeu = std::nullopt,
+                                  const std::function<void(db::Database&)>& zuerst = {});
 
 // Test hook: runs inside the write transaction right after an insert, before
 // the re-test (tests put a colliding row there). Empty in the program.

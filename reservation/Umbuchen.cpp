@@ -13,7 +13,8 @@ std::function<void(db::Database&, qint32)>& NachDerUmbuchung()
 
 Umbuchungsergebnis UmbuchungenVerbuchen(db::Database& d, const std::vector<Umbuchung>& liste)
 {
-    db::Transaction t(d);
+    // Moves write the reservations alone: only their file is locked.
+    db::Transaction t(d, {QStringLiteral("tblBelegung")});
     for (const Umbuchung& u : liste) {
         bool gefunden = false;
         bool abgerechnet = false;

@@ -9,6 +9,7 @@
 //
 // Widgets and handlers only: every read lives in reservation/Reservierung.h,
 // the size rule in reservation/Formgroesse.h.
+#include "addresses/Adressblock.h"
 #include "masterdata/Zahleingabe.h"
 #include "reservation/Formgroesse.h"
 #include "reservation/Reservierung.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -67,6 +69,17 @@ public:
     bool fktTesteUeberschneidungen();
     void subSetPreis();
     bool AdressSpeichern();
+    // The address block's save in its steps: the checks and questions before
+    // anything is written (nullopt: refused, nothing to write); the write
+    // itself (AdresseSchreiben, on its own or inside the reservation's write
+    // transaction); then the block, the lists and the letter file after it.
+    struct Adressauftrag {
+        qint32 Ziel = 0;   // the row to write; 0 a new one
+        Adressfelder Felder;
+        QString Wer;
+    };
+    std::optional<Adressauftrag> AdressePruefen();
+    void AdresseGespeichert(const Adressauftrag& a, qint32 gespeichert);
     bool Reserv();
     void Speicheraktiv(bool JaOderNein);
 

@@ -814,22 +814,31 @@ void frmReservierung::cmdAdresseSpeichern_Click()
 
 bool frmReservierung::AdressSpeichern()
 {
+    const std::optional<Adressauftrag> a = AdressePruefen();
+    if (!a)
+        return false;
+    AdresseGespeichert(*a, AdresseSchreiben(a->Ziel, a->Felder, a->Wer, Heute()));
+    return true;
+}
+
+std::optional<frmReservierung::Adressauftrag> frmReservierung::AdressePruefen()
+{
     const QString titel = QStringLiteral("Adresse speichern");
     if (cboGastNeu->currentText().trimmed().size() < 3) {
         MsgBox(QStringLiteral("Bitte den Namen des Gastes eingeben. Der Name muss mindestens drei Zeichen lang sein."),
                MsgButtons::OK, titel);
-        return false;
+        return std::nullopt;
     }
     if (cboLand->currentText().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Bitte das Herkunftsland  des Gastes eingeben"), MsgButtons::OK, titel);
-        return false;
+        return std::nullopt;
     }
     qint32 id = Zahl(txtIDadresse->text());
-    qint32 ziel = 0;   // 0: a new row
+    Adressauftrag a;   // Ziel 0: a new row
     if (m_NeueAdresse) {
-        ziel = 0;
+        a.Ziel = 0;
     } else if (m_AdresseAendern) {
-        ziel = id;
+        a.Ziel = id;
     } else {
         // Showing: the chosen address is written with its own fields. A
         // name completed by the type-ahead has chosen an address whose
@@ -848,11 +857,11 @@ bool frmReservierung::AdressSpeichern()
             && MsgBox(QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?"),
                       MsgButtons::OKCancel | MsgIcon::Question, Prog().Programmtitel)
                    != MsgResult::OK)
-            return false;
-        ziel = id;
+            return std::nullopt;
+        a.Ziel = id;
     }
 
-    Adressfelder f;
+    Adressfelder& f = a.Felder;
     f.Nachname = cboGastNeu->currentText();
     f.Vorname = txtVorname->text();
     f.Telefon = fldTelefon->text();
@@ -867,15 +876,19 @@ bool frmReservierung::AdressSpeichern()
     f.Anrede = txtAnrede->currentText();
     f.Firma = fldFirma->text();
     f.Stammkunde = chStammkunde->isChecked();
-    const QString wer = txtWE->text().isEmpty() ? NameDesUsers() : txtWE->text();
-    const qint32 gespeichert = AdresseSchreiben(ziel, f, wer, Heute());
+    a.Wer = txtWE->text().isEmpty() ? NameDesUsers() : txtWE->text();
+    return a;
+}
 
+void frmReservierung::AdresseGespeichert(const Adressauftrag& a, qint32 gespeichert)
+{
+    const Adressfelder& f = a.Felder;
     // The list anew, the saved address chosen, the billing address kept.
     // A stored address whose list entry reads as before keeps the windows.
     const QString rechnung = BoundText(*cboAdrRechnung);
     m_SucheLaeuft = true;   // the fields already hold the saved values
     const Adressnamenmodell& liste = *m_gastAuswahl->modell();
-    const int zeile = ziel != 0 ? liste.zeileVon(gespeichert) : -1;
+    const int zeile = a.Ziel != 0 ? liste.zeileVon(gespeichert) : -1;
     const bool unveraendert = zeile >= 0 && liste.eintrag(zeile).Text == f.Nachname
                               && liste.eintrag(zeile).Langtext
                                      == f.Nachname + QStringLiteral(", ") + f.Vorname + QStringLiteral(", ") + f.PLZ
@@ -898,7 +911,6 @@ bool frmReservierung::AdressSpeichern()
     m_AdresseAendern = false;
     AdressfelderSperren();
     AdressAenderung->setText(kNein);
-    return true;
 }
 
 // Postcode and town: leaving the postcode with an empty town lists the towns

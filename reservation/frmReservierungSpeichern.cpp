@@ -50,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
@@ -377,10 +378,30 @@ bool frmReservierung::Reserv()
                 return abweisen(ZahlfeldMeldung(grenzen), feld);
             }
         }
-        if (!AdressSpeichern()) {
+        // The address is written with the reservation, in its transaction
+        // (one commit for both). A save that ends before that write keeps
+        // the address all the same, written on its own, as it would be
+        // written before anything else.
+        const std::optional<Adressauftrag> adresse = AdressePruefen();
+        if (!adresse) {
             m_NeueAdresse = false;
             return false;
         }
+        bool adresseOffen = true;
+        const auto adresseAllein = qScopeGuard([&] {
+            if (!adresseOffen)
+                return;
+            try {
+                AdresseGespeichert(*adresse, AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute()));
+            } catch (const std::exception& e) {
+                try {
+                    FehlerMelden(e);
+                } catch (...) {
+                }
+            } catch (...) {
+                // Nothing leaves a scope's end.
+            }
+        });
         if (P.txtSuchenIstOffen == QLatin1String("1"))
             P.NeueReservierung = false;
 
@@ -433,13 +454,13 @@ bool frmReservierung::Reserv()
             w.Zimmernummer = zimmer;
         w.Von = von;
         w.Bis = bis;
-        const QString gast = BoundText(*cboGastNeu);
-        w.GastID = gast.isEmpty() ? QVariant() : QVariant(gast.toInt());
+        // The guest is the address written with the reservation (GastID set
+        // by the write); a new address has no earlier reservation.
         const QString rechnung = BoundText(*cboAdrRechnung);
         if (!rechnung.isEmpty()) {
             w.IDAdressRechnung = rechnung.toInt();
-        } else if (neu) {
-            const qint32 letzte = LetzteRechnungsadresse(gast.toInt());
+        } else if (neu && adresse->Ziel != 0) {
+            const qint32 letzte = LetzteRechnungsadresse(adresse->Ziel);
             if (letzte != 0
                 && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
                           MsgButtons::YesNo, std::nullopt)
@@ -524,7 +545,14 @@ bool frmReservierung::Reserv()
                                  von.isValid() ? von : Heute()};
         const QString nummerVorher = w.BelegNummer_eigen;
 
-        const Schreibergebnis e = BelegungSchreiben(Arbeitsdatenbank(), w, neu, regel);
+        adresseOffen = false;
+        qint32 gespeicherteAdresse = 0;
+        const Schreibergebnis e = BelegungSchreiben(Arbeitsdatenbank(), w, neu, regel, [&](db::Database&) {
+            gespeicherteAdresse = AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute());
+            w.GastID = gespeicherteAdresse;
+        });
+        // The address is written whatever became of the reservation.
+        AdresseGespeichert(*adresse, gespeicherteAdresse);
 
         switch (e) {
         case Schreibergebnis::Ueberschneidung:

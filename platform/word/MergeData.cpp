@@ -169,8 +169,16 @@ MergeDataResult readMergeData(const QString& path)
 
 bool writeMergeDataFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
     const QByteArray bytes = text.toUtf8();
+    // A file that holds these very bytes already is left as it is: writing
+    // it again would cost a sync to disk and change nothing.
+    const QFileInfo vorhanden(path);
+    if (vorhanden.isFile() && vorhanden.size() == bytes.size()) {
+        QFile alt(path);
+        if (alt.open(QIODevice::ReadOnly) && alt.readAll() == bytes)
+            return true;
+    }
+    QSaveFile f(path);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
     if (ok)
         return true;

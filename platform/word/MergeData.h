@@ -43,8 +43,9 @@ MergeDataResult readMergeData(const QString& path);
 // Writes a merge data file (text as built by the caller: header line, data
 // lines, each ending in CR LF) as UTF-8. The file is replaced as a whole or
 // not at all; when writing fails, an older file of that name is deleted too,
-// so that it cannot be merged in place of the new data. False on failure,
-// with a German description.
+// so that it cannot be merged in place of the new data. A file that holds
+// exactly this text already is left untouched. False on failure, with a
+// German description.
 bool writeMergeDataFile(const QString& path, const QString& text, QString* error = nullptr);
 
 // A value in double quotes, as the writers enclose free texts; a quote in the

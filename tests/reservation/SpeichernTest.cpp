@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <sqlite3.h>
 
 using namespace kv;
 
@@ -328,6 +329,61 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
     f->cmdReservieren_Click();
     EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 2);
+}
+
+TEST_F(Speichern, AdresseUndReservierungInEinemCommit)
+{
+    int commits = 0;
+    sqlite3_commit_hook(db->handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    const qint64 berg = adresse("Berg");
+    // The guest's address changed in the block and the new stay: one commit.
+    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    f->cmdEditAdress->click();
+    ASSERT_TRUE(f->AdresseAendern());
+    f->txtVorname->setText(QStringLiteral("Erika"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FirstName FROM Address WHERE ID = ?"), {berg}).toString(),
+              QStringLiteral("Erika"));
+    EXPECT_EQ(zahl("SELECT GastID FROM tblBelegung WHERE ID = ?", {f->fldID->text().toInt()}), berg);
+    EXPECT_FALSE(f->AdresseAendern());
+    EXPECT_EQ(f->AdressAenderung->text(), QStringLiteral("Nein"));
+
+    // A new address: written with the stay, which gets its key.
+    commits = 0;
+    neueAntworten();
+    f = neu(tag(20, 8), tag(22, 8));
+    f->cmdNeuAdress->click();
+    f->cboGastNeu->setEditText(QStringLiteral("Neumann"));
+    f->txtVorname->setText(QStringLiteral("Jana"));
+    f->cboLand->setEditText(QStringLiteral("Deutschland"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(commits, 1);
+    const qint64 neumann = adresse("Neumann");
+    ASSERT_GT(neumann, 0);
+    EXPECT_EQ(zahl("SELECT GastID FROM tblBelegung WHERE ID = ?", {f->fldID->text().toInt()}), neumann);
+    EXPECT_EQ(BoundText(*f->cboGastNeu), QString::number(neumann));
+
+    // The room taken meanwhile by another workstation: the stay is not
+    // written, the changed address is, as a save of the address alone.
+    neueAntworten();
+    f = neu(tag(1, 9), tag(3, 9));
+    f->cmdEditAdress->click();
+    f->txtVorname->setText(QStringLiteral("Eva"));
+    const qint64 vorher = zahl("SELECT COUNT(*) FROM tblBelegung");
+    antworten->replyDialog([](QDialog&) { return int(QDialog::Rejected); });
+    zeile(3, tag(1, 9), tag(4, 9), QStringLiteral("Fremd01_09-04_09"));
+    commits = 0;
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().contains(kUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher + 1);  // the other workstation's row only
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT FirstName FROM Address WHERE ID = ?"), {berg}).toString(),
+              QStringLiteral("Eva"));
+    EXPECT_EQ(f->AdressAenderung->text(), QStringLiteral("Nein"));
+    sqlite3_commit_hook(db->handle(), nullptr, nullptr);
 }
 
 TEST_F(Speichern, EntfernteNeueZeileWirdBeimNaechstenSpeichernEingefuegt)
