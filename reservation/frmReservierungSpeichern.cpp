@@ -23,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "masterdata/clsSaisonpreis.h"
+#include "reservation/Adressregeln.h"
 #include "reservation/Aufenthalt.h"
 #include "platform/db/Database.h"
 #include "reservation/Belegnummer.h"
@@ -454,12 +455,14 @@ bool frmReservierung::Reserv()
             w.Zimmernummer = zimmer;
         w.Von = von;
         w.Bis = bis;
-        // The guest is the address written with the reservation (GastID set
-        // by the write); a new address has no earlier reservation.
-        const QString rechnung = BoundText(*cboAdrRechnung);
-        if (!rechnung.isEmpty()) {
-            w.IDAdressRechnung = rechnung.toInt();
-        } else if (neu && adresse->Ziel != 0) {
+        // The guest is the address written with the reservation (the write
+        // sets GastID); a new address has no earlier reservation to offer
+        // the billing address of.
+        const Belegungsadressen adressen = AdressenUebergeben(
+            adresse->Ziel != 0 ? QString::number(adresse->Ziel) : QString(), BoundText(*cboAdrRechnung), neu);
+        w.GastID = adressen.GastID;
+        w.IDAdressRechnung = adressen.IDAdressRechnung;
+        if (adressen.LetzteAnbieten && adresse->Ziel != 0) {
             const qint32 letzte = LetzteRechnungsadresse(adresse->Ziel);
             if (letzte != 0
                 && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
