@@ -13,11 +13,13 @@ namespace {
 
 const QString kFehlerzeile = QStringLiteral("    Fehler .......................");
 
-db::FieldDef feldDef(const QString& name, int intTyp, int groesse, bool leereZeichen)
+db::FieldDef feldDef(const QString& name, int intTyp, int groesse, bool leereZeichen,
+                     const QVariant& vorgabe = QVariant())
 {
     db::FieldDef f;
     f.name = name;
     f.type = db::FieldType(intTyp);
+    f.defaultValue = vorgabe;
     if (intTyp == typ::Text) {
         f.size = groesse > 0 ? std::min(groesse, 255) : kStandardTextgroesse;
         f.allowZeroLength = leereZeichen;
@@ -118,7 +120,8 @@ void clsTabFelder::fehlerzeilen(const QString& zweite)
 }
 
 bool clsTabFelder::Anfuegen(const QString& strdb, const QString& strWelcheTab, const QString& strFeldName,
-                            int intTyp, int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort)
+                            int intTyp, int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort,
+                            const QVariant& vorgabe)
 {
     try {
         db::Database& db = oeffnen(strdb, strPasswort);
@@ -126,7 +129,7 @@ bool clsTabFelder::Anfuegen(const QString& strdb, const QString& strWelcheTab, c
         if (db.fieldExists(strWelcheTab, strFeldName)) {
             Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" war schon vorhanden."));
         } else {
-            db.addField(strWelcheTab, feldDef(strFeldName, intTyp, intFeldgroesse, BoolLeereZeichenf));
+            db.addField(strWelcheTab, feldDef(strFeldName, intTyp, intFeldgroesse, BoolLeereZeichenf, vorgabe));
             Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde neu angelegt. "));
         }
         pfadzeile(strdb);

@@ -38,9 +38,11 @@ public:
 
     // Adds a field unless one of that name (letter case ignored) is there.
     // Text (10) and Memo (12) take the size and the zero-length rule; other
-    // types neither. Always true; a failure is logged, shown and flagged.
+    // types neither. vorgabe: the new field's default value, if any. Always
+    // true; a failure is logged, shown and flagged.
     bool Anfuegen(const QString& strdb, const QString& strWelcheTab, const QString& strFeldName, int intTyp,
-                  int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort);
+                  int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort,
+                  const QVariant& vorgabe = QVariant());
 
     // Makes the field a key drawn by the engine (AutoIncrement) unless it is
     // one; logs "wurde geändert." in both cases. A missing field is logged

@@ -164,13 +164,10 @@ TEST_F(Schrittlisten, AlterSatzWirdInEinemLaufZurDefinition)
         EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
         EXPECT_FALSE(tf.ErfolgLos);
     }
-    // Not settled yet: the definition gives the two keys of the invoice
-    // lines the default 0, which no step writes.
-    const QSet<QString> offen{QStringLiteral("tbRechnungen_zu_Posten.IDPostenRe Vorgabe "),
-                              QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Vorgabe ")};
-    QSet<QString> zentralErlaubt = offen;
-    zentralErlaubt.insert(QStringLiteral("tblBelegung.Kuerzel_alt zuviel"));
-    EXPECT_EQ(unterschiede(pfade.central, schema::DbFile::Central, zentralErlaubt).join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(unterschiede(pfade.central, schema::DbFile::Central, {QStringLiteral("tblBelegung.Kuerzel_alt zuviel")})
+                  .join(QStringLiteral("; "))
+                  .toStdString(),
+              "");
     EXPECT_EQ(unterschiede(pfade.main, schema::DbFile::Main,
                            {QStringLiteral("tbBlockbuchung.IDBlockbuchung_alt zuviel"),
                             QStringLiteral("tbBlockbuchung.IDBelegung_alt zuviel")})
@@ -185,16 +182,10 @@ TEST_F(Schrittlisten, AlterSatzWirdInEinemLaufZurDefinition)
                                   QStringLiteral("tbBlockbuchung.IDBlockbuchung Größe"),
                                   QStringLiteral("tbBlockbuchung.IDBelegung Typ"),
                                   QStringLiteral("tbBlockbuchung.IDBelegung Größe"),
-                                  // not settled yet: the sample list makes no key index of its VAT table
-                                  QStringLiteral("tbSteuerschluessel Index PrimaryKey"),
                                   // the key fields of the two primary indexes the sample list leaves out
                                   QStringLiteral("tbArtKategorie.ArtKategorie Pflicht"),
                                   QStringLiteral("tbRechnungen_zu_Posten.IDPostenRe Pflicht"),
-                                  QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Pflicht"),
-                                  // not settled yet: the definition's key of the column widths admits Null
-                                  QStringLiteral("tbSpaltenbreiten.Formular Pflicht"),
-                                  QStringLiteral("tbSpaltenbreiten.Steuerelement Pflicht")};
-    beispielErlaubt.unite(offen);
+                                  QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Pflicht")};
     for (const char* ix : {"tbAdress_zu_Adresskategorie Index Adress_Kategorie", "tbFeiertage Index fDatum",
                            "Address Index AdressNummer", "Address Index Matchcode", "Address Index IDKategorie",
                            "tblBelegung Index GastID", "tblBelegung Index Belegungsart",
