@@ -122,6 +122,9 @@ private:
     db::Database& oeffnen(const QString& strdb, const QString& strPasswort);
     void pfadzeile(const QString& strdb);
     void fehlerzeilen(const QString& zweite);
+    // A change of the field that failed (called in a handler): the error
+    // shown, then its log lines; flagged, and the file let go.
+    void aenderungMisslungen(const QString& strFeldName);
     void FeldGroesseAendernWerk(db::Database& db, const QString& strWelcheTab, const QString& strFeldName,
                                 int Groesse_Neu, const QString& strFeldName_Temp, int Feldtyp);
 
