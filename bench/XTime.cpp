@@ -61,6 +61,9 @@ constexpr int kLongestMs = 60000;
 
 [[noreturn]] void fail(const QString& what)
 {
+    // A picture of the screen as it was, when asked for (ImageMagick's import).
+    if (const QString bild = qEnvironmentVariable("KALVORA_XTIME_SHOT"); !bild.isEmpty())
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), bild});
     throw std::runtime_error("xtime: " + what.toStdString());
 }
 
@@ -257,7 +260,7 @@ private:
 // ---- the program's side: where its controls are ----------------------------
 
 struct Fenster {
-    QString klasse, name, titel;
+    QString klasse, name, titel, meldung;
     QRect rahmen;
     QMultiHash<QString, QRect> elemente;
 };
@@ -296,6 +299,8 @@ Karte karteLesen(const QString& datei)
         } else if (t.value(0) == "widget" && t.size() >= 7 && !k.fenster.isEmpty()) {
             k.fenster.last().elemente.insert(QString::fromUtf8(t[1]),
                                              QRect(t[3].toInt(), t[4].toInt(), t[5].toInt(), t[6].toInt()));
+        } else if (t.value(0) == "message" && !k.fenster.isEmpty()) {
+            k.fenster.last().meldung = QString::fromUtf8(zeile.mid(8));
         } else if (t.value(0) == "cell" && t.size() >= 4) {
             k.zellen.append({qint32(t[1].toLongLong()), QPoint(t[2].toInt(), t[3].toInt())});
         }
@@ -330,7 +335,11 @@ public:
         m_p.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer uhr;
         uhr.start();
-        m_p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kalvora")), {});
+        // KALVORA_XTIME_PROGRAM: another build of the program, to compare.
+        QString programm = qEnvironmentVariable("KALVORA_XTIME_PROGRAM");
+        if (programm.isEmpty())
+            programm = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kalvora"));
+        m_p.start(programm, {});
         if (!m_p.waitForStarted(10000))
             fail(QStringLiteral("Kalvora did not start"));
         // To the main window with its plan; the start's questions (offers
@@ -376,9 +385,14 @@ public:
             if (k.seq > ueber && (!passt || passt(k)))
                 return k;
             if (const Fenster* box = k.fensterDerKlasse(QStringLiteral("QMessageBox")); box && k.seq > ueber)
-                fail(QStringLiteral("a message came up: %1").arg(box->titel));
-            if (uhr.elapsed() > kLongestMs)
-                fail(QStringLiteral("the program's map did not show what was waited for"));
+                fail(QStringLiteral("a message came up: %1: %2").arg(box->titel, box->meldung));
+            if (uhr.elapsed() > kLongestMs) {
+                QStringList fenster;
+                for (const Fenster& f : k.fenster)
+                    fenster << f.klasse + QStringLiteral(" \"") + f.titel + u'"';
+                fail(QStringLiteral("the program's windows did not become what was waited for: %1")
+                         .arg(fenster.join(QStringLiteral(", "))));
+            }
             QThread::msleep(10);
         }
     }
@@ -440,7 +454,7 @@ public:
     void keineMeldung() const
     {
         if (const Fenster* box = karte().fensterDerKlasse(QStringLiteral("QMessageBox")))
-            fail(QStringLiteral("a message came up: %1").arg(box->titel));
+            fail(QStringLiteral("a message came up: %1: %2").arg(box->titel, box->meldung));
     }
 
 private:
@@ -490,6 +504,11 @@ public:
 private:
     QProcess m_p;
 };
+
+void fortschritt(const char* was, const QString& zusatz)
+{
+    std::fprintf(stderr, "xtime: %s%s\n", was, qPrintable(zusatz));
+}
 
 void ausgeben(const QString& name, const QList<double>& ms)
 {
@@ -618,6 +637,29 @@ bool teil(const char* name)
     return nur.isEmpty() || nur.contains(QString::fromLatin1(name));
 }
 
+// The cells whose stay can be saved as it is: not settled or checked out
+// (the editor shows those read-only), its guest with a country (the editor
+// asks for one before it saves).
+QList<std::pair<qint32, QPoint>> speicherbareZellen(const QString& set, const Karte& k)
+{
+    DatabasePtr link = Workspace::instance().openLinkDatabase(QDir(set).filePath(QStringLiteral("Lokal.mdb")),
+                                                              databasePassword());
+    QList<std::pair<qint32, QPoint>> zellen;
+    for (const auto& z : k.zellen)
+        if (link->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INNER JOIN Address ON Address.ID = "
+                                        "tblBelegung.GastID WHERE tblBelegung.ID = ? AND IFNULL(Address.Country, '') <> '' "
+                                        "AND IFNULL(tblBelegung.Abgerechnet, 0) = 0 AND IFNULL(tblBelegung.Checked, 0) = 0"),
+                         {z.first})
+                .toInt()
+            > 0)
+            zellen << z;
+    link.reset();
+    Workspace::instance().closeAll();
+    if (zellen.isEmpty())
+        fail(QStringLiteral("no stay in the window that can be saved as it is"));
+    return zellen;
+}
+
 void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe, int ersteStarts)
 {
     // First opens: each in a start of its own, nothing opened before.
@@ -638,6 +680,7 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
         }
     }
 
+    fortschritt("first opens done, the plan's parts", zusatz);
     Programm p(x, set);
     const Karte start = p.karte();
     QList<qint32> ids;
@@ -663,9 +706,12 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
 
     // The reservation editor on stays of the window: opened, "Speichern",
     // "OK" back to the plan.
+    fortschritt("the reservation editor", zusatz);
     QList<double> oeffnen, speichern, ok;
+    const QList<std::pair<qint32, QPoint>> speicherbar =
+        teil("editor") ? speicherbareZellen(set, start) : QList<std::pair<qint32, QPoint>>{};
     for (int i = 0; i < laeufe && teil("editor"); ++i) {
-        const QPoint zelle = start.zellen.at((i * 7) % start.zellen.size()).second;
+        const QPoint zelle = speicherbar.at((i * 7) % speicherbar.size()).second;
         oeffnen << reservierungOeffnen(p, zelle);
         speichern << p.klicken(p.element(kReservierung, QStringLiteral("cmdReservieren")).center());
         p.keineMeldung();
@@ -676,6 +722,7 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
     for (int i = 0; i < laeufe && teil("invoice"); ++i)
         rechnung << rechnungOeffnen(p, rechnungsZelle);
 
+    fortschritt("the invoice editor done, the quick search", zusatz);
     QList<double> suche;
     for (int i = 0; i < laeufe && teil("search"); ++i)
         suche << schnellsuche(p, woerter.at(i)).second;

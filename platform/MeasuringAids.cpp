@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
@@ -65,6 +66,8 @@ public:
                          .arg(QString::fromLatin1(top->metaObject()->className()),
                               top->objectName().isEmpty() ? QStringLiteral("-") : top->objectName(), rect(top),
                               top->windowTitle());
+            if (const auto* box = qobject_cast<const QMessageBox*>(top))
+                lines << QStringLiteral("message %1").arg(box->text().simplified());
             for (QWidget* w : top->findChildren<QWidget*>()) {
                 if (w->objectName().isEmpty() || !w->isVisible() || w->objectName().contains(u' '))
                     continue;
