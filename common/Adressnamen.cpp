@@ -34,13 +34,17 @@ void Lesen(const QString& rest, const db::Params& werte, Adresstext art, std::ve
                                       e.ID = qint32(r.integer(0));
                                       e.Text = r.text(1);
                                       if (art == Adresstext::NameAnschrift)
-                                          e.Langtext = e.Text + QStringLiteral(", ") + r.text(2)
-                                              + QStringLiteral(", ") + r.text(3) + u' ' + r.text(4);
+                                          e.Langtext = Adresslangtext(e.Text, r.text(2), r.text(3), r.text(4));
                                       l.push_back(std::move(e));
                                   });
 }
 
 } // namespace
+
+QString Adresslangtext(const QString& Name, const QString& Vorname, const QString& PLZ, const QString& Ort)
+{
+    return Name + QStringLiteral(", ") + Vorname + QStringLiteral(", ") + PLZ + u' ' + Ort;
+}
 
 std::vector<Schluesseleintrag> AdressnamenNach(const std::optional<Adressnamenschluessel>& Nach, int Anzahl,
                                                Adresstext Art)

@@ -34,6 +34,8 @@ enum class Adresstext {
     Name,            // the last name only
     NameAnschrift    // column 1: "Name, Vorname, PLZ Ort"
 };
+// The second text of an address, "Name, Vorname, PLZ Ort".
+QString Adresslangtext(const QString& Name, const QString& Vorname, const QString& PLZ, const QString& Ort);
 // Up to Anzahl addresses after Nach (from the start of the order when none),
 // in order.
 std::vector<Schluesseleintrag> AdressnamenNach(const std::optional<Adressnamenschluessel>& Nach, int Anzahl,

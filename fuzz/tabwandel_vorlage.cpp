@@ -24,16 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (vorher.ok) {
         KV_FUZZ_CHECK(nachher.ok, text);
         KV_FUZZ_CHECK(nachher.dataSource.isEmpty(), text);
-        // A data source group that holds groups of its own (a field inside
-        // it) goes out whole, with whatever it holds; the document's own
-        // fields stay.
+        // A group of the data source or its connection (source, header
+        // source, connect string, query, the mmodso words) that holds groups
+        // of its own (a field inside it) goes out whole, with whatever it
+        // holds; the document's own fields stay.
         bool quelleMitGruppen = false;
-        for (qsizetype i = bytes.indexOf("\\mmdatasource"); i >= 0 && !quelleMitGruppen;
-             i = bytes.indexOf("\\mmdatasource", i + 1)) {
-            const qsizetype zu = bytes.indexOf('}', i);
-            const qsizetype auf = bytes.indexOf('{', i);
-            quelleMitGruppen = auf >= 0 && (zu < 0 || auf < zu);
-        }
+        for (const char* wort : {"\\mmdatasource", "\\mmheadersource", "\\mmconnectstr", "\\mmquery", "\\mmodso"})
+            for (qsizetype i = bytes.indexOf(wort); i >= 0 && !quelleMitGruppen; i = bytes.indexOf(wort, i + 1)) {
+                const qsizetype zu = bytes.indexOf('}', i);
+                const qsizetype auf = bytes.indexOf('{', i);
+                quelleMitGruppen = auf >= 0 && (zu < 0 || auf < zu);
+            }
         if (!quelleMitGruppen)
             KV_FUZZ_CHECK(nachher.fields == vorher.fields, text);
         KV_FUZZ_CHECK(nachher.type == vorher.type, text);

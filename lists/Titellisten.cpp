@@ -90,12 +90,4 @@ QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs
     return aus;
 }
 
-int DokumentEintrag(const QString& Antwort)
-{
-    const double n = Val(Antwort);
-    if (!(n >= 1 && n <= 5) || n != std::floor(n))
-        return 0;
-    return int(n);
-}
-
 } // namespace kv

@@ -27,10 +27,4 @@ QString FilterZusammenfassung(const QStringList& Ueberschriften, const QStringLi
 // few hundred at a time with bound IDs.
 QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs);
 
-// The entry of the list window's further-documents menu for the answer to
-// "Für welchen Eintrag ...": a whole number from 1 to 5 (the text's leading
-// number, point as decimal separator); 0 for anything else ("0", "6", "5.5",
-// a word, nothing).
-int DokumentEintrag(const QString& Antwort);
-
 } // namespace kv

@@ -261,8 +261,13 @@ private:
     void MenuesAnlegen();
     void GaestelistenMenuesAnlegen();
     void TitellistenMenuesAnlegen();
-    // Step 8 of a row action on reservation id: the refresh, then the
-    // filter texts and the selection of id in column spalte back.
+    // A row action on the reservation of the current row (nothing on the
+    // caption and filter rows): Aktion with its ID, then NachZeilenaktion; a
+    // failure is reported. OeffnetFenster: the action opens a window of the
+    // reservation, which then counts as a stored one.
+    void Zeilenaktion(bool OeffnetFenster, const std::function<void(qint32 id)>& Aktion);
+    // After a row action on reservation id: the refresh, then the filter
+    // texts and the selection of id in column spalte back.
     void NachZeilenaktion(qint32 id, int spalte, const QStringList& Filtertexte);
     // The reservation of the current row; 0 for the caption and filter rows
     // and an empty list.

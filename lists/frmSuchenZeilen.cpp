@@ -80,68 +80,53 @@ void frmSuchen::NachZeilenaktion(qint32 id, int spalte, const QStringList& Filte
     }
 }
 
-void frmSuchen::ReservierungOeffnen()
+void frmSuchen::Zeilenaktion(bool OeffnetFenster, const std::function<void(qint32 id)>& Aktion)
 {
-    Programmzustand& P = Prog();
     try {
         const int c = MSFlexSuchen->Col();
-        P.NeueReservierung = false;
+        if (OeffnetFenster)
+            Prog().NeueReservierung = false;
         const qint32 id = ZeilenBelegung();
         if (id == 0)
             return;
         const QStringList filter = MSFlexSuchen->Filtertexte();
-        P.KuerzelPruefungAus = true;
+        Aktion(id);
+        NachZeilenaktion(id, c, filter);
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+    setBusyPointer(false);
+}
+
+void frmSuchen::ReservierungOeffnen()
+{
+    Zeilenaktion(true, [](qint32 id) {
+        Prog().KuerzelPruefungAus = true;
         ReservierungsAufruf aufruf;
         aufruf.IDAdresseVorgabe = 0;
         aufruf.lnIdBelegung = id;
         rufe(PlanFenster().Reservierung, aufruf);
-        NachZeilenaktion(id, c, filter);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-    setBusyPointer(false);
+    });
 }
 
 void frmSuchen::AdressuebersichtOeffnen()
 {
-    Programmzustand& P = Prog();
-    try {
-        const int c = MSFlexSuchen->Col();
-        P.NeueReservierung = false;
-        const qint32 id = ZeilenBelegung();
-        if (id == 0)
-            return;
+    Zeilenaktion(true, [](qint32 id) {
         // Another workstation may have deleted the reservation meanwhile:
         // the overview then gets no address.
         const qint32 gast = GastIDVonBelegung(id);
-        const QStringList filter = MSFlexSuchen->Filtertexte();
-        P.KuerzelPruefungAus = true;
+        Prog().KuerzelPruefungAus = true;
         ZahlungAdrAufruf aufruf;
         aufruf.IDBelegung = id;
         aufruf.IDAdresse = gast;
         rufe(PlanFenster().ZahlungAdr, aufruf);
-        NachZeilenaktion(id, c, filter);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-    setBusyPointer(false);
+    });
 }
 
 void frmSuchen::mnuAdressverwaltung_Click()
 {
-    try {
-        const int c = MSFlexSuchen->Col();
-        const qint32 id = ZeilenBelegung();
-        if (id == 0)
-            return;
-        const QStringList filter = MSFlexSuchen->Filtertexte();
-        // The guest's address, not the billing address.
-        AdressprogrammStarten(QString::number(GastIDVonBelegung(id)));
-        NachZeilenaktion(id, c, filter);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-    setBusyPointer(false);
+    // The guest's address, not the billing address.
+    Zeilenaktion(false, [this](qint32 id) { AdressprogrammStarten(QString::number(GastIDVonBelegung(id))); });
 }
 
 void frmSuchen::AdressprogrammStarten(const QString& IDText)

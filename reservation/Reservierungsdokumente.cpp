@@ -232,12 +232,4 @@ VorhandenesDokument VorhandeneRechnung()
             QStringLiteral("Auf diesem Computer ist keine Rechnung mit dieser Kurzinfo gespeichert.")};
 }
 
-std::optional<int> WeitererEintrag(const QString& antwort)
-{
-    const double n = Val(antwort);
-    if (!(n > 0 && n < 6))
-        return std::nullopt;
-    return int(n + 5);
-}
-
 } // namespace kv

@@ -73,9 +73,4 @@ VorhandenesDokument VorhandenesAngebot();
 VorhandenesDokument VorhandeneBestaetigung();
 VorhandenesDokument VorhandeneRechnung();
 
-// The entry number (6 to 10) of the further-documents menu for the answer
-// to "Für welchen Eintrag ...": its leading number 1 to 5 plus 5; nullopt
-// for any other answer (0, 6, a word, nothing).
-std::optional<int> WeitererEintrag(const QString& antwort);
-
 } // namespace kv

@@ -11,20 +11,19 @@
 #include "common/Nachschlagen.h"
 #include "common/Programm.h"
 #include "common/Startumgebung.h"
-#include "common/clsDoppAnf.h"
 #include "common/Uhr.h"
 #include "common/Werkzeuge.h"
 #include "common/Planfenster.h"
 #include "platform/ProgramFolder.h"
 #include "platform/word/DocumentOutput.h"
 #include "common/Zimmer.h"
-#include "invoices/clsADresse.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "platform/db/Database.h"
 #include "platform/word/MergeData.h"
+#include "reservation/Adressregeln.h"
 #include "reservation/frmCollision.h"
 #include "reservation/Feldereignisse.h"
 #include "reservation/Speichern.h"
@@ -290,8 +289,11 @@ bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
             QLineEdit* le = qobject_cast<QLineEdit*>(w);
             if (auto* c = qobject_cast<QComboBox*>(w))
                 le = c->lineEdit();
-            if (le && clsDoppAnf().DoppZeichen(le->text()))
-                le->setText(le->text() + u'"');
+            if (le) {
+                const QString geschlossen = AnfuehrungszeichenSchliessen(le->text());
+                if (geschlossen != le->text())
+                    le->setText(geschlossen);
+            }
         }
         return false;
     }
@@ -481,7 +483,7 @@ void frmReservierung::cboGastNeu_LostFocus()
             // loading it: load it now, so the block never shows one address
             // under another's ID.
             const qint32 id = Zahl(txtIDadresse->text());
-            if (!m_NeueAdresse && id != 0 && id != m_geladeneAdresse)
+            if (AdresseNachladen(AdressmodusAus(m_NeueAdresse, m_AdresseAendern), id, m_geladeneAdresse))
                 AdresseLaden(id);
         }
         KuerzelBilden();
@@ -492,48 +494,34 @@ void frmReservierung::cboGastNeu_LostFocus()
 
 void frmReservierung::cboGastNeu_Validate(bool&)
 {
-    if (clsDoppAnf().DoppZeichen(cboGastNeu->currentText()))
-        cboGastNeu->setEditText(cboGastNeu->currentText() + u'"');
+    const QString text = AnfuehrungszeichenSchliessen(cboGastNeu->currentText());
+    if (text != cboGastNeu->currentText())
+        cboGastNeu->setEditText(text);
 }
 
 void frmReservierung::cboGastNeu_KeyPress(int& KeyAscii)
 {
     QLineEdit* le = cboGastNeu->lineEdit();
-    if (Trennzeichen(KeyAscii)) {
-        KeyAscii = 0;
-        return;
-    }
-    const QString text = cboGastNeu->currentText();
-    if (text.size() < 2)
-        return;
-    if (KeyAscii == kEnter) {
-        KeyAscii = 0;
-        return;
-    }
-    if (text.isEmpty() && KeyAscii == kRuecktaste)
-        return;
-    if (m_AdresseAendern || m_NeueAdresse)
-        return;
-
     const int P = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
-    QString S;
-    bool rueckZumLeeren = false;
-    if (P == 0) {
-        S = KeyAscii == kRuecktaste ? QString() : QString(QChar(KeyAscii));
-        rueckZumLeeren = KeyAscii == kRuecktaste;
-    } else if (KeyAscii != kRuecktaste) {
-        S = text.left(P) + QChar(KeyAscii);
-    } else if (P > 1) {
-        S = text.left(P - 1);
-    } else {
-        rueckZumLeeren = true;   // Backspace after the first character
+    const Namenstaste taste = NamenstasteBestimmen(cboGastNeu->currentText(), P, KeyAscii,
+                                                   AdressmodusAus(m_NeueAdresse, m_AdresseAendern));
+    switch (taste.art) {
+    case Namenstaste::Art::Durchlassen:
+        return;
+    case Namenstaste::Art::Verwerfen:
+        KeyAscii = 0;
+        return;
+    case Namenstaste::Art::Suchen:
+    case Namenstaste::Art::Leeren:
+        break;
     }
-    const int N = rueckZumLeeren ? 0 : int(S.size());
+    const QString& S = taste.S;
+    const int N = taste.N;
     KeyAscii = 0;   // the text is written here
     if (m_SucheLaeuft)
         return;
 
-    const Namenstreffer t = rueckZumLeeren ? Namenstreffer{} : NachnameSuchen(S);
+    const Namenstreffer t = taste.art == Namenstaste::Art::Leeren ? Namenstreffer{} : NachnameSuchen(S);
     if (t.ID != 0) {
         m_SucheLaeuft = true;
         m_GefundenerNachname = t.Nachname;
@@ -605,8 +593,7 @@ void frmReservierung::cboGastNeu_DblClick()
                    == MsgResult::Yes)
             cmdAdresseSpeichern_Click();
         DoEvents();
-        const QString id = BoundText(*cboGastNeu);
-        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
+        AdressverwaltungOeffnen(AdressprogrammID(BoundText(*cboGastNeu), QStringLiteral("0")));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -614,19 +601,16 @@ void frmReservierung::cboGastNeu_DblClick()
 
 void frmReservierung::cboAdrRechnung_Validate(bool& Cancel)
 {
-    const QString text = cboAdrRechnung->currentText();
-    if (text.isEmpty())
+    const Rechnungsadresswahl wahl =
+        RechnungsadresseZuordnen(cboAdrRechnung->currentText(), BoundText(*cboAdrRechnung));
+    switch (wahl.art) {
+    case Rechnungsadresswahl::Art::Behalten:
         return;
-    clsADresse adresse;
-    const QString gebunden = BoundText(*cboAdrRechnung);
-    bool zahl = false;
-    const qint32 id = gebunden.toInt(&zahl);
-    if (zahl && adresse.AdrSuchenID(id))
+    case Rechnungsadresswahl::Art::Binden:
+        BoundTextSetzen(*cboAdrRechnung, QString::number(wahl.ID));
         return;
-    const qint32 gefunden = adresse.AdrSuchen(text.section(u',', 0, 0));
-    if (gefunden != 0) {
-        BoundTextSetzen(*cboAdrRechnung, QString::number(gefunden));
-        return;
+    case Rechnungsadresswahl::Art::Unbekannt:
+        break;
     }
     MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK, Prog().Programmtitel);
     Cancel = true;
@@ -637,8 +621,7 @@ void frmReservierung::cboAdrRechnung_DblClick()
     try {
         bool cancel = false;
         cboAdrRechnung_Validate(cancel);
-        const QString id = BoundText(*cboAdrRechnung);
-        AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QStringLiteral("0"));
+        AdressverwaltungOeffnen(AdressprogrammID(BoundText(*cboAdrRechnung), QStringLiteral("0")));
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -698,8 +681,7 @@ void frmReservierung::mnuAehnlich_Click()
 // "&Adressverwaltung": the program for the shown guest, or for none.
 void frmReservierung::mnuAdressen_Click()
 {
-    const QString id = BoundText(*cboGastNeu);
-    AdressverwaltungOeffnen(Zahl(id) >= 1 ? id : QString());
+    AdressverwaltungOeffnen(AdressprogrammID(BoundText(*cboGastNeu), QString()));
 }
 
 void frmReservierung::AdressverwaltungOeffnen(const QString& IDText)
@@ -814,43 +796,28 @@ void frmReservierung::cmdAdresseSpeichern_Click()
 
 bool frmReservierung::AdressSpeichern()
 {
-    const QString titel = QStringLiteral("Adresse speichern");
-    if (cboGastNeu->currentText().trimmed().size() < 3) {
-        MsgBox(QStringLiteral("Bitte den Namen des Gastes eingeben. Der Name muss mindestens drei Zeichen lang sein."),
-               MsgButtons::OK, titel);
+    if (const std::optional<QString> fehler = AdressblockPruefen(cboGastNeu->currentText(), cboLand->currentText())) {
+        MsgBox(*fehler, MsgButtons::OK, QStringLiteral("Adresse speichern"));
         return false;
     }
-    if (cboLand->currentText().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Bitte das Herkunftsland  des Gastes eingeben"), MsgButtons::OK, titel);
+    // Showing, the chosen address is written with its own fields: a name
+    // completed by the type-ahead has its fields loaded before the write.
+    const Adressziel z = AdressSpeicherziel(AdressmodusAus(m_NeueAdresse, m_AdresseAendern),
+                                            Zahl(txtIDadresse->text()), Zahl(BoundText(*cboGastNeu)),
+                                            m_geladeneAdresse);
+    const qint32 ziel = z.Ziel;
+    if (z.IDNeuSetzen)
+        txtIDadresse->setText(QString::number(ziel));
+    if (z.Laden) {
+        AdresseLaden(ziel);
+        if (m_geladeneAdresse != ziel)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+    }
+    if (z.NeuFragen
+        && MsgBox(QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?"),
+                  MsgButtons::OKCancel | MsgIcon::Question, Prog().Programmtitel)
+               != MsgResult::OK)
         return false;
-    }
-    qint32 id = Zahl(txtIDadresse->text());
-    qint32 ziel = 0;   // 0: a new row
-    if (m_NeueAdresse) {
-        ziel = 0;
-    } else if (m_AdresseAendern) {
-        ziel = id;
-    } else {
-        // Showing: the chosen address is written with its own fields. A
-        // name completed by the type-ahead has chosen an address whose
-        // fields are not loaded yet: load them before anything is written.
-        const qint32 gebunden = Zahl(BoundText(*cboGastNeu));
-        if (gebunden != 0 && gebunden != id) {
-            id = gebunden;
-            txtIDadresse->setText(QString::number(id));
-        }
-        if (id != 0 && id != m_geladeneAdresse) {
-            AdresseLaden(id);
-            if (m_geladeneAdresse != id)
-                throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
-        }
-        if (id == 0
-            && MsgBox(QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?"),
-                      MsgButtons::OKCancel | MsgIcon::Question, Prog().Programmtitel)
-                   != MsgResult::OK)
-            return false;
-        ziel = id;
-    }
 
     Adressfelder f;
     f.Nachname = cboGastNeu->currentText();
@@ -876,11 +843,7 @@ bool frmReservierung::AdressSpeichern()
     m_SucheLaeuft = true;   // the fields already hold the saved values
     const Adressnamenmodell& liste = *m_gastAuswahl->modell();
     const int zeile = ziel != 0 ? liste.zeileVon(gespeichert) : -1;
-    const bool unveraendert = zeile >= 0 && liste.eintrag(zeile).Text == f.Nachname
-                              && liste.eintrag(zeile).Langtext
-                                     == f.Nachname + QStringLiteral(", ") + f.Vorname + QStringLiteral(", ") + f.PLZ
-                                            + u' ' + f.Ort;
-    if (!unveraendert)
+    if (zeile < 0 || !ListeneintragAktuell(liste.eintrag(zeile), f))
         AdresslistenNeuLesen();
     BoundTextSetzen(*cboAdrRechnung, rechnung);
     BoundTextSetzen(*cboGastNeu, QString::number(gespeichert));
@@ -908,11 +871,7 @@ void frmReservierung::fldPLZ_Change()
     if (m_PLZWirdGesetzt)
         return;
     AdressAenderung->setText(kJa);
-    if (fldPLZ->text().isEmpty()) {
-        fldStadt->clear();
-        fldStadt->setEditText(QString());
-    }
-    if (fldStadt->currentText().size() != 5) {
+    if (OrtLeerenNachPLZ(fldPLZ->text(), fldStadt->currentText())) {
         fldStadt->clear();
         fldStadt->setEditText(QString());
     }
@@ -921,9 +880,10 @@ void frmReservierung::fldPLZ_Change()
 void frmReservierung::fldPLZ_Validate()
 {
     try {
-        if (clsDoppAnf().DoppZeichen(fldPLZ->text()))
-            fldPLZ->setText(fldPLZ->text() + u'"');
-        if (fldPLZ->text().isEmpty() || !fldStadt->currentText().isEmpty())
+        const QString plz = AnfuehrungszeichenSchliessen(fldPLZ->text());
+        if (plz != fldPLZ->text())
+            fldPLZ->setText(plz);
+        if (!OrteNachschlagen(fldPLZ->text(), fldStadt->currentText()))
             return;
         OrteZurPLZ(fldPLZ->text());
         fldStadt->clear();

@@ -16,7 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/word/DocumentOutput.h"
 #include "common/Zimmer.h"
-#include "invoices/clsADresse.h"
+#include "invoices/WeitereDokumente.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
 #include "masterdata/clsSaisonpreis.h"
@@ -253,31 +253,16 @@ void frmReservierung::DokumentMenueLaden()
 
 void frmReservierung::mnuDok_Click(int Index)
 {
-    const Programmzustand& P = Prog();
     try {
         if (Index < 6 || Index > 10)
             return;
-        const std::size_t k = std::size_t(Index);
-        const QString pfad = PfadeGlobal.Dokumentpfade[k];
-        if (PfadeGlobal.MenueExport[k] == QLatin1String("Ja")) {
+        WeiteresDokumentOeffnen(PfadeGlobal, Index, [this] {
             bool zahl = false;
             const qint32 id = txtIDadresse->text().trimmed().toInt(&zahl);
             if (!zahl)
                 throw std::runtime_error("Typen unverträglich");
-            QString datei = pfad;
-            clsADresse adresse;
-            if (adresse.Adress_Export(id, datei).isEmpty())
-                MsgBox(QStringLiteral("Datenexport gescheitert"), MsgButtons::OK);
-            else
-                MsgBox(QStringLiteral("Adressdaten wurden exportiert nach ") + QDir::toNativeSeparators(datei)
-                           + u'.',
-                       MsgButtons::OK);
-        }
-        DoEvents();
-        if (pfad.isEmpty() || !PlanFenster().DokumentOeffnen(pfad))
-            MsgBox(QStringLiteral("Die gewünschte Datei konnte nicht geöffnet werden. Bitte richten Sie den Pfad "
-                                  "neu ein."),
-                   MsgButtons::OK | MsgIcon::Exclamation, P.Programmtitel);
+            return id;
+        });
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -286,33 +271,9 @@ void frmReservierung::mnuDok_Click(int Index)
 void frmReservierung::mnuPfade_Click()
 {
     try {
-        const QString antwort = InputBox(
-            QStringLiteral("Für welchen Eintrag möchten Sie den Pfad festlegen. Wählen Sie 1 für den ersten "
-                           "Eintrag, 2 für  den zweiten Eintrag usw."),
-            QStringLiteral("Weitere Dokumente öffnen"), QStringLiteral("1"));
-        const std::optional<int> k = WeitererEintrag(antwort);
-        if (!k)
-            return;
-        const QString name = InputBox(QStringLiteral("Geben Sie einem Namen für den Menüeintrag an."),
-                                      QStringLiteral("Menüeintrag Namen vergeben"));
-        if (name.isEmpty())
-            return;
-        MsgBox(QStringLiteral("Wählen Sie im folgenden Dialog bitte die Datei aus, die geöffnet werden soll."),
-               MsgButtons::OK, QStringLiteral("Datei festlegen"));
-        FileDialogRequest anfrage;
-        anfrage.folder = programFolder();
-        anfrage.filter = QStringLiteral("Alle Dateien|*.*");
-        const std::optional<QString> datei = FileOpenDialog(anfrage);
-        if (!datei || datei->isEmpty())
-            return;
-        const QString flag = MsgBox(QStringLiteral("Möchten Sie vor dem Aufruf der Datei die Daten der aktuellen "
-                                                   "Adresse exportieren?"),
-                                    MsgButtons::YesNo, QStringLiteral("Seriendruck vorbereiten"))
-                                     == MsgResult::Yes
-                                 ? QStringLiteral("Ja")
-                                 : QStringLiteral("Nein");
-        PfadeGlobal.Pfadsetzen(*k, name, QDir::fromNativeSeparators(*datei), flag);
-        DokumentMenueLaden();
+        // The editor's entries are 6 to 10.
+        if (WeiteresDokumentEinrichten(PfadeGlobal, 5))
+            DokumentMenueLaden();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

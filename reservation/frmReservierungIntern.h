@@ -152,8 +152,6 @@ inline int Tastennummer(const QKeyEvent* k)
     }
 }
 
-inline bool Trennzeichen(int code) { return code == 39 || code == 126 || code == 59; }
-
 inline qint32 Zahl(const QString& text) { return qint32(qBound(-2147483648.0, Val(text), 2147483647.0)); }
 
 // A key that only moves on (Tab, Enter, Escape) or types nothing passes

@@ -23,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/Shell.h"
 #include "masterdata/clsSaisonpreis.h"
+#include "reservation/Adressregeln.h"
 #include "reservation/Aufenthalt.h"
 #include "platform/db/Database.h"
 #include "reservation/Belegnummer.h"
@@ -433,13 +434,11 @@ bool frmReservierung::Reserv()
             w.Zimmernummer = zimmer;
         w.Von = von;
         w.Bis = bis;
-        const QString gast = BoundText(*cboGastNeu);
-        w.GastID = gast.isEmpty() ? QVariant() : QVariant(gast.toInt());
-        const QString rechnung = BoundText(*cboAdrRechnung);
-        if (!rechnung.isEmpty()) {
-            w.IDAdressRechnung = rechnung.toInt();
-        } else if (neu) {
-            const qint32 letzte = LetzteRechnungsadresse(gast.toInt());
+        const Belegungsadressen adressen = AdressenUebergeben(BoundText(*cboGastNeu), BoundText(*cboAdrRechnung), neu);
+        w.GastID = adressen.GastID;
+        w.IDAdressRechnung = adressen.IDAdressRechnung;
+        if (adressen.LetzteAnbieten) {
+            const qint32 letzte = LetzteRechnungsadresse(adressen.GastID.toInt());
             if (letzte != 0
                 && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
                           MsgButtons::YesNo, std::nullopt)

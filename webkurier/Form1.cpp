@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "webkurier/Dialogbau.h"
 #include "webkurier/Form2.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Seiten.h"
@@ -34,16 +35,6 @@
 namespace kv {
 
 namespace {
-
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
-
-QRect Twips(const QRect& r)
-{
-    return Twips(r.x(), r.y(), r.width(), r.height());
-}
 
 // The window's size at design time, in twips.
 constexpr int kBreite = 11000;
@@ -414,11 +405,7 @@ void Form1::mnuInternetBeenden_Click()
 
 void Form1::mnuHilfeInfo_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("webkurier-hilfe.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("webkurier-hilfe.html"));
 }
 
 void Form1::mnuHandbuch_Click()
@@ -434,11 +421,7 @@ void Form1::mnuHandbuch_Click()
 
 void Form1::mnuErsteSchritte_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("index.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("index.html"));
 }
 
 // ---------------------------------------------------------------------------

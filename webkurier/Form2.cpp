@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "webkurier/Dialogbau.h"
 #include "webkurier/Infoseite.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Seiten.h"
@@ -26,19 +27,6 @@ namespace kv {
 
 namespace {
 
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
-
-void Einfaerben(QLabel* swatch, std::uint32_t bgr)
-{
-    swatch->setAutoFillBackground(true);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, colorFromBgr(bgr & 0xFFFFFF));
-    swatch->setPalette(p);
-}
-
 AppInfoEintrag& Eintrag(int nr)
 {
     QList<AppInfoEintrag>& a = Inet().AppInfo;
@@ -59,26 +47,9 @@ bool Gesetzt(const QString& t)
 
 Form2::Form2(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Assistent für Informationsdateien-Erstellung"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(9000), twipsToPixelsY(6900));
-
-    const auto label = [this](const char* name, const QString& text, const QRect& r) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        return l;
-    };
-    const auto knopf = [this](const char* name, const QString& text, const QRect& r) {
-        auto* k = new QPushButton(text, this);
-        k->setObjectName(QLatin1String(name));
-        k->setGeometry(r);
-        k->setAutoDefault(false);
-        return k;
-    };
-    lbZimmer = label("lbZimmer", QStringLiteral("Bezeichnung"), Twips(120, 120, 3000, 255));
+    DialogEinrichten(*this, "Form2", QStringLiteral("Assistent für Informationsdateien-Erstellung"), 9000, 6900);
+    const Dialogbau bau(this);
+    lbZimmer = bau.label("lbZimmer", QStringLiteral("Bezeichnung"), Twips(120, 120, 3000, 255));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(Twips(120, 400, 900, 315));
@@ -87,42 +58,36 @@ Form2::Form2(QWidget* parent) : QDialog(parent)
     Combo2->setGeometry(Twips(1140, 400, 3900, 315));
     Combo2->setToolTip(QStringLiteral("Änderungen der Zimmernamen sind nur im Hauptprogramm möglich."));
     Combo2->installEventFilter(this);
-    Label1 = label("Label1", QStringLiteral("Titel der Informationsdatei:"), Twips(120, 860, 4920, 255));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(Twips(120, 1115, 4920, 315));
-    Text1->installEventFilter(this);
-    Label2 = label("Label2", QStringLiteral("Link zu einer vorhandenen Seite (URL)"), Twips(120, 1520, 4920, 255));
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(Twips(120, 1775, 4920, 315));
-    Text2->setToolTip(QStringLiteral("z.B. https://www.beispiel-pension.de/ferienwohnung.html"));
-    Text2->installEventFilter(this);
-    Label3 = label("Label3", QStringLiteral("Text einfügen"), Twips(120, 2180, 4920, 255));
+    Label1 = bau.label("Label1", QStringLiteral("Titel der Informationsdatei:"), Twips(120, 860, 4920, 255));
+    Text1 = bau.feld("Text1", Twips(120, 1115, 4920, 315));
+    Label2 = bau.label("Label2", QStringLiteral("Link zu einer vorhandenen Seite (URL)"), Twips(120, 1520, 4920, 255));
+    Text2 = bau.feld("Text2", Twips(120, 1775, 4920, 315),
+                     QStringLiteral("z.B. https://www.beispiel-pension.de/ferienwohnung.html"));
+    Label3 = bau.label("Label3", QStringLiteral("Text einfügen"), Twips(120, 2180, 4920, 255));
     RichTextBox1 = new QPlainTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setGeometry(Twips(120, 2435, 4920, 3300));
-    Label4 = label("Label4", QStringLiteral("Bild:"), Twips(5400, 120, 3400, 255));
-    Picture1 = label("Picture1", QString(), Twips(5400, 400, 3400, 2400));
+    Label4 = bau.label("Label4", QStringLiteral("Bild:"), Twips(5400, 120, 3400, 255));
+    Picture1 = bau.label("Picture1", QString(), Twips(5400, 400, 3400, 2400));
     Picture1->setFrameShape(QFrame::Box);
     Picture1->setScaledContents(true);
     Picture1->setToolTip(QStringLiteral("Beachten Sie bitte, dass Bilder fürs Internet das Format GIF haben sollten."));
-    Label5 = label("Label5", QString(), Twips(5400, 2860, 3400, 255));
-    Command4 = knopf("Command4", QStringLiteral("aus&wählen"), Twips(5400, 3200, 1600, 375));
-    Command2 = knopf("Command2", QStringLiteral("L&öschen"), Twips(7200, 3200, 1600, 375));
-    Label6 = label("Label6", QStringLiteral("Hintergrundfarbe der Seite:"), Twips(5400, 3800, 3400, 255));
-    Label8 = label("Label8", QString(), Twips(5400, 4080, 600, 315));
+    Label5 = bau.label("Label5", QString(), Twips(5400, 2860, 3400, 255));
+    Command4 = bau.knopf("Command4", QStringLiteral("aus&wählen"), Twips(5400, 3200, 1600, 375));
+    Command2 = bau.knopf("Command2", QStringLiteral("L&öschen"), Twips(7200, 3200, 1600, 375));
+    Label6 = bau.label("Label6", QStringLiteral("Hintergrundfarbe der Seite:"), Twips(5400, 3800, 3400, 255));
+    Label8 = bau.label("Label8", QString(), Twips(5400, 4080, 600, 315));
     Label8->setFrameShape(QFrame::Box);
-    Command6 = knopf("Command6", QStringLiteral("a&uswählen"), Twips(6120, 4050, 1600, 375));
-    Label7 = label("Label7", QStringLiteral("Textfarbe der Seite:"), Twips(5400, 4560, 3400, 255));
-    Label9 = label("Label9", QString(), Twips(5400, 4840, 600, 315));
+    Command6 = bau.knopf("Command6", QStringLiteral("a&uswählen"), Twips(6120, 4050, 1600, 375));
+    Label7 = bau.label("Label7", QStringLiteral("Textfarbe der Seite:"), Twips(5400, 4560, 3400, 255));
+    Label9 = bau.label("Label9", QString(), Twips(5400, 4840, 600, 315));
     Label9->setFrameShape(QFrame::Box);
-    Command7 = knopf("Command7", QStringLiteral("ausw&ählen"), Twips(6120, 4810, 1600, 375));
-    cmdSpeichern = knopf("cmdSpeichern", QStringLiteral("&Speichern"), Twips(120, 6120, 1500, 375));
-    cmdLoeschen = knopf("cmdLoeschen", QStringLiteral("&Löschen"), Twips(1740, 6120, 1500, 375));
-    Command5 = knopf("Command5", QStringLiteral("&OK"), Twips(3960, 6120, 1500, 375));
-    Command1 = knopf("Command1", QStringLiteral("&Abbrechen"), Twips(5580, 6120, 1500, 375));
-    Command3 = knopf("Command3", QStringLiteral("&Hilfe"), Twips(7200, 6120, 1600, 375));
+    Command7 = bau.knopf("Command7", QStringLiteral("ausw&ählen"), Twips(6120, 4810, 1600, 375));
+    cmdSpeichern = bau.knopf("cmdSpeichern", QStringLiteral("&Speichern"), Twips(120, 6120, 1500, 375));
+    cmdLoeschen = bau.knopf("cmdLoeschen", QStringLiteral("&Löschen"), Twips(1740, 6120, 1500, 375));
+    Command5 = bau.knopf("Command5", QStringLiteral("&OK"), Twips(3960, 6120, 1500, 375));
+    Command1 = bau.knopf("Command1", QStringLiteral("&Abbrechen"), Twips(5580, 6120, 1500, 375));
+    Command3 = bau.knopf("Command3", QStringLiteral("&Hilfe"), Twips(7200, 6120, 1600, 375));
 
     connect(Combo1, &QComboBox::activated, this, &Form2::Combo1_Click);
     connect(Combo2, &QComboBox::activated, this, &Form2::Combo2_Click);
@@ -272,7 +237,7 @@ void Form2::Command4_Click()
 {
     Geaendert = true;
     FileDialogRequest r;
-    r.filter = QStringLiteral("GIF (*.gif;*.GIF)|*.gif;*.GIF|JPEG (*.jpg;*.JPG;*.jpeg;*.JPEG)|*.jpg;*.JPG;*.jpeg;*.JPEG");
+    r.filter = Bilddateifilter();
     const std::optional<QString> pfad = FileOpenDialog(r);
     if (!pfad || QFileInfo(*pfad).fileName().isEmpty())
         return;
@@ -309,29 +274,19 @@ void Form2::Command2_Click()
 
 void Form2::Command6_Click()
 {
-    try {
-        if (const std::optional<std::uint32_t> f = ColourDialog(m_dialogfarbe)) {
-            m_dialogfarbe = *f;
-            FarbeHintergrund = *f;
-            Einfaerben(Label8, *f);
-            Geaendert = true;
-        }
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
+    if (const std::optional<std::uint32_t> f = FarbeWaehlen(m_dialogfarbe)) {
+        FarbeHintergrund = *f;
+        Einfaerben(Label8, *f);
+        Geaendert = true;
     }
 }
 
 void Form2::Command7_Click()
 {
-    try {
-        if (const std::optional<std::uint32_t> f = ColourDialog(m_dialogfarbe)) {
-            m_dialogfarbe = *f;
-            FarbeText = *f;
-            Einfaerben(Label9, *f);
-            Geaendert = true;
-        }
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
+    if (const std::optional<std::uint32_t> f = FarbeWaehlen(m_dialogfarbe)) {
+        FarbeText = *f;
+        Einfaerben(Label9, *f);
+        Geaendert = true;
     }
 }
 
@@ -419,11 +374,7 @@ void Form2::Command1_Click()
 
 void Form2::Command3_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("webkurier-hilfe.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("webkurier-hilfe.html"));
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include "platform/Ftp.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "webkurier/Dialogbau.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Webkurier.h"
 
@@ -20,11 +21,6 @@
 namespace kv {
 
 namespace {
-
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
 
 FtpSession*& Laufend()
 {
@@ -67,11 +63,7 @@ int Wait(int Wert)
 
 inetPasswort::inetPasswort(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("inetPasswort"));
-    setWindowTitle(QStringLiteral("Passwort Eingabe"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(5400), twipsToPixelsY(2500));
+    DialogEinrichten(*this, "inetPasswort", QStringLiteral("Passwort Eingabe"), 5400, 2500);
     Label1 = new QLabel(QStringLiteral("Bitte geben Sie Ihr Passwort für den FTP Zugang ein."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Twips(120, 120, 5160, 255));
@@ -127,11 +119,7 @@ void inetPasswort::reject()
 
 void inetPasswort::Command3_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("webkurier-hilfe.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("webkurier-hilfe.html"));
 }
 
 // ---------------------------------------------------------------------------
@@ -139,11 +127,7 @@ void inetPasswort::Command3_Click()
 
 Form3::Form3(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Übertragung..."));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(5400), twipsToPixelsY(1500));
+    DialogEinrichten(*this, "Form3", QStringLiteral("Übertragung..."), 5400, 1500);
     Label1 = new QLabel(QStringLiteral("Datei:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Twips(120, 120, 900, 255));

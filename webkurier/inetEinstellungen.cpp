@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SecretStore.h"
 #include "platform/Twips.h"
+#include "webkurier/Dialogbau.h"
 #include "webkurier/Form1.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Webkurier.h"
@@ -28,11 +29,6 @@
 namespace kv {
 
 namespace {
-
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
 
 QString Kurzdatum(const QDate& d)
 {
@@ -61,50 +57,24 @@ const QString& inetEinstellungen::DateiPlatzhalter()
 
 inetEinstellungen::inetEinstellungen(QWidget* hauptfenster) : QDialog(hauptfenster), m_hauptfenster(hauptfenster)
 {
-    setObjectName(QStringLiteral("inetEinstellungen"));
-    setWindowTitle(QStringLiteral("Einstellungen für die Internetverbindung"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(7200), twipsToPixelsY(5700));
+    DialogEinrichten(*this, "inetEinstellungen", QStringLiteral("Einstellungen für die Internetverbindung"), 7200,
+                     5700);
+    const Dialogbau bau(this);
 
-    const auto label = [this](const char* name, const QString& text, const QRect& r, const QString& hilfe) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        if (!hilfe.isEmpty())
-            l->setToolTip(hilfe);
-        return l;
-    };
-    const auto feld = [this](const char* name, const QRect& r, const QString& hilfe) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        f->setGeometry(r);
-        f->setToolTip(hilfe);
-        f->installEventFilter(this);
-        return f;
-    };
-    const auto knopf = [this](const char* name, const QString& text, const QRect& r) {
-        auto* k = new QPushButton(text, this);
-        k->setObjectName(QLatin1String(name));
-        k->setGeometry(r);
-        k->setAutoDefault(false);
-        return k;
-    };
-
-    inetLabel2 = label("inetLabel2", QStringLiteral("FTP Server:"), Twips(120, 120, 6900, 255),
-                       QStringLiteral("Bsp.: ftp.beispiel-pension.de"));
-    inetText2 = feld("inetText2", Twips(120, 375, 6900, 315), QStringLiteral("Beipiel: ftp.beispiel-pension.de"));
-    Label2 = label("Label2", QStringLiteral("Ihr Username für den FTP Server:"), Twips(120, 780, 6900, 255),
-                   QStringLiteral("Ihr Username für die Verbindung zum FTP Server."));
-    inetText3 = feld("inetText3", Twips(120, 1035, 6900, 315),
-                     QStringLiteral("Der Username für Ihren FTP Zugang bei Ihrem Provider."));
-    Label1 = label("Label1", QStringLiteral("Ihr Passwort für den FTP Server:"), Twips(120, 1440, 3900, 255),
-                   QStringLiteral("Ihr Passwort für den FTP Server. (kann auch bei jeder Verbindung angegeben "
-                                  "werden.)"));
-    inetText4 = feld("inetText4", Twips(120, 1695, 3900, 315), QStringLiteral("Das Passwort für Ihren FTP Zugang"));
+    inetLabel2 = bau.label("inetLabel2", QStringLiteral("FTP Server:"), Twips(120, 120, 6900, 255),
+                           QStringLiteral("Bsp.: ftp.beispiel-pension.de"));
+    inetText2 = bau.feld("inetText2", Twips(120, 375, 6900, 315), QStringLiteral("Beipiel: ftp.beispiel-pension.de"));
+    Label2 = bau.label("Label2", QStringLiteral("Ihr Username für den FTP Server:"), Twips(120, 780, 6900, 255),
+                       QStringLiteral("Ihr Username für die Verbindung zum FTP Server."));
+    inetText3 = bau.feld("inetText3", Twips(120, 1035, 6900, 315),
+                         QStringLiteral("Der Username für Ihren FTP Zugang bei Ihrem Provider."));
+    Label1 = bau.label("Label1", QStringLiteral("Ihr Passwort für den FTP Server:"), Twips(120, 1440, 3900, 255),
+                       QStringLiteral("Ihr Passwort für den FTP Server. (kann auch bei jeder Verbindung angegeben "
+                                      "werden.)"));
+    inetText4 = bau.feld("inetText4", Twips(120, 1695, 3900, 315), QStringLiteral("Das Passwort für Ihren FTP Zugang"));
     inetText4->setEchoMode(QLineEdit::Password);
-    Label4 = label("Label4", QStringLiteral("Passwort speichern ?"), Twips(4200, 1440, 2800, 255),
-                   QStringLiteral("Soll das Passwort gespeichert werden."));
+    Label4 = bau.label("Label4", QStringLiteral("Passwort speichern ?"), Twips(4200, 1440, 2800, 255),
+                       QStringLiteral("Soll das Passwort gespeichert werden."));
     inetOption1 = new QRadioButton(QStringLiteral("Ja"), this);
     inetOption1->setObjectName(QStringLiteral("inetOption1"));
     inetOption1->setGeometry(Twips(4200, 1695, 1000, 315));
@@ -113,15 +83,15 @@ inetEinstellungen::inetEinstellungen(QWidget* hauptfenster) : QDialog(hauptfenst
     inetOption2->setObjectName(QStringLiteral("inetOption2"));
     inetOption2->setGeometry(Twips(5300, 1695, 1200, 315));
     inetOption2->setToolTip(QStringLiteral("Passwort für den FTP Serv er NICHT speichern."));
-    Label3 = label("Label3", QStringLiteral("Zielpfad auf dem FTP Server:"), Twips(120, 2100, 6900, 255),
-                   QStringLiteral("Das Verzeichnis auf dem FTP Server, in das die Datei übertragen wird. "
-                                  "(Bsp.: /pub/<Username>)"));
-    inetText5 = feld("inetText5", Twips(120, 2355, 6900, 315),
-                     QStringLiteral("Das Verzeichnis auf dem FTP Server, in das die Datei übertragen wird. "
-                                    "(Bsp.: BelDaten/)"));
-    inetLabel1_0 = label("inetLabel1_0", QStringLiteral("Dateiname der Ausgabeseite:"), Twips(120, 2760, 6900, 255),
-                         QStringLiteral("Bsp.: index.html oder home.html"));
-    inetText1 = feld("inetText1", Twips(120, 3015, 5100, 315), QString());
+    Label3 = bau.label("Label3", QStringLiteral("Zielpfad auf dem FTP Server:"), Twips(120, 2100, 6900, 255),
+                       QStringLiteral("Das Verzeichnis auf dem FTP Server, in das die Datei übertragen wird. "
+                                      "(Bsp.: /pub/<Username>)"));
+    inetText5 = bau.feld("inetText5", Twips(120, 2355, 6900, 315),
+                         QStringLiteral("Das Verzeichnis auf dem FTP Server, in das die Datei übertragen wird. "
+                                        "(Bsp.: BelDaten/)"));
+    inetLabel1_0 = bau.label("inetLabel1_0", QStringLiteral("Dateiname der Ausgabeseite:"),
+                             Twips(120, 2760, 6900, 255), QStringLiteral("Bsp.: index.html oder home.html"));
+    inetText1 = bau.feld("inetText1", Twips(120, 3015, 5100, 315), QString());
     inetText1->setReadOnly(true);
     inetText1->setFocusPolicy(Qt::ClickFocus);
     {
@@ -129,29 +99,31 @@ inetEinstellungen::inetEinstellungen(QWidget* hauptfenster) : QDialog(hauptfenst
         p.setColor(QPalette::Base, QColor(224, 224, 224));
         inetText1->setPalette(p);
     }
-    Command1 = knopf("Command1", QStringLiteral("&Durchsuchen"), Twips(5340, 2985, 1680, 375));
+    Command1 = bau.knopf("Command1", QStringLiteral("&Durchsuchen"), Twips(5340, 2985, 1680, 375));
     Command1->setToolTip(QStringLiteral("Durchsuchen der lokalen Laufwerke nach einer bereits vorhandenen Datei, "
                                         "bzw.Vergabe eines neuen Namens."));
-    Label5 = label("Label5", QStringLiteral("Anfangsdatum:"), Twips(120, 3480, 3300, 255),
-                   QStringLiteral("Das Anfangsdatum der Belegungsdaten die Sie im Internet veröffentlichen möchten."));
-    Label6 = label("Label6", QStringLiteral("Enddatum:"), Twips(3720, 3480, 3300, 255),
-                   QStringLiteral("Das Enddatum der Belegungsdaten die Sie im Internet veröffentlichen möchten."));
-    inetText7 = feld("inetText7", Twips(120, 3735, 3300, 315),
-                     QStringLiteral("Das Anfangsdatum der Belegungsdaten, die Sie im Internet veröffentlichen "
-                                    "möchten."));
-    inetText8 = feld("inetText8", Twips(3720, 3735, 3300, 315),
-                     QStringLiteral("Das Enddatum der Belegungsdaten, die Sie im Internet veröffentlichen möchten."));
-    inetLabel1_1 = label("inetLabel1_1", QStringLiteral("Anzahl der anzuzeigenden Zimmer:"),
-                         Twips(120, 4140, 6900, 255), QString());
-    txtWievielZimmer = feld("txtWievielZimmer", Twips(120, 4395, 1200, 315),
-                            QStringLiteral("Wenn Sie weniger Zimmer darstellen möchten als sie verwalten, fallen die "
-                                           "letzten Zimmer weg."));
-    OKButton = knopf("OKButton", QStringLiteral("&OK"), Twips(120, 4980, 900, 375));
+    Label5 = bau.label("Label5", QStringLiteral("Anfangsdatum:"), Twips(120, 3480, 3300, 255),
+                       QStringLiteral("Das Anfangsdatum der Belegungsdaten die Sie im Internet veröffentlichen "
+                                      "möchten."));
+    Label6 = bau.label("Label6", QStringLiteral("Enddatum:"), Twips(3720, 3480, 3300, 255),
+                       QStringLiteral("Das Enddatum der Belegungsdaten die Sie im Internet veröffentlichen möchten."));
+    inetText7 = bau.feld("inetText7", Twips(120, 3735, 3300, 315),
+                         QStringLiteral("Das Anfangsdatum der Belegungsdaten, die Sie im Internet veröffentlichen "
+                                        "möchten."));
+    inetText8 = bau.feld("inetText8", Twips(3720, 3735, 3300, 315),
+                         QStringLiteral("Das Enddatum der Belegungsdaten, die Sie im Internet veröffentlichen "
+                                        "möchten."));
+    inetLabel1_1 = bau.label("inetLabel1_1", QStringLiteral("Anzahl der anzuzeigenden Zimmer:"),
+                             Twips(120, 4140, 6900, 255), QString());
+    txtWievielZimmer = bau.feld("txtWievielZimmer", Twips(120, 4395, 1200, 315),
+                                QStringLiteral("Wenn Sie weniger Zimmer darstellen möchten als sie verwalten, fallen "
+                                               "die letzten Zimmer weg."));
+    OKButton = bau.knopf("OKButton", QStringLiteral("&OK"), Twips(120, 4980, 900, 375));
     OKButton->setDefault(true);
-    Command2 = knopf("Command2", QStringLiteral("&Weitere Einstellungen"), Twips(1110, 4980, 2160, 375));
-    HilfeButton = knopf("HilfeButton", QStringLiteral("&Hilfe"), Twips(3360, 4980, 900, 375));
-    cmdErsteSchritte = knopf("cmdErsteSchritte", QStringLiteral("&Erste Schritte"), Twips(4350, 4980, 1500, 375));
-    CancelButton = knopf("CancelButton", QStringLiteral("&Abbrechen"), Twips(5940, 4980, 1080, 375));
+    Command2 = bau.knopf("Command2", QStringLiteral("&Weitere Einstellungen"), Twips(1110, 4980, 2160, 375));
+    HilfeButton = bau.knopf("HilfeButton", QStringLiteral("&Hilfe"), Twips(3360, 4980, 900, 375));
+    cmdErsteSchritte = bau.knopf("cmdErsteSchritte", QStringLiteral("&Erste Schritte"), Twips(4350, 4980, 1500, 375));
+    CancelButton = bau.knopf("CancelButton", QStringLiteral("&Abbrechen"), Twips(5940, 4980, 1080, 375));
 
     QWidget* reihe[] = {inetText2, inetText3, inetText4, inetOption1, inetOption2, inetText5, Command1,
                         inetText7, inetText8, txtWievielZimmer, OKButton, Command2, HilfeButton,
@@ -422,20 +394,12 @@ void inetEinstellungen::Command2_Click()
 
 void inetEinstellungen::HilfeButton_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("webkurier-hilfe.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("webkurier-hilfe.html"));
 }
 
 void inetEinstellungen::cmdErsteSchritte_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("index.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("index.html"));
 }
 
 } // namespace kv

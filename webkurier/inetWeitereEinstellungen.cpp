@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 #include "platform/Twips.h"
+#include "webkurier/Dialogbau.h"
 #include "webkurier/Quovis.h"
 #include "webkurier/Webkurier.h"
 
@@ -23,20 +24,6 @@
 namespace kv {
 
 namespace {
-
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
-
-void Einfaerben(QLabel* swatch, std::uint32_t bgr)
-{
-    swatch->setProperty("farbe", qulonglong(bgr));
-    swatch->setAutoFillBackground(true);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, colorFromBgr(bgr & 0xFFFFFF));
-    swatch->setPalette(p);
-}
 
 // The small pictures of the two layouts: one page, or the frames around the
 // table.
@@ -74,45 +61,21 @@ QPixmap Layoutbild(bool mehrteilig)
 
 std::uint32_t inetWeitereEinstellungen::Farbe(const QLabel* swatch)
 {
-    return std::uint32_t(swatch->property("farbe").toULongLong());
+    return SwatchFarbe(swatch);
 }
 
 inetWeitereEinstellungen::inetWeitereEinstellungen(QWidget* verbindungsdialog) : QDialog(verbindungsdialog)
 {
-    setObjectName(QStringLiteral("inetWeitereEinstellungen"));
-    setWindowTitle(QStringLiteral("Weitere Einstellungen der HTML-Seiten"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(9300), twipsToPixelsY(6900));
-
-    const auto label = [this](const char* name, const QString& text, const QRect& r) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(r);
-        return l;
-    };
-    const auto feld = [this](const char* name, const QRect& r, const QString& hilfe) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(QLatin1String(name));
-        f->setGeometry(r);
-        f->setToolTip(hilfe);
-        f->installEventFilter(this);
-        return f;
-    };
-    const auto knopf = [this](const char* name, const QString& text, const QRect& r) {
-        auto* k = new QPushButton(text, this);
-        k->setObjectName(QLatin1String(name));
-        k->setGeometry(r);
-        k->setAutoDefault(false);
-        return k;
-    };
+    DialogEinrichten(*this, "inetWeitereEinstellungen", QStringLiteral("Weitere Einstellungen der HTML-Seiten"), 9300,
+                     6900);
+    const Dialogbau bau(this);
     int y = 120;
     const auto farbreihe = [&](const char* l, const char* bild, const char* k, const QString& text, QLabel*& lab,
                                QLabel*& swatch, QPushButton*& knopfZeiger) {
-        lab = label(l, text, Twips(120, y + 60, 3600, 255));
-        swatch = label(bild, QString(), Twips(3780, y + 30, 600, 315));
+        lab = bau.label(l, text, Twips(120, y + 60, 3600, 255));
+        swatch = bau.label(bild, QString(), Twips(3780, y + 30, 600, 315));
         swatch->setFrameShape(QFrame::Box);
-        knopfZeiger = knopf(k, QStringLiteral("Farbe wählen"), Twips(4500, y, 1500, 375));
+        knopfZeiger = bau.knopf(k, QStringLiteral("Farbe wählen"), Twips(4500, y, 1500, 375));
         y += 450;
     };
     farbreihe("Label1", "Picture1", "Command4", QStringLiteral("Hintergrundfarbe der HTML-Seite:"), Label1, Picture1,
@@ -125,31 +88,31 @@ inetWeitereEinstellungen::inetWeitereEinstellungen(QWidget* verbindungsdialog) :
     farbreihe("Label9", "Picture7", "Command9", QStringLiteral("Farbe des ersten/letzten Buchungstages:"), Label9,
               Picture7, Command9);
 
-    Label4 = label("Label4", QStringLiteral("Titel der HTML-Seite:"), Twips(120, 2460, 5880, 255));
-    Text1 = feld("Text1", Twips(120, 2715, 5880, 315),
-                 QStringLiteral("Bitte geben Sie hier den Titel der Seite an, die ins Internet gestellt wird."));
-    Label6 = label("Label6", QStringLiteral("Name der DFÜ-Verbindung:"), Twips(120, 3120, 5880, 255));
-    Text2 = feld("Text2", Twips(120, 3375, 5880, 315),
-                 QStringLiteral("Name Ihrer Internetverbindung zu Ihrem Provider."));
+    Label4 = bau.label("Label4", QStringLiteral("Titel der HTML-Seite:"), Twips(120, 2460, 5880, 255));
+    Text1 = bau.feld("Text1", Twips(120, 2715, 5880, 315),
+                     QStringLiteral("Bitte geben Sie hier den Titel der Seite an, die ins Internet gestellt wird."));
+    Label6 = bau.label("Label6", QStringLiteral("Name der DFÜ-Verbindung:"), Twips(120, 3120, 5880, 255));
+    Text2 = bau.feld("Text2", Twips(120, 3375, 5880, 315),
+                     QStringLiteral("Name Ihrer Internetverbindung zu Ihrem Provider."));
     Check1 = new QCheckBox(QStringLiteral("permanente Verbindung"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(Twips(120, 3750, 5880, 315));
-    Label10 = label("Label10", QStringLiteral("E-Mail Kontaktadresse:"), Twips(120, 4140, 5880, 255));
-    Text3 = feld("Text3", Twips(120, 4395, 5880, 315), QStringLiteral("Email Adresse für Kundenfeedback."));
+    Label10 = bau.label("Label10", QStringLiteral("E-Mail Kontaktadresse:"), Twips(120, 4140, 5880, 255));
+    Text3 = bau.feld("Text3", Twips(120, 4395, 5880, 315), QStringLiteral("Email Adresse für Kundenfeedback."));
     Check2 = new QCheckBox(QStringLiteral("Übertragung inklusive Informations-Dateien"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(Twips(120, 4770, 5880, 315));
     Check2->setToolTip(QStringLiteral("Sollen die Informationsdateien zu den Appartments auch übertragen werden ?"));
-    Label5 = label("Label5", QStringLiteral("Link des Logos (gültige URL)"), Twips(120, 5160, 5880, 255));
-    Text4 = feld("Text4", Twips(120, 5415, 5880, 315),
-                 QStringLiteral("Eine Seite, die beim Klicken auf das Logo angezeigt werden soll, z.B. "
-                                "https://www.beispiel-pension.de/"));
+    Label5 = bau.label("Label5", QStringLiteral("Link des Logos (gültige URL)"), Twips(120, 5160, 5880, 255));
+    Text4 = bau.feld("Text4", Twips(120, 5415, 5880, 315),
+                     QStringLiteral("Eine Seite, die beim Klicken auf das Logo angezeigt werden soll, z.B. "
+                                    "https://www.beispiel-pension.de/"));
 
-    Label8_0 = label("Label8_0", QStringLiteral("Wahl des Seitenlayouts:"), Twips(6240, 120, 2940, 255));
+    Label8_0 = bau.label("Label8_0", QStringLiteral("Wahl des Seitenlayouts:"), Twips(6240, 120, 2940, 255));
     Label8_0->setToolTip(QStringLiteral("Wählen Sie unten das Layout der zu erzeugenden HTML-Seite."));
-    Picture5 = label("Picture5", QString(), QRect(twipsToPixelsX(6240), twipsToPixelsY(420), 80, 80));
+    Picture5 = bau.label("Picture5", QString(), QRect(twipsToPixelsX(6240), twipsToPixelsY(420), 80, 80));
     Picture5->setPixmap(Layoutbild(false));
-    Picture6 = label("Picture6", QString(), QRect(twipsToPixelsX(7740), twipsToPixelsY(420), 80, 80));
+    Picture6 = bau.label("Picture6", QString(), QRect(twipsToPixelsX(7740), twipsToPixelsY(420), 80, 80));
     Picture6->setPixmap(Layoutbild(true));
     Option1 = new QRadioButton(QStringLiteral("Einteilig"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
@@ -157,21 +120,21 @@ inetWeitereEinstellungen::inetWeitereEinstellungen(QWidget* verbindungsdialog) :
     Option2 = new QRadioButton(QStringLiteral("Mehrteilig"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(Twips(7740, 1740, 1500, 315));
-    Label8_1 = label("Label8_1", QStringLiteral("Logo:"), Twips(6240, 2220, 2940, 255));
-    Image1 = label("Image1", QString(), Twips(6240, 2500, 1800, 1200));
+    Label8_1 = bau.label("Label8_1", QStringLiteral("Logo:"), Twips(6240, 2220, 2940, 255));
+    Image1 = bau.label("Image1", QString(), Twips(6240, 2500, 1800, 1200));
     Image1->setFrameShape(QFrame::Box);
     Image1->setScaledContents(true);
-    Label11 = label("Label11", QString(), Twips(6240, 3760, 2940, 255));
-    Command10 = knopf("Command10", QStringLiteral("Au&swahl"), Twips(6240, 4100, 1380, 375));
-    Command11 = knopf("Command11", QStringLiteral("&Löschen"), Twips(7740, 4100, 1380, 375));
+    Label11 = bau.label("Label11", QString(), Twips(6240, 3760, 2940, 255));
+    Command10 = bau.knopf("Command10", QStringLiteral("Au&swahl"), Twips(6240, 4100, 1380, 375));
+    Command11 = bau.knopf("Command11", QStringLiteral("&Löschen"), Twips(7740, 4100, 1380, 375));
     for (QPushButton* k : {Command10, Command11})
         k->setToolTip(QStringLiteral("Das Einfügen eines Logos ist nur bei der FRAMED Version möglich."));
 
-    Command1 = knopf("Command1", QStringLiteral("&OK"), Twips(120, 6240, 1200, 375));
+    Command1 = bau.knopf("Command1", QStringLiteral("&OK"), Twips(120, 6240, 1200, 375));
     Command1->setDefault(true);
-    cmdErsteSchritte = knopf("cmdErsteSchritte", QStringLiteral("&Erste Schritte"), Twips(1440, 6240, 1800, 375));
-    Command3 = knopf("Command3", QStringLiteral("&Hilfe"), Twips(3360, 6240, 1200, 375));
-    Command2 = knopf("Command2", QStringLiteral("&Abbrechen"), Twips(4680, 6240, 1320, 375));
+    cmdErsteSchritte = bau.knopf("cmdErsteSchritte", QStringLiteral("&Erste Schritte"), Twips(1440, 6240, 1800, 375));
+    Command3 = bau.knopf("Command3", QStringLiteral("&Hilfe"), Twips(3360, 6240, 1200, 375));
+    Command2 = bau.knopf("Command2", QStringLiteral("&Abbrechen"), Twips(4680, 6240, 1320, 375));
 
     QWidget* reihe[] = {Command4, Command8, Command5, Command6, Command9, Text1, Text2, Check1, Text3, Check2,
                         Text4, Command10, Command11, Option1, Option2, Command1, cmdErsteSchritte, Command3,
@@ -273,16 +236,11 @@ bool inetWeitereEinstellungen::eventFilter(QObject* o, QEvent* e)
 
 void inetWeitereEinstellungen::FarbeWaehlen(QLabel* swatch, QString& variable)
 {
-    try {
-        const std::optional<std::uint32_t> farbe = ColourDialog(m_dialogfarbe);
-        if (!farbe)
-            return;
-        m_dialogfarbe = *farbe;
-        variable = QString::number(*farbe);
-        Einfaerben(swatch, *farbe);
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    const std::optional<std::uint32_t> farbe = kv::FarbeWaehlen(m_dialogfarbe);
+    if (!farbe)
+        return;
+    variable = QString::number(*farbe);
+    Einfaerben(swatch, *farbe);
 }
 
 void inetWeitereEinstellungen::Command4_Click() { FarbeWaehlen(Picture1, Inet().InetBackcolor); }
@@ -315,7 +273,7 @@ void inetWeitereEinstellungen::Command10_Click()
         return;
     }
     FileDialogRequest r;
-    r.filter = QStringLiteral("GIF (*.gif;*.GIF)|*.gif;*.GIF|JPEG (*.jpg;*.JPG;*.jpeg;*.JPEG)|*.jpg;*.JPG;*.jpeg;*.JPEG");
+    r.filter = Bilddateifilter();
     const std::optional<QString> pfad = FileOpenDialog(r);
     if (pfad && !QFileInfo(*pfad).fileName().isEmpty()) {
         const QFileInfo gewaehlt(*pfad);
@@ -423,20 +381,12 @@ void inetWeitereEinstellungen::Command2_Click()
 
 void inetWeitereEinstellungen::Command3_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("webkurier-hilfe.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("webkurier-hilfe.html"));
 }
 
 void inetWeitereEinstellungen::cmdErsteSchritte_Click()
 {
-    try {
-        WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("index.html")));
-    } catch (const std::exception& e) {
-        MsgBox(FehlerBeschreibung(e));
-    }
+    WebkurierSeiteZeigen(QStringLiteral("index.html"));
 }
 
 } // namespace kv

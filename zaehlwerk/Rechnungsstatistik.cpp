@@ -158,8 +158,9 @@ Statistikdatei RechnungsstatistikBauen(db::Database& d, Statistikart art, const 
         const auto betrag = Zahl(rs["Rabatt_Betrag"]);
         const auto brutto = Zahl(rs["BetragBrutto"]);
         const auto mwst = Zahl(rs["BetragMWST"]);
-        const std::optional<double> netto =
-            (brutto && mwst) ? std::optional<double>(*brutto - *mwst) : std::nullopt;
+        std::optional<double> netto;
+        if (brutto && mwst)
+            netto = *brutto - *mwst;
         const double rabatt = Rabatt(prozent, betrag, netto);
         const QString rabattText = germanNumber(rabatt, 2, true);
         const bool rabattLeer = !rabattImmer && db::money::cents(rabatt) == 0;

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "platform/word/MergeData.h"
+#include "reservation/Adressregeln.h"
 #include "reservation/Schluesselmodell.h"
 #include "schema/KalvoraSchema.h"
 
@@ -387,6 +388,33 @@ TEST_F(Adressblock, BillingComboResolvesTypedNamesOrStays)
     EXPECT_EQ(antworten->shown().at(0).text, QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."));
     EXPECT_EQ(QApplication::focusWidget(), f->cboAdrRechnung);
     EXPECT_EQ(f->cboAdrRechnung->currentText(), QStringLiteral("Zzz"));
+}
+
+// The lookup behind the billing combo, without the window: a bound address
+// that exists stays, else the name before the first comma is searched.
+TEST_F(Adressblock, BillingLookupDecides)
+{
+    using Art = kv::Rechnungsadresswahl::Art;
+    struct Fall {
+        const char* text;
+        QString gebunden;
+        Art art;
+        qint32 id;
+    };
+    const Fall faelle[] = {
+        {"", QStringLiteral("999"), Art::Behalten, 0},                       // nothing typed
+        {"Schulz, Frank", QString::number(schulz), Art::Behalten, 0},       // bound and on file
+        {"Mei, Hans, 28195 Bremen", QString(), Art::Binden, meier},          // the name part only
+        {"Schu", QStringLiteral("999"), Art::Binden, schulz},                // a bound address deleted meanwhile
+        {"Schulz", QStringLiteral("abc"), Art::Binden, schulz},
+        {"Zzz", QString(), Art::Unbekannt, 0},
+        {"M%", QString(), Art::Unbekannt, 0},                                // % is no wildcard
+    };
+    for (const Fall& f : faelle) {
+        const kv::Rechnungsadresswahl w = kv::RechnungsadresseZuordnen(QString::fromUtf8(f.text), f.gebunden);
+        EXPECT_EQ(w.art, f.art) << f.text;
+        EXPECT_EQ(w.ID, f.id) << f.text;
+    }
 }
 
 TEST_F(Adressblock, FieldsRefuseSeparatorsAndCloseQuotes)

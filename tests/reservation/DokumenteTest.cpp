@@ -354,12 +354,17 @@ TEST_F(Dokumente, FurtherDocumentsAreSetUpExportedAndOpened)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->mnuDok[0]->text(), QStringLiteral("Dokument 1"));
 
-    // Answers that name no entry change nothing.
-    for (const QString& a : {QStringLiteral("0"), QStringLiteral("6"), QStringLiteral("Wort"), QString()}) {
+    // Answers that name no entry change nothing: whole numbers 1 to 5 only,
+    // so that no fraction lands on entry 10 or on the list window's entry 5.
+    neueAntworten();
+    for (const QString& a : {QStringLiteral("0"), QStringLiteral("6"), QStringLiteral("0.5"), QStringLiteral("5.5"),
+                             QStringLiteral("Wort"), QString()}) {
         antworten->replyInput(a);
         r->mnuPfade_Click();
     }
-    EXPECT_TRUE(PfadeGlobal.Dokumentpfade[8].isEmpty());
+    EXPECT_EQ(antworten->shown().size(), 6);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_TRUE(PfadeGlobal.Dokumentpfade[std::size_t(k)].isEmpty()) << k;
 
     const QString brief = home_.filePath("Briefe/Willkommen.rtf");
     QDir().mkpath(home_.filePath("Briefe"));
