@@ -11,6 +11,14 @@
 //
 // Both extensions are spoken through libxcb's request interface, so the
 // tool needs no X development files beyond libxcb's.
+//
+// Settings (environment): KALVORA_XTIME_RUNS (runs of each figure, 15),
+// KALVORA_XTIME_STARTS (starts for the first opens, 3), KALVORA_XTIME_ONLY
+// (parts: first, commit, editor, invoice, search, month, allrooms),
+// KALVORA_XTIME_YEARS (10 or 40: one set only), KALVORA_XTIME_PROGRAM
+// (another build of the program, to compare), KALVORA_XTIME_PAUSE (ms
+// before each timed input, with the program's id, for a profiler),
+// KALVORA_XTIME_SHOT (a picture of the screen when a step fails).
 #include "bench/Bench.h"
 #include "platform/Instance.h"
 #include "platform/Settings.h"
