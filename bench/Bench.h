@@ -70,6 +70,12 @@ int generate(const QString& dir);
 // Runs every figure against the set in dir and prints one line per figure.
 int run(const QString& dir);
 
+// Copies the four database files of the set in dir into target, points the
+// copied link database at the copies, and makes the copy old as the update
+// figure measures it (bench/UpdateRun.cpp). The verb "old" runs it.
+void makeOldCopy(const QString& dir, const QString& target);
+int makeOld(const QString& dir, const QString& target);
+
 // One measured figure: its runs in milliseconds.
 struct Figure {
     QString name;

@@ -3,6 +3,8 @@
 //   kalvora-bench generate DIR   writes the database set into DIR
 //   kalvora-bench run DIR        prints one line per figure:
 //                                name: median ms (min … max, n runs)
+//   kalvora-bench old DIR TARGET a copy of the set made old, as the update
+//                                figure runs on it (to try Tabwandel on)
 // Both keep their settings (the database password) in DIR/bench-settings,
 // never in the user's settings file. The verbs "workstation" and "start"
 // are the second processes run starts itself.
@@ -168,9 +170,10 @@ int main(int argc, char** argv)
     const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString dir = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
     const bool known =
-        verb == "generate" || verb == "run" || verb == "workstation" || verb == "start" || verb == "xtime";
-    if (!known || (argc != 3 && !(verb == "start" && argc == 4))) {
-        std::fputs("usage: kalvora-bench generate DIR | run DIR | xtime DIR\n", stderr);
+        verb == "generate" || verb == "run" || verb == "workstation" || verb == "start" || verb == "old" || verb == "xtime";
+    const int arguments = verb == "old" ? 4 : 3;
+    if (!known || (argc != arguments && !(verb == "start" && argc == 4))) {
+        std::fputs("usage: kalvora-bench generate DIR | run DIR | old DIR TARGET | xtime DIR\n", stderr);
         return 2;
     }
     // The settings location is fixed before the application reads any.
@@ -185,6 +188,8 @@ int main(int argc, char** argv)
             return kv::bench::workstation(dir);
         if (verb == "xtime")
             return kv::bench::xtime(dir);
+        if (verb == "old")
+            return kv::bench::makeOld(dir, QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
         if (verb == "start") {
             kv::bench::startTimer() = sinceMain;
             return kv::bench::startOnce(dir, argc == 4 ? std::atoi(argv[3]) : 0);

@@ -538,11 +538,16 @@ QList<TableDef> buildSample(const QList<TableDef>& central, const QList<TableDef
     for (TableDef& def : t) {
         if (def.name == QLatin1String("tblBelegung"))
             def.fields << lng("IDWieBezahlen");
+        // The update tool makes the sample's VAT table with its drawn key
+        // only: that key is unique by itself and needs no index.
+        if (def.name == QLatin1String("tbSteuerschluessel"))
+            def.indexes.removeIf([](const IndexDef& ix) { return ix.name == QLatin1String("PrimaryKey"); });
     }
+    // The two key fields hold a value in every row, as a primary key's do.
     t << table("tbSpaltenbreiten",
                {autoKey("IDSpaltenbreiten"),
-                text("Formular", 255, NoZlen),
-                text("Steuerelement", 255, NoZlen),
+                required(text("Formular", 255, NoZlen)),
+                required(text("Steuerelement", 255, NoZlen)),
                 lng("AnzSpalten"),
                 memo("Breiten", NoZlen)},
                {primary("Formular", {"Formular", "Steuerelement"})});

@@ -202,8 +202,9 @@ const QList<Schrittdaten>& ZentraleSchritte()
         {.nr = "184", .art = Art::CreateIndexX, .datei = Datei::Zentral, .tabelle = "tbRechnungen", .feld = "primary key", .indexfeld1 = "ReNummer", .primaer = true, .eindeutig = true},
         {.nr = "185", .art = Art::NeueTabelle, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDRechnung", .typ = 4},
         {.nr = "186", .art = Art::Anfuegen, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "Reihenfolge", .typ = 4},
-        {.nr = "187", .art = Art::Anfuegen, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDPostenRe", .typ = 4},
-        {.nr = "188", .art = Art::Anfuegen, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDBelegung", .typ = 4},
+        // A line names the other key as 0, never as Null: both keys default to 0.
+        {.nr = "187", .art = Art::Anfuegen, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDPostenRe", .typ = 4, .vorgabe = 0},
+        {.nr = "188", .art = Art::Anfuegen, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDBelegung", .typ = 4, .vorgabe = 0},
         {.nr = "189", .art = Art::CreateIndexX, .datei = Datei::Zentral, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDPOSTEN_Belegung", .indexfeld1 = "IDPostenRe", .indexfeld2 = "IDBelegung", .primaer = true, .eindeutig = true},
         {.nr = "190", .art = Art::Anfuegen, .datei = Datei::Haupt, .tabelle = "tbLänder", .feld = "Abkürzung", .typ = 10, .groesse = 10},
         {.nr = "191", .art = Art::Anfuegen, .datei = Datei::Haupt, .tabelle = "tbLänder", .feld = "LänderSchlüssel", .typ = 10, .groesse = 50},
@@ -431,8 +432,9 @@ const QList<Schrittdaten>& BeispielSchritte()
         {.nr = "S176", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen", .feld = "Re_TEXT2", .typ = 10, .groesse = 255},
         {.nr = "S177", .art = Art::NeueTabelle, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDRechnung", .typ = 4},
         {.nr = "S178", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "Reihenfolge", .typ = 4},
-        {.nr = "S179", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDPostenRe", .typ = 4},
-        {.nr = "S180", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDBelegung", .typ = 4},
+        // A line names the other key as 0, never as Null: both keys default to 0.
+        {.nr = "S179", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDPostenRe", .typ = 4, .vorgabe = 0},
+        {.nr = "S180", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRechnungen_zu_Posten", .feld = "IDBelegung", .typ = 4, .vorgabe = 0},
         {.nr = "S181", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbLänder", .feld = "Abkürzung", .typ = 10, .groesse = 10},
         {.nr = "S182", .art = Art::NeueTabelle, .datei = Datei::Beispiel, .tabelle = "tbRabatt_text", .feld = "IDRabatt_text", .typ = 4, .autowert = true},
         {.nr = "S183", .art = Art::Anfuegen, .datei = Datei::Beispiel, .tabelle = "tbRabatt_text", .feld = "Rabatt_Text", .typ = 10, .groesse = 255},
@@ -511,7 +513,8 @@ void SchrittAusfuehren(clsTabFelder& tf, const Schrittdaten& st)
     const QString pw = Kennwort();
     switch (st.art) {
     case Art::Anfuegen:
-        tf.Anfuegen(pfad, s(st.tabelle), s(st.feld), st.typ, st.groesse, st.leer, pw);
+        tf.Anfuegen(pfad, s(st.tabelle), s(st.feld), st.typ, st.groesse, st.leer, pw,
+                    st.vorgabe ? QVariant(*st.vorgabe) : QVariant());
         break;
     case Art::NeueTabelle:
         tf.NeueTabelle(pfad, s(st.tabelle), pw, st.typ, s(st.feld), st.autowert);

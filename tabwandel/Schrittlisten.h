@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kv::tabwandel {
 
@@ -47,6 +48,7 @@ struct Schrittdaten {
     const char* ziel = "";        // rename target, or the temporary field of a retype
     int groesseAlt = 0;
     const char* wartetAuf = "";   // the rename this step depends on
+    std::optional<int> vorgabe = std::nullopt;  // Anfuegen: the new field's default value
 };
 using Art = Schrittdaten::Art;
 

@@ -13,11 +13,26 @@ namespace {
 
 const QString kFehlerzeile = QStringLiteral("    Fehler .......................");
 
-db::FieldDef feldDef(const QString& name, int intTyp, int groesse, bool leereZeichen)
+// "    Feld <name><text>", the log line of a field.
+QString feldzeile(const QString& feld, const char* text)
+{
+    return QStringLiteral("    Feld ") + feld + QString::fromUtf8(text);
+}
+
+// A rename counts as done when the target name is taken or the source is
+// gone.
+bool umbenennungErledigt(db::Database& db, const QString& tabelle, const QString& quelle, const QString& ziel)
+{
+    return db.fieldExists(tabelle, ziel) || !db.fieldExists(tabelle, quelle);
+}
+
+db::FieldDef feldDef(const QString& name, int intTyp, int groesse, bool leereZeichen,
+                     const QVariant& vorgabe = QVariant())
 {
     db::FieldDef f;
     f.name = name;
     f.type = db::FieldType(intTyp);
+    f.defaultValue = vorgabe;
     if (intTyp == typ::Text) {
         f.size = groesse > 0 ? std::min(groesse, 255) : kStandardTextgroesse;
         f.allowZeroLength = leereZeichen;
@@ -117,17 +132,27 @@ void clsTabFelder::fehlerzeilen(const QString& zweite)
     Fortschritt().zeile(zweite);
 }
 
+void clsTabFelder::aenderungMisslungen(const QString& strFeldName)
+{
+    const Fehler f = AktuellerFehler();
+    ErfolgLos = true;
+    FehlerMelden(f);
+    fehlerzeilen(feldzeile(strFeldName, " konnte nicht geändert werden."));
+    DBAktuell.reset();
+}
+
 bool clsTabFelder::Anfuegen(const QString& strdb, const QString& strWelcheTab, const QString& strFeldName,
-                            int intTyp, int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort)
+                            int intTyp, int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort,
+                            const QVariant& vorgabe)
 {
     try {
         db::Database& db = oeffnen(strdb, strPasswort);
         tabelleVerlangen(db, strWelcheTab);
         if (db.fieldExists(strWelcheTab, strFeldName)) {
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" war schon vorhanden."));
+            Fortschritt().zeile(feldzeile(strFeldName, " war schon vorhanden."));
         } else {
-            db.addField(strWelcheTab, feldDef(strFeldName, intTyp, intFeldgroesse, BoolLeereZeichenf));
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde neu angelegt. "));
+            db.addField(strWelcheTab, feldDef(strFeldName, intTyp, intFeldgroesse, BoolLeereZeichenf, vorgabe));
+            Fortschritt().zeile(feldzeile(strFeldName, " wurde neu angelegt. "));
         }
         pfadzeile(strdb);
     } catch (const ProgrammEnde&) {
@@ -135,7 +160,7 @@ bool clsTabFelder::Anfuegen(const QString& strdb, const QString& strWelcheTab, c
     } catch (...) {
         const Fehler f = AktuellerFehler();
         ErfolgLos = true;
-        fehlerzeilen(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" konnte nicht angelegt werden."));
+        fehlerzeilen(feldzeile(strFeldName, " konnte nicht angelegt werden."));
         FehlerMelden(f);
     }
     return true;
@@ -164,10 +189,9 @@ bool clsTabFelder::GetUniqueAendern(const QString& strdb, const QString& strWelc
                 db.changeField(strWelcheTab, fi.name, nd);
                 t.commit();
             }
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde geändert. "));
+            Fortschritt().zeile(feldzeile(strFeldName, " wurde geändert. "));
         } else {
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName
-                                + QStringLiteral(" konnte nicht geändert werden."));
+            Fortschritt().zeile(feldzeile(strFeldName, " konnte nicht geändert werden."));
         }
         pfadzeile(strdb);
         DBAktuell.reset();
@@ -175,11 +199,7 @@ bool clsTabFelder::GetUniqueAendern(const QString& strdb, const QString& strWelc
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
-        const Fehler f = AktuellerFehler();
-        ErfolgLos = true;
-        FehlerMelden(f);
-        fehlerzeilen(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" konnte nicht geändert werden."));
-        DBAktuell.reset();
+        aenderungMisslungen(strFeldName);
         return false;
     }
 }
@@ -191,27 +211,18 @@ bool clsTabFelder::FeldNameAendern(const QString& strdb, const QString& strWelch
     try {
         db::Database& db = oeffnen(strdb, strPasswort);
         tabelleVerlangen(db, strWelcheTab);
-        bool geaendert = false;
-        if (db.fieldExists(strWelcheTab, strFeldNameZiel) || !db.fieldExists(strWelcheTab, strFeldNameQuelle)) {
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldNameQuelle
-                                + QStringLiteral(" wurde bereits geändert."));
-        } else {
+        const bool geaendert = !umbenennungErledigt(db, strWelcheTab, strFeldNameQuelle, strFeldNameZiel);
+        if (geaendert)
             db.renameField(strWelcheTab, strFeldNameQuelle, strFeldNameZiel);
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldNameQuelle + QStringLiteral(" wurde geändert. "));
-            geaendert = true;
-        }
+        Fortschritt().zeile(
+            feldzeile(strFeldNameQuelle, geaendert ? " wurde geändert. " : " wurde bereits geändert."));
         pfadzeile(strdb);
         DBAktuell.reset();
         return geaendert;
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
-        const Fehler f = AktuellerFehler();
-        ErfolgLos = true;
-        FehlerMelden(f);
-        fehlerzeilen(QStringLiteral("    Feld ") + strFeldNameQuelle
-                     + QStringLiteral(" konnte nicht geändert werden."));
-        DBAktuell.reset();
+        aenderungMisslungen(strFeldNameQuelle);
         return false;
     }
 }
@@ -223,9 +234,8 @@ bool clsTabFelder::FeldInMemoUmwandeln(const QString& strdb, const QString& strW
     try {
         db::Database& db = oeffnen(strdb, Kennwort());
         tabelleVerlangen(db, strWelcheTab);
-        if (db.fieldExists(strWelcheTab, strFeldNameZiel) || !db.fieldExists(strWelcheTab, strFeldNameQuelle)) {
-            Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldNameQuelle
-                                + QStringLiteral(" wurde bereits geändert."));
+        if (umbenennungErledigt(db, strWelcheTab, strFeldNameQuelle, strFeldNameZiel)) {
+            Fortschritt().zeile(feldzeile(strFeldNameQuelle, " wurde bereits geändert."));
             pfadzeile(strdb);
             DBAktuell.reset();
             return false;
@@ -234,12 +244,12 @@ bool clsTabFelder::FeldInMemoUmwandeln(const QString& strdb, const QString& strW
         {
             db::Transaction t(db);
             db.renameField(strWelcheTab, strFeldNameQuelle, strFeldNameZiel);
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldNameQuelle + QStringLiteral(" wurde geändert. "));
+            zeilen.zeile(feldzeile(strFeldNameQuelle, " wurde geändert. "));
             zeilen.zeile(strdb);
             if (Haken())
                 Haken()("umbenannt");
             db.addField(strWelcheTab, feldDef(strFeldNameQuelle, typ::Memo, 0, true));
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldNameQuelle + QStringLiteral(" wurde neu angelegt. "));
+            zeilen.zeile(feldzeile(strFeldNameQuelle, " wurde neu angelegt. "));
             zeilen.zeile(strdb);
             db.execute(QStringLiteral("UPDATE %1 SET %2 = %3")
                            .arg(db::quoteIdent(strWelcheTab), db::quoteIdent(strFeldNameQuelle),
@@ -254,12 +264,7 @@ bool clsTabFelder::FeldInMemoUmwandeln(const QString& strdb, const QString& strW
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
-        const Fehler f = AktuellerFehler();
-        ErfolgLos = true;
-        FehlerMelden(f);
-        fehlerzeilen(QStringLiteral("    Feld ") + strFeldNameQuelle
-                     + QStringLiteral(" konnte nicht geändert werden."));
-        DBAktuell.reset();
+        aenderungMisslungen(strFeldNameQuelle);
         return false;
     }
 }
@@ -288,21 +293,21 @@ void clsTabFelder::FeldGroesseAendernWerk(db::Database& db, const QString& strWe
         db::Transaction t(db);
         // The field under its temporary name (the rename counts as done when
         // the temporary name is taken or the field is gone, as a rename does).
-        if (db.fieldExists(strWelcheTab, strFeldName_Temp) || !db.fieldExists(strWelcheTab, strFeldName)) {
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde bereits geändert."));
+        if (umbenennungErledigt(db, strWelcheTab, strFeldName, strFeldName_Temp)) {
+            zeilen.zeile(feldzeile(strFeldName, " wurde bereits geändert."));
         } else {
             db.renameField(strWelcheTab, strFeldName, strFeldName_Temp);
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde geändert. "));
+            zeilen.zeile(feldzeile(strFeldName, " wurde geändert. "));
         }
         zeilen.zeile(pfad);
         if (Haken())
             Haken()("umbenannt");
         // Made anew under its name, without empty texts.
         if (db.fieldExists(strWelcheTab, strFeldName)) {
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" war schon vorhanden."));
+            zeilen.zeile(feldzeile(strFeldName, " war schon vorhanden."));
         } else {
             db.addField(strWelcheTab, feldDef(strFeldName, Feldtyp, Groesse_Neu, false));
-            zeilen.zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde neu angelegt. "));
+            zeilen.zeile(feldzeile(strFeldName, " wurde neu angelegt. "));
         }
         zeilen.zeile(pfad);
         if (Haken())
@@ -346,11 +351,7 @@ bool clsTabFelder::FeldGroesseAendern(const QString& strdb, const QString& strWe
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
-        const Fehler f = AktuellerFehler();
-        ErfolgLos = true;
-        FehlerMelden(f);
-        fehlerzeilen(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" konnte nicht geändert werden."));
-        DBAktuell.reset();
+        aenderungMisslungen(strFeldName);
     }
     return false;
 }
@@ -361,7 +362,7 @@ bool clsTabFelder::NeueTabelle(const QString& strdb, const QString& strWelcheTab
     db::Database& db = oeffnen(strdb, strPasswort);
     if (db.tableExists(strWelcheTab)) {
         Fortschritt().zeile(QStringLiteral("    Tabelle ") + strWelcheTab + QStringLiteral(" war schon vorhanden."));
-        Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" war schon vorhanden."));
+        Fortschritt().zeile(feldzeile(strFeldName, " war schon vorhanden."));
     } else {
         db::TableDef t;
         t.name = strWelcheTab;
@@ -373,7 +374,7 @@ bool clsTabFelder::NeueTabelle(const QString& strdb, const QString& strWelcheTab
         t.fields << f;
         db.createTable(t);
         Fortschritt().zeile(QStringLiteral("    Tabelle ") + strWelcheTab + QStringLiteral(" wurde neu angelegt."));
-        Fortschritt().zeile(QStringLiteral("    Feld ") + strFeldName + QStringLiteral(" wurde angefügt."));
+        Fortschritt().zeile(feldzeile(strFeldName, " wurde angefügt."));
     }
     // The sample database is a file of its own: its tables are never linked.
     if (!IstBeispieldatenbank(strdb))
@@ -418,6 +419,15 @@ void clsTabFelder::CreateIndexX(const QString& strdb, const QString& Tabname, co
 {
     const QString vorhanden = QStringLiteral("     Der Index  ") + Indexname + QStringLiteral(" für die Tabelle ")
                               + Tabname + QStringLiteral(" war schon vorhanden.");
+    // Called in a handler: the error shown, then the two log lines.
+    const auto misslungen = [&] {
+        const Fehler f = AktuellerFehler();
+        FehlerMelden(f);
+        ErfolgLos = true;
+        Fortschritt().zeile(QStringLiteral("     Fehler..................................."));
+        Fortschritt().zeile(QStringLiteral("     Der Index  ") + Indexname + QStringLiteral(" für die Tabelle ")
+                            + Tabname + QStringLiteral(" konnte nicht angelegt werden."));
+    };
     try {
         db::Database& db = oeffnen(strdb, strPasswort);
         db::IndexDef ix;
@@ -450,26 +460,15 @@ void clsTabFelder::CreateIndexX(const QString& strdb, const QString& Tabname, co
         Fortschritt().zeile(QStringLiteral("    Für die Tabelle ") + Tabname + QStringLiteral(" wurde der Index ")
                             + Indexname + QStringLiteral(" erstellt."));
     } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::ObjectExists) {
+        // Duplicate values are a failure too: the index is missing.
+        if (e.kind() == db::ErrorKind::ObjectExists)
             Fortschritt().zeile(vorhanden);
-        } else {
-            // Duplicate values are a failure too: the index is missing.
-            const Fehler f = AktuellerFehler();
-            FehlerMelden(f);
-            ErfolgLos = true;
-            Fortschritt().zeile(QStringLiteral("     Fehler..................................."));
-            Fortschritt().zeile(QStringLiteral("     Der Index  ") + Indexname + QStringLiteral(" für die Tabelle ")
-                                + Tabname + QStringLiteral(" konnte nicht angelegt werden."));
-        }
+        else
+            misslungen();
     } catch (const ProgrammEnde&) {
         throw;
     } catch (...) {
-        const Fehler f = AktuellerFehler();
-        FehlerMelden(f);
-        ErfolgLos = true;
-        Fortschritt().zeile(QStringLiteral("     Fehler..................................."));
-        Fortschritt().zeile(QStringLiteral("     Der Index  ") + Indexname + QStringLiteral(" für die Tabelle ")
-                            + Tabname + QStringLiteral(" konnte nicht angelegt werden."));
+        misslungen();
     }
     DBAktuell.reset();
 }

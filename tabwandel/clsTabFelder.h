@@ -38,9 +38,11 @@ public:
 
     // Adds a field unless one of that name (letter case ignored) is there.
     // Text (10) and Memo (12) take the size and the zero-length rule; other
-    // types neither. Always true; a failure is logged, shown and flagged.
+    // types neither. vorgabe: the new field's default value, if any. Always
+    // true; a failure is logged, shown and flagged.
     bool Anfuegen(const QString& strdb, const QString& strWelcheTab, const QString& strFeldName, int intTyp,
-                  int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort);
+                  int intFeldgroesse, bool BoolLeereZeichenf, const QString& strPasswort,
+                  const QVariant& vorgabe = QVariant());
 
     // Makes the field a key drawn by the engine (AutoIncrement) unless it is
     // one; logs "wurde geändert." in both cases. A missing field is logged
@@ -120,6 +122,9 @@ private:
     db::Database& oeffnen(const QString& strdb, const QString& strPasswort);
     void pfadzeile(const QString& strdb);
     void fehlerzeilen(const QString& zweite);
+    // A change of the field that failed (called in a handler): the error
+    // shown, then its log lines; flagged, and the file let go.
+    void aenderungMisslungen(const QString& strFeldName);
     void FeldGroesseAendernWerk(db::Database& db, const QString& strWelcheTab, const QString& strFeldName,
                                 int Groesse_Neu, const QString& strFeldName_Temp, int Feldtyp);
 

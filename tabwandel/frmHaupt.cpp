@@ -72,9 +72,16 @@ frmHaupt::frmHaupt()
     Fortschritt().geaendert = [this](const QString& text) { logZeigen(text); };
     logZeigen(Fortschritt().text());
     // Between two steps of a run: the window paints, the menu and the close
-    // box work; a close asked for meanwhile ends the program there.
+    // box work; a close asked for meanwhile ends the program there. Painting
+    // after every one of the several hundred steps would cost the run more
+    // than a second on a large set: the events are handled when a tenth of a
+    // second has passed since the last time, often enough for the log to
+    // grow visibly and for a click to be answered at once.
     Ereignisverarbeitung() = [this] {
-        DoEvents();
+        if (!m_ereignisse.isValid() || m_ereignisse.elapsed() >= kEreignisabstandMs) {
+            DoEvents();
+            m_ereignisse.start();
+        }
         return m_schliessen;
     };
 }

@@ -5,6 +5,7 @@
 // only starts it, shows its log and handles its events between the steps.
 #include "tabwandel/Tabwandel.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
 
@@ -62,6 +63,9 @@ private:
     bool m_schliessen = false;
     bool m_beendet = false;
     qsizetype m_gezeigt = 0;
+    // Since the window last handled its events during a run.
+    QElapsedTimer m_ereignisse;
+    static constexpr qint64 kEreignisabstandMs = 100;
 };
 
 // The start: reads the command line; "Unzulässiger Dateiname" (captioned

@@ -1,8 +1,10 @@
 // Tabwandel: the command line, the paths of an instance, the window's start
 // words, the run with its log and result, the restart hint and the printing
 // of the log.
+#include "tests/tabwandel/AlterSatz.h"
 #include "tests/tabwandel/TabwandelFixture.h"
 
+#include "tabwandel/Schrittlisten.h"
 #include "tabwandel/frmHaupt.h"
 
 #include <QCheckBox>
@@ -93,20 +95,6 @@ TEST_F(TabwandelStart, FensterWartetOhneStartwort)
     EXPECT_TRUE(antworten.shown().isEmpty());
     EXPECT_EQ(Tw().PfadZentral, pfade.central);
     EXPECT_EQ(Tw().PfadBeispiel, pfade.sample);
-}
-
-TEST_F(TabwandelStart, InstallLaeuftUndEndetOhneErgebnis)
-{
-    QDir(ordner + QStringLiteral("/WordAusdrucke")).removeRecursively();
-    TestAnswers antworten;
-    auto f = TabwandelStarten(QStringLiteral("Install"));
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->beendet());
-    EXPECT_EQ(beendet, 1);
-    EXPECT_TRUE(antworten.shown().isEmpty());
-    // The template step ran (the box stays ticked), nothing after the lists.
-    EXPECT_EQ(logzeilen().size(), 8);
-    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/WordAusdrucke")));
 }
 
 TEST_F(TabwandelStart, KeinWordLaeuftUndFensterBleibt)
@@ -349,6 +337,180 @@ TEST_F(TabwandelStart, KontrolleDruckenLangesLogUndOhneDrucker)
     ASSERT_EQ(antworten.shown().size(), 1);
     EXPECT_EQ(antworten.shown()[0].text, "Es ist kein Standarddrucker eingerichtet., 482");
     EXPECT_EQ(Fortschritt().text(), log);
+}
+
+// The old set of the step lists (the items' remark still Text(255)) with
+// what an older version wrote: reservations, a block booking, invoices with
+// their payment tables as their steps make them and every payment without
+// its reservation, an address with its salutation as text; three Word
+// templates in the program folder.
+class AlterSatzLauf : public TabwandelFixture {
+protected:
+    void SetUp() override
+    {
+        TabwandelFixture::SetUp();
+        EigeneSchrittliste() = false;
+        aufraeumen();
+        db::Workspace::instance().closeAll();
+        AlterSatz::herstellen(pfade, databasePassword(), true);
+        clsTabFelder vorher;
+        QList<Schrittdaten> rechnungstabellen;
+        for (const Schrittdaten& st : ZentraleSchritte())
+            for (const char* t : {"tbRechnungen", "tbRechnungen_zu_Posten", "tbZahlung"})
+                if (qstrcmp(st.tabelle, t) == 0 && st.art != Art::CreateIndexX)
+                    rechnungstabellen << st;
+        ListeAusfuehren(vorher, rechnungstabellen);
+        ASSERT_FALSE(vorher.ErfolgLos);
+
+        db::Database& z = zentral();
+        z.execute(QStringLiteral("INSERT INTO tblBelegung (ID, Von, Bis, Kürzel) VALUES "
+                                 "(1, '2020-01-01', '2020-01-03', 'Meier 3'), (2, '2020-02-01', '2020-02-04', 'Gruppe'), "
+                                 "(3, '2020-02-01', '2020-02-04', NULL), (4, '2020-03-01', '2020-03-02', '')"));
+        datei(pfade.main).execute(QStringLiteral("INSERT INTO tbBlockbuchung (IDBlockbuchung, IDBelegung, Master) "
+                                                 "VALUES (7, 2, 0), (7, 3, 1)"));
+        z.execute(QStringLiteral("INSERT INTO tbRePosten (IDRePosten, IDBelegung, ArtikelPo, BemerkungPo) "
+                                 "VALUES (900, 4, 'Sauna', 'am Abend')"));
+        z.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer) VALUES (1), (2), (3)"));
+        // A stay, a block booking of two, an invoice of items only.
+        z.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, IDBelegung) "
+                                 "VALUES (1, 1, 0, 1), (2, 1, 0, 2), (2, 2, 0, 3), (3, 1, 900, 0)"));
+        z.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, Betrag) VALUES (1, 10), (1, 5), (2, 20), (3, 8), "
+                                 "(NULL, 30)"));
+        z.execute(QStringLiteral("INSERT INTO Address (ID, LastName, Anrede) VALUES (1, 'Nowak', 'Frau')"));
+
+        for (const char* name : {"WASCHDRU.DOC", "Rechnung.doc", "ReTab.doc"}) {
+            QFile f(QDir(ordner).filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+                    "{\\*\\mailmerge\\mmmaintypeletters\\mmdatatypefile{\\*\\mmdatasource C:\\\\Kalvora\\\\Rechn.doc}"
+                    "{\\*\\mmconnectstr ;PWD=}}\r\n"
+                    "\\pard Herr {\\field{\\*\\fldinst MERGEFIELD Nachname}{\\fldrslt x}}\\par\r\n}");
+        }
+    }
+    void TearDown() override
+    {
+        EigeneSchrittliste() = true;
+        aufraeumen();
+        TabwandelFixture::TearDown();
+    }
+    void aufraeumen()
+    {
+        QDir d(ordner);
+        for (const QString& n : d.entryList(QDir::Files))
+            if (n.endsWith(QStringLiteral(".doc"), Qt::CaseInsensitive))
+                d.remove(n);
+        for (const char* n : {"WordAusdrucke", "DatenQuellen"})
+            QDir(d.filePath(QString::fromLatin1(n))).removeRecursively();
+    }
+
+    static QString vorlagenzeile(const char* name, bool bearbeitet)
+    {
+        return QStringLiteral("    Word-Dokument ") + QString::fromUtf8(name)
+               + (bearbeitet ? QStringLiteral(" wurde bearbeitet. ") : QStringLiteral(" konnte nicht bearbeitet werden. "));
+    }
+    static QString kopfzeile() { return QStringLiteral("    Neue Felder für die Beipieldatenbank:"); }
+
+    // The log of a run on the old set: the eight templates, the central and
+    // main list, the sample heading, the sample list (only the sample's
+    // paths after the heading); no failure.
+    void logInDerReihenfolge(const QStringList& log)
+    {
+        ASSERT_GT(log.size(), 8);
+        EXPECT_EQ(log.mid(0, 8),
+                  QStringList({vorlagenzeile("Waschdru.doc", true), vorlagenzeile("frühdru.doc", false),
+                               vorlagenzeile("allgdru.doc", false), vorlagenzeile("Rechnung.doc", true),
+                               vorlagenzeile("Bestät.doc", false), vorlagenzeile("VarAngebot.doc", false),
+                               vorlagenzeile("ReTab.doc", true), vorlagenzeile("tages.doc", false)}));
+        // Marks of the steps in the lists' order: 1, 109, 148, 219, the
+        // heading, S1, S216.
+        int ab = 8;
+        for (const QString& marke :
+             {QStringLiteral("    Tabelle tbAdresskategorie wurde neu angelegt."),
+              QStringLiteral("    Tabelle tbZahlung war schon vorhanden."),
+              QStringLiteral("    Feld BemerkungPo wurde geändert. "), QStringLiteral("    Feld Kürzel wurde geändert. "),
+              kopfzeile(), QStringLiteral("    Tabelle tbAdresskategorie wurde neu angelegt."),
+              QStringLiteral("    Feld Kürzel wurde geändert. ")}) {
+            const auto i = log.indexOf(marke, ab);
+            EXPECT_GE(i, ab) << marke.toStdString();
+            if (i >= 0)
+                ab = int(i) + 1;
+        }
+        const auto kopf = log.indexOf(kopfzeile());
+        for (qsizetype i = 8; i < log.size(); ++i) {
+            SCOPED_TRACE(log[i].toStdString());
+            EXPECT_FALSE(log[i].contains(QStringLiteral("Fehler")) || log[i].contains(QStringLiteral("konnte nicht")));
+            if (!log[i].startsWith(u'/'))
+                continue;
+            if (i < kopf)
+                EXPECT_TRUE(log[i] == pfade.central || log[i] == pfade.main);
+            else
+                EXPECT_EQ(log[i], pfade.sample);
+        }
+    }
+
+    QStringList zahlungen()
+    {
+        QStringList out;
+        for (db::Recordset rs = link().openRecordset(
+                 QStringLiteral("SELECT IdRechnung, IdBelegung FROM tbZahlung ORDER BY IDZahlung"));
+             !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString() + u'|'
+                       + (rs.field(1).isNull() ? QStringLiteral("<Null>") : rs.field(1).toString());
+        return out;
+    }
+};
+
+TEST_F(AlterSatzLauf, GanzerLaufUndZweiterLauf)
+{
+    TestAnswers antworten;
+    auto f = TabwandelStarten(QString());
+    ASSERT_NE(f, nullptr);
+    f->cmdStart_Click();
+    EXPECT_EQ(antworten.shownTexts(), QStringList({"Alle Tabellen und Felder wurden angelegt."}));
+    const QStringList erster = logzeilen();
+    logInDerReihenfolge(erster);
+    // Every payment of an invoice names a reservation: the stay, the block's
+    // master, the item's stay; the deposit without an invoice stays as it was.
+    EXPECT_EQ(zahlungen(), QStringList({"1|1", "1|1", "2|3", "3|4", "|<Null>"}));
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/WordAusdrucke")).isDir());
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/DatenQuellen")).isDir());
+    EXPECT_EQ(link().scalar(QStringLiteral("SELECT COUNT(*) FROM Address a JOIN tbAnreden n ON a.IDAnrede = n.IDAnrede "
+                                           "WHERE n.Anrede = 'Frau'")).toInt(),
+              1);
+
+    // The second run logs again only what every run logs: the templates
+    // found, what was there already, the links, the drawn key, the paths.
+    f->cmdStart_Click();
+    EXPECT_EQ(antworten.shownTexts(), QStringList({"Alle Tabellen und Felder wurden angelegt.",
+                                                   "Alle Tabellen und Felder wurden angelegt."}));
+    const QStringList zweiter = logzeilen();
+    EXPECT_EQ(zweiter.mid(0, 8), erster.mid(0, 8));
+    QStringList neu;
+    for (const QString& z : zweiter.mid(8))
+        if (!(z.isEmpty() || z == pfade.central || z == pfade.main || z == pfade.sample || z == kopfzeile()
+              || z.endsWith(QStringLiteral(" war schon vorhanden.")) || z.endsWith(QStringLiteral(" wurde bereits geändert."))
+              || z.endsWith(QStringLiteral(" wurde neu verknüpft.")) || z == QStringLiteral("    Feld IDArtKategorie wurde geändert. ")))
+            neu << z;
+    EXPECT_EQ(neu, QStringList());
+    EXPECT_EQ(zahlungen(), QStringList({"1|1", "1|1", "2|3", "3|4", "|<Null>"}));
+}
+
+TEST_F(AlterSatzLauf, InstallEndetNachDenSchemalisten)
+{
+    TestAnswers antworten;
+    auto f = TabwandelStarten(QStringLiteral("Install"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->beendet());
+    EXPECT_EQ(beendet, 1);
+    // No result message; the templates (the box stays ticked) and both lists.
+    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
+    logInDerReihenfolge(logzeilen());
+    // Nothing after the lists: no payment repair, no folders, no address
+    // preparation.
+    EXPECT_EQ(zahlungen(), QStringList({"1|<Null>", "1|<Null>", "2|<Null>", "3|<Null>", "|<Null>"}));
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/WordAusdrucke")));
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/DatenQuellen")));
+    EXPECT_TRUE(link().scalar(QStringLiteral("SELECT IDAnrede FROM Address WHERE ID = 1")).isNull());
 }
 
 } // namespace

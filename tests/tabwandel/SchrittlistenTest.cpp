@@ -10,6 +10,7 @@
 #include "tabwandel/Schrittlisten.h"
 #include "tabwandel/clsDaten.h"
 
+#include <QProcess>
 #include <QThread>
 #include <cstdio>
 
@@ -164,13 +165,10 @@ TEST_F(Schrittlisten, AlterSatzWirdInEinemLaufZurDefinition)
         EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
         EXPECT_FALSE(tf.ErfolgLos);
     }
-    // Not settled yet: the definition gives the two keys of the invoice
-    // lines the default 0, which no step writes.
-    const QSet<QString> offen{QStringLiteral("tbRechnungen_zu_Posten.IDPostenRe Vorgabe "),
-                              QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Vorgabe ")};
-    QSet<QString> zentralErlaubt = offen;
-    zentralErlaubt.insert(QStringLiteral("tblBelegung.Kuerzel_alt zuviel"));
-    EXPECT_EQ(unterschiede(pfade.central, schema::DbFile::Central, zentralErlaubt).join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(unterschiede(pfade.central, schema::DbFile::Central, {QStringLiteral("tblBelegung.Kuerzel_alt zuviel")})
+                  .join(QStringLiteral("; "))
+                  .toStdString(),
+              "");
     EXPECT_EQ(unterschiede(pfade.main, schema::DbFile::Main,
                            {QStringLiteral("tbBlockbuchung.IDBlockbuchung_alt zuviel"),
                             QStringLiteral("tbBlockbuchung.IDBelegung_alt zuviel")})
@@ -185,16 +183,10 @@ TEST_F(Schrittlisten, AlterSatzWirdInEinemLaufZurDefinition)
                                   QStringLiteral("tbBlockbuchung.IDBlockbuchung Größe"),
                                   QStringLiteral("tbBlockbuchung.IDBelegung Typ"),
                                   QStringLiteral("tbBlockbuchung.IDBelegung Größe"),
-                                  // not settled yet: the sample list makes no key index of its VAT table
-                                  QStringLiteral("tbSteuerschluessel Index PrimaryKey"),
                                   // the key fields of the two primary indexes the sample list leaves out
                                   QStringLiteral("tbArtKategorie.ArtKategorie Pflicht"),
                                   QStringLiteral("tbRechnungen_zu_Posten.IDPostenRe Pflicht"),
-                                  QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Pflicht"),
-                                  // not settled yet: the definition's key of the column widths admits Null
-                                  QStringLiteral("tbSpaltenbreiten.Formular Pflicht"),
-                                  QStringLiteral("tbSpaltenbreiten.Steuerelement Pflicht")};
-    beispielErlaubt.unite(offen);
+                                  QStringLiteral("tbRechnungen_zu_Posten.IDBelegung Pflicht")};
     for (const char* ix : {"tbAdress_zu_Adresskategorie Index Adress_Kategorie", "tbFeiertage Index fDatum",
                            "Address Index AdressNummer", "Address Index Matchcode", "Address Index IDKategorie",
                            "tblBelegung Index GastID", "tblBelegung Index Belegungsart",
@@ -331,6 +323,97 @@ TEST_F(Schrittlisten, AbgebrochenerLaufWirdVomNaechstenBeendet)
               QStringList({"Lang|Lang"}));
     EXPECT_EQ(zentral().fieldInfo(QStringLiteral("tblBelegung"), QStringLiteral("Kürzel")).size, 255);
     EXPECT_EQ(datei(pfade.main).fieldInfo(QStringLiteral("tbBlockbuchung"), QStringLiteral("IDBelegung")).size, 4);
+}
+
+// Run in a process of its own: a workstation that writes reservations
+// through the link database, one transaction each ("vor <n>" before the
+// n-th), until it has written three more after the update run made the
+// short text anew. It writes at a workstation's pace, a pause after each,
+// not in a loop that would keep the files locked between the run's steps;
+// where the two meet is settled by the mark, not by the pause.
+TEST(KindprozessTabwandel, Reservierungen)
+{
+    const QString lokalPfad = qEnvironmentVariable("KV_TEST_LOKALDB");
+    const QString zentralPfad = qEnvironmentVariable("KV_TEST_ZENTRAL");
+    if (lokalPfad.isEmpty() || zentralPfad.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    auto& ws = db::Workspace::instance();
+    db::DatabasePtr link = ws.openLinkDatabase(lokalPfad, databasePassword());
+    db::DatabasePtr zentral = ws.openDatabase(zentralPfad, databasePassword());
+    kv::test::GemeinsamerStart();
+    const QDate anfang(2030, 1, 1);
+    int n = 0;
+    for (int danach = 0; danach < 3 && n < 200000;) {
+        ++n;
+        std::printf("vor %d\n", n);
+        std::fflush(stdout);
+        db::Transaction t(*link);
+        link->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel) VALUES (?, ?, ?, ?)"),
+                      {n % 7 + 1, anfang.addDays(n), anfang.addDays(n + 1 + n % 4), QStringLiteral("K-%1").arg(n)});
+        t.commit();
+        if (danach > 0 || zentral->fieldInfo(QStringLiteral("tblBelegung"), QStringLiteral("Kürzel")).size == 255)
+            ++danach;
+        QThread::msleep(500);
+    }
+    std::printf("geschrieben=%d\n", n);
+    ws.closeAll();
+}
+
+TEST_F(Schrittlisten, ZweiterArbeitsplatzSchreibtWaehrendDesLaufs)
+{
+    alt();
+    db::Workspace::instance().closeAll();
+    const auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessTabwandel.Reservierungen"), pfade.link,
+                                                        {{{QStringLiteral("KV_TEST_ZENTRAL"), pfade.central}}});
+    QProcess& kind = *kinder.front();
+    // Inside the retype of the short text (renamed, not yet made anew) no
+    // other write can commit: the child's next write has begun or will
+    // begin, and has to wait for the retype.
+    qint64 wartend = 0;
+    clsTabFelder::Haken() = [&](const char* stelle) {
+        db::Database& z = zentral();
+        if (wartend != 0 || qstrcmp(stelle, "umbenannt") != 0
+            || !z.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Kuerzel_alt"))
+            || z.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Kürzel")))
+            return;
+        wartend = z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong() + 1;
+        const QByteArray marke = "\nvor " + QByteArray::number(wartend) + '\n';
+        QByteArray ausgabe = "\n";
+        for (int i = 0; i < 600 && !ausgabe.contains(marke) && kind.state() == QProcess::Running; ++i) {
+            kind.waitForReadyRead(100);
+            ausgabe += kind.readAllStandardOutput();
+        }
+        EXPECT_TRUE(ausgabe.contains(marke)) << ausgabe.right(200).toStdString();
+    };
+    TestAnswers antworten;
+    DatenbankenAktualisieren(tf);
+    clsTabFelder::Haken() = nullptr;
+    EXPECT_FALSE(tf.ErfolgLos);
+    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
+    const int geschrieben = kv::test::Wert(kv::test::Ausgabe(kind), QStringLiteral("geschrieben")).toInt();
+    ASSERT_GT(wartend, 0);
+    ASSERT_GT(geschrieben, wartend);
+
+    // Every reservation is there, with its short text and its stay length.
+    db::Database& z = zentral();
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toInt(), geschrieben);
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(DISTINCT Kürzel) FROM tblBelegung "
+                                      "WHERE Aufenthaltstage = julianday(Bis) - julianday(Von)"))
+                  .toInt(),
+              geschrieben);
+    // Those written before the retype took their text along; the one that
+    // waited, and all after it, were written into the new field.
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Kuerzel_alt = Kürzel")).toLongLong(),
+              wartend - 1);
+    EXPECT_EQ(z.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Kuerzel_alt IS NULL")).toLongLong(),
+              geschrieben - wartend + 1);
+    EXPECT_TRUE(z.scalar(QStringLiteral("SELECT Kuerzel_alt IS NULL FROM tblBelegung WHERE Kürzel = ?"),
+                         {QStringLiteral("K-%1").arg(wartend)})
+                    .toBool());
+    EXPECT_EQ(unterschiede(pfade.central, schema::DbFile::Central, {QStringLiteral("tblBelegung.Kuerzel_alt zuviel")})
+                  .join(QStringLiteral("; "))
+                  .toStdString(),
+              "");
 }
 
 class StandardMwst : public TabwandelFixture {
