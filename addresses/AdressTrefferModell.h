@@ -13,8 +13,11 @@ namespace kv {
 class AdressTrefferModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Rows read per page.
-    static constexpr int Seitengroesse = 200;
+    // Rows read per page: more than the grid shows at once (the view asks
+    // for the next page as the user scrolls), few enough that the first key
+    // after the start, when every page must be read from the file, stays
+    // quick on a large address file.
+    static constexpr int Seitengroesse = 60;
 
     explicit AdressTrefferModell(QObject* parent = nullptr);
 

@@ -24,6 +24,7 @@
 #include "settings/frmRenummer.h"
 #include "platform/Busy.h"
 #include "platform/Captions.h"
+#include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Kalvora"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // Only when a driver times the program from outside (KALVORA_XTIME).
+    kv::InstallMeasuringAids();
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
     fensterdiensteAnmelden();
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();

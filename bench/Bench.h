@@ -45,8 +45,18 @@ QString databasePassword();
 // The first day of a generated period: 1 January so many years back that
 // three years lie ahead, so that the period holds past stays (invoiced and
 // paid) and future bookings.
-QDate periodStart(int years = kYears);
-QDate periodEnd(int years = kYears);  // periodStart(years) + years
+// Without years: those of the set being measured (setYears()).
+QDate periodStart(int years = 0);
+QDate periodEnd(int years = 0);  // periodStart(years) + years
+
+// The years of the set the figures of one set are measured on now: kYears,
+// or kLongYears while run() measures them again on the forty-year set.
+int setYears();
+
+// A figure's name on the forty-year set: ", 40 years" before the first
+// colon, or at the end ("save" -> "save, 40 years"; "list export 60,000:
+// ..." -> "list export 60,000, 40 years: ...").
+QString onSet(const QString& name, const QString& suffix);
 
 // The settings location of the benchmark for the sets in dir: its own
 // folder there, never the user's settings file. Set before anything reads a
@@ -84,7 +94,12 @@ int registerFigures(FigureSource source);
 // The same under a name: with KALVORA_BENCH_ONLY set (names separated by
 // commas), run() measures only the sources named there ("plan" for
 // planFigures), for a quick look at a few figures.
-int registerFigures(const char* name, FigureSource source);
+//
+// A source registered without a name, or with eachSet, measures one set:
+// run() calls it on the ten-year set and again on the forty-year set
+// (setYears() tells which), the second's names through onSet. A named
+// source without eachSet measures both sets itself.
+int registerFigures(const char* name, FigureSource source, bool eachSet = false);
 
 // The plan set up on the set in dir as for the redraw figures; then, laeufe
 // times, speichern (which writes one stay and returns its arrival) and the
@@ -104,6 +119,9 @@ int workstation(const QString& dir);
 // painted plan; then steps of one day through the plan window, each painted
 // whole. Prints "start <ms>" and "window <ms> <ms> ...".
 int startOnce(const QString& dir, int windowSteps);
+// The real program on the sets in dir under the X display of DISPLAY,
+// driven by real input events; prints one line per figure (bench/XTime.cpp).
+int xtime(const QString& dir);
 // Started on entry to main().
 QElapsedTimer& startTimer();
 

@@ -40,7 +40,7 @@ QList<Figure> freeRoomFigures(const QString& dir)
         throw std::runtime_error("free rooms: the editor did not load");
 
     Figure f{QStringLiteral("free rooms"), {}};
-    const QDate mitte = periodStart().addYears(kYears / 2);
+    const QDate mitte = periodStart().addYears(setYears() / 2);
     int kleinste = 1 << 30;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const QDate von = mitte.addDays(run * 11);

@@ -240,8 +240,18 @@ qint64 ReservierungImFenster(const DatabasePtr& link, const QDate& anfang)
         .toLongLong();
 }
 
-// The redraw after each of kNachSchreiben commits of a second process.
-Figure nachAndererArbeitsstation(Aufbau& a, const QString& dir, const QList<QDate>& starts)
+// Pages the connection read from its files (not found in its page cache)
+// so far.
+qint64 gelesenSeiten(sqlite3* h)
+{
+    int jetzt = 0, hoechst = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_MISS, &jetzt, &hoechst, 0);
+    return jetzt;
+}
+
+// The redraw after each of kNachSchreiben commits of a second process; the
+// pages each redraw read into the emptied cache go to notiz.
+Figure nachAndererArbeitsstation(Aufbau& a, const QString& dir, const QList<QDate>& starts, QString& notiz)
 {
     QProcess zweite;
     zweite.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -256,16 +266,23 @@ Figure nachAndererArbeitsstation(Aufbau& a, const QString& dir, const QList<QDat
         zweite.readLine();
     };
     Figure f;
+    QList<double> seiten;
     for (int i = 0; i < kNachSchreiben; ++i) {
         const qint64 id = ReservierungImFenster(Prog().DBBelegung, starts[i]);
         schreiben(id);
+        const qint64 vorher = gelesenSeiten(Prog().DBBelegung->handle());
         f.ms << a.neuzeichnen(starts[i]);
+        seiten << gelesenSeiten(Prog().DBBelegung->handle()) - vorher;
         // every stay back to its length: each id was moved once
         schreiben(id);
     }
     zweite.write("0\n");
     zweite.closeWriteChannel();
     zweite.waitForFinished(10000);
+    notiz += QStringLiteral("plan redraw after another workstation's commit (%1): %2 pages read from the files "
+                            "(median)\n")
+                 .arg(QDir(dir).dirName())
+                 .arg(median(seiten), 0, 'f', 0);
     return f;
 }
 
@@ -321,12 +338,13 @@ StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte, i
     return e;
 }
 
-QList<Figure> planRedrawFigures(const QString& dir)
+// The redraw figures measured in this process on one set; on the
+// forty-year set with the suffix in their names.
+QList<Figure> imProzess(const QString& set, int jahre, const QString& zusatz, QString& notiz)
 {
-    QString notiz;
     DatabasePtr link;
-    const int sichtbar = PlanEinrichten(dir, link);
-    const QList<QDate> starts = Fensteranfaenge(kYears);
+    const int sichtbar = PlanEinrichten(set, link);
+    const QList<QDate> starts = Fensteranfaenge(jahre);
 
     Figure bare{QStringLiteral("plan redraw 121 days: bare reservation query + paint, raw handle"), {}};
     Figure redraw, nachSchreiben, nachCommit, alle, langerAufenthalt;
@@ -338,12 +356,12 @@ QList<Figure> planRedrawFigures(const QString& dir)
             link->execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = BelegungsArt WHERE BelegungsID = 0"));
             nachSchreiben.ms << a.neuzeichnen(starts[i]);
         }
-        nachCommit = nachAndererArbeitsstation(a, dir, starts);
+        nachCommit = nachAndererArbeitsstation(a, set, starts, notiz);
 
         // A departure typed a hundred years out: the stay meets every window.
         const QString kuerzel = QStringLiteral("BENCH-100-JAHRE");
         link->execute(QStringLiteral("DELETE FROM tblBelegung WHERE Kürzel = ?"), {kuerzel});
-        const QDate ankunft = periodStart().addDays(10);
+        const QDate ankunft = periodStart(jahre).addDays(10);
         link->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel, "
                                      "AnzahlGäste, Belegungsart, Gelöscht, Checked) "
                                      "VALUES (5, ?, ?, (SELECT MIN(ID) FROM Address), ?, 1, 2, 0, 0)"),
@@ -367,24 +385,26 @@ QList<Figure> planRedrawFigures(const QString& dir)
     alle.name = QStringLiteral("plan redraw 121 days, all %1 rooms shown").arg(kRooms);
     langerAufenthalt.name = QStringLiteral("plan redraw 121 days, with a 100-year stay");
     QList<Figure> figures{redraw, bare, nachSchreiben, nachCommit, alle, langerAufenthalt};
+    for (Figure& f : figures)
+        f.name = onSet(f.name, zusatz);
+    Prog().DBBelegung.reset();
+    link.reset();
+    Workspace::instance().closeAll();
+    return figures;
+}
+
+QList<Figure> planRedrawFigures(const QString& dir)
+{
+    QString notiz;
+    QList<Figure> figures = imProzess(dir, kYears, QString(), notiz);
 
     // Forty years of history.
     const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
     const bool langDa = QFile::exists(QDir(lang).filePath(QStringLiteral("Zentral.mdb")));
-    if (langDa) {
-        DatabasePtr link40;
-        const int sichtbar40 = PlanEinrichten(lang, link40);
-        const QList<QDate> starts40 = Fensteranfaenge(kLongYears);
-        Aufbau a(sichtbar40, starts40[0]);
-        Figure f = redrawMessen(a, starts40, nullptr, &notiz);
-        f.name = QStringLiteral("plan redraw 121 days, %1 years").arg(kLongYears);
-        figures << f;
-    } else {
+    if (langDa)
+        figures += imProzess(lang, kLongYears, QStringLiteral(", %1 years").arg(kLongYears), notiz);
+    else
         notiz += QStringLiteral("no %1-year set in %2: run generate again for those figures\n").arg(kLongYears).arg(lang);
-    }
-    Prog().DBBelegung.reset();
-    link.reset();
-    Workspace::instance().closeAll();
 
     // The program's start and its plan window, in processes of their own.
     StartErgebnis zehn = startMessen(dir, kStarts, kFensterSchritte, kNachSchreiben);

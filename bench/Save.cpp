@@ -259,7 +259,7 @@ QList<Figure> editorSaveFigures(const QString& dir)
 
 } // namespace
 
-const int speichernRegistriert = registerFigures("save", &saveFigures);
+const int speichernRegistriert = registerFigures("save", &saveFigures, true);
 const int editorSpeichernRegistriert = registerFigures("editorsave", &editorSaveFigures);
 
 } // namespace kv::bench

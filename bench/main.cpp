@@ -26,13 +26,34 @@ QString databasePassword()
     return kv::databasePassword();
 }
 
+namespace {
+int gemessenerSatz = kYears;
+}
+
+int setYears()
+{
+    return gemessenerSatz;
+}
+
+QString onSet(const QString& name, const QString& suffix)
+{
+    if (suffix.isEmpty())
+        return name;
+    const qsizetype doppelpunkt = name.indexOf(u':');
+    return doppelpunkt < 0 ? name + suffix : name.left(doppelpunkt) + suffix + name.mid(doppelpunkt);
+}
+
 QDate periodStart(int years)
 {
+    if (years <= 0)
+        years = setYears();
     return QDate(QDate::currentDate().year() - (years - 3), 1, 1);
 }
 
 QDate periodEnd(int years)
 {
+    if (years <= 0)
+        years = setYears();
     return periodStart(years).addYears(years);
 }
 
@@ -76,21 +97,31 @@ QString formatFigure(const Figure& f)
         .arg(f.ms.size());
 }
 
-static QList<std::pair<QString, FigureSource>>& registered()
+namespace {
+
+struct Quelle {
+    QString name;
+    FigureSource source;
+    bool eachSet;
+};
+
+QList<Quelle>& registered()
 {
-    static QList<std::pair<QString, FigureSource>> sources;
+    static QList<Quelle> sources;
     return sources;
 }
 
+} // namespace
+
 int registerFigures(FigureSource source)
 {
-    registered() << std::pair{QString(), source};
+    registered() << Quelle{QString(), source, true};
     return int(registered().size());
 }
 
-int registerFigures(const char* name, FigureSource source)
+int registerFigures(const char* name, FigureSource source, bool eachSet)
 {
-    registered() << std::pair{QString::fromLatin1(name), source};
+    registered() << Quelle{QString::fromLatin1(name), source, eachSet};
     return int(registered().size());
 }
 
@@ -98,12 +129,29 @@ int run(const QString& dir)
 {
     const QStringList nur = qEnvironmentVariable("KALVORA_BENCH_ONLY").split(u',', Qt::SkipEmptyParts);
     auto gewaehlt = [&](const QString& name) { return nur.isEmpty() || nur.contains(name); };
+    const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
+    const bool langDa = QFile::exists(QDir(lang).filePath(QStringLiteral("Lokal.mdb")));
+    const QString zusatz = QStringLiteral(", %1 years").arg(kLongYears);
+    // A source of one set on the ten-year set, then on the forty-year set.
+    auto jederSatz = [&](FigureSource source) {
+        gemessenerSatz = kYears;
+        QList<Figure> f = source(dir);
+        if (langDa) {
+            gemessenerSatz = kLongYears;
+            for (Figure g : source(lang)) {
+                g.name = onSet(g.name, zusatz);
+                f << g;
+            }
+            gemessenerSatz = kYears;
+        }
+        return f;
+    };
     QList<Figure> figures;
     if (gewaehlt(QStringLiteral("plan")))
-        figures = planFigures(dir);
-    for (const auto& [name, source] : registered())
-        if (gewaehlt(name))
-            figures += source(dir);
+        figures = jederSatz(&planFigures);
+    for (const Quelle& q : registered())
+        if (gewaehlt(q.name))
+            figures += q.eachSet ? jederSatz(q.source) : q.source(dir);
     for (const Figure& f : figures)
         std::printf("%s\n", qPrintable(formatFigure(f)));
     return 0;
@@ -122,10 +170,10 @@ int main(int argc, char** argv)
     const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QString dir = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
     const bool known =
-        verb == "generate" || verb == "run" || verb == "workstation" || verb == "start" || verb == "old";
+        verb == "generate" || verb == "run" || verb == "workstation" || verb == "start" || verb == "old" || verb == "xtime";
     const int arguments = verb == "old" ? 4 : 3;
     if (!known || (argc != arguments && !(verb == "start" && argc == 4))) {
-        std::fputs("usage: kalvora-bench generate DIR | run DIR | old DIR TARGET\n", stderr);
+        std::fputs("usage: kalvora-bench generate DIR | run DIR | old DIR TARGET | xtime DIR\n", stderr);
         return 2;
     }
     // The settings location is fixed before the application reads any.
@@ -138,6 +186,8 @@ int main(int argc, char** argv)
             return kv::bench::generate(dir);
         if (verb == "workstation")
             return kv::bench::workstation(dir);
+        if (verb == "xtime")
+            return kv::bench::xtime(dir);
         if (verb == "old")
             return kv::bench::makeOld(dir, QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
         if (verb == "start") {

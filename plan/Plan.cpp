@@ -345,15 +345,21 @@ constexpr int KurzeAufenthalteBis = 31;
 
 // The columns both forms of the query read, in the order the reader takes
 // them. Rooms and booking kinds are not joined per row: the plan reads
-// their two small tables once per redraw. The last column is the arrival
-// as the sort key: an expression, so that the engine sorts the few rows it
-// found instead of walking the whole index on Von in its order.
+// their two small tables once per redraw. No address is read either: each
+// guest's row lies on a page of its own, and after another workstation's
+// commit every such page would be read and decrypted again; the help line
+// reads the one guest's name when the pointer rests on the stay (PlanMaus).
+// A stay without a guest is not drawn; one whose guest's address is gone
+// (only an outside program deletes an address a stay still names) is drawn,
+// as the overlap test counts it. The last column is the arrival as the sort
+// key: an expression, so that the engine sorts the few rows it found
+// instead of walking the whole index on Von in its order.
 const QString Spalten = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
-    "Address.Firstname, Address.Lastname, tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung INNER JOIN Address ON tblBelegung.GastID = Address.ID ");
+    "tblBelegung.Von || '' AS Ankunft "
+    "FROM tblBelegung WHERE +tblBelegung.GastID IS NOT NULL AND ");
 
 } // namespace
 
@@ -454,21 +460,21 @@ QString Plan::ReservierungsAbfrage()
         // Only the rooms of the rows shown (?5 .. ?6) and the reservations
         // of the waiting row are read: the marking draws no others.
         static const QString abfrage = Spalten
-            + QStringLiteral("WHERE tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
+            + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                              "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
                              "UNION ALL ")
             + Spalten
-            + QStringLiteral("WHERE tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
+            + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
-                             "ORDER BY 14, 1");
+                             "ORDER BY 12, 1");
         return abfrage;
     }
     // Without the length column: a reservation that departs on or after ?2
     // arrived at most the longest stay before it (?3).
     static const QString abfrage = Spalten
-        + QStringLiteral("WHERE tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
+        + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                          "ORDER BY tblBelegung.Von, tblBelegung.ID");
     return abfrage;
 }
@@ -558,8 +564,6 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
             r.Geloescht = z.boolean(8);
             r.Checked = z.boolean(9);
             r.IDAdressRechnung = qint32(z.integer(10));
-            r.Vorname = z.text(11);
-            r.Nachname = z.text(12);
             r.Angebot = *art;
             r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
             liste.push_back(std::move(r));

@@ -142,6 +142,26 @@ void PlanMaus::Zahlstatus(qint32 id)
     }
 }
 
+std::pair<QString, QString> PlanMaus::Gastname(const ZellenEintrag& c)
+{
+    // The plan's window query reads no names (see Plan.cpp): the guest's
+    // name is read here, once per guest until the next redraw.
+    if (!c.Vorname.isEmpty() || !c.Nachname.isEmpty() || c.GastID == 0 || !Prog().DBBelegung)
+        return {c.Vorname, c.Nachname};
+    if (m_gastnameFuer == c.GastID)
+        return m_gastname;
+    std::pair<QString, QString> name;
+    try {
+        Prog().DBBelegung->forEachRow(QStringLiteral("SELECT FirstName, LastName FROM Address WHERE ID = ?"),
+                                      {c.GastID}, [&](const db::Row& r) { name = {r.text(0), r.text(1)}; });
+    } catch (const db::DbError&) {
+        return {};  // the help line without a name
+    }
+    m_gastnameFuer = c.GastID;
+    m_gastname = name;
+    return name;
+}
+
 void PlanMaus::Schweben(int Index, double X)
 {
     const Programmzustand& P = Prog();
@@ -165,8 +185,9 @@ void PlanMaus::Schweben(int Index, double X)
 
     Beschriftung& kuerzel = m_raster.lblKuerzel;
     if (c.ID != 0) {
+        const auto [vorname, nachname] = Gastname(c);
         lblHilfe = QStringLiteral("Reservierung vom: ") + c.Von + QStringLiteral(" bis: ") + c.Bis
-                   + QStringLiteral("  von ") + c.Vorname + QLatin1Char(' ') + c.Nachname
+                   + QStringLiteral("  von ") + vorname + QLatin1Char(' ') + nachname
                    + QStringLiteral("\r\nSie können die Reservierung mit der rechten Maustaste öffnen.");
         if (std::size_t(Index) >= m_raster.Tag1.size())
             throw MausFehler(kAusserhalb.toStdString());

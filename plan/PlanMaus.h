@@ -32,6 +32,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace kv {
 
@@ -91,7 +92,11 @@ public:
     // Forgets the payment states looked up since the last redraw. The hover
     // asks for a reservation's state once per drawing of the plan; the
     // window's redraw calls this (the redraws started here call it too).
-    void ZahlstatusVergessen() { m_zahlstatus.clear(); }
+    void ZahlstatusVergessen()
+    {
+        m_zahlstatus.clear();
+        m_gastnameFuer = 0;
+    }
 
 public slots:
     void lbTagAnzeige_MouseDown(int Index, int Button, int Shift, double X, double Y);
@@ -120,6 +125,7 @@ private:
     void Zahlstatus(qint32 id);
     void DatumZeigen(const QDate& d, const QString& text);
     bool Offen(qint32 id);
+    std::pair<QString, QString> Gastname(const ZellenEintrag& c);
     bool Warteposition() const;
     void Neuzeichnen();
     void ZeigerZuruecksetzen();
@@ -127,6 +133,9 @@ private:
 
     PlanRaster& m_raster;
     QHash<qint32, bool> m_zahlstatus;
+    // The name of the guest last looked up (first, last), by address ID.
+    qint32 m_gastnameFuer = 0;
+    std::pair<QString, QString> m_gastname;
     // The date last written into fldDatum as a date (the text has a
     // two-digit year), valid while fldDatum still holds m_fldDatumText.
     QDate m_fldDatumWert;

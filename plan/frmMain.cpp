@@ -29,6 +29,7 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
+#include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
@@ -109,6 +110,24 @@ frmMain::frmMain()
     m_maus->VScroll1Sichtbar = [this] { return VScroll1->isVisibleTo(this); };
     m_maus->txtLetztesZimmer = [this] { return txtLetztesZimmer; };
     connect(m_maus, &PlanMaus::Anzeige, this, &frmMain::MausanzeigeZeigen);
+    // For a driver that times the program from outside: the centres of the
+    // cells on screen that show a reservation.
+    if (MeasuringAidsOn())
+        AddMeasuringPoints(this, [this] {
+            QStringList zellen;
+            const PlanRaster& R = *m_raster;
+            const QRegion sicht = R.visibleRegion();
+            for (std::size_t k = 0; k < R.ZellenListe.size() && k < R.Tag1.size(); ++k) {
+                const plan::Rechteck& c = R.Tag1[k];
+                const ZellenEintrag& e = R.ZellenListe[k];
+                const QPoint mitte = R.pixel(c.Left, c.Top, c.Width, c.Height).center();
+                if (e.ID <= 0 || e.Geloescht || !c.Visible || !sicht.contains(mitte))
+                    continue;
+                const QPoint g = R.mapToGlobal(mitte);
+                zellen << QStringLiteral("cell %1 %2 %3").arg(e.ID).arg(g.x()).arg(g.y());
+            }
+            return zellen;
+        });
     QWidget* f = m_raster;
 
     sspAktDatum = new QGroupBox(QStringLiteral("Reservierungsdatum"), f);

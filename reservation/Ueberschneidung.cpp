@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace kv {
 
 bool Ueberschneiden(const QDate& S, const QDate& E, const QDate& Von, const QDate& Bis)
@@ -30,17 +32,46 @@ QList<QVariant> UeberschneidungsParameter(const QDate& S, const QDate& E)
     return {S1, E1, S1, E1, S, S, E, E};
 }
 
+namespace {
+
+// Stays up to this many days are found through the index on Von; longer
+// ones (and those without a length) through the index on the length.
+constexpr int KurzeAufenthalteBis = 31;
+
+} // namespace
+
 QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const QDate& S, const QDate& E,
                                          qint32 ausserID)
 {
     QList<qint32> ids;
     if (zimmer == 0 || !S.isValid() || !E.isValid())
         return ids;
-    db::Params p{zimmer};
+    db::Params p;
+    QString kandidaten;
+    if (d.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage"))) {
+        // Every colliding row is among these, each part read through an
+        // index range (the room's index would read every stay of the room,
+        // forty years of them): it arrives or departs inside S..E, or it
+        // holds S or E, which a short stay does only when it arrived at most
+        // KurzeAufenthalteBis days before (a day more for times of day), or
+        // it is a long stay, or one without a length. The unary + keeps the
+        // engine off the room's index.
+        const QDate frueher = std::min(S, E);
+        const QDate spaeter = std::max(S, E);
+        kandidaten = QStringLiteral(
+            "tblBelegung.ID IN (SELECT ID FROM tblBelegung WHERE Von >= ? AND Von <= ? "
+            "UNION ALL SELECT ID FROM tblBelegung WHERE Bis >= ? AND Bis <= ? "
+            "UNION ALL SELECT ID FROM tblBelegung WHERE Von >= ? AND Von <= ? AND Bis > ? "
+            "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage > ? "
+            "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL) AND +");
+        p << UeberschneidungsParameter(S, E).mid(0, 4);
+        p << frueher.addDays(-KurzeAufenthalteBis - 1) << spaeter << frueher << KurzeAufenthalteBis;
+    }
+    p << zimmer;
     p << UeberschneidungsParameter(S, E);
     p << ausserID << ausserID;
-    d.forEachRow(QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung "
-                                "WHERE tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
+    d.forEachRow(QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + kandidaten
+                     + QStringLiteral("tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
                      + UeberschneidungsBedingung()
                      + QStringLiteral(" AND (? <= 0 OR tblBelegung.ID <> ?) ORDER BY tblBelegung.ID"),
                  p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });

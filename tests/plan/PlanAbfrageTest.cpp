@@ -2,6 +2,8 @@
 // reached through the link database as the program reaches it.
 #include "PlanFixture.h"
 
+#include "plan/PlanMaus.h"
+
 #include "tests/support/TestAnswers.h"
 
 using namespace kv;
@@ -62,6 +64,14 @@ protected:
         return a.raster->ZellenListe[std::size_t(a.Zelle(zeile, spalte))];
     }
     const plan::Rechteck& Z(int zeile, int spalte) const { return a.raster->Tag1[std::size_t(a.Zelle(zeile, spalte))]; }
+    // The help line with the pointer resting on the cell.
+    QString Hilfe(int zeile, int spalte)
+    {
+        PlanMaus maus(*a.raster);
+        maus.NochNichtBezahlt = [](qint32) { return true; };
+        maus.lbTagAnzeige_MouseMove(a.Zelle(zeile, spalte), 0, 0, 200, 40);
+        return maus.lblHilfe;
+    }
 
     Datenbanksatz satz;
     db::DatabasePtr db;
@@ -107,9 +117,14 @@ TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
     EXPECT_EQ(E(3, 17).ID, 0);              // kind 9: not drawn
     EXPECT_EQ(E(3, 1).ID, 45);              // ... and the others are
     EXPECT_EQ(Z(3, 1).FillColor, 0xFFFF3C);
-    EXPECT_EQ(E(3, 1).Vorname, "Anna");
-    EXPECT_EQ(E(3, 1).Nachname, "Berg");
-    EXPECT_EQ(E(1, 17).ID, 0);              // guest 99 does not exist
+    // The guest's name is read when the pointer rests on the stay, not by
+    // the window's query.
+    EXPECT_TRUE(E(3, 1).Nachname.isEmpty());
+    EXPECT_TRUE(Hilfe(3, 1).contains(QStringLiteral("  von Anna Berg\r\n"))) << qPrintable(Hilfe(3, 1));
+    // Guest 99 has no address: the stay is drawn all the same, as the
+    // overlap test counts it, with no name in the help line.
+    EXPECT_EQ(E(1, 17).ID, 46);
+    EXPECT_TRUE(Hilfe(1, 17).contains(QStringLiteral("  von  \r\n"))) << qPrintable(Hilfe(1, 17));
     EXPECT_EQ(E(2, 0).ID, 47);              // began 100 days before the window
     EXPECT_EQ(E(2, 3).ID, 47);
     EXPECT_EQ(Z(2, 0).FillColor, Art2);
@@ -140,8 +155,12 @@ TEST_F(PlanAbfrage, NeueLangeAufenthalteErscheinenBeimNaechstenNeuzeichnen)
     Eintragen(*andere, {3, 3, anfang.addDays(-900), anfang.addDays(1), 1, false, false, 2, 2});
     Neuzeichnen();
     EXPECT_EQ(E(3, 1).ID, 3);
-    EXPECT_EQ(E(3, 1).Nachname, "Huber");
-    EXPECT_EQ(E(3, 1).Vorname, "");
+    EXPECT_TRUE(Hilfe(3, 1).contains(QStringLiteral("  von  Huber\r\n"))) << qPrintable(Hilfe(3, 1));
+    // The other workstation renames the guest: the next redraw's help line
+    // shows the new name.
+    andere->execute(QStringLiteral("UPDATE Address SET LastName = 'Hubertus' WHERE ID = 2"));
+    Neuzeichnen();
+    EXPECT_TRUE(Hilfe(3, 1).contains(QStringLiteral("  von  Hubertus\r\n"))) << qPrintable(Hilfe(3, 1));
 }
 
 TEST_F(PlanAbfrage, WartezeileUndZimmerbemerkung)

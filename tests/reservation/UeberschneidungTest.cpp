@@ -78,3 +78,33 @@ TEST_F(Ueberschneidungsregel, SqlAndCppAgreeOnEveryShortStay)
             EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
         }
 }
+
+TEST_F(Ueberschneidungsregel, LangeAufenthalteUndOhneLaengeWerdenGefunden)
+{
+    // The test reads a stay's neighbours through index ranges: stays that
+    // arrived long before S, with or without a stored length, and stays
+    // with a time of day count as the rule over every row of the room says.
+    belegung(3, aug(10).addYears(-100), aug(10).addYears(100), false, "Hundert");
+    belegung(3, aug(1).addDays(-40), aug(12), false, "Vierzig");
+    belegung(3, aug(14).addDays(-31), aug(14), false, "Einunddreissig");
+    belegung(3, aug(14).addDays(-32), aug(13), false, "Zweiunddreissig");
+    const qint32 ohne = belegung(3, aug(1).addDays(-200), aug(11), false, "OhneLaenge");
+    db->execute(QStringLiteral("UPDATE tblBelegung SET Aufenthaltstage = NULL WHERE ID = ?"), {ohne});
+    db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht) "
+                               "VALUES (3, '2026-07-10 15:00:00', '2026-08-10 11:00:00', 'MitZeit', 0)"));
+    db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht) "
+                               "VALUES (3, '2026-08-12 15:00:00', '2026-08-13 11:00:00', 'Kurz', 0)"));
+    for (int s = 5; s <= 17; ++s)
+        for (int e = 5; e <= 17; ++e) {
+            db::Params p{3};
+            p << UeberschneidungsParameter(aug(s), aug(e));
+            QList<qint32> erwartet;
+            db->forEachRow(QStringLiteral("SELECT ID FROM tblBelegung WHERE Zimmernummer = ? "
+                                          "AND IFNULL(Gelöscht, 0) = 0 AND ")
+                               + UeberschneidungsBedingung() + QStringLiteral(" ORDER BY ID"),
+                           p, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
+        }
+    // The long stays are found: the hundred years collide with everything.
+    EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(20), aug(21)).size(), 1);
+}
