@@ -30,7 +30,8 @@ enum class Agreement { Unknown, Agrees, Disagrees };
 // A key depends on the password and the file's salt only, so copies of a
 // file (a restored backup, a test's copy of a template) share it.
 struct Entry {
-    QByteArray key;  // "x'<hex>'"
+    QByteArray key;         // "x'<hex>'"
+    bool taken_in = false;  // from derivedKeysImport(), not derived here
 };
 
 struct Cache {
@@ -40,6 +41,7 @@ struct Cache {
     // canonical path -> the entry its last open used
     QHash<QString, QByteArray> lastUsed;
     Agreement agreement = Agreement::Unknown;
+    bool refusedWasTakenIn = false;
     int derivations = 0;
 };
 
@@ -57,6 +59,7 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
         return {};
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
+    c.refusedWasTakenIn = false;
     if (c.agreement == Agreement::Disagrees)
         return {};
     QFile file(path);
@@ -82,7 +85,7 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
     ++c.derivations;
     const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
     OPENSSL_cleanse(key, sizeof key);
-    c.entries.insert(entry, Entry{raw});
+    c.entries.insert(entry, Entry{raw, false});
     return raw;
 }
 
@@ -111,7 +114,7 @@ void derivedKeysImport(const QByteArray& lines)
         if (entry.size() != kSaltBytes + 32 || raw.size() != 2 * kKeyBytes + 3 || !raw.startsWith("x'")
             || !raw.endsWith('\''))
             continue;
-        c.entries.insert(entry, Entry{raw});
+        c.entries.insert(entry, Entry{raw, true});
     }
 }
 
@@ -128,8 +131,13 @@ bool derivedKeyRefused(const QString& path)
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
     const QString name = canonicalKey(path);
-    c.entries.remove(c.lastUsed.value(name));
-    c.lastUsed.remove(name);
+    const QByteArray entry = c.lastUsed.take(name);
+    c.refusedWasTakenIn = c.entries.value(entry).taken_in;
+    c.entries.remove(entry);
+    // A key taken in from elsewhere proves nothing about the derivation
+    // here: the password itself is tried.
+    if (c.refusedWasTakenIn)
+        return true;
     // Once a derived key has opened a file, a refused one means what a
     // refused password means: the engine would refuse the password too.
     return c.agreement != Agreement::Agrees;
@@ -146,6 +154,12 @@ void derivedKeyDisagrees()
 {
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
+    // The password opened a file whose taken-in key was refused: that key
+    // was stale, the derivation here is not in question.
+    if (c.refusedWasTakenIn) {
+        c.refusedWasTakenIn = false;
+        return;
+    }
     c.agreement = Agreement::Disagrees;
     c.entries.clear();
     c.lastUsed.clear();
