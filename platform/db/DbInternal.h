@@ -51,6 +51,12 @@ bool derivedKeyRefused(const QString& path);
 void derivedKeyDisagrees();
 // How many keys derivedKey() has derived in this process (for the tests).
 int keyDerivations();
+// The keys derived so far, one line each (salt and password hash, key), and
+// taking such lines in: test programs whose processes open copies of the
+// same template files derive each key once, not once per process. A key
+// taken in that the engine refuses is dropped like any other.
+QByteArray derivedKeysExport();
+void derivedKeysImport(const QByteArray& lines);
 
 QString linkRoleName(LinkRole role);
 std::optional<LinkRole> linkRoleFromName(const QString& name);

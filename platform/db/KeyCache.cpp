@@ -1,5 +1,6 @@
-// Derived keys: a file's key is derived from the password once per process
-// and handed to the engine in its raw form on every later open of the file.
+// Derived keys: a file's key is derived from the password and the file's salt
+// once per process and handed to the engine in its raw form on every later
+// open of the file or of a copy of it.
 //
 // The engine (SQLCipher, file format 3) derives a file's 256-bit key with
 // PBKDF2-HMAC-SHA1 over 64,000 rounds from the password and the 16 bytes of
@@ -26,16 +27,21 @@ constexpr int kRounds = 64000;
 
 enum class Agreement { Unknown, Agrees, Disagrees };
 
+// A key depends on the password and the file's salt only, so copies of a
+// file (a restored backup, a test's copy of a template) share it.
 struct Entry {
-    QByteArray passwordHash;  // the password itself is not kept here
-    QByteArray salt;
-    QByteArray key;           // "x'<hex>'"
+    QByteArray key;         // "x'<hex>'"
+    bool taken_in = false;  // from derivedKeysImport(), not derived here
 };
 
 struct Cache {
     QMutex mutex;
-    QHash<QString, Entry> entries;  // canonical path -> key
+    // salt + SHA-256 of the password (the password itself is not kept) -> key
+    QHash<QByteArray, Entry> entries;
+    // canonical path -> the entry its last open used
+    QHash<QString, QByteArray> lastUsed;
     Agreement agreement = Agreement::Unknown;
+    bool refusedWasTakenIn = false;
     int derivations = 0;
 };
 
@@ -53,6 +59,7 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
         return {};
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
+    c.refusedWasTakenIn = false;
     if (c.agreement == Agreement::Disagrees)
         return {};
     QFile file(path);
@@ -62,10 +69,12 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
     if (salt.size() != kSaltBytes)
         return {};
     const QString name = canonicalKey(path);
-    const QByteArray passwordHash = QCryptographicHash::hash(password, QCryptographicHash::Sha256);
-    const auto it = c.entries.constFind(name);
-    // A file replaced meanwhile (a restore, a copy) carries another salt.
-    if (it != c.entries.constEnd() && it->passwordHash == passwordHash && it->salt == salt)
+    const QByteArray entry = salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
+    c.lastUsed.insert(name, entry);
+    // A file replaced meanwhile (a restore, a copy) carries another salt and
+    // so finds another entry.
+    const auto it = c.entries.constFind(entry);
+    if (it != c.entries.constEnd())
         return it->key;
     unsigned char key[kKeyBytes];
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
@@ -76,8 +85,37 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
     ++c.derivations;
     const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
     OPENSSL_cleanse(key, sizeof key);
-    c.entries.insert(name, Entry{passwordHash, salt, raw});
+    c.entries.insert(entry, Entry{raw, false});
     return raw;
+}
+
+QByteArray derivedKeysExport()
+{
+    Cache& c = cache();
+    const QMutexLocker lock(&c.mutex);
+    QByteArray out;
+    for (auto it = c.entries.constBegin(); it != c.entries.constEnd(); ++it)
+        out += it.key().toHex() + ' ' + it->key + '\n';
+    return out;
+}
+
+void derivedKeysImport(const QByteArray& lines)
+{
+    Cache& c = cache();
+    const QMutexLocker lock(&c.mutex);
+    for (const QByteArray& line : lines.split('\n')) {
+        const QList<QByteArray> teile = line.trimmed().split(' ');
+        if (teile.size() != 2)
+            continue;
+        const QByteArray entry = QByteArray::fromHex(teile.at(0));
+        const QByteArray& raw = teile.at(1);
+        // Only what derivedKey() itself would keep: salt and password hash,
+        // and the raw key form with its 64 hex digits.
+        if (entry.size() != kSaltBytes + 32 || raw.size() != 2 * kKeyBytes + 3 || !raw.startsWith("x'")
+            || !raw.endsWith('\''))
+            continue;
+        c.entries.insert(entry, Entry{raw, true});
+    }
 }
 
 void derivedKeyAccepted()
@@ -92,7 +130,14 @@ bool derivedKeyRefused(const QString& path)
 {
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
-    c.entries.remove(canonicalKey(path));
+    const QString name = canonicalKey(path);
+    const QByteArray entry = c.lastUsed.take(name);
+    c.refusedWasTakenIn = c.entries.value(entry).taken_in;
+    c.entries.remove(entry);
+    // A key taken in from elsewhere proves nothing about the derivation
+    // here: the password itself is tried.
+    if (c.refusedWasTakenIn)
+        return true;
     // Once a derived key has opened a file, a refused one means what a
     // refused password means: the engine would refuse the password too.
     return c.agreement != Agreement::Agrees;
@@ -109,8 +154,15 @@ void derivedKeyDisagrees()
 {
     Cache& c = cache();
     const QMutexLocker lock(&c.mutex);
+    // The password opened a file whose taken-in key was refused: that key
+    // was stale, the derivation here is not in question.
+    if (c.refusedWasTakenIn) {
+        c.refusedWasTakenIn = false;
+        return;
+    }
     c.agreement = Agreement::Disagrees;
     c.entries.clear();
+    c.lastUsed.clear();
 }
 
 } // namespace kv::db

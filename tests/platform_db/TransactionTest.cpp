@@ -4,6 +4,7 @@
 #include "platform/db/DbInternal.h"
 #include "tests/support/Arbeitsplaetze.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -349,4 +350,42 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close_v2(h);
+}
+
+TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)
+{
+    const Dateien d = dateienAnlegen(dir);
+    Workspace& ws = Workspace::instance();
+    ws.closeAll();
+    ASSERT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    ws.closeAll();
+    const int vorher = keyDerivations();
+
+    // A copy carries the file's salt, so the key derived for it already.
+    const QString kopie = dir.filePath("Kopie.mdb");
+    ASSERT_TRUE(QFile::copy(d.zentral, kopie));
+    EXPECT_EQ(ws.probe(kopie, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(keyDerivations(), vorher);
+
+    // Lines taken in that are no key are passed over; a stale key taken in
+    // for the file is refused, the password opens it all the same, and the
+    // keys derived here stay in use.
+    QFile datei(d.zentral);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray eintrag =
+        (datei.read(16) + QCryptographicHash::hash(kPw.toUtf8(), QCryptographicHash::Sha256)).toHex();
+    datei.close();
+    derivedKeysImport("murks\n" + eintrag + " x'12'\n" + eintrag + " x'" + QByteArray(64, '0') + "'\n");
+    ws.closeAll();
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.openDatabase(d.zentral, kPw)->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
+    ws.closeAll();
+    EXPECT_EQ(ws.probe(kopie, kPw, "tblBelegung"), OpenStatus::Ok);
+    const int danach = keyDerivations();
+    ws.closeAll();
+    EXPECT_EQ(ws.probe(d.haupt, kPw, "tbZimmernummern"), OpenStatus::Ok);
+    EXPECT_EQ(keyDerivations(), danach);  // Kalvora's key is still the derived one
+
+    // What this process derived, another one takes in: each line a key.
+    EXPECT_GE(derivedKeysExport().count('\n'), 2);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared test fixtures for database sets.
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
 #include "schema/KalvoraSchema.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,20 @@ inline QString programmvorlage(const QString& kennwort)
     neu.setAutoRemove(false);
     kv::schema::createDatabaseSet(neu.path(), kennwort);
     kv::db::Workspace::instance().closeAll();
+    // Every copy of a template file carries its salt, so its key is the
+    // template's: derived here once, every later test process takes it in
+    // instead of deriving it again (the costly part of opening a file).
+    {
+        const QDir n(neu.path());
+        for (const QString& f : n.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+            kv::db::derivedKey(n.filePath(f), kennwort.toUtf8());
+        QFile schluessel(n.filePath(QStringLiteral("schluessel")));
+        if (!schluessel.open(QIODevice::WriteOnly)
+            || !schluessel.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+            || schluessel.write(kv::db::derivedKeysExport()) < 0)
+            throw std::runtime_error("database template keys could not be kept");
+        schluessel.close();
+    }
     QFile fertig(neu.path() + QStringLiteral("/fertig"));
     if (!fertig.open(QIODevice::WriteOnly))
         throw std::runtime_error("database template could not be finished");
@@ -65,6 +80,18 @@ inline QString programmvorlage(const QString& kennwort)
     if (!QFileInfo::exists(ziel + QStringLiteral("/fertig")))
         throw std::runtime_error("database template could not be kept");
     return ziel;
+}
+
+// The template's keys, taken in once per process and template.
+inline void schluesselUebernehmen(const QDir& vorlage)
+{
+    static QStringList genommen;
+    if (genommen.contains(vorlage.path()))
+        return;
+    genommen.append(vorlage.path());
+    QFile schluessel(vorlage.filePath(QStringLiteral("schluessel")));
+    if (schluessel.open(QIODevice::ReadOnly))
+        kv::db::derivedKeysImport(schluessel.readAll());
 }
 
 } // namespace vorlage_detail
@@ -94,6 +121,7 @@ inline kv::schema::DatabaseSetPaths leererDatenbanksatz(const QString& ordner,
     }
 
     const QDir programm(vorlage_detail::programmvorlage(kennwort));
+    vorlage_detail::schluesselUebernehmen(programm);
     vorlage_detail::dateienKopieren(programm, o, "database template could not be copied");
     const kv::schema::DatabaseSetNames namen;
     kv::schema::DatabaseSetPaths pfade;
