@@ -119,6 +119,8 @@ int workstation(const QString& dir);
 // painted plan; then steps of one day through the plan window, each painted
 // whole. Prints "start <ms>" and "window <ms> <ms> ...".
 int startOnce(const QString& dir, int windowSteps);
+// Points instance 0's start settings at the database set in `dir`.
+void pointSettingsAtSet(const QString& dir);
 // The real program on the sets in dir under the X display of DISPLAY,
 // driven by real input events; prints one line per figure (bench/XTime.cpp).
 int xtime(const QString& dir);

@@ -61,10 +61,8 @@ double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; 
 
 } // namespace
 
-int startOnce(const QString& dir, int windowSteps)
+void pointSettingsAtSet(const QString& dir)
 {
-    // The settings of instance 0 point at the set (this process's own
-    // settings location, see useOwnSettings).
     const InstanceNames n = InstanceNames::forInstance(0);
     const QDir d(dir);
     const QString app = QString::fromLatin1(kSettingsApp);
@@ -72,6 +70,13 @@ int startOnce(const QString& dir, int windowSteps)
     SaveSetting(app, section, n.SchluesselZentral, d.filePath(n.DBNameZentral));
     SaveSetting(app, section, n.SchluesselPfad, d.filePath(n.DBNameBelegung));
     SaveSetting(app, section, n.SchluesselBeispielPfad, d.filePath(n.DBNameBeispiel));
+}
+
+int startOnce(const QString& dir, int windowSteps)
+{
+    // The settings of instance 0 point at the set (this process's own
+    // settings location, see useOwnSettings).
+    pointSettingsAtSet(dir);
 
     HauptfensterAnmelden(&frmMain::Laden, &frmMain::Entladen);
     windowServices();

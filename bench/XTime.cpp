@@ -324,13 +324,7 @@ public:
         m_karte = m_ordner.filePath(QStringLiteral("karte"));
         // The settings of instance 0 point at the set (the settings folder
         // of the set's benchmark runs, see useOwnSettings).
-        const InstanceNames n = InstanceNames::forInstance(0);
-        const QDir d(set);
-        const QString app = QString::fromLatin1(kSettingsApp);
-        const QString section = QString::fromLatin1(kStartupSection);
-        SaveSetting(app, section, n.SchluesselZentral, d.filePath(n.DBNameZentral));
-        SaveSetting(app, section, n.SchluesselPfad, d.filePath(n.DBNameBelegung));
-        SaveSetting(app, section, n.SchluesselBeispielPfad, d.filePath(n.DBNameBeispiel));
+        pointSettingsAtSet(set);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
