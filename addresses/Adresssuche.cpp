@@ -96,6 +96,17 @@ QString Bedingung(const QString& Wort, const Suchoptionen& Felder, std::initiali
     return bedingungen.join(QStringLiteral(" OR "));
 }
 
+// Hits in first name, street or town are spread over the name order. The
+// walk reads about Zeilen / share rows, the ranges every hit and sort them:
+// the walk is cheaper once the hits exceed the square root of Zeilen times
+// the addresses. So the walk never reads much more than that many rows.
+qint64 Namensfolgegrenze(int Zeilen)
+{
+    const qint64 adressen =
+        std::max<qint64>(1, Arbeitsdatenbank().scalar(QStringLiteral("SELECT MAX(ID) FROM Address")).toLongLong());
+    return qint64(std::ceil(std::sqrt(double(std::max(Zeilen, 1)) * double(adressen))));
+}
+
 } // namespace
 
 AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder, bool Namensfolge)
@@ -142,13 +153,9 @@ bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, i
     if (anfang.isEmpty())
         return true;  // no range to read: walking in name order reads no more
     db::Database& d = Arbeitsdatenbank();
-    // Hits in first name, street or town are spread over the name order. The
-    // walk reads about Zeilen / share rows, the ranges every hit and sort
-    // them: the walk is cheaper once the hits exceed the square root of
-    // Zeilen times the addresses. The ranges are counted in their indexes
-    // (no row is read), each up to that bound.
-    const qint64 adressen = std::max<qint64>(1, d.scalar(QStringLiteral("SELECT MAX(ID) FROM Address")).toLongLong());
-    const qint64 grenze = qint64(std::ceil(std::sqrt(double(std::max(Zeilen, 1)) * double(adressen))));
+    // The ranges are counted in their indexes (no row is read), each up to
+    // the bound.
+    const qint64 grenze = Namensfolgegrenze(Zeilen);
     qint64 treffer = 0;
     const auto felder = Suchfelder(Felder);
     for (std::size_t i = 1; i < felder.size(); ++i) {
@@ -185,6 +192,32 @@ QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Fel
         treffer << AdressTreffer{rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString(),
                                  rs.field(3).toString(), rs.field(4).toString()};
     return treffer;
+}
+
+qint32 AdresszeilenVorlesen(qint32 NachID, int Zeilen)
+{
+    // City is read so that every row's page is loaded, not only the IDs.
+    db::Recordset rs = Arbeitsdatenbank().openRecordset(
+        QStringLiteral("SELECT ID, City FROM Address WHERE ID > ? ORDER BY ID LIMIT ?"), {NachID, Zeilen});
+    qint32 letzte = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        letzte = rs.field(0).toInt();
+        (void)rs.field(1);
+    }
+    return letzte;
+}
+
+void NamensfolgeVorlesen(int Zeilen)
+{
+    // Ordered as the index (last name, then ID): the engine walks it and
+    // reads no row, the index holding every column the statement needs.
+    Arbeitsdatenbank().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Address ORDER BY LastName, ID LIMIT ?)"), {Zeilen});
+}
+
+int AdressSucheWeglaenge(int Zeilen)
+{
+    return int(2 * Namensfolgegrenze(Zeilen));
 }
 
 QList<qint32> ReservierungenUmHeute(qint32 IDAdresse, const QDate& Heute)

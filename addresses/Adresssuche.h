@@ -67,6 +67,21 @@ bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, i
 // ticked field gives no hit.
 QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Felder, int Ab, int Anzahl);
 
+// Reads done ahead so that the first search after the start finds the pages
+// it needs decrypted in the connection's cache (addresses/
+// AdressSucheVorwaermen.h runs them in idle time). Each is one short
+// statement; none keeps a read open.
+//
+// The rows after ID NachID, up to Zeilen of them in ID order; the last ID
+// read, 0 when no row was left.
+qint32 AdresszeilenVorlesen(qint32 NachID, int Zeilen);
+// The first Zeilen entries of the last-name index (the order's start).
+void NamensfolgeVorlesen(int Zeilen);
+// How far the walk in last-name order reads at most for a first page of
+// Zeilen hits: beyond it the ranges are read instead (twice the bound
+// AdressSucheInNamensfolge compares with).
+int AdressSucheWeglaenge(int Zeilen);
+
 // IDs of the reservations that have the address as guest or as billing
 // address and whose arrival day lies at most 31 days before or after Heute,
 // the earliest arrival first (the waiting position counts as well).

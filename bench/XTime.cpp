@@ -14,7 +14,8 @@
 //
 // Settings (environment): KALVORA_XTIME_RUNS (runs of each figure, 15),
 // KALVORA_XTIME_STARTS (starts for the first opens, 3), KALVORA_XTIME_ONLY
-// (parts: first, commit, editor, invoice, search, month, allrooms),
+// (parts: first, firstsearch (the first quick search only), commit, editor,
+// invoice, search, month, allrooms),
 // KALVORA_XTIME_YEARS (10 or 40: one set only), KALVORA_XTIME_PROGRAM
 // (another build of the program, to compare), KALVORA_XTIME_PAUSE (ms
 // before each timed input, with the program's id, for a profiler),
@@ -667,12 +668,12 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
     // First opens: each in a start of its own, nothing opened before.
     QList<double> ersteRes, ersteRech, ersteSuche;
     const QStringList woerter = suchwoerter(set, laeufe + ersteStarts);
-    for (int i = 0; i < ersteStarts && teil("first"); ++i) {
-        {
+    for (int i = 0; i < ersteStarts && (teil("first") || teil("firstsearch")); ++i) {
+        if (teil("first")) {
             Programm p(x, set);
             ersteRes << reservierungOeffnen(p, p.karte().zellen.at(p.karte().zellen.size() / 2).second);
         }
-        {
+        if (teil("first")) {
             Programm p(x, set);
             ersteRech << rechnungOeffnen(p, rechnungszelle(set, p.karte()).second);
         }

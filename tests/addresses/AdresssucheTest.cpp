@@ -220,3 +220,44 @@ TEST_F(Adresssuche, BothFormsGiveTheSamePagesInNameOrder)
 }
 
 } // namespace
+
+#include "addresses/AdressSucheVorwaermen.h"
+
+namespace {
+
+// The reads ahead of the first search: the rows in steps of ID order to the
+// last, then the start of the name order; a new working database ends them.
+TEST_F(Adresssuche, ReadsAheadStepThroughEveryRowAndEnd)
+{
+    QList<qint32> ids;
+    for (auto rs = db().openRecordset(QStringLiteral("SELECT ID FROM Address ORDER BY ID")); !rs.eof(); rs.moveNext())
+        ids << rs.field(0).toInt();
+    ASSERT_GT(ids.size(), 7);
+    QList<qint32> letzte;
+    for (qint32 nach = 0; (nach = kv::AdresszeilenVorlesen(nach, 3)) != 0;)
+        letzte << nach;
+    QList<qint32> erwartet;
+    for (qsizetype i = 2; i < ids.size() + 2; i += 3)
+        erwartet << ids.at(std::min(i, ids.size() - 1));
+    EXPECT_EQ(letzte, erwartet);
+
+    kv::AdressSucheVorwaermer leser;
+    EXPECT_FALSE(leser.Laeuft());
+    leser.Starten();
+    int schritte = 0;
+    while (leser.Weiter())
+        ++schritte;
+    // One step for the rows (fewer than a step's worth), one finding none
+    // left, the name order ending it.
+    EXPECT_EQ(schritte, 2);
+    EXPECT_FALSE(leser.Laeuft());
+
+    leser.Starten();
+    const auto vorher = kv::Prog().DBBelegung;
+    kv::Prog().DBBelegung.reset();
+    EXPECT_FALSE(leser.Weiter());
+    EXPECT_FALSE(leser.Laeuft());
+    kv::Prog().DBBelegung = vorher;
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Reads the address rows and the name indexes of the working database once
+// in idle time after the start, so that the first quick search finds their
+// pages decrypted in the connection's cache and answers as fast as every
+// later one. Without it the first keystroke of a search reads and decrypts
+// several thousand pages of a large address file.
+//
+// The reads run in short steps (a few hundred rows each) from the event
+// loop, the first some time after the start so the plan is painted first;
+// any key, click or wheel of the user puts the next step off again, so a
+// step never stands in the way of typing. No step keeps a read open between
+// two events (another workstation's commit never waits for it). A failure,
+// a new working database or the end of the rows ends the reads; they are
+// only ahead reads, nothing depends on them.
+//
+//   AdressSucheVorwaermenStarten();   // once, when the main window is up
+#include <QObject>
+#include <QTimer>
+
+namespace kv {
+
+namespace db {
+class Database;
+}
+
+class AdressSucheVorwaermer : public QObject {
+    Q_OBJECT
+public:
+    // Pause before the first step and after every input of the user.
+    static constexpr int RuheMs = 700;
+    // Rows of the address table per step (about a millisecond on a large
+    // file).
+    static constexpr int ZeilenJeSchritt = 250;
+
+    explicit AdressSucheVorwaermer(QObject* parent = nullptr);
+    ~AdressSucheVorwaermer() override;
+
+    // Starts (again) from the beginning, the first step after RuheMs.
+    void Starten();
+    // True while steps are left.
+    bool Laeuft() const { return m_schritt != Schritt::Fertig; }
+    // One step now (tests): false when none was left.
+    bool Weiter();
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    enum class Schritt { Zeilen, Namen, Fertig };
+    void Takt();
+    void Beenden();
+
+    QTimer m_takt;
+    Schritt m_schritt = Schritt::Fertig;
+    qint32 m_nachID = 0;
+    const db::Database* m_db = nullptr;
+    bool m_horcht = false;   // the event filter is installed
+};
+
+// The program's one reader, started (again) when the main window is up.
+void AdressSucheVorwaermenStarten();
+
+} // namespace kv
