@@ -29,6 +29,8 @@ void AdressSucheVorwaermer::Starten()
     }
     m_schritt = Schritt::Zeilen;
     m_nachID = 0;
+    m_feld = 1;
+    m_stelle = Indexstelle();
     m_db = Prog().DBBelegung.get();
     m_takt.start(RuheMs);
 }
@@ -89,11 +91,18 @@ bool AdressSucheVorwaermer::Weiter()
                 m_schritt = Schritt::Namen;
             break;
         case Schritt::Namen:
-            // The start of the last-name order, as far as a search walks it
-            // (the ranges of the other fields are short reads of their
-            // indexes and need no help).
+            // The start of the last-name order, as far as a search walks it.
             NamensfolgeVorlesen(AdressSucheWeglaenge(AdressTrefferModell::Seitengroesse));
-            m_schritt = Schritt::Fertig;
+            m_schritt = Schritt::Felder;
+            break;
+        case Schritt::Felder:
+            // The indexes of first name, street and town, which the search
+            // reads in ranges and counts.
+            if (!AdressindexVorlesen(m_feld, m_stelle, EintraegeJeSchritt)) {
+                m_stelle = Indexstelle();
+                if (++m_feld > 3)
+                    m_schritt = Schritt::Fertig;
+            }
             break;
         case Schritt::Fertig:
             break;

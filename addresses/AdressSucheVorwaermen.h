@@ -1,5 +1,5 @@
 #pragma once
-// Reads the address rows and the name indexes of the working database once
+// Reads the address rows and the field indexes of the working database once
 // in idle time after the start, so that the first quick search finds their
 // pages decrypted in the connection's cache and answers as fast as every
 // later one. Without it the first keystroke of a search reads and decrypts
@@ -14,6 +14,8 @@
 // only ahead reads, nothing depends on them.
 //
 //   AdressSucheVorwaermenStarten();   // once, when the main window is up
+#include "addresses/Adresssuche.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -31,6 +33,8 @@ public:
     // Rows of the address table per step (about a millisecond on a large
     // file).
     static constexpr int ZeilenJeSchritt = 250;
+    // Entries of a field's index per step (they are small).
+    static constexpr int EintraegeJeSchritt = 1000;
 
     explicit AdressSucheVorwaermer(QObject* parent = nullptr);
     ~AdressSucheVorwaermer() override;
@@ -46,13 +50,15 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
-    enum class Schritt { Zeilen, Namen, Fertig };
+    enum class Schritt { Zeilen, Namen, Felder, Fertig };
     void Takt();
     void Beenden();
 
     QTimer m_takt;
     Schritt m_schritt = Schritt::Fertig;
     qint32 m_nachID = 0;
+    int m_feld = 1;
+    Indexstelle m_stelle;
     const db::Database* m_db = nullptr;
     bool m_horcht = false;   // the event filter is installed
 };

@@ -215,6 +215,39 @@ void NamensfolgeVorlesen(int Zeilen)
         QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Address ORDER BY LastName, ID LIMIT ?)"), {Zeilen});
 }
 
+bool AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen)
+{
+    static const char* const namen[] = {"LastName", "FirstName", "Address", "City"};
+    if (Feld < 0 || Feld > 3 || Zeilen <= 0)
+        return false;
+    const QString feld = QString::fromLatin1(namen[Feld]);
+    db::Database& d = Arbeitsdatenbank();
+    int gelesen = 0;
+    // The index holds each value's entries by ID: first the rest of the
+    // last value's entries, then the entries of the values after it. Every
+    // statement reads the index only.
+    if (Stelle.begonnen) {
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("SELECT ID FROM Address WHERE %1 = ? AND ID > ? ORDER BY ID LIMIT ?").arg(feld),
+            {Stelle.Wert, Stelle.ID, Zeilen});
+        for (; !rs.eof(); rs.moveNext(), ++gelesen)
+            Stelle.ID = rs.field(0).toInt();
+        if (gelesen == Zeilen)
+            return true;
+    }
+    db::Recordset rs = Stelle.begonnen
+        ? d.openRecordset(QStringLiteral("SELECT %1, ID FROM Address WHERE %1 > ? ORDER BY %1, ID LIMIT ?").arg(feld),
+                          {Stelle.Wert, Zeilen - gelesen})
+        : d.openRecordset(QStringLiteral("SELECT %1, ID FROM Address WHERE %1 >= '' ORDER BY %1, ID LIMIT ?").arg(feld),
+                          {Zeilen});
+    for (; !rs.eof(); rs.moveNext(), ++gelesen) {
+        Stelle.begonnen = true;
+        Stelle.Wert = rs.field(0).value();
+        Stelle.ID = rs.field(1).toInt();
+    }
+    return gelesen > 0;
+}
+
 int AdressSucheWeglaenge(int Zeilen)
 {
     return int(2 * Namensfolgegrenze(Zeilen));

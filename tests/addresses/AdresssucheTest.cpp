@@ -241,6 +241,25 @@ TEST_F(Adresssuche, ReadsAheadStepThroughEveryRowAndEnd)
         erwartet << ids.at(std::min(i, ids.size() - 1));
     EXPECT_EQ(letzte, erwartet);
 
+    // Each field's index in steps, every entry with a value once, equal
+    // values (in any letter case) among them.
+    adresse(QStringLiteral("Nagel"), QStringLiteral("ute"), QStringLiteral("Marktweg 3"), QStringLiteral("BONN"));
+    adresse(QStringLiteral("Nagel"), QStringLiteral("Ute"), QString(), QStringLiteral("Bonn"));
+    for (int feld = 1; feld <= 3; ++feld) {
+        const char* name = feld == 1 ? "FirstName" : feld == 2 ? "Address" : "City";
+        const int mitWert =
+            db().scalar(QStringLiteral("SELECT COUNT(%1) FROM Address").arg(QString::fromLatin1(name))).toInt();
+        ASSERT_GT(mitWert, 2) << name;
+        kv::Indexstelle stelle;
+        int schritte = 0;
+        while (kv::AdressindexVorlesen(feld, stelle, 1))
+            ++schritte;
+        EXPECT_EQ(schritte, mitWert) << name;
+        kv::Indexstelle ganz;
+        EXPECT_TRUE(kv::AdressindexVorlesen(feld, ganz, 1000));
+        EXPECT_FALSE(kv::AdressindexVorlesen(feld, ganz, 1000));
+    }
+
     kv::AdressSucheVorwaermer leser;
     EXPECT_FALSE(leser.Laeuft());
     leser.Starten();
@@ -248,8 +267,9 @@ TEST_F(Adresssuche, ReadsAheadStepThroughEveryRowAndEnd)
     while (leser.Weiter())
         ++schritte;
     // One step for the rows (fewer than a step's worth), one finding none
-    // left, the name order ending it.
-    EXPECT_EQ(schritte, 2);
+    // left, one for the name order, two for each field's index (the last
+    // finding none ends the reads).
+    EXPECT_EQ(schritte, 8);
     EXPECT_FALSE(leser.Laeuft());
 
     leser.Starten();
