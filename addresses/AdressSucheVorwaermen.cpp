@@ -32,7 +32,7 @@ void AdressSucheVorwaermer::Starten()
     m_feld = 1;
     m_stelle = Indexstelle();
     m_db = Prog().DBBelegung.get();
-    m_takt.start(RuheMs);
+    m_takt.start(AnfangMs);
 }
 
 void AdressSucheVorwaermer::Beenden()

@@ -6,7 +6,7 @@
 // several thousand pages of a large address file.
 //
 // The reads run in short steps (a few hundred rows each) from the event
-// loop, the first some time after the start so the plan is painted first;
+// loop, the first shortly after the start, once the plan is painted;
 // any key, click or wheel of the user puts the next step off again, so a
 // step never stands in the way of typing. No step keeps a read open between
 // two events (another workstation's commit never waits for it). A failure,
@@ -28,7 +28,10 @@ class Database;
 class AdressSucheVorwaermer : public QObject {
     Q_OBJECT
 public:
-    // Pause before the first step and after every input of the user.
+    // Pause before the first step: the main window's first paint comes
+    // first (a step is short, events are served between steps).
+    static constexpr int AnfangMs = 100;
+    // Pause after every input of the user and while a dialog is in front.
     static constexpr int RuheMs = 700;
     // Rows of the address table per step (about a millisecond on a large
     // file).
@@ -39,7 +42,7 @@ public:
     explicit AdressSucheVorwaermer(QObject* parent = nullptr);
     ~AdressSucheVorwaermer() override;
 
-    // Starts (again) from the beginning, the first step after RuheMs.
+    // Starts (again) from the beginning, the first step after AnfangMs.
     void Starten();
     // True while steps are left.
     bool Laeuft() const { return m_schritt != Schritt::Fertig; }
