@@ -592,7 +592,8 @@ bool frmReservierung::Reserv()
             fldID->setText(QString::number(w.ID));
         ergebnis = true;
         Aenderung->setText(QStringLiteral("Nein"));
-        if (!neu)
+        // "OK" lets the events run itself right after the save.
+        if (!neu && !m_SchliessenNachSpeichern)
             DoEvents();
         if (Farbe(cmdBlockbuchung) != FarbeGruen)
             cmdLoeschen->setEnabled(true);
@@ -686,7 +687,21 @@ void frmReservierung::cmdZu_Click()
         cmdWarten->setEnabled(false);
         P.InWarteposition = false;
         KuerzelBilden();
-        if (Reserv()) {
+        bool gespeichert = false;
+        {
+            m_SchliessenNachSpeichern = true;
+            const auto ende = qScopeGuard([this] { m_SchliessenNachSpeichern = false; });
+            gespeichert = Reserv();
+        }
+        if (gespeichert) {
+            // The window closes now: it is not painted again on its way
+            // out (the plan behind it is what the user waits for). Should
+            // it stay open after all, it is painted whole again.
+            setUpdatesEnabled(false);
+            const auto zeichnen = qScopeGuard([this] {
+                if (!m_entladen)
+                    setUpdatesEnabled(true);
+            });
             DoEvents();
             if (!P.AendernGewaehlt && !m_UeberschneidungGemeldet) {
                 setBusyPointer(false);
@@ -947,6 +962,10 @@ bool frmReservierung::Form_QueryUnload()
         if (ResVerwerfen)
             return true;
         const QString titel = Prog().Programmtitel;
+        // A question is asked over a window that paints itself.
+        if (Aenderung->text() == QLatin1String("Ja")
+            || (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr))
+            setUpdatesEnabled(true);
         if (Aenderung->text() == QLatin1String("Ja")) {
             switch (MsgBox(QStringLiteral("Änderungen der Reservierung speichern?"), MsgButtons::YesNoCancel, titel)) {
             case MsgResult::Yes:
