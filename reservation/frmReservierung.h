@@ -420,7 +420,6 @@ private:
     bool txtBeNummer_eigen_Validate();
     bool txtResDatum_Validate();
     bool m_UeberschneidungGemeldet = false;
-    bool m_SchliessenNachSpeichern = false;  // "OK": the save is followed by the close
     // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
     // yet written: the write checks it again.
     bool m_ZaehlerVergeben = false;

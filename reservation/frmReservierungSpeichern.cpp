@@ -592,9 +592,6 @@ bool frmReservierung::Reserv()
             fldID->setText(QString::number(w.ID));
         ergebnis = true;
         Aenderung->setText(QStringLiteral("Nein"));
-        // "OK" lets the events run itself right after the save.
-        if (!neu && !m_SchliessenNachSpeichern)
-            DoEvents();
         if (Farbe(cmdBlockbuchung) != FarbeGruen)
             cmdLoeschen->setEnabled(true);
         if (P.InWarteposition) {
@@ -687,13 +684,7 @@ void frmReservierung::cmdZu_Click()
         cmdWarten->setEnabled(false);
         P.InWarteposition = false;
         KuerzelBilden();
-        bool gespeichert = false;
-        {
-            m_SchliessenNachSpeichern = true;
-            const auto ende = qScopeGuard([this] { m_SchliessenNachSpeichern = false; });
-            gespeichert = Reserv();
-        }
-        if (gespeichert) {
+        if (Reserv()) {
             // The window closes now: it is not painted again on its way
             // out (the plan behind it is what the user waits for). Should
             // it stay open after all, it is painted whole again.
