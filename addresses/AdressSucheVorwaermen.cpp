@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <algorithm>
 #include <exception>
 
 namespace kv {
@@ -27,8 +28,8 @@ void AdressSucheVorwaermer::Starten()
         app->installEventFilter(this);
         m_horcht = true;
     }
-    m_schritt = Schritt::Zeilen;
-    m_nachID = 0;
+    m_schritt = Schritt::Namen;
+    m_rest = -1;
     m_feld = 1;
     m_stelle = Indexstelle();
     m_db = Prog().DBBelegung.get();
@@ -83,22 +84,21 @@ bool AdressSucheVorwaermer::Weiter()
     }
     try {
         switch (m_schritt) {
-        case Schritt::Zeilen:
-            // The rows in ID order: the pages of the table, read one after
-            // the other.
-            m_nachID = AdresszeilenVorlesen(m_nachID, ZeilenJeSchritt);
-            if (m_nachID == 0)
-                m_schritt = Schritt::Namen;
-            break;
         case Schritt::Namen:
-            // The start of the last-name order, as far as a search walks it.
-            NamensfolgeVorlesen(AdressSucheWeglaenge(AdressTrefferModell::Seitengroesse));
-            m_schritt = Schritt::Felder;
+            // The start of the last-name order with its rows, as far as a
+            // search walks it.
+            if (m_rest < 0)
+                m_rest = AdressSucheWeglaenge(AdressTrefferModell::Seitengroesse);
+            if (const int n = AdressindexVorlesen(0, m_stelle, std::min(m_rest, ZeilenJeSchritt), true);
+                n == 0 || (m_rest -= n) <= 0) {
+                m_stelle = Indexstelle();
+                m_schritt = Schritt::Felder;
+            }
             break;
         case Schritt::Felder:
             // The indexes of first name, street and town, which the search
             // reads in ranges and counts.
-            if (!AdressindexVorlesen(m_feld, m_stelle, EintraegeJeSchritt)) {
+            if (AdressindexVorlesen(m_feld, m_stelle, EintraegeJeSchritt) == 0) {
                 m_stelle = Indexstelle();
                 if (++m_feld > 3)
                     m_schritt = Schritt::Fertig;

@@ -194,58 +194,40 @@ QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Fel
     return treffer;
 }
 
-qint32 AdresszeilenVorlesen(qint32 NachID, int Zeilen)
-{
-    // City is read so that every row's page is loaded, not only the IDs.
-    db::Recordset rs = Arbeitsdatenbank().openRecordset(
-        QStringLiteral("SELECT ID, City FROM Address WHERE ID > ? ORDER BY ID LIMIT ?"), {NachID, Zeilen});
-    qint32 letzte = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        letzte = rs.field(0).toInt();
-        (void)rs.field(1);
-    }
-    return letzte;
-}
-
-void NamensfolgeVorlesen(int Zeilen)
-{
-    // Ordered as the index (last name, then ID): the engine walks it and
-    // reads no row, the index holding every column the statement needs.
-    Arbeitsdatenbank().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM Address ORDER BY LastName, ID LIMIT ?)"), {Zeilen});
-}
-
-bool AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen)
+int AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen, bool mitZeilen)
 {
     static const char* const namen[] = {"LastName", "FirstName", "Address", "City"};
     if (Feld < 0 || Feld > 3 || Zeilen <= 0)
-        return false;
+        return 0;
     const QString feld = QString::fromLatin1(namen[Feld]);
+    // City makes the engine read each entry's row too.
+    const QString zeile = mitZeilen ? QStringLiteral(", City") : QString();
     db::Database& d = Arbeitsdatenbank();
     int gelesen = 0;
     // The index holds each value's entries by ID: first the rest of the
-    // last value's entries, then the entries of the values after it. Every
-    // statement reads the index only.
+    // last value's entries, then the entries of the values after it.
     if (Stelle.begonnen) {
         db::Recordset rs = d.openRecordset(
-            QStringLiteral("SELECT ID FROM Address WHERE %1 = ? AND ID > ? ORDER BY ID LIMIT ?").arg(feld),
+            QStringLiteral("SELECT ID%2 FROM Address WHERE %1 = ? AND ID > ? ORDER BY ID LIMIT ?").arg(feld, zeile),
             {Stelle.Wert, Stelle.ID, Zeilen});
         for (; !rs.eof(); rs.moveNext(), ++gelesen)
             Stelle.ID = rs.field(0).toInt();
         if (gelesen == Zeilen)
-            return true;
+            return gelesen;
     }
     db::Recordset rs = Stelle.begonnen
-        ? d.openRecordset(QStringLiteral("SELECT %1, ID FROM Address WHERE %1 > ? ORDER BY %1, ID LIMIT ?").arg(feld),
-                          {Stelle.Wert, Zeilen - gelesen})
-        : d.openRecordset(QStringLiteral("SELECT %1, ID FROM Address WHERE %1 >= '' ORDER BY %1, ID LIMIT ?").arg(feld),
-                          {Zeilen});
+        ? d.openRecordset(
+              QStringLiteral("SELECT %1, ID%2 FROM Address WHERE %1 > ? ORDER BY %1, ID LIMIT ?").arg(feld, zeile),
+              {Stelle.Wert, Zeilen - gelesen})
+        : d.openRecordset(
+              QStringLiteral("SELECT %1, ID%2 FROM Address WHERE %1 >= '' ORDER BY %1, ID LIMIT ?").arg(feld, zeile),
+              {Zeilen});
     for (; !rs.eof(); rs.moveNext(), ++gelesen) {
         Stelle.begonnen = true;
         Stelle.Wert = rs.field(0).value();
         Stelle.ID = rs.field(1).toInt();
     }
-    return gelesen > 0;
+    return gelesen;
 }
 
 int AdressSucheWeglaenge(int Zeilen)

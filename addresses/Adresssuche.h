@@ -72,11 +72,6 @@ QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Fel
 // AdressSucheVorwaermen.h runs them in idle time). Each is one short
 // statement; none keeps a read open.
 //
-// The rows after ID NachID, up to Zeilen of them in ID order; the last ID
-// read, 0 when no row was left.
-qint32 AdresszeilenVorlesen(qint32 NachID, int Zeilen);
-// The first Zeilen entries of the last-name index (the order's start).
-void NamensfolgeVorlesen(int Zeilen);
 // A place in the index of an address field: the entries after it are read
 // next.
 struct Indexstelle {
@@ -84,11 +79,12 @@ struct Indexstelle {
     QVariant Wert;   // the field's value in the last entry read
     qint32 ID = 0;   // and its address
 };
-// Reads up to Zeilen entries of the index of a field (1 first name, 2
-// street, 3 town, as in Suchoptionen) after Stelle, from the index alone,
-// and moves Stelle behind them; false when none was left. Entries without a
-// value are left out (no search reads them).
-bool AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen);
+// Reads up to Zeilen entries of the index of a field (0 last name, 1 first
+// name, 2 street, 3 town, as in Suchoptionen) after Stelle, from the index
+// alone or, with mitZeilen, each entry's row as well, and moves Stelle
+// behind them; the number of entries read, 0 when none was left. Entries
+// without a value are left out (no search reads them in order).
+int AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen, bool mitZeilen = false);
 // How far the walk in last-name order reads at most for a first page of
 // Zeilen hits: beyond it the ranges are read instead (twice the bound
 // AdressSucheInNamensfolge compares with).

@@ -225,39 +225,27 @@ TEST_F(Adresssuche, BothFormsGiveTheSamePagesInNameOrder)
 
 namespace {
 
-// The reads ahead of the first search: the rows in steps of ID order to the
-// last, then the start of the name order; a new working database ends them.
-TEST_F(Adresssuche, ReadsAheadStepThroughEveryRowAndEnd)
+// The reads ahead of the first search: each field's index in steps to its
+// end; a new working database ends them.
+TEST_F(Adresssuche, ReadsAheadStepThroughEachIndexAndEnd)
 {
-    QList<qint32> ids;
-    for (auto rs = db().openRecordset(QStringLiteral("SELECT ID FROM Address ORDER BY ID")); !rs.eof(); rs.moveNext())
-        ids << rs.field(0).toInt();
-    ASSERT_GT(ids.size(), 7);
-    QList<qint32> letzte;
-    for (qint32 nach = 0; (nach = kv::AdresszeilenVorlesen(nach, 3)) != 0;)
-        letzte << nach;
-    QList<qint32> erwartet;
-    for (qsizetype i = 2; i < ids.size() + 2; i += 3)
-        erwartet << ids.at(std::min(i, ids.size() - 1));
-    EXPECT_EQ(letzte, erwartet);
-
     // Each field's index in steps, every entry with a value once, equal
     // values (in any letter case) among them.
     adresse(QStringLiteral("Nagel"), QStringLiteral("ute"), QStringLiteral("Marktweg 3"), QStringLiteral("BONN"));
     adresse(QStringLiteral("Nagel"), QStringLiteral("Ute"), QString(), QStringLiteral("Bonn"));
-    for (int feld = 1; feld <= 3; ++feld) {
-        const char* name = feld == 1 ? "FirstName" : feld == 2 ? "Address" : "City";
+    for (int feld = 0; feld <= 3; ++feld) {
+        const char* name = feld == 0 ? "LastName" : feld == 1 ? "FirstName" : feld == 2 ? "Address" : "City";
         const int mitWert =
             db().scalar(QStringLiteral("SELECT COUNT(%1) FROM Address").arg(QString::fromLatin1(name))).toInt();
         ASSERT_GT(mitWert, 2) << name;
         kv::Indexstelle stelle;
         int schritte = 0;
-        while (kv::AdressindexVorlesen(feld, stelle, 1))
+        while (kv::AdressindexVorlesen(feld, stelle, 1, feld == 0) == 1)
             ++schritte;
         EXPECT_EQ(schritte, mitWert) << name;
         kv::Indexstelle ganz;
-        EXPECT_TRUE(kv::AdressindexVorlesen(feld, ganz, 1000));
-        EXPECT_FALSE(kv::AdressindexVorlesen(feld, ganz, 1000));
+        EXPECT_EQ(kv::AdressindexVorlesen(feld, ganz, 1000), mitWert) << name;
+        EXPECT_EQ(kv::AdressindexVorlesen(feld, ganz, 1000), 0) << name;
     }
 
     kv::AdressSucheVorwaermer leser;
@@ -266,10 +254,10 @@ TEST_F(Adresssuche, ReadsAheadStepThroughEveryRowAndEnd)
     int schritte = 0;
     while (leser.Weiter())
         ++schritte;
-    // One step for the rows (fewer than a step's worth), one finding none
-    // left, one for the name order, two for each field's index (the last
-    // finding none ends the reads).
-    EXPECT_EQ(schritte, 8);
+    // One step for the name order (shorter than a search's walk), one
+    // finding none left, two for each field's index (the last finding none
+    // ends the reads).
+    EXPECT_EQ(schritte, 7);
     EXPECT_FALSE(leser.Laeuft());
 
     leser.Starten();
