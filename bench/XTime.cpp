@@ -632,8 +632,9 @@ std::pair<qint32, QPoint> rechnungszelle(const QString& set, const Karte& k)
     return gewaehlt;
 }
 
-// The parts named in KALVORA_XTIME_ONLY (comma-separated: first, commit,
-// editor, invoice, search, month, allrooms), all without it.
+// The parts named in KALVORA_XTIME_ONLY (comma-separated: first,
+// firstsearch, commit, editor, invoice, search, month, allrooms), all
+// without it.
 bool teil(const char* name)
 {
     const QStringList nur = qEnvironmentVariable("KALVORA_XTIME_ONLY").split(u',', Qt::SkipEmptyParts);
