@@ -6,6 +6,9 @@
 #include "tests/settings/Parametertest.h"
 #include "tests/support/Arbeitsplaetze.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <cstdio>
 
 using namespace kv;
@@ -246,6 +249,14 @@ TEST(KindprozessZimmerverschiebung, Verschieben)
     test::GemeinsamerStart();
     int zuege = 0;
     for (; zuege < 50; ++zuege) {
+        // Half way, wait until the other workstation has read the plan once,
+        // so that its reads meet the moves however the two are scheduled.
+        if (zuege == 25) {
+            QDeadlineTimer frist(120000);
+            while (!d->scalar(QStringLiteral("SELECT 1 FROM tblParameter WHERE Satz = 'EinmalGelesen'")).isValid()
+                   && !frist.hasExpired())
+                QThread::msleep(1);
+        }
         const int von = 1 + zuege % 5;
         ZimmerVerschiebenSchreiben(*d, von, 1 + (von + 1) % 5, 5);
     }
@@ -273,6 +284,8 @@ TEST_F(Verschiebetest, ZweiterArbeitsplatzSiehtNieEinenHalbenZug)
         fehler.doppelt += p.doppelt;
         fehler.geparkt += p.geparkt;
         fehler.hilfAnders += p.hilfAnders;
+        if (gelesen == 1)
+            lokal->execute(QStringLiteral("INSERT INTO tblParameter (Satz) VALUES ('EinmalGelesen')"));
     } while (!fertig() && gelesen < 1000000);
     const QString aus = test::Ausgabe(*kinder.front());
     EXPECT_EQ(test::Wert(aus, QStringLiteral("zuege")), "50");
