@@ -2,15 +2,27 @@
 # standard library and (in tests) GoogleTest headers, and parsing them is most
 # of a cold compile. They are compiled once per build into two precompiled
 # headers that every other target reuses:
-#   - kv_platform's: the libraries, tools, programs, benchmark and fuzz
-#     targets (same definitions and -fPIC everywhere);
+#   - kv_platform's: the libraries, tools, programs and benchmark (same
+#     definitions and -fPIC everywhere);
 #   - kv_test_support's: the same headers plus GoogleTest, for the test
-#     programs (which get GoogleTest's definitions).
+#     programs (which get GoogleTest's definitions);
+#   - and in the fuzz build one more for the fuzz targets, whose compile
+#     options differ (-fsanitize=fuzzer).
 # Only outside headers go in: our own headers change too often, and a file
-# still includes everything it uses (a build with -DKV_PCH=OFF checks that).
+# still includes everything it uses (the g++ build, without them, checks that).
 # The SQL extension (sqlext/) is left alone: it is a plugin with a definition
 # set of its own and sees SQLite through its extension header.
-option(KV_PCH "Precompile the common Qt, standard and GoogleTest headers" ON)
+# On by default with clang (the sanitizer and fuzz build), where it saves
+# about a third of the build's compile time. With g++ it stays off: g++'s
+# precompiled header of these headers with debug information is over 200 MB,
+# and loading it into every file costs more than the parsing it saves (a
+# cold build measured at -O2 -g took more CPU time with it than without).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_kv_pch_default ON)
+else()
+  set(_kv_pch_default OFF)
+endif()
+option(KV_PCH "Precompile the common Qt, standard and GoogleTest headers" ${_kv_pch_default})
 
 set(KV_PCH_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <exception>
@@ -70,6 +82,7 @@ function(kv_precompile_headers)
     target_precompile_headers(kv_test_support PRIVATE ${KV_PCH_HEADERS} <gtest/gtest.h>)
   endif()
   _kv_targets_below(${CMAKE_SOURCE_DIR} _all)
+  set(_fuzz_owner "")
   foreach(_t ${_all})
     if(_t STREQUAL "kv_platform" OR _t STREQUAL "kv_test_support")
       continue()
@@ -79,7 +92,17 @@ function(kv_precompile_headers)
       continue()
     endif()
     get_target_property(_libs ${_t} LINK_LIBRARIES)
-    if("kv_test_support" IN_LIST _libs)
+    get_target_property(_opts ${_t} COMPILE_OPTIONS)
+    if("-fsanitize=fuzzer" IN_LIST _opts)
+      # clang takes a precompiled header only from a compile with the same
+      # sanitizers: the fuzz targets share one of their own.
+      if(_fuzz_owner)
+        target_precompile_headers(${_t} REUSE_FROM ${_fuzz_owner})
+      else()
+        target_precompile_headers(${_t} PRIVATE ${KV_PCH_HEADERS})
+        set(_fuzz_owner ${_t})
+      endif()
+    elseif("kv_test_support" IN_LIST _libs)
       target_precompile_headers(${_t} REUSE_FROM kv_test_support)
     elseif(_t MATCHES "^kv_" OR "kv_platform" IN_LIST _libs)
       target_precompile_headers(${_t} REUSE_FROM kv_platform)
