@@ -23,10 +23,25 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
     if (luecken != QLatin1String("Alle"))
         return qint32(hoechster + 1);
     // As many counters as the highest one: no gap, as long as no counter is
-    // carried twice (the save never gives one twice). The count walks the
-    // index alone; only when it shows doubles are the distinct counters
-    // counted (in index order, no sorting).
-    qint64 anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer > 0")).toLongLong();
+    // carried twice (the save never gives one twice). The counters are
+    // counted without stepping through them where that is cheaper: all rows
+    // (the engine adds up the entries of its smallest index page by page,
+    // without reading them) less those without a counter (Null, 0 or
+    // less, a short range at the start of the index of BelegNummer), as long
+    // as these are fewer than the counters; otherwise the counters are
+    // counted in that index. Every stored value is either Null, at most 0
+    // or above 0 (a text above every number), so both give the same count.
+    // Only when the count shows doubles are the distinct counters counted
+    // (in index order, no sorting).
+    const qint64 zeilen = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong();
+    qint64 anzahl = 0;
+    if (zeilen - hoechster < hoechster)
+        anzahl = zeilen
+                 - d.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer IS NULL) + "
+                                           "(SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer <= 0)"))
+                       .toLongLong();
+    else
+        anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer > 0")).toLongLong();
     if (anzahl > hoechster)
         anzahl = d.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT BelegNummer FROM tblBelegung "
                                          "WHERE BelegNummer > 0 GROUP BY BelegNummer)"))

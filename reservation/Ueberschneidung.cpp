@@ -38,6 +38,23 @@ namespace {
 // ones (and those without a length) through the index on the length.
 constexpr int KurzeAufenthalteBis = 31;
 
+// The connection last found to have the length column. A file never loses
+// the column once it has it, so the question (a read of the table's
+// definition, as costly as the test itself) is asked again only for another
+// connection; should a connection at the same address lack it after all,
+// the failing query asks again (see below).
+const db::Database* mitAufenthaltstagen = nullptr;
+
+bool AufenthaltstageVorhanden(db::Database& d)
+{
+    if (mitAufenthaltstagen == &d)
+        return true;
+    if (!d.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage")))
+        return false;
+    mitAufenthaltstagen = &d;
+    return true;
+}
+
 } // namespace
 
 QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const QDate& S, const QDate& E,
@@ -46,9 +63,10 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
     QList<qint32> ids;
     if (zimmer == 0 || !S.isValid() || !E.isValid())
         return ids;
+    const bool gemerkt = mitAufenthaltstagen == &d;
     db::Params p;
     QString kandidaten;
-    if (d.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage"))) {
+    if (AufenthaltstageVorhanden(d)) {
         // Every colliding row is among these, each part read through an
         // index range (the room's index would read every stay of the room,
         // forty years of them): it arrives or departs inside S..E, or it
@@ -70,11 +88,22 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
     p << zimmer;
     p << UeberschneidungsParameter(S, E);
     p << ausserID << ausserID;
-    d.forEachRow(QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + kandidaten
-                     + QStringLiteral("tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
-                     + UeberschneidungsBedingung()
-                     + QStringLiteral(" AND (? <= 0 OR tblBelegung.ID <> ?) ORDER BY tblBelegung.ID"),
-                 p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    try {
+        d.forEachRow(QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + kandidaten
+                         + QStringLiteral("tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
+                         + UeberschneidungsBedingung()
+                         + QStringLiteral(" AND (? <= 0 OR tblBelegung.ID <> ?) ORDER BY tblBelegung.ID"),
+                     p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    } catch (const db::DbError&) {
+        // A remembered answer about the column that no longer holds (another
+        // connection at the same address): asked again, the test runs anew.
+        if (!gemerkt)
+            throw;
+        mitAufenthaltstagen = nullptr;
+        if (d.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage")))
+            throw;
+        return UeberschneidendeBelegungen(d, zimmer, S, E, ausserID);
+    }
     return ids;
 }
 

@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
@@ -54,6 +55,11 @@ bool frmReservierung::ResVerwerfen = false;
 // ---------------------------------------------------------------------------
 // Opening
 
+namespace {
+// How long a closed editor waits for its deletion.
+constexpr int kAbbauNachMs = 200;
+} // namespace
+
 void frmReservierung::Zeigen(const ReservierungsAufruf& aufruf)
 {
     Aufruf = aufruf;
@@ -66,6 +72,15 @@ void frmReservierung::Zeigen(const ReservierungsAufruf& aufruf)
         // end of the program): the unload still resets the variables.
         f->Form_Unload();
         f->m_entladen = true;
+    }
+    // The closed window (hundreds of widgets) is taken down once the
+    // caller's redraw of the plan is on the screen, not before it: a moment
+    // later, from the event loop (the next round of the loop may come
+    // before the paint). Called outside any event loop (no round need
+    // follow), it goes at once.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        frmReservierung* geschlossen = f.release();
+        QTimer::singleShot(kAbbauNachMs, geschlossen, [geschlossen] { delete geschlossen; });
     }
 }
 

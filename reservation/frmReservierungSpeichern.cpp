@@ -592,8 +592,6 @@ bool frmReservierung::Reserv()
             fldID->setText(QString::number(w.ID));
         ergebnis = true;
         Aenderung->setText(QStringLiteral("Nein"));
-        if (!neu)
-            DoEvents();
         if (Farbe(cmdBlockbuchung) != FarbeGruen)
             cmdLoeschen->setEnabled(true);
         if (P.InWarteposition) {
@@ -687,6 +685,14 @@ void frmReservierung::cmdZu_Click()
         P.InWarteposition = false;
         KuerzelBilden();
         if (Reserv()) {
+            // The window closes now: it is not painted again on its way
+            // out (the plan behind it is what the user waits for). Should
+            // it stay open after all, it is painted whole again.
+            setUpdatesEnabled(false);
+            const auto zeichnen = qScopeGuard([this] {
+                if (!m_entladen)
+                    setUpdatesEnabled(true);
+            });
             DoEvents();
             if (!P.AendernGewaehlt && !m_UeberschneidungGemeldet) {
                 setBusyPointer(false);
@@ -947,6 +953,10 @@ bool frmReservierung::Form_QueryUnload()
         if (ResVerwerfen)
             return true;
         const QString titel = Prog().Programmtitel;
+        // A question is asked over a window that paints itself.
+        if (Aenderung->text() == QLatin1String("Ja")
+            || (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr))
+            setUpdatesEnabled(true);
         if (Aenderung->text() == QLatin1String("Ja")) {
             switch (MsgBox(QStringLiteral("Änderungen der Reservierung speichern?"), MsgButtons::YesNoCancel, titel)) {
             case MsgResult::Yes:

@@ -7,6 +7,10 @@
 #include "tests/reservation/Editorfixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -458,4 +462,48 @@ TEST_F(Editor, ZeigenModalUndHilfezeile)
     frmReservierung::Zeigen(a);
     EXPECT_EQ(Prog().LetzteBelegungID, id);
     EXPECT_FALSE(Prog().ReservierungGeoeffnet);
+}
+
+// "OK" saves and closes; the closed window is taken down after the caller's
+// redraw: later from the event loop when one runs, at once without one.
+TEST_F(Editor, OkSpeichertUndBautDasGeschlosseneFensterNachDemNeuzeichnenAb)
+{
+    const qint32 id = speichern(QStringLiteral("Berg01_09-21_09"));
+    ReservierungsAufruf a;
+    a.lnIdBelegung = id;
+    QPointer<frmReservierung> fenster;
+    auto okKlicken = [&](QDialog& d) {
+        auto& f = static_cast<frmReservierung&>(d);
+        fenster = &f;
+        f.cboLand->setEditText(QStringLiteral("Deutschland"));
+        f.fldInfo->setPlainText(QStringLiteral("Spätanreise"));
+        f.cmdZu_Click();
+        EXPECT_TRUE(f.IstEntladen());
+        return int(QDialog::Rejected);
+    };
+
+    antworten->replyDialog(okKlicken, QStringLiteral("frmReservierung"));
+    Prog().NeueReservierung = false;
+    frmReservierung::Zeigen(a);
+    EXPECT_TRUE(fenster.isNull());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Info FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Spätanreise"));
+
+    antworten->replyDialog(okKlicken, QStringLiteral("frmReservierung"));
+    Prog().NeueReservierung = false;
+    QEventLoop schleife;
+    bool nachZeigenDa = false;
+    QTimer::singleShot(0, &schleife, [&] {
+        frmReservierung::Zeigen(a);
+        nachZeigenDa = !fenster.isNull() && !fenster->isVisible();
+        schleife.quit();
+    });
+    schleife.exec();
+    EXPECT_TRUE(nachZeigenDa);
+    QElapsedTimer frist;
+    frist.start();
+    while (!fenster.isNull() && frist.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(fenster.isNull());
+    EXPECT_TRUE(antworten->shown().size() == 2) << antworten->shownTexts().join(u'|').toStdString();  // the two editors, no message
 }

@@ -102,11 +102,51 @@ TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
     db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = BelegNummer + 1 WHERE BelegNummer IS NOT NULL"));
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);  // 2, 3, 5
     // The gap is found through the index, not by reading the rows.
-    const QString plan = db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) "
-                                                          "FROM tblBelegung WHERE BelegNummer > 0"))
-                             .field(3)
-                             .toString();
-    EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"))) << plan.toStdString();
+    for (const char* sql : {"SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer > 0",
+                            "SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer <= 0",
+                            "SELECT COUNT(*) FROM tblBelegung WHERE BelegNummer IS NULL"}) {
+        const QString plan =
+            db->openRecordset(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(sql)).field(3).toString();
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"))) << sql << ": " << plan.toStdString();
+    }
+}
+
+// The counters are counted either directly or as all rows less those
+// without one, whichever is fewer: both ways give the same next counter,
+// with gaps, doubles, rows without a counter (Null, 0, less than 0) and a
+// counter stored as text.
+TEST_F(Speichern, NaechsterZaehlerGleichBeiWenigenUndVielenZeilenOhneZaehler)
+{
+    struct Fall {
+        const char* name;
+        QList<QVariant> zaehler;
+        int ohne;  // further rows without a counter (Null)
+        qint32 alle;
+        qint32 weiter;
+    };
+    const QVariant null;
+    const QList<Fall> faelle = {
+        {"dicht", {1, 2, 3, 4}, 0, 5, 5},
+        {"dicht, viele ohne", {1, 2, 3, 4}, 9, 5, 5},
+        {"Lücke", {1, 2, 4, 5}, 1, 3, 6},
+        {"Lücke, viele ohne", {1, 2, 4, 5}, 9, 3, 6},
+        {"doppelt ohne Lücke", {1, 2, 2, 3}, 0, 4, 4},
+        {"doppelt ohne Lücke, viele ohne", {1, 2, 2, 3}, 9, 4, 4},
+        {"0 und weniger", {0, -3, 1, 2, 3}, 0, 4, 4},
+        {"0 und weniger, Lücke", {0, -3, 1, 3, 4}, 1, 2, 5},
+        {"ohne 1", {2, 3}, 0, 1, 4},
+        {"Text", {1, 2, QStringLiteral("x")}, 0, 1, 1},
+    };
+    for (const Fall& f : faelle) {
+        db->execute(QStringLiteral("DELETE FROM tblBelegung"));
+        int n = 0;
+        for (const QVariant& z : f.zaehler)
+            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), z);
+        for (int i = 0; i < f.ohne; ++i)
+            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), null);
+        EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), f.alle) << f.name;
+        EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Freilassen")), f.weiter) << f.name;
+    }
 }
 
 // --- short key ---

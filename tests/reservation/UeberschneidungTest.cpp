@@ -108,3 +108,22 @@ TEST_F(Ueberschneidungsregel, LangeAufenthalteUndOhneLaengeWerdenGefunden)
     // The long stays are found: the hundred years collide with everything.
     EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(20), aug(21)).size(), 1);
 }
+
+TEST_F(Ueberschneidungsregel, VerbindungOhneLaengenspalteNebenEinerMitIhr)
+{
+    // A file without the length column (an older one) beside one with it:
+    // the test asks each connection as it is, in either order.
+    const qint32 fest = belegung(3, aug(10), aug(14));
+    QTemporaryDir ordner;
+    db::DatabasePtr alt =
+        db::Workspace::instance().createDatabase(ordner.filePath(QStringLiteral("Alt.mdb")), QStringLiteral("x"));
+    alt->execute(QStringLiteral("CREATE TABLE tblBelegung (ID INTEGER PRIMARY KEY, Zimmernummer INTEGER, Von TEXT, "
+                                "Bis TEXT, Gelöscht INTEGER)"));
+    alt->execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, Gelöscht) VALUES "
+                                "(7, 3, '2026-08-01', '2026-08-12', 0)"));
+    for (int runde = 0; runde < 2; ++runde) {
+        EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(11), aug(12)), QList<qint32>{fest});
+        EXPECT_EQ(UeberschneidendeBelegungen(*alt, 3, aug(11), aug(12)), QList<qint32>{7});
+        EXPECT_TRUE(UeberschneidendeBelegungen(*alt, 3, aug(12), aug(13)).isEmpty());
+    }
+}
