@@ -12,12 +12,18 @@
 # still includes everything it uses (the g++ build, without them, checks that).
 # The SQL extension (sqlext/) is left alone: it is a plugin with a definition
 # set of its own and sees SQLite through its extension header.
-# On by default with clang (the sanitizer and fuzz build), where it saves
-# about a third of the build's compile time. With g++ it stays off: g++'s
-# precompiled header of these headers with debug information is over 200 MB,
-# and loading it into every file costs more than the parsing it saves (a
-# cold build measured at -O2 -g took more CPU time with it than without).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+# On by default with clang (the sanitizer and fuzz build) when the build does
+# not go through ccache: there it saves over a third of a cold build's
+# compile time. Off by default
+#   - with g++: g++'s precompiled header of these headers with debug
+#     information is over 200 MB, and loading it into every file costs more
+#     than the parsing it saves (a cold build at -O2 -g took more CPU time
+#     with it than without);
+#   - with ccache: clang is handed the precompiled header's absolute path in
+#     the build folder, which ccache (4.7) puts into its hashes as it is, so a
+#     second checkout would hit the shared cache not once; without a
+#     precompiled header it hits it for every unchanged file.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(_kv_pch_default ON)
 else()
   set(_kv_pch_default OFF)
@@ -38,8 +44,9 @@ set(KV_PCH_HEADERS
   <QPlainTextEdit> <QPushButton> <QRadioButton> <QScrollBar> <QTableWidget>
   <QVBoxLayout> <QWidget>)
 
-# With ccache as compiler launcher: ccache reuses objects built against a
-# precompiled header only with these relaxations (the header's definitions
+# With ccache as compiler launcher and -DKV_PCH=ON: ccache reuses objects
+# built against a precompiled header (in the same build folder) only with
+# these relaxations (the header's definitions
 # are in the precompiled file, which ccache hashes; __DATE__/__TIME__ are
 # not used). The settings of the user's ccache configuration are kept.
 if(KV_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$")
