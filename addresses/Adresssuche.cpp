@@ -96,6 +96,17 @@ QString Bedingung(const QString& Wort, const Suchoptionen& Felder, std::initiali
     return bedingungen.join(QStringLiteral(" OR "));
 }
 
+// Hits in first name, street or town are spread over the name order. The
+// walk reads about Zeilen / share rows, the ranges every hit and sort them:
+// the walk is cheaper once the hits exceed the square root of Zeilen times
+// the addresses. So the walk never reads much more than that many rows.
+qint64 Namensfolgegrenze(int Zeilen)
+{
+    const qint64 adressen =
+        std::max<qint64>(1, Arbeitsdatenbank().scalar(QStringLiteral("SELECT MAX(ID) FROM Address")).toLongLong());
+    return qint64(std::ceil(std::sqrt(double(std::max(Zeilen, 1)) * double(adressen))));
+}
+
 } // namespace
 
 AdressSucheAbfrage AdressSucheBauen(const QString& Wort, const Suchoptionen& Felder, bool Namensfolge)
@@ -142,13 +153,9 @@ bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, i
     if (anfang.isEmpty())
         return true;  // no range to read: walking in name order reads no more
     db::Database& d = Arbeitsdatenbank();
-    // Hits in first name, street or town are spread over the name order. The
-    // walk reads about Zeilen / share rows, the ranges every hit and sort
-    // them: the walk is cheaper once the hits exceed the square root of
-    // Zeilen times the addresses. The ranges are counted in their indexes
-    // (no row is read), each up to that bound.
-    const qint64 adressen = std::max<qint64>(1, d.scalar(QStringLiteral("SELECT MAX(ID) FROM Address")).toLongLong());
-    const qint64 grenze = qint64(std::ceil(std::sqrt(double(std::max(Zeilen, 1)) * double(adressen))));
+    // The ranges are counted in their indexes (no row is read), each up to
+    // the bound.
+    const qint64 grenze = Namensfolgegrenze(Zeilen);
     qint64 treffer = 0;
     const auto felder = Suchfelder(Felder);
     for (std::size_t i = 1; i < felder.size(); ++i) {
@@ -185,6 +192,47 @@ QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Fel
         treffer << AdressTreffer{rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString(),
                                  rs.field(3).toString(), rs.field(4).toString()};
     return treffer;
+}
+
+int AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen, bool mitZeilen)
+{
+    static const char* const namen[] = {"LastName", "FirstName", "Address", "City"};
+    if (Feld < 0 || Feld > 3 || Zeilen <= 0)
+        return 0;
+    const QString feld = QString::fromLatin1(namen[Feld]);
+    // City makes the engine read each entry's row too.
+    const QString zeile = mitZeilen ? QStringLiteral(", City") : QString();
+    db::Database& d = Arbeitsdatenbank();
+    int gelesen = 0;
+    // The index holds each value's entries by ID: first the rest of the
+    // last value's entries, then the entries of the values after it.
+    if (Stelle.begonnen) {
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("SELECT ID%2 FROM Address WHERE %1 = ? AND ID > ? ORDER BY ID LIMIT ?").arg(feld, zeile),
+            {Stelle.Wert, Stelle.ID, Zeilen});
+        for (; !rs.eof(); rs.moveNext(), ++gelesen)
+            Stelle.ID = rs.field(0).toInt();
+        if (gelesen == Zeilen)
+            return gelesen;
+    }
+    db::Recordset rs = Stelle.begonnen
+        ? d.openRecordset(
+              QStringLiteral("SELECT %1, ID%2 FROM Address WHERE %1 > ? ORDER BY %1, ID LIMIT ?").arg(feld, zeile),
+              {Stelle.Wert, Zeilen - gelesen})
+        : d.openRecordset(
+              QStringLiteral("SELECT %1, ID%2 FROM Address WHERE %1 >= '' ORDER BY %1, ID LIMIT ?").arg(feld, zeile),
+              {Zeilen});
+    for (; !rs.eof(); rs.moveNext(), ++gelesen) {
+        Stelle.begonnen = true;
+        Stelle.Wert = rs.field(0).value();
+        Stelle.ID = rs.field(1).toInt();
+    }
+    return gelesen;
+}
+
+int AdressSucheWeglaenge(int Zeilen)
+{
+    return int(2 * Namensfolgegrenze(Zeilen));
 }
 
 QList<qint32> ReservierungenUmHeute(qint32 IDAdresse, const QDate& Heute)

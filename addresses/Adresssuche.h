@@ -67,6 +67,29 @@ bool AdressSucheInNamensfolge(const QString& Wort, const Suchoptionen& Felder, i
 // ticked field gives no hit.
 QList<AdressTreffer> AdressenSuchen(const QString& Wort, const Suchoptionen& Felder, int Ab, int Anzahl);
 
+// Reads done ahead so that the first search after the start finds the pages
+// it needs decrypted in the connection's cache (addresses/
+// AdressSucheVorwaermen.h runs them in idle time). Each is one short
+// statement; none keeps a read open.
+//
+// A place in the index of an address field: the entries after it are read
+// next.
+struct Indexstelle {
+    bool begonnen = false;
+    QVariant Wert;   // the field's value in the last entry read
+    qint32 ID = 0;   // and its address
+};
+// Reads up to Zeilen entries of the index of a field (0 last name, 1 first
+// name, 2 street, 3 town, as in Suchoptionen) after Stelle, from the index
+// alone or, with mitZeilen, each entry's row as well, and moves Stelle
+// behind them; the number of entries read, 0 when none was left. Entries
+// without a value are left out (no search reads them in order).
+int AdressindexVorlesen(int Feld, Indexstelle& Stelle, int Zeilen, bool mitZeilen = false);
+// How far the walk in last-name order reads at most for a first page of
+// Zeilen hits: beyond it the ranges are read instead (twice the bound
+// AdressSucheInNamensfolge compares with).
+int AdressSucheWeglaenge(int Zeilen);
+
 // IDs of the reservations that have the address as guest or as billing
 // address and whose arrival day lies at most 31 days before or after Heute,
 // the earliest arrival first (the waiting position counts as well).

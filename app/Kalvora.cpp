@@ -1,4 +1,5 @@
 // Kalvora: the main program. Its instance comes from its own file name.
+#include "addresses/AdressSucheVorwaermen.h"
 #include "addresses/clsDatenaufbereitung.h"
 #include "addresses/frmAdrSuchen.h"
 #include "common/Fensterdienste.h"
@@ -96,5 +97,7 @@ int main(int argc, char** argv)
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();
     if (!kv::Main(name))
         return 0;
+    // The quick search's pages read ahead in idle time after the plan.
+    kv::AdressSucheVorwaermenStarten();
     return app.exec();
 }

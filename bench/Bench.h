@@ -76,10 +76,12 @@ int run(const QString& dir);
 void makeOldCopy(const QString& dir, const QString& target);
 int makeOld(const QString& dir, const QString& target);
 
-// One measured figure: its runs in milliseconds.
+// One measured figure: its runs in milliseconds (or in unit, for a figure
+// that is no time, such as memory in MB).
 struct Figure {
     QString name;
     QList<double> ms;
+    QString unit = QStringLiteral("ms");
 };
 
 // "name: median ms (min … max, n runs)"
@@ -124,6 +126,11 @@ void pointSettingsAtSet(const QString& dir);
 // The real program on the sets in dir under the X display of DISPLAY,
 // driven by real input events; prints one line per figure (bench/XTime.cpp).
 int xtime(const QString& dir);
+// Memory of a process in megabytes: resident (VmRSS of /proc/PID/status)
+// and proportional (Pss of /proc/PID/smaps_rollup); pid 0 is this process.
+// 0 when unreadable.
+double residentMB(qint64 pid = 0);
+double proportionalMB(qint64 pid = 0);
 // Started on entry to main().
 QElapsedTimer& startTimer();
 

@@ -13,10 +13,12 @@
 #include "platform/db/Database.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <QElapsedTimer>
+#include <malloc.h>
 #include <memory>
 #include <stdexcept>
 
@@ -30,14 +32,19 @@ constexpr int kRuns = 21;
 constexpr int kWarmUp = 3;
 constexpr int kFirstRuns = 7;
 
-// Resident memory of the process in megabytes.
 double ResidentMB()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> teile = f.readAll().split(' ');
-    return teile.size() > 1 ? teile[1].toDouble() * 4096.0 / 1048576.0 : 0;
+    return residentMB();
+}
+
+// The heap memory in use in megabytes (the allocator's blocks in use and
+// its mapped large blocks). Unlike the resident set it does not hide what a
+// window takes in memory an earlier window freed, so it tells what the
+// window itself holds.
+double InUseMB()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / 1048576.0;
 }
 
 // One open to the window shown and painted; with mehr, the memory the open
@@ -107,7 +114,94 @@ QList<Figure> invoiceEditorFigures(const QString& dir)
     return figures;
 }
 
+constexpr int kMemoryRuns = 5;
+constexpr int kCycles = 20;
+
+// The link database of dir opened anew, as at a start: no page of any file
+// read yet.
+DatabasePtr NeuVerbinden(const QString& lokal, DatabasePtr& db)
+{
+    Prog().DBBelegung.reset();
+    db.reset();
+    Workspace::instance().closeAll();
+    db = Workspace::instance().openLinkDatabase(lokal, databasePassword());
+    Prog().DBBelegung = db;
+    return db;
+}
+
+// The memory the invoice editor adds: the heap in use before its first
+// open on a connection opened anew and with the editor shown and painted
+// (the pages its reads bring into the engine's page cache count, as they do
+// in the program; its backing store too), and again after it is closed;
+// then, on one connection, the growth per open and close (a leak shows
+// there). One open on a connection of its own goes first, so that what any
+// first window loads (fonts, styles) is not counted.
+QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
+{
+    const QString lokal = QDir(dir).filePath("Lokal.mdb");
+    DatabasePtr db = programState(dir);
+    Programmzustand& P = Prog();
+    Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
+    const QVariant id = db->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = 'RE-BENCH'"));
+    if (!id.isValid())
+        throw std::runtime_error("invoice editor memory: the set has no stay RE-BENCH (generate it anew)");
+    const double rssVorAllem = ResidentMB();
+    const double vorAllem = InUseMB();
+    NeuVerbinden(lokal, db);
+    EinmalOeffnen(id.toInt());
+    std::fprintf(stderr,
+                 "invoice editor memory%s: the first open in the process (Qt's first window too) added %.1f MB "
+                 "resident, %.1f MB in use\n",
+                 qPrintable(zusatz), ResidentMB() - rssVorAllem, InUseMB() - vorAllem);
+
+    Figure offen{QStringLiteral("invoice editor memory") + zusatz, {}, QStringLiteral("MB")};
+    Figure geschlossen{QStringLiteral("invoice editor memory after close") + zusatz, {}, QStringLiteral("MB")};
+    for (int run = 0; run < kMemoryRuns; ++run) {
+        NeuVerbinden(lokal, db);
+        const double rssVorher = ResidentMB();
+        const double vorher = InUseMB();
+        auto form = std::make_unique<frmRechnungPo>();
+        form->IDBelegung = id.toInt();
+        form->Ist_Angebot = false;
+        form->Laden();
+        form->show();
+        form->grab();
+        QCoreApplication::processEvents();
+        offen.ms << InUseMB() - vorher;
+        if (run == 0)
+            std::fprintf(stderr, "invoice editor memory%s: resident %.1f MB more with the editor shown\n",
+                         qPrintable(zusatz), ResidentMB() - rssVorher);
+        form->close();
+        form.reset();
+        QCoreApplication::processEvents();
+        geschlossen.ms << InUseMB() - vorher;
+    }
+
+    Figure zyklus{QStringLiteral("invoice editor memory per open and close") + zusatz, {}, QStringLiteral("MB")};
+    NeuVerbinden(lokal, db);
+    for (int i = 0; i < 3; ++i)
+        EinmalOeffnen(id.toInt());
+    for (int i = 0; i < kCycles; ++i) {
+        const double vorher = InUseMB();
+        EinmalOeffnen(id.toInt());
+        QCoreApplication::processEvents();
+        zyklus.ms << InUseMB() - vorher;
+    }
+    Fenster().ZimmerUeberschrift = nullptr;
+    P = Programmzustand{};
+    db.reset();
+    Workspace::instance().closeAll();
+    return {offen, geschlossen, zyklus};
+}
+
+QList<Figure> invoiceMemoryFigures(const QString& dir)
+{
+    return RechnungseditorSpeicher(dir, QString());
+}
+
 } // namespace
+
+const int invoiceMemoryRegistriert = registerFigures("invoicememory", &invoiceMemoryFigures, true);
 
 const int invoiceEditorRegistriert = registerFigures("invoiceeditor", &invoiceEditorFigures);
 

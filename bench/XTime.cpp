@@ -14,7 +14,8 @@
 //
 // Settings (environment): KALVORA_XTIME_RUNS (runs of each figure, 15),
 // KALVORA_XTIME_STARTS (starts for the first opens, 3), KALVORA_XTIME_ONLY
-// (parts: first, commit, editor, invoice, search, month, allrooms),
+// (parts: first, firstsearch (the first quick search only), commit, editor,
+// invoice, search, month, allrooms),
 // KALVORA_XTIME_YEARS (10 or 40: one set only), KALVORA_XTIME_PROGRAM
 // (another build of the program, to compare), KALVORA_XTIME_PAUSE (ms
 // before each timed input, with the program's id, for a profiler),
@@ -557,9 +558,12 @@ double reservierungOk(Programm& p)
 // ("R&echnungen", the key e), or, where the right click opens the stay,
 // with the reservation editor's "Rechnung"; the time from that input to
 // the invoice editor's last paint. Closed again with its "Schließen" (and
-// the reservation editor with "OK"), untimed.
-double rechnungOeffnen(Programm& p, QPoint zelle)
+// the reservation editor with "OK"), untimed. With mehr: the program's
+// resident memory (VmRSS) with the editor shown less that before the
+// input.
+double rechnungOeffnen(Programm& p, QPoint zelle, double* mehr = nullptr)
 {
+    const double vorher = mehr ? residentMB(p.pid()) : 0;
     int seq = p.karte().seq;
     p.klicken(zelle, 3);
     const Karte k = p.neueKarte(seq, [](const Karte& k) {
@@ -570,6 +574,8 @@ double rechnungOeffnen(Programm& p, QPoint zelle)
     const double ms = ueberReservierung ? p.klicken(p.element(kReservierung, QStringLiteral("cmdRechnung")).center())
                                         : p.tippen('e');
     p.neueKarte(seq, [](const Karte& k) { return k.fensterDerKlasse(kRechnung) != nullptr; });
+    if (mehr)
+        *mehr = residentMB(p.pid()) - vorher;
     seq = p.karte().seq;
     p.klicken(p.element(kRechnung, QStringLiteral("cmdSchliessen")).center());
     p.neueKarte(seq, [](const Karte& k) { return k.fensterDerKlasse(kRechnung) == nullptr; });
@@ -631,8 +637,9 @@ std::pair<qint32, QPoint> rechnungszelle(const QString& set, const Karte& k)
     return gewaehlt;
 }
 
-// The parts named in KALVORA_XTIME_ONLY (comma-separated: first, commit,
-// editor, invoice, search, month, allrooms), all without it.
+// The parts named in KALVORA_XTIME_ONLY (comma-separated: first,
+// firstsearch, commit, editor, invoice, search, month, allrooms), all
+// without it.
 bool teil(const char* name)
 {
     const QStringList nur = qEnvironmentVariable("KALVORA_XTIME_ONLY").split(u',', Qt::SkipEmptyParts);
@@ -665,16 +672,18 @@ QList<std::pair<qint32, QPoint>> speicherbareZellen(const QString& set, const Ka
 void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe, int ersteStarts)
 {
     // First opens: each in a start of its own, nothing opened before.
-    QList<double> ersteRes, ersteRech, ersteSuche;
+    QList<double> ersteRes, ersteRech, ersteSuche, speicher;
     const QStringList woerter = suchwoerter(set, laeufe + ersteStarts);
-    for (int i = 0; i < ersteStarts && teil("first"); ++i) {
-        {
+    for (int i = 0; i < ersteStarts && (teil("first") || teil("firstsearch")); ++i) {
+        if (teil("first")) {
             Programm p(x, set);
             ersteRes << reservierungOeffnen(p, p.karte().zellen.at(p.karte().zellen.size() / 2).second);
         }
-        {
+        if (teil("first")) {
             Programm p(x, set);
-            ersteRech << rechnungOeffnen(p, rechnungszelle(set, p.karte()).second);
+            double mehr = 0;
+            ersteRech << rechnungOeffnen(p, rechnungszelle(set, p.karte()).second, &mehr);
+            speicher << mehr;
         }
         {
             Programm p(x, set);
@@ -743,6 +752,10 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
     ausgeben(QStringLiteral("xtime reservation editor open, first since start") + zusatz, ersteRes);
     ausgeben(QStringLiteral("xtime invoice editor open") + zusatz, rechnung);
     ausgeben(QStringLiteral("xtime invoice editor open, first since start") + zusatz, ersteRech);
+    if (!speicher.isEmpty())
+        std::printf("%s\n", qPrintable(formatFigure(Figure{QStringLiteral("xtime invoice editor memory, first since start")
+                                                                    + zusatz,
+                                                                speicher, QStringLiteral("MB")})));
     ausgeben(QStringLiteral("xtime \"Speichern\" in the reservation editor") + zusatz, speichern);
     ausgeben(QStringLiteral("xtime \"OK\" to the plan painted again") + zusatz, ok);
 }

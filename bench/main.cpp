@@ -57,6 +57,34 @@ QDate periodEnd(int years)
     return periodStart(years).addYears(years);
 }
 
+namespace {
+
+// The value of the line starting with key in a /proc file of pid, in kB.
+double procKiloBytes(qint64 pid, const char* file, const char* key)
+{
+    QFile f(pid > 0 ? QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file))
+                    : QStringLiteral("/proc/self/%1").arg(QLatin1String(file)));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray k(key);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k))
+            return line.mid(k.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+} // namespace
+
+double residentMB(qint64 pid)
+{
+    return procKiloBytes(pid, "status", "VmRSS:") / 1024.0;
+}
+
+double proportionalMB(qint64 pid)
+{
+    return procKiloBytes(pid, "smaps_rollup", "Pss:") / 1024.0;
+}
+
 QElapsedTimer& startTimer()
 {
     static QElapsedTimer t;
@@ -89,12 +117,13 @@ QString formatFigure(const Figure& f)
     if (f.ms.isEmpty())
         return QStringLiteral("%1: no runs").arg(f.name);
     const auto [lo, hi] = std::minmax_element(f.ms.cbegin(), f.ms.cend());
-    return QStringLiteral("%1: %2 ms (%3 … %4, %5 runs)")
+    return QStringLiteral("%1: %2 %6 (%3 … %4, %5 runs)")
         .arg(f.name)
         .arg(median(f.ms), 0, 'f', 3)
         .arg(*lo, 0, 'f', 3)
         .arg(*hi, 0, 'f', 3)
-        .arg(f.ms.size());
+        .arg(f.ms.size())
+        .arg(f.unit);
 }
 
 namespace {

@@ -312,8 +312,23 @@ bool Main(const QString& Programmname)
         const QString haupt = StartupWert(p.SchluesselPfad);
         StartupSpeichern(p.SchluesselLokalDB, LokalDBPfad());
 
+        // The link database first: the files it attaches are then probed
+        // through its connection, so that each file is opened once per
+        // start. Where it cannot be opened, the probes open the files
+        // themselves and tell why.
+        bool verbindungOffen = false;
+        try {
+            if (QFileInfo(LokalDBPfad()).isFile()) {
+                db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
+                verbindungOffen = true;
+            }
+        } catch (...) {
+        }
         const db::OpenStatus zentralStatus = ZentralDatenbankStatus(zentral);
         const db::OpenStatus hauptStatus = PfadDatenbankStatus(haupt);
+        if (verbindungOffen && (zentralStatus != db::OpenStatus::Ok || hauptStatus != db::OpenStatus::Ok))
+            // The roads for files that do not answer find it closed, as ever.
+            db::Workspace::instance().close(LokalDBPfad());
         if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
             // The files are there but cannot be used as they are: say why,
             // keep the stored paths and let the user choose in the dialog.

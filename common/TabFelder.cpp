@@ -59,9 +59,23 @@ db::FieldDef clsTabFelder::feld() const
     return f;
 }
 
+bool clsTabFelder::vorhanden(const QString& feld) const
+{
+    // Seen through the link connection that has the file attached, a part
+    // the file has already needs no connection of its own: the start then
+    // opens each file once. A write-protected file takes the road below,
+    // which says so.
+    if (schreibgeschuetzt(strDB))
+        return false;
+    const std::optional<bool> da = db::Workspace::instance().attachedHas(strDB, strPasswort, strWelcheTab, feld);
+    return da && *da;
+}
+
 bool clsTabFelder::Anfuegen()
 {
     try {
+        if (vorhanden(strNeuername))
+            return true;
         db::Database& datenbank = oeffnen();
         if (!datenbank.tableExists(strWelcheTab))
             throw db::DbError(db::ErrorKind::TableMissing,
@@ -79,6 +93,8 @@ bool clsTabFelder::Anfuegen()
 bool clsTabFelder::NeueTabelle()
 {
     try {
+        if (vorhanden(QString()))
+            return true;
         db::Database& datenbank = oeffnen();
         if (!datenbank.tableExists(strWelcheTab)) {
             const auto typ = static_cast<db::FieldType>(intTyp);

@@ -43,6 +43,9 @@ public:
     QVariant varVorgabe;    // default value of the new field (none when invalid)
 
 private:
+    // The table (feld empty) or its field is in the file already, seen
+    // without opening the file.
+    bool vorhanden(const QString& feld) const;
     db::Database& oeffnen();
     void schliessen();
     db::FieldDef feld() const;

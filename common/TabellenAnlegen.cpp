@@ -246,8 +246,22 @@ void indizesAnlegen(bool beispiel, const QString& tabelle, const QStringList& fe
         const db::TableDef* definition = schema::findTable(DbFile::Central, tabelle);
         if (!definition)
             return;
-        const db::DatabasePtr datei
-            = db::Workspace::instance().openDatabase(dateiWaehlen(beispiel, Prog().SchluesselZentral), Datenbankkennwort());
+        const QString pfad = dateiWaehlen(beispiel, Prog().SchluesselZentral);
+        // Seen through the link connection that has the file attached: when
+        // it lacks neither the table nor an index, it is not opened again.
+        auto& ws = db::Workspace::instance();
+        const auto da = [&](const QString& feld, const QString& index) {
+            const std::optional<bool> r = ws.attachedHas(pfad, Datenbankkennwort(), tabelle, feld, index);
+            return r && *r;
+        };
+        bool alleDa = true;
+        for (const QString& feld : felder)
+            for (const db::IndexDef& index : definition->indexes)
+                if (index.fields == QStringList{feld} && !da(QString(), index.name))
+                    alleDa = false;
+        if (alleDa && da(QString(), QString()))
+            return;
+        const db::DatabasePtr datei = ws.openDatabase(pfad, Datenbankkennwort());
         if (!datei->tableExists(tabelle))
             return;
         for (const QString& feld : felder) {

@@ -75,27 +75,56 @@ namespace {
 // that their indexes agree with the comparison lookups use.
 constexpr int kCollationOrder = 2;
 
-int userVersion(sqlite3* db)
+int userVersion(sqlite3* db, const QString& schema)
 {
     sqlite3_stmt* st = nullptr;
     int v = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
+    const QByteArray sql = QStringLiteral("PRAGMA %1.user_version").arg(schema).toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         v = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     return v;
 }
 
-void collationOrderSettle(sqlite3* db, bool create)
+// The indexes of the file of schema rebuilt: on a connection of the file's
+// own every index of the collation DE; on an attached file every index of
+// each of its tables (REINDEX DE would rebuild those of the other attached
+// files as well).
+void reindexFile(sqlite3* db, const QString& schema)
 {
-    if (!create && userVersion(db) >= kCollationOrder)
+    if (schema == QLatin1String("main")) {
+        execRaw(db, QStringLiteral("REINDEX DE"));
         return;
-    if (sqlite3_db_readonly(db, "main") == 1)
+    }
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                       "ESCAPE '\\'")
+            .arg(schema)
+            .toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc != SQLITE_OK) throw sqliteError(db, rc);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw sqliteError(db, rc);
+    for (const QString& t : std::as_const(tables))
+        execRaw(db, QStringLiteral("REINDEX %1.%2").arg(schema, quoteIdent(t)));
+}
+
+// The file of schema (main: the connection's own) brought to the current
+// collation order: reindexed once when it is older; a new file is marked.
+void collationOrderSettle(sqlite3* db, bool create, const QString& schema = QStringLiteral("main"))
+{
+    if (!create && userVersion(db, schema) >= kCollationOrder)
+        return;
+    if (sqlite3_db_readonly(db, schema.toUtf8().constData()) == 1)
         return;  // a read-only file keeps its indexes; reads still work
     try {
         if (!create)
-            execRaw(db, QStringLiteral("REINDEX DE"));
-        execRaw(db, QStringLiteral("PRAGMA user_version = %1").arg(kCollationOrder));
+            reindexFile(db, schema);
+        execRaw(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(kCollationOrder));
     } catch (const DbError&) {
         // Locked by another workstation: the next open tries again.
     }
@@ -634,6 +663,9 @@ void Database::Impl::attachWith(Source& src, const QByteArray& key)
         execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
         execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));
         execRaw(q->m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(src.schema).arg(kCacheSizeKiB));
+        // The file may be attached without having been opened on its own
+        // before: an older one is reindexed here as its own open would.
+        collationOrderSettle(q->m_db, false, src.schema);
     } catch (const DbError&) {
         execRaw(q->m_db, QStringLiteral("DETACH DATABASE ") + src.schema);
         src.attached = false;
@@ -721,6 +753,19 @@ void Database::Impl::ensureAttached(const QString& schema)
         throw DbError(ErrorKind::CannotOpen,
                       QStringLiteral("Die Datenbank '%1' ist nicht verbunden.").arg(src->path));
     }
+}
+
+std::optional<QString> Database::Impl::attachedSchema(const QString& key)
+{
+    const auto it = sources.find(key);
+    if (it == sources.end())
+        return std::nullopt;
+    Source& src = *it->second;
+    if (!src.attached && sqlite3_get_autocommit(q->m_db))
+        attach(src);
+    if (!src.attached)
+        return std::nullopt;
+    return src.schema;
 }
 
 QList<LinkInfo> Database::links()

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 struct sqlite3;
@@ -353,6 +355,14 @@ public:
     // failure, without a message.
     bool probeLinks(const QString& linkPath, const QString& password, const QString& sql);
 
+    // Asks the file at path through an open link database that has it
+    // attached with this password, without opening the file again: whether
+    // it has the table, or with field the table's field, or with index the
+    // table's index (logical name). None when no open link database has the
+    // file attached (the caller then opens the file itself).
+    std::optional<bool> attachedHas(const QString& path, const QString& password, const QString& table,
+                                    const QString& field = QString(), const QString& index = QString());
+
     // Closes a file's cached connection (before copying, compacting or
     // replacing the file): the Database object is closed for every holder
     // (further calls throw). A link connection keeps its attached source
@@ -373,6 +383,9 @@ public:
 private:
     Workspace() = default;
     DatabasePtr openCached(const QString& path, const QString& password, bool link);
+    // The open link database that has the file (canonical path key)
+    // attached with password, and the file's schema there.
+    std::optional<std::pair<DatabasePtr, QString>> attachedSource(const QString& key, const QByteArray& password);
     QHash<QString, DatabasePtr> m_open;  // canonical path -> connection
 };
 

@@ -113,6 +113,10 @@ struct Database::Impl {
     void detachAll();
     void attach(Source& src);
     void ensureAttached(const QString& schema);
+    // The schema the file at the canonical path key is attached as (attached
+    // once more when it could not be before); none when it is no source of
+    // this link database or does not attach.
+    std::optional<QString> attachedSchema(const QString& key);
     // Attaches src with key material (a password or a derived key).
     void attachWith(Source& src, const QByteArray& key);
     // Takes the write lock of each table's file that the transaction does not

@@ -104,6 +104,40 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     // An empty file is no database; opened, the engine would take it for a
     // new one and the first write would fill it.
     if (QFileInfo(path).size() == 0) return OpenStatus::CannotOpen;
+    const QFileInfo file(path);
+    const auto writable = [&file] {
+        // Tried, not asked: root passes every access check.
+        if (!Writable(file.filePath())) return OpenStatus::FileReadOnly;
+        if (!Writable(file.absolutePath())) return OpenStatus::FolderReadOnly;
+        return OpenStatus::Ok;
+    };
+
+    // A file an open link database has attached with this password is
+    // probed through that connection: the attach has checked its key and
+    // format and settled its indexes as an open of its own would, and the
+    // file stays opened once (the start opens the link database first).
+    // Whatever does not attach takes a connection of its own below, which
+    // tells why.
+    if (const auto quelle = attachedSource(canonicalKey(path), password.toUtf8())) {
+        const auto& [link, schema] = *quelle;
+        if (table.isEmpty()) return writable();
+        try {
+            const Recordset rs = link->d->query(
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                    .arg(schema),
+                {table}, false);
+            if (rs.eof()) return OpenStatus::TableMissing;
+            link->d->query(
+                QStringLiteral("SELECT * FROM %1.%2 LIMIT 1").arg(schema, quoteIdent(rs.field(0).toString())), {},
+                false);
+            return writable();
+        } catch (const DbError& e) {
+            return e.kind() == ErrorKind::TableMissing ? OpenStatus::TableMissing : OpenStatus::CannotOpen;
+        } catch (...) {
+            return OpenStatus::CannotOpen;
+        }
+    }
+
     DatabasePtr db;
     try {
         db = openDatabase(path, password);
@@ -112,13 +146,6 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     } catch (...) {
         return OpenStatus::CannotOpen;
     }
-    const QFileInfo file(path);
-    const auto writable = [&file] {
-        // Tried, not asked: root passes every access check.
-        if (!Writable(file.filePath())) return OpenStatus::FileReadOnly;
-        if (!Writable(file.absolutePath())) return OpenStatus::FolderReadOnly;
-        return OpenStatus::Ok;
-    };
     if (table.isEmpty()) return writable();
     try {
         if (!db->tableExists(table)) return OpenStatus::TableMissing;
@@ -128,6 +155,48 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
         return e.kind() == ErrorKind::TableMissing ? OpenStatus::TableMissing : OpenStatus::CannotOpen;
     } catch (...) {
         return OpenStatus::CannotOpen;
+    }
+}
+
+std::optional<std::pair<DatabasePtr, QString>> Workspace::attachedSource(const QString& key,
+                                                                        const QByteArray& password)
+{
+    for (const DatabasePtr& link : std::as_const(m_open)) {
+        if (!link || !link->isOpen() || !link->m_isLink || link->d->password != password) continue;
+        try {
+            if (const std::optional<QString> schema = link->d->attachedSchema(key))
+                return std::make_pair(link, *schema);
+        } catch (...) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Workspace::attachedHas(const QString& path, const QString& password, const QString& table,
+                                           const QString& field, const QString& index)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
+    const auto quelle = attachedSource(canonicalKey(path), password.toUtf8());
+    if (!quelle) return std::nullopt;
+    const auto& [link, schema] = *quelle;
+    try {
+        std::optional<TableRef> t;
+        for (const QString& n : link->d->localTables(schema))
+            if (n.compare(table, Qt::CaseInsensitive) == 0) t = TableRef{schema, n};
+        if (!t) return false;
+        if (!field.isEmpty()) {
+            for (const FieldInfo& f : link->d->fieldsOf(*t))
+                if (f.name.compare(field, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        }
+        if (!index.isEmpty()) {
+            for (const IndexInfo& ix : link->d->indexesOf(*t))
+                if (ix.logicalName.compare(index, Qt::CaseInsensitive) == 0) return true;
+            return false;
+        }
+        return true;
+    } catch (...) {
+        return std::nullopt;  // the file's own connection tells
     }
 }
 

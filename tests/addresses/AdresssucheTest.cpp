@@ -220,3 +220,52 @@ TEST_F(Adresssuche, BothFormsGiveTheSamePagesInNameOrder)
 }
 
 } // namespace
+
+#include "addresses/AdressSucheVorwaermen.h"
+
+namespace {
+
+// The reads ahead of the first search: each field's index in steps to its
+// end; a new working database ends them.
+TEST_F(Adresssuche, ReadsAheadStepThroughEachIndexAndEnd)
+{
+    // Each field's index in steps, every entry with a value once, equal
+    // values (in any letter case) among them.
+    adresse(QStringLiteral("Nagel"), QStringLiteral("ute"), QStringLiteral("Marktweg 3"), QStringLiteral("BONN"));
+    adresse(QStringLiteral("Nagel"), QStringLiteral("Ute"), QString(), QStringLiteral("Bonn"));
+    for (int feld = 0; feld <= 3; ++feld) {
+        const char* name = feld == 0 ? "LastName" : feld == 1 ? "FirstName" : feld == 2 ? "Address" : "City";
+        const int mitWert =
+            db().scalar(QStringLiteral("SELECT COUNT(%1) FROM Address").arg(QString::fromLatin1(name))).toInt();
+        ASSERT_GT(mitWert, 2) << name;
+        kv::Indexstelle stelle;
+        int schritte = 0;
+        while (kv::AdressindexVorlesen(feld, stelle, 1, feld == 0) == 1)
+            ++schritte;
+        EXPECT_EQ(schritte, mitWert) << name;
+        kv::Indexstelle ganz;
+        EXPECT_EQ(kv::AdressindexVorlesen(feld, ganz, 1000), mitWert) << name;
+        EXPECT_EQ(kv::AdressindexVorlesen(feld, ganz, 1000), 0) << name;
+    }
+
+    kv::AdressSucheVorwaermer leser;
+    EXPECT_FALSE(leser.Laeuft());
+    leser.Starten();
+    int schritte = 0;
+    while (leser.Weiter())
+        ++schritte;
+    // One step for the name order (shorter than a search's walk), one
+    // finding none left, two for each field's index (the last finding none
+    // ends the reads).
+    EXPECT_EQ(schritte, 7);
+    EXPECT_FALSE(leser.Laeuft());
+
+    leser.Starten();
+    const auto vorher = kv::Prog().DBBelegung;
+    kv::Prog().DBBelegung.reset();
+    EXPECT_FALSE(leser.Weiter());
+    EXPECT_FALSE(leser.Laeuft());
+    kv::Prog().DBBelegung = vorher;
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #include "tests/support/Arbeitsplaetze.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -350,6 +352,61 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close_v2(h);
+}
+
+// How many descriptors of this process point at the file.
+int geoeffnet(const QString& pfad)
+{
+    const QString ziel = QFileInfo(pfad).canonicalFilePath();
+    int n = 0;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo("/proc/self/fd/" + fd).symLinkTarget() == ziel)
+            ++n;
+    return n;
+}
+
+TEST_F(Transaktion, AngehaengteDateienWerdenDurchDieVerknuepfungGeprueft)
+{
+    const Dateien d = dateienAnlegen(dir);
+    Workspace& ws = Workspace::instance();
+    // An older central file: the attach rebuilds its indexes and marks it,
+    // as its own open would.
+    ws.openDatabase(d.zentral, kPw)->execute("CREATE INDEX kvx_alt ON tblBelegung (Kürzel)");
+    ws.openDatabase(d.zentral, kPw)->scalar("PRAGMA user_version = 1");
+    ws.closeAll();
+
+    // The start: the link database first, then the probes through it.
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    EXPECT_EQ(link->scalar("PRAGMA kv_central.user_version").toInt(), 2);
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kPw, "TBZIMMERNUMMERN"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kPw, "tblBelegung"), OpenStatus::TableMissing);
+    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung"), std::optional<bool>(true));
+    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung", "kürzel"), std::optional<bool>(true));
+    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung", "Fehlt"), std::optional<bool>(false));
+    EXPECT_EQ(ws.attachedHas(d.haupt, kPw, "tbFehlt"), std::optional<bool>(false));
+    EXPECT_EQ(ws.attachedHas(d.lokal, kPw, "kvLinks"), std::nullopt);  // the link file is no source
+    EXPECT_EQ(geoeffnet(d.zentral), 1);
+    EXPECT_EQ(geoeffnet(d.haupt), 1);
+    EXPECT_EQ(link->scalar("SELECT Kürzel FROM tblBelegung WHERE Kürzel = 'alt'").toString(), "alt");
+
+    // Another password does not use the link connection: it must prove
+    // itself on a connection of its own, and is refused as ever.
+    EXPECT_EQ(ws.attachedHas(d.zentral, "falsch", "tblBelegung"), std::nullopt);
+    EXPECT_EQ(ws.probe(d.zentral, "falsch", "tblBelegung"), OpenStatus::CannotOpen);
+
+    // A file that was missing when the link database was opened is attached
+    // when it is probed.
+    link.reset();
+    ws.closeAll();
+    const QString weg = dir.filePath("weg.mdb");
+    ASSERT_TRUE(QFile::rename(d.zentral, weg));
+    link = ws.openLinkDatabase(d.lokal, kPw);
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::FileMissing);
+    ASSERT_TRUE(QFile::rename(weg, d.zentral));
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(geoeffnet(d.zentral), 1);
+    EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
 }
 
 TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)

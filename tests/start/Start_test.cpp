@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -108,6 +109,17 @@ QHash<QString, db::LinkInfo> linksVon(const QString& name)
     return r;
 }
 
+// How many descriptors of this process point at the file.
+int geoeffnet(const QString& pfad)
+{
+    const QString ziel = QFileInfo(pfad).canonicalFilePath();
+    int n = 0;
+    for (const QString& fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(QStringLiteral("/proc/self/fd/") + fd).symLinkTarget() == ziel)
+            ++n;
+    return n;
+}
+
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,6 +184,10 @@ TEST_F(StartTest, GueltigePfadeUndVerknuepfungen_NurLokalDBWirdGeschrieben)
     TestAnswers answers;  // no prompt may come
     ASSERT_TRUE(Main(QStringLiteral("Kalvora")));
     EXPECT_EQ(geladen, 1);
+    // The files are probed through the link database that attaches them:
+    // each is open once.
+    EXPECT_EQ(geoeffnet(datei("Zentral.mdb")), 1);
+    EXPECT_EQ(geoeffnet(datei("Kalvora.mdb")), 1);
 
     for (auto& [name, w] : vorher)
         if (name.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0)
