@@ -70,38 +70,59 @@ double EinmalOeffnen(qint32 id, double* mehr = nullptr)
     return ms;
 }
 
-QList<Figure> RechnungseditorMessen(const QString& dir, const QString& zusatz)
-{
-    const QString lokal = QDir(dir).filePath("Lokal.mdb");
-    DatabasePtr db = programState(dir);
-    Programmzustand& P = Prog();
-    Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
-    const QVariant id = db->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = 'RE-BENCH'"));
-    if (!id.isValid())
-        throw std::runtime_error("invoice editor open: the set has no stay RE-BENCH (generate it anew)");
+// The program's state for the editor on dir's stay RE-BENCH, and its end:
+// the link database, the room caption the editor asks for, the stay's ID.
+struct Rechnungsaufbau {
+    QString lokal;
+    DatabasePtr db;
+    qint32 id = 0;
 
-    Figure erste{QStringLiteral("invoice editor open, first") + zusatz, {}};
-    double speicher = 0;
-    for (int run = 0; run < kFirstRuns; ++run) {
+    Rechnungsaufbau(const QString& dir, const char* zeile)
+        : lokal(QDir(dir).filePath("Lokal.mdb")), db(programState(dir))
+    {
+        Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
+        const QVariant v = db->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = 'RE-BENCH'"));
+        if (!v.isValid())
+            throw std::runtime_error(std::string(zeile) + ": the set has no stay RE-BENCH (generate it anew)");
+        id = v.toInt();
+    }
+    ~Rechnungsaufbau()
+    {
+        Fenster().ZimmerUeberschrift = nullptr;
+        Prog() = Programmzustand{};
+        db.reset();
+        Workspace::instance().closeAll();
+    }
+
+    // The link database opened anew, as at a start: no page of any file
+    // read yet.
+    void neuVerbinden()
+    {
         Prog().DBBelegung.reset();
         db.reset();
         Workspace::instance().closeAll();
         db = Workspace::instance().openLinkDatabase(lokal, databasePassword());
         Prog().DBBelegung = db;
-        erste.ms << EinmalOeffnen(id.toInt(), run == 0 ? &speicher : nullptr);
+    }
+};
+
+QList<Figure> RechnungseditorMessen(const QString& dir, const QString& zusatz)
+{
+    Rechnungsaufbau a(dir, "invoice editor open");
+    Figure erste{QStringLiteral("invoice editor open, first") + zusatz, {}};
+    double speicher = 0;
+    for (int run = 0; run < kFirstRuns; ++run) {
+        a.neuVerbinden();
+        erste.ms << EinmalOeffnen(a.id, run == 0 ? &speicher : nullptr);
     }
     std::fprintf(stderr, "invoice editor open%s: the first open added %.1f MB of resident memory\n",
                  qPrintable(zusatz), speicher);
     Figure f{QStringLiteral("invoice editor open") + zusatz, {}};
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
-        const double ms = EinmalOeffnen(id.toInt());
+        const double ms = EinmalOeffnen(a.id);
         if (run >= kWarmUp)
             f.ms << ms;
     }
-    Fenster().ZimmerUeberschrift = nullptr;
-    P = Programmzustand{};
-    db.reset();
-    Workspace::instance().closeAll();
     return {f, erste};
 }
 
@@ -117,18 +138,6 @@ QList<Figure> invoiceEditorFigures(const QString& dir)
 constexpr int kMemoryRuns = 5;
 constexpr int kCycles = 20;
 
-// The link database of dir opened anew, as at a start: no page of any file
-// read yet.
-DatabasePtr NeuVerbinden(const QString& lokal, DatabasePtr& db)
-{
-    Prog().DBBelegung.reset();
-    db.reset();
-    Workspace::instance().closeAll();
-    db = Workspace::instance().openLinkDatabase(lokal, databasePassword());
-    Prog().DBBelegung = db;
-    return db;
-}
-
 // The memory the invoice editor adds: the heap in use before its first
 // open on a connection opened anew and with the editor shown and painted
 // (the pages its reads bring into the engine's page cache count, as they do
@@ -138,17 +147,11 @@ DatabasePtr NeuVerbinden(const QString& lokal, DatabasePtr& db)
 // first window loads (fonts, styles) is not counted.
 QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
 {
-    const QString lokal = QDir(dir).filePath("Lokal.mdb");
-    DatabasePtr db = programState(dir);
-    Programmzustand& P = Prog();
-    Fenster().ZimmerUeberschrift = [] { return QStringLiteral("Zimmer:"); };
-    const QVariant id = db->scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = 'RE-BENCH'"));
-    if (!id.isValid())
-        throw std::runtime_error("invoice editor memory: the set has no stay RE-BENCH (generate it anew)");
+    Rechnungsaufbau a(dir, "invoice editor memory");
     const double rssVorAllem = ResidentMB();
     const double vorAllem = InUseMB();
-    NeuVerbinden(lokal, db);
-    EinmalOeffnen(id.toInt());
+    a.neuVerbinden();
+    EinmalOeffnen(a.id);
     std::fprintf(stderr,
                  "invoice editor memory%s: the first open in the process (Qt's first window too) added %.1f MB "
                  "resident, %.1f MB in use\n",
@@ -157,11 +160,11 @@ QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
     Figure offen{QStringLiteral("invoice editor memory") + zusatz, {}, QStringLiteral("MB")};
     Figure geschlossen{QStringLiteral("invoice editor memory after close") + zusatz, {}, QStringLiteral("MB")};
     for (int run = 0; run < kMemoryRuns; ++run) {
-        NeuVerbinden(lokal, db);
+        a.neuVerbinden();
         const double rssVorher = ResidentMB();
         const double vorher = InUseMB();
         auto form = std::make_unique<frmRechnungPo>();
-        form->IDBelegung = id.toInt();
+        form->IDBelegung = a.id;
         form->Ist_Angebot = false;
         form->Laden();
         form->show();
@@ -178,19 +181,15 @@ QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
     }
 
     Figure zyklus{QStringLiteral("invoice editor memory per open and close") + zusatz, {}, QStringLiteral("MB")};
-    NeuVerbinden(lokal, db);
+    a.neuVerbinden();
     for (int i = 0; i < 3; ++i)
-        EinmalOeffnen(id.toInt());
+        EinmalOeffnen(a.id);
     for (int i = 0; i < kCycles; ++i) {
         const double vorher = InUseMB();
-        EinmalOeffnen(id.toInt());
+        EinmalOeffnen(a.id);
         QCoreApplication::processEvents();
         zyklus.ms << InUseMB() - vorher;
     }
-    Fenster().ZimmerUeberschrift = nullptr;
-    P = Programmzustand{};
-    db.reset();
-    Workspace::instance().closeAll();
     return {offen, geschlossen, zyklus};
 }
 
