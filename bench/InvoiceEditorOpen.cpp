@@ -70,6 +70,13 @@ double EinmalOeffnen(qint32 id, double* mehr = nullptr)
     return ms;
 }
 
+// The set being measured, for the notes on standard error: "" or
+// ", 40 years".
+QString Satzname()
+{
+    return setYears() == kYears ? QString() : QStringLiteral(", %1 years").arg(setYears());
+}
+
 // The program's state for the editor on dir's stay RE-BENCH, and its end:
 // the link database, the room caption the editor asks for, the stay's ID.
 struct Rechnungsaufbau {
@@ -106,10 +113,13 @@ struct Rechnungsaufbau {
     }
 };
 
-QList<Figure> RechnungseditorMessen(const QString& dir, const QString& zusatz)
+// The figures of the set in dir; run() gives those of the forty-year set
+// their suffix.
+QList<Figure> invoiceEditorFigures(const QString& dir)
 {
+    const QString zusatz = Satzname();
     Rechnungsaufbau a(dir, "invoice editor open");
-    Figure erste{QStringLiteral("invoice editor open, first") + zusatz, {}};
+    Figure erste{QStringLiteral("invoice editor open, first"), {}};
     double speicher = 0;
     for (int run = 0; run < kFirstRuns; ++run) {
         a.neuVerbinden();
@@ -117,22 +127,13 @@ QList<Figure> RechnungseditorMessen(const QString& dir, const QString& zusatz)
     }
     std::fprintf(stderr, "invoice editor open%s: the first open added %.1f MB of resident memory\n",
                  qPrintable(zusatz), speicher);
-    Figure f{QStringLiteral("invoice editor open") + zusatz, {}};
+    Figure f{QStringLiteral("invoice editor open"), {}};
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const double ms = EinmalOeffnen(a.id);
         if (run >= kWarmUp)
             f.ms << ms;
     }
     return {f, erste};
-}
-
-QList<Figure> invoiceEditorFigures(const QString& dir)
-{
-    QList<Figure> figures = RechnungseditorMessen(dir, QString());
-    const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
-    if (QFile::exists(QDir(lang).filePath(QStringLiteral("Lokal.mdb"))))
-        figures += RechnungseditorMessen(lang, QStringLiteral(", %1 years").arg(kLongYears));
-    return figures;
 }
 
 constexpr int kMemoryRuns = 5;
@@ -145,8 +146,9 @@ constexpr int kCycles = 20;
 // then, on one connection, the growth per open and close (a leak shows
 // there). One open on a connection of its own goes first, so that what any
 // first window loads (fonts, styles) is not counted.
-QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
+QList<Figure> invoiceMemoryFigures(const QString& dir)
 {
+    const QString zusatz = Satzname();
     Rechnungsaufbau a(dir, "invoice editor memory");
     const double rssVorAllem = ResidentMB();
     const double vorAllem = InUseMB();
@@ -157,8 +159,8 @@ QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
                  "resident, %.1f MB in use\n",
                  qPrintable(zusatz), ResidentMB() - rssVorAllem, InUseMB() - vorAllem);
 
-    Figure offen{QStringLiteral("invoice editor memory") + zusatz, {}, QStringLiteral("MB")};
-    Figure geschlossen{QStringLiteral("invoice editor memory after close") + zusatz, {}, QStringLiteral("MB")};
+    Figure offen{QStringLiteral("invoice editor memory"), {}, QStringLiteral("MB")};
+    Figure geschlossen{QStringLiteral("invoice editor memory after close"), {}, QStringLiteral("MB")};
     for (int run = 0; run < kMemoryRuns; ++run) {
         a.neuVerbinden();
         const double rssVorher = ResidentMB();
@@ -180,7 +182,7 @@ QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
         geschlossen.ms << InUseMB() - vorher;
     }
 
-    Figure zyklus{QStringLiteral("invoice editor memory per open and close") + zusatz, {}, QStringLiteral("MB")};
+    Figure zyklus{QStringLiteral("invoice editor memory per open and close"), {}, QStringLiteral("MB")};
     a.neuVerbinden();
     for (int i = 0; i < 3; ++i)
         EinmalOeffnen(a.id);
@@ -193,15 +195,10 @@ QList<Figure> RechnungseditorSpeicher(const QString& dir, const QString& zusatz)
     return {offen, geschlossen, zyklus};
 }
 
-QList<Figure> invoiceMemoryFigures(const QString& dir)
-{
-    return RechnungseditorSpeicher(dir, QString());
-}
-
 } // namespace
 
 const int invoiceMemoryRegistriert = registerFigures("invoicememory", &invoiceMemoryFigures, true);
 
-const int invoiceEditorRegistriert = registerFigures("invoiceeditor", &invoiceEditorFigures);
+const int invoiceEditorRegistriert = registerFigures("invoiceeditor", &invoiceEditorFigures, true);
 
 } // namespace kv::bench

@@ -429,24 +429,30 @@ public:
     double klicken(QPoint p, int knopf = 1)
     {
         zeigen(p);
-        pause();
-        m_x.verwerfen();
-        QElapsedTimer uhr;
-        uhr.start();
-        m_x.knopf(knopf, true);
-        m_x.knopf(knopf, false);
-        m_x.senden();
-        return m_x.letzteAenderung(uhr, m_p.processId());
+        return eingeben([&] {
+            m_x.knopf(knopf, true);
+            m_x.knopf(knopf, false);
+        });
     }
 
     double tippen(quint32 keysym)
+    {
+        return eingeben([&] {
+            m_x.taste(keysym, true);
+            m_x.taste(keysym, false);
+        });
+    }
+
+    // One input (press and release), sent together after a pause; the time
+    // from sending it to the last change of the screen.
+    template <typename Eingabe>
+    double eingeben(Eingabe druecken)
     {
         pause();
         m_x.verwerfen();
         QElapsedTimer uhr;
         uhr.start();
-        m_x.taste(keysym, true);
-        m_x.taste(keysym, false);
+        druecken();
         m_x.senden();
         return m_x.letzteAenderung(uhr, m_p.processId());
     }

@@ -954,11 +954,12 @@ bool frmReservierung::Form_QueryUnload()
             return true;
         const QString titel = Prog().Programmtitel;
         // A question is asked over a window that paints itself.
-        if (Aenderung->text() == QLatin1String("Ja")
-            || (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr))
+        const auto frage = [&](const QString& text) {
             setUpdatesEnabled(true);
+            return MsgBox(text, MsgButtons::YesNoCancel, titel);
+        };
         if (Aenderung->text() == QLatin1String("Ja")) {
-            switch (MsgBox(QStringLiteral("Änderungen der Reservierung speichern?"), MsgButtons::YesNoCancel, titel)) {
+            switch (frage(QStringLiteral("Änderungen der Reservierung speichern?"))) {
             case MsgResult::Yes:
                 if (!ReservierungSpeichern())
                     return false;
@@ -970,7 +971,7 @@ bool frmReservierung::Form_QueryUnload()
             }
         }
         if (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr) {
-            switch (MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNoCancel, titel)) {
+            switch (frage(QStringLiteral("Änderungen der Adresse speichern?"))) {
             case MsgResult::Yes:
                 return ReservierungSpeichern();
             case MsgResult::Cancel:
