@@ -26,6 +26,7 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -654,7 +655,8 @@ bool teil(const char* name)
 
 // The cells whose stay can be saved as it is: not settled or checked out
 // (the editor shows those read-only), its guest with a country (the editor
-// asks for one before it saves).
+// asks for one before it saves), and no offer that began before today (the
+// editor refuses to save those).
 QList<std::pair<qint32, QPoint>> speicherbareZellen(const QString& set, const Karte& k)
 {
     DatabasePtr link = Workspace::instance().openLinkDatabase(QDir(set).filePath(QStringLiteral("Lokal.mdb")),
@@ -663,8 +665,10 @@ QList<std::pair<qint32, QPoint>> speicherbareZellen(const QString& set, const Ka
     for (const auto& z : k.zellen)
         if (link->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INNER JOIN Address ON Address.ID = "
                                         "tblBelegung.GastID WHERE tblBelegung.ID = ? AND IFNULL(Address.Country, '') <> '' "
-                                        "AND IFNULL(tblBelegung.Abgerechnet, 0) = 0 AND IFNULL(tblBelegung.Checked, 0) = 0"),
-                         {z.first})
+                                        "AND IFNULL(tblBelegung.Abgerechnet, 0) = 0 AND IFNULL(tblBelegung.Checked, 0) = 0 "
+                                        "AND NOT (tblBelegung.Von < ? AND tblBelegung.Belegungsart IN "
+                                        "(SELECT BelegungsID FROM tbBelegArten WHERE BelegungsArt = 'Angebot'))"),
+                         {z.first, QDate::currentDate()})
                 .toInt()
             > 0)
             zellen << z;
