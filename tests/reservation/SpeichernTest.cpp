@@ -140,10 +140,15 @@ TEST_F(Speichern, NaechsterZaehlerGleichBeiWenigenUndVielenZeilenOhneZaehler)
     for (const Fall& f : faelle) {
         db->execute(QStringLiteral("DELETE FROM tblBelegung"));
         int n = 0;
+        // Each row on its own days, with its own short text.
+        auto naechste = [&](const QVariant& z) {
+            ++n;
+            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(n, 4), z);
+        };
         for (const QVariant& z : f.zaehler)
-            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), z);
+            naechste(z);
         for (int i = 0; i < f.ohne; ++i)
-            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), null);
+            naechste(null);
         EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), f.alle) << f.name;
         EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Freilassen")), f.weiter) << f.name;
     }
