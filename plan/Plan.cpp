@@ -291,6 +291,7 @@ int Plan::subGenTage(int Zimmerzahl, int Tage, int Unterkante)
 void Plan::subMarkierenWochenenden()
 {
     ZellenZuruecksetzen(0, LetzterZellenIndex);
+    m_raster.Neuzeichnen();
 }
 
 void Plan::ZellenZuruecksetzen(int ersteZelle, int letzteZelle)
@@ -337,7 +338,6 @@ void Plan::ZellenZuruecksetzen(int ersteZelle, int letzteZelle)
         e.IDListe.clear();
         e.Zeile = qint16(k / tage + 1);
     }
-    R.Neuzeichnen();
 }
 
 // ---------------------------------------------------------------------------
