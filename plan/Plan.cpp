@@ -523,26 +523,35 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
-std::vector<PlanReservierung> Plan::ReservierungenLesen(const QDate& Anfang, int inttage, const QList<qint32>* ids)
+Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
 {
-    std::vector<PlanReservierung> liste;
+    Lesart l;
     db::Database& db = *Prog().DBBelegung;
     // Room default guest counts and the offer kind, by number; a
     // reservation whose room or kind has no row is not drawn.
-    QHash<qint64, std::optional<qint64>> zimmer;
     db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
                   [&](const db::Row& z) {
                       if (!z.isNull(0))
-                          zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
+                          l.zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
                   });
-    QHash<qint64, bool> arten;
     db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
                   [&](const db::Row& a) {
                       if (!a.isNull(0))
-                          arten.insert(a.integer(0), a.boolean(1));
+                          l.arten.insert(a.integer(0), a.boolean(1));
                   });
-    QString abfrage = ReservierungsAbfrage();
-    db::Params parameter = ReservierungsParameter(Anfang, inttage);
+    l.abfrage = ReservierungsAbfrage();
+    l.parameter = ReservierungsParameter(Anfang, inttage);
+    return l;
+}
+
+std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids)
+{
+    std::vector<PlanReservierung> liste;
+    db::Database& db = *Prog().DBBelegung;
+    const auto& zimmer = lesart.zimmer;
+    const auto& arten = lesart.arten;
+    QString abfrage = lesart.abfrage;
+    db::Params parameter = lesart.parameter;
     if (ids) {
         // The same conditions, for the given keys only: each part of the
         // query looks them up by key.
@@ -614,7 +623,7 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
     // the previous drawing.
     std::vector<PlanReservierung> liste;
     try {
-        liste = ReservierungenLesen(Anfang, inttage, nullptr);
+        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage), nullptr);
     } catch (const db::DbError&) {
         return;  // the cells keep the previous drawing
     }
@@ -642,14 +651,14 @@ std::vector<qint64> Plan::Dateistaende()
     return staende;
 }
 
-void Plan::LesestandMerken()
+void Plan::LesestandMerken(std::optional<std::vector<qint64>> dateien)
 {
     const Programmzustand& P = Prog();
     try {
         Lesestand s;
         s.verbindung = P.DBBelegung;
         s.marke = P.DBBelegung->changeMark();
-        s.dateien = Dateistaende();
+        s.dateien = dateien ? std::move(*dateien) : Dateistaende();
         s.anfang = P.PlanAnfang.date();
         s.heute = Heute();
         s.tage = P.PlanTage;
@@ -703,6 +712,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             if (geaendert->contains(QString::fromLatin1(tabelle)))
                 return std::nullopt;
         const QSet<qint64> ids = geaendert->value(QStringLiteral("tblbelegung"));
+        const std::vector<qint64> dateien = s.dateien;
 
         // Rows where a written reservation was drawn, or whose cells were
         // painted over since the read.
@@ -725,38 +735,54 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             if (betroffen)
                 zeilen.insert(zeile);
         }
-        // Where the written ones belong now.
-        QList<qint32> geschrieben;
+        // The keys of every reservation drawn in some rows.
+        QSet<qint32> schluessel;
+        auto zeilenSchluessel = [&](const QSet<int>& welche) {
+            for (int zeile : welche)
+                for (int k = (zeile - 1) * tage; k < zeile * tage && k <= letzter; ++k) {
+                    const ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
+                    if (e.ID > 0)
+                        schluessel.insert(e.ID);
+                    if (!e.IDListe.isEmpty())
+                        for (QStringView id : QStringView(e.IDListe).split(u','))
+                            if (const qint32 n = qint32(id.toLongLong()); n > 0)
+                                schluessel.insert(n);
+                }
+        };
+        // The written ones and the others of their rows, read again; then
+        // the others of the rows the written ones moved to.
         for (qint64 id : ids)
-            geschrieben << qint32(id);
-        std::sort(geschrieben.begin(), geschrieben.end());
-        std::vector<PlanReservierung> liste = ReservierungenLesen(s.anfang, tage, &geschrieben);
-        for (const PlanReservierung& r : liste)
-            if (const int zeile = ZeileVon(r); zeile > 0)
-                zeilen.insert(zeile);
+            schluessel.insert(qint32(id));
+        zeilenSchluessel(zeilen);
+        const Lesart lesart = LesartVorbereiten(s.anfang, tage);
+        std::vector<PlanReservierung> liste;
+        QSet<qint32> gelesen;
+        for (int runde = 0; runde < 2; ++runde) {
+            QList<qint32> neu;
+            for (qint32 id : std::as_const(schluessel))
+                if (!gelesen.contains(id))
+                    neu << id;
+            // Within the engine's limit of bound values per statement.
+            if (gelesen.size() + neu.size() > 400)
+                return std::nullopt;
+            std::sort(neu.begin(), neu.end());
+            std::vector<PlanReservierung> dazu = ReservierungenLesen(lesart, &neu);
+            for (qint32 id : std::as_const(neu))
+                gelesen.insert(id);
+            QSet<int> neueZeilen;
+            for (const PlanReservierung& r : dazu)
+                if (const int zeile = ZeileVon(r); zeile > 0 && !zeilen.contains(zeile) && ids.contains(r.ID))
+                    neueZeilen.insert(zeile);
+            liste.insert(liste.end(), std::make_move_iterator(dazu.begin()), std::make_move_iterator(dazu.end()));
+            if (neueZeilen.isEmpty())
+                break;
+            zeilen.unite(neueZeilen);
+            zeilenSchluessel(neueZeilen);
+        }
         if (zeilen.isEmpty()) {
-            LesestandMerken();
+            LesestandMerken(dateien);
             return QRegion();
         }
-        // Every other reservation drawn in those rows, read again.
-        QSet<qint32> uebrige;
-        for (int zeile : std::as_const(zeilen))
-            for (int k = (zeile - 1) * tage; k < zeile * tage && k <= letzter; ++k) {
-                const ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
-                if (e.ID > 0 && !ids.contains(e.ID))
-                    uebrige.insert(e.ID);
-                if (!e.IDListe.isEmpty())
-                    for (QStringView id : QStringView(e.IDListe).split(u','))
-                        if (const qint32 n = qint32(id.toLongLong()); n > 0 && !ids.contains(n))
-                            uebrige.insert(n);
-            }
-        // Within the engine's limit of bound values per statement.
-        if (uebrige.size() > 400)
-            return std::nullopt;
-        QList<qint32> weitere(uebrige.begin(), uebrige.end());
-        std::sort(weitere.begin(), weitere.end());
-        std::vector<PlanReservierung> mehr = ReservierungenLesen(s.anfang, tage, &weitere);
-        liste.insert(liste.end(), std::make_move_iterator(mehr.begin()), std::make_move_iterator(mehr.end()));
         // In the order of the whole window's read.
         std::sort(liste.begin(), liste.end(), [](const PlanReservierung& a, const PlanReservierung& b) {
             return a.Ankunft != b.Ankunft ? a.Ankunft < b.Ankunft : a.ID < b.ID;
@@ -774,7 +800,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             }
         }
         Markieren(liste, &zeilen);
-        LesestandMerken();
+        LesestandMerken(dateien);
         R.Neuzeichnen(neu);
         return neu;
     } catch (const db::DbError&) {

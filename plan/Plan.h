@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QRegion>
 #include <QSet>
@@ -123,16 +124,25 @@ private:
     std::vector<qint64> Dateistaende();
     // Resets the cells first .. last (subMarkierenWochenenden).
     void ZellenZuruecksetzen(int erste, int letzte);
+    // What a read of the window needs besides the keys: the rooms' guest
+    // counts, the offer kinds, the query and its values.
+    struct Lesart {
+        QHash<qint64, std::optional<qint64>> zimmer;
+        QHash<qint64, bool> arten;
+        QString abfrage;
+        db::Params parameter;
+    };
+    Lesart LesartVorbereiten(const QDate& Anfang, int inttage);
     // Reads the window's reservations with the query's conditions;
     // with ids, only those reservations.
-    std::vector<PlanReservierung> ReservierungenLesen(const QDate& Anfang, int inttage, const QList<qint32>* ids);
+    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids);
     // Marks a list, one message for those that cannot be drawn; only rows
     // (from 1) in zeilen when given.
     void Markieren(const std::vector<PlanReservierung>& liste, const QSet<int>* zeilen);
     // The row (from 1) a reservation is drawn in; 0 when none.
     int ZeileVon(const PlanReservierung& r) const;
     // Records what the window's read saw, for subReservierungenNachtragen.
-    void LesestandMerken();
+    void LesestandMerken(std::optional<std::vector<qint64>> dateien = std::nullopt);
 
     // What the last read of the window saw.
     struct Lesestand {
