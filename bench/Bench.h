@@ -107,6 +107,13 @@ int registerFigures(const char* name, FigureSource source, bool eachSet = false)
 // times, speichern (which writes one stay and returns its arrival) and the
 // timed redraw of the 121-day window around that arrival.
 Figure redrawNachSpeichern(const QString& dir, int laeufe, const std::function<QDate()>& speichern);
+// The same plan, laeufe times: vorbereiten (which saves one stay and
+// returns its arrival), the window around that arrival drawn (untimed),
+// then ok (the timed close of the editor, its ms) and the plan brought up
+// to date as the main window does after the editor, with the paint of
+// what it repainted; each figure the sum of both.
+Figure redrawNachOk(const QString& dir, int laeufe, const std::function<QDate()>& vorbereiten,
+                    const std::function<double()>& ok);
 
 // The figures of the occupancy plan (plan window query through the layer and raw).
 QList<Figure> planFigures(const QString& dir);

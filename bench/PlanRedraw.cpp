@@ -18,8 +18,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegion>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -138,6 +140,21 @@ struct Aufbau {
         t.start();
         plan.subReservierungen(anfang, kTage);
         raster.render(&bild);
+        return msSince(t);
+    }
+    // The plan brought up to date after the reservation editor: the rows
+    // its writes touched, painted; the whole window when that cannot be.
+    double nachtragen()
+    {
+        QElapsedTimer t;
+        t.start();
+        if (const std::optional<QRegion> teil = plan.subReservierungenNachtragen()) {
+            if (!teil->isEmpty())
+                raster.render(&bild, teil->boundingRect().topLeft(), *teil);
+        } else {
+            plan.subReservierungen(Prog().PlanAnfang.date(), kTage);
+            raster.render(&bild);
+        }
         return msSince(t);
     }
 };
@@ -468,6 +485,22 @@ Figure redrawNachSpeichern(const QString& dir, int laeufe, const std::function<Q
     for (int i = 0; i < laeufe; ++i) {
         const QDate von = speichern();
         f.ms << a.neuzeichnen(von.addDays(-kTage / 2));
+    }
+    return f;
+}
+
+Figure redrawNachOk(const QString& dir, int laeufe, const std::function<QDate()>& vorbereiten,
+                    const std::function<double()>& ok)
+{
+    DatabasePtr link;
+    const int sichtbar = PlanEinrichten(dir, link);
+    Aufbau a(sichtbar, periodStart());
+    Figure f;
+    for (int i = 0; i < laeufe; ++i) {
+        const QDate von = vorbereiten();
+        a.neuzeichnen(von.addDays(-kTage / 2));
+        const double okMs = ok();
+        f.ms << okMs + a.nachtragen();
     }
     return f;
 }

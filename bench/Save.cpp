@@ -147,20 +147,22 @@ QList<Figure> saveFigures(const QString& dir)
 
 // "Speichern" and "OK" in the shown editor: a new stay for a stored guest,
 // saved with the button (to the editor painted again); then a changed remark
-// and "OK" (the save, the editor closed) with the plan's redraw of the window
-// around the stay after it: "plan after OK" is the time from the click to
-// the painted plan. Each run opens the editor anew (untimed).
+// and "OK" (the save, the editor closed) with the plan, showing the window
+// around the stay, brought up to date after it as the main window does:
+// "plan after OK" is the time from the click to the painted plan. Each run
+// opens the editor anew (untimed).
 QList<Figure> editorSpeichernMessen(const QString& dir, const QString& zusatz)
 {
     QList<qint32> geschrieben;
     qint32 gast = 0;
     Figure speichern{QStringLiteral("save through the editor") + zusatz, {}};
-    QList<double> ok;
     int lauf = 0;
+    std::unique_ptr<frmReservierung> offen;  // the editor between "Speichern" and "OK"
+    double speichernMs = 0;
     const int jahre = zusatz.isEmpty() ? kYears : kLongYears;
     const qint64 spanne = periodStart(jahre).daysTo(periodEnd(jahre)) - 1;
 
-    auto einLauf = [&]() -> QDate {
+    auto vorbereiten = [&]() -> QDate {
         Programmzustand& P = Prog();
         Database& d = *P.DBBelegung;
         if (gast == 0) {
@@ -193,10 +195,10 @@ QList<Figure> editorSpeichernMessen(const QString& dir, const QString& zusatz)
         ReservierungsAufruf a;
         a.IDAdresseVorgabe = gast;
         frmReservierung::Aufruf = a;
-        std::unique_ptr<frmReservierung> form(frmReservierung::Laden());
-        if (!form)
+        offen.reset(frmReservierung::Laden());
+        if (!offen)
             throw std::runtime_error("save through the editor: the editor did not load");
-        frmReservierung& f = *form;
+        frmReservierung& f = *offen;
         f.fldZimmer->setEditText(P.ZimmerListe[std::size_t(zimmer - 1)].NeueNummer);
         f.fldVon->setText(von.toString(QStringLiteral("dd.MM.yyyy")));
         f.fldBis->setText(von.addDays(1).toString(QStringLiteral("dd.MM.yyyy")));
@@ -211,32 +213,33 @@ QList<Figure> editorSpeichernMessen(const QString& dir, const QString& zusatz)
         t.start();
         f.cmdReservieren->click();
         f.grab();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        speichernMs = double(t.nsecsElapsed()) / 1e6;
         const qint32 id = f.fldID->text().toInt();
         if (id <= 0 || P.NeueReservierung)
             throw std::runtime_error("save through the editor: the stay was not written");
         geschrieben << id;
 
         f.fldInfo->setPlainText(QStringLiteral("Spätanreise"));
+        return von;
+    };
+    auto okKlicken = [&]() -> double {
+        frmReservierung& f = *offen;
         QElapsedTimer okUhr;
         okUhr.start();
         f.cmdZu->click();
         const double okMs = double(okUhr.nsecsElapsed()) / 1e6;
         if (f.isVisible())
             throw std::runtime_error("save through the editor: OK did not close the editor");
-        if (lauf >= kWarmUp) {
-            speichern.ms << ms;
-            ok << okMs;
-        }
+        if (lauf >= kWarmUp)
+            speichern.ms << speichernMs;
         ++lauf;
-        return von;
+        return okMs;
     };
 
-    Figure redraw = redrawNachSpeichern(dir, kWarmUp + kRuns, einLauf);
-    redraw.ms = redraw.ms.mid(kWarmUp);
-    Figure nachOk{QStringLiteral("plan after OK") + zusatz, {}};
-    for (qsizetype i = 0; i < ok.size() && i < redraw.ms.size(); ++i)
-        nachOk.ms << ok[i] + redraw.ms[i];
+    Figure nachOk = redrawNachOk(dir, kWarmUp + kRuns, vorbereiten, okKlicken);
+    offen.reset();
+    nachOk.ms = nachOk.ms.mid(kWarmUp);
+    nachOk.name = QStringLiteral("plan after OK") + zusatz;
     {
         Transaction t(*Prog().DBBelegung);
         for (qint32 id : geschrieben)

@@ -1,6 +1,7 @@
 #include "plan/Plan.h"
 
 #include "common/Programm.h"
+#include "common/Uhr.h"
 #include "common/Werkzeuge.h"
 #include "common/Zimmer.h"
 #include "platform/Messages.h"
@@ -289,13 +290,20 @@ int Plan::subGenTage(int Zimmerzahl, int Tage, int Unterkante)
 
 void Plan::subMarkierenWochenenden()
 {
+    ZellenZuruecksetzen(0, LetzterZellenIndex);
+    m_raster.Neuzeichnen();
+}
+
+void Plan::ZellenZuruecksetzen(int ersteZelle, int letzteZelle)
+{
     const Programmzustand& P = Prog();
     PlanRaster& R = m_raster;
     const int tage = P.PlanTage;
     if (tage < 1)
         return;
     const QDate anfang = P.PlanAnfang.date();
-    const int letzter = std::min(LetzterZellenIndex, int(R.Tag1.size()) - 1);
+    const int letzter = std::min({letzteZelle, LetzterZellenIndex, int(R.Tag1.size()) - 1,
+                                  int(R.ZellenListe.size()) - 1});
     const qint32 frei = P.Belegungsfarben[0];
 
     // Colour and date per column, then every row alike.
@@ -311,7 +319,7 @@ void Plan::subMarkierenWochenenden()
                               : d.dayOfWeek() == 7 ? P.Wochenendfarbe2
                                                    : frei;
     }
-    for (int k = 0; k <= letzter; ++k) {
+    for (int k = std::max(0, ersteZelle); k <= letzter; ++k) {
         const std::size_t c = std::size_t(k % tage);
         Rechteck& zelle = R.Tag1[std::size_t(k)];
         zelle.FillColor = farbe[c];
@@ -330,7 +338,6 @@ void Plan::subMarkierenWochenenden()
         e.IDListe.clear();
         e.Zeile = qint16(k / tage + 1);
     }
-    R.Neuzeichnen();
 }
 
 // ---------------------------------------------------------------------------
@@ -516,66 +523,81 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
-void Plan::subReservierungen(const QDate& Anfang, int inttage)
+Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
 {
-    if (!Prog().DBBelegung)
-        return;
-    if (!Anfang.isValid()) {
-        Meldung(QStringLiteral("Typen unverträglich"));
-        return;
-    }
-    // The whole window is read before a cell changes: a failed read leaves
-    // the previous drawing.
+    Lesart l;
+    db::Database& db = *Prog().DBBelegung;
+    // Room default guest counts and the offer kind, by number; a
+    // reservation whose room or kind has no row is not drawn.
+    db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
+                  [&](const db::Row& z) {
+                      if (!z.isNull(0))
+                          l.zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
+                  });
+    db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
+                  [&](const db::Row& a) {
+                      if (!a.isNull(0))
+                          l.arten.insert(a.integer(0), a.boolean(1));
+                  });
+    l.abfrage = ReservierungsAbfrage();
+    l.parameter = ReservierungsParameter(Anfang, inttage);
+    return l;
+}
+
+std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids)
+{
     std::vector<PlanReservierung> liste;
-    try {
-        db::Database& db = *Prog().DBBelegung;
-        // Room default guest counts and the offer kind, by number; a
-        // reservation whose room or kind has no row is not drawn.
-        QHash<qint64, std::optional<qint64>> zimmer;
-        db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
-                      [&](const db::Row& z) {
-                          if (!z.isNull(0))
-                              zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
-                      });
-        QHash<qint64, bool> arten;
-        db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
-                      [&](const db::Row& a) {
-                          if (!a.isNull(0))
-                              arten.insert(a.integer(0), a.boolean(1));
-                      });
-        const QString abfrage = ReservierungsAbfrage();
-        const db::Params parameter = ReservierungsParameter(Anfang, inttage);
-        db.forEachRow(abfrage, parameter, [&](const db::Row& z) {
-            if (z.isNull(1) || z.isNull(7))
-                return;
-            const auto raum = zimmer.constFind(z.integer(1));
-            const auto art = arten.constFind(z.integer(7));
-            if (raum == zimmer.cend() || art == arten.cend())
-                return;
-            PlanReservierung r;
-            r.ID = qint32(z.integer(0));
-            r.Zimmernummer = int(z.integer(1));
-            r.Von = z.date(2);
-            r.Bis = z.date(3);
-            r.GastID = qint32(z.integer(4));
-            r.Kuerzel = z.text(5);
-            r.AnzahlGaeste = qint16(z.integer(6));
-            r.BelegungsID = int(z.integer(7));
-            r.Geloescht = z.boolean(8);
-            r.Checked = z.boolean(9);
-            r.IDAdressRechnung = qint32(z.integer(10));
-            r.Angebot = *art;
-            r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
-            liste.push_back(std::move(r));
-        });
-    } catch (const db::DbError&) {
-        return;  // the cells keep the previous drawing
+    db::Database& db = *Prog().DBBelegung;
+    const auto& zimmer = lesart.zimmer;
+    const auto& arten = lesart.arten;
+    QString abfrage = lesart.abfrage;
+    db::Params parameter = lesart.parameter;
+    if (ids) {
+        // The same conditions, for the given keys only: each part of the
+        // query looks them up by key.
+        if (ids->isEmpty())
+            return liste;
+        QStringList platz;
+        const int erster = int(parameter.size()) + 1;
+        for (int i = 0; i < ids->size(); ++i) {
+            platz << QStringLiteral("?%1").arg(erster + i);
+            parameter << ids->at(i);
+        }
+        abfrage.replace(Spalten, Spalten + QStringLiteral("tblBelegung.ID IN (%1) AND ").arg(platz.join(u',')));
     }
+    db.forEachRow(abfrage, parameter, [&](const db::Row& z) {
+        if (z.isNull(1) || z.isNull(7))
+            return;
+        const auto raum = zimmer.constFind(z.integer(1));
+        const auto art = arten.constFind(z.integer(7));
+        if (raum == zimmer.cend() || art == arten.cend())
+            return;
+        PlanReservierung r;
+        r.ID = qint32(z.integer(0));
+        r.Zimmernummer = int(z.integer(1));
+        r.Von = z.date(2);
+        r.Bis = z.date(3);
+        r.GastID = qint32(z.integer(4));
+        r.Kuerzel = z.text(5);
+        r.AnzahlGaeste = qint16(z.integer(6));
+        r.BelegungsID = int(z.integer(7));
+        r.Geloescht = z.boolean(8);
+        r.Checked = z.boolean(9);
+        r.IDAdressRechnung = qint32(z.integer(10));
+        r.Angebot = *art;
+        r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
+        r.Ankunft = z.text(11);
+        liste.push_back(std::move(r));
+    });
+    return liste;
+}
 
-    subMarkierenWochenenden();
-
+void Plan::Markieren(const std::vector<PlanReservierung>& liste, const QSet<int>* zeilen)
+{
     bool gemeldet = false;
     for (const PlanReservierung& r : liste) {
+        if (zeilen && !zeilen->contains(ZeileVon(r)))
+            continue;
         try {
             subMarkieren(r);
         } catch (const PlanFehler& f) {
@@ -586,7 +608,204 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
             gemeldet = true;
         }
     }
+}
+
+void Plan::subReservierungen(const QDate& Anfang, int inttage)
+{
+    if (!Prog().DBBelegung)
+        return;
+    m_lesestand.reset();
+    if (!Anfang.isValid()) {
+        Meldung(QStringLiteral("Typen unverträglich"));
+        return;
+    }
+    // The whole window is read before a cell changes: a failed read leaves
+    // the previous drawing.
+    std::vector<PlanReservierung> liste;
+    try {
+        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage), nullptr);
+    } catch (const db::DbError&) {
+        return;  // the cells keep the previous drawing
+    }
+
+    subMarkierenWochenenden();
+    Markieren(liste, nullptr);
+    LesestandMerken();
     m_raster.Neuzeichnen();
+}
+
+std::vector<qint64> Plan::Dateistaende()
+{
+    db::Database& db = *Prog().DBBelegung;
+    QStringList namen;
+    for (db::Recordset rs = db.openRecordset(QStringLiteral("PRAGMA database_list")); !rs.eof(); rs.moveNext())
+        namen << rs.field(1).toString();
+    std::vector<qint64> staende;
+    for (const QString& name : std::as_const(namen)) {
+        if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        QString bezeichner = name;
+        bezeichner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        staende.push_back(db.scalar(QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong());
+    }
+    return staende;
+}
+
+void Plan::LesestandMerken(std::optional<std::vector<qint64>> dateien)
+{
+    const Programmzustand& P = Prog();
+    try {
+        Lesestand s;
+        s.verbindung = P.DBBelegung;
+        s.marke = P.DBBelegung->changeMark();
+        s.dateien = dateien ? std::move(*dateien) : Dateistaende();
+        s.anfang = P.PlanAnfang.date();
+        s.heute = Heute();
+        s.tage = P.PlanTage;
+        s.zimmer = P.AnzahlZimmer;
+        s.sichtbar = P.ZimmerSichtbar;
+        s.zimmer1 = txtZimmer1;
+        s.zeilen = m_zeilenGelesen;
+        s.mitAufenthaltstagen = MitAufenthaltstagen();
+        s.zellen.reserve(m_raster.Tag1.size());
+        for (std::size_t k = 0; k < m_raster.Tag1.size() && k < m_raster.ZellenListe.size(); ++k)
+            s.zellen.emplace_back(m_raster.Tag1[k].FillColor, int(m_raster.Tag1[k].BorderStyle),
+                                  m_raster.ZellenListe[k].ID);
+        m_lesestand = std::move(s);
+    } catch (const db::DbError&) {
+        m_lesestand.reset();  // the next redraw reads the whole window
+    }
+}
+
+int Plan::ZeileVon(const PlanReservierung& r) const
+{
+    const Programmzustand& P = Prog();
+    if (r.Zimmernummer > P.AnzahlZimmer)
+        return 0;
+    const int zeile = r.Geloescht ? (P.AnzahlZimmer + 1) - txtZimmer1 + 1 : r.Zimmernummer - txtZimmer1 + 1;
+    return zeile > P.ZimmerSichtbar + 1 || zeile < 1 ? 0 : zeile;
+}
+
+std::optional<QRegion> Plan::subReservierungenNachtragen()
+{
+    const Programmzustand& P = Prog();
+    if (!m_lesestand || !P.DBBelegung)
+        return std::nullopt;
+    const Lesestand& s = *m_lesestand;
+    PlanRaster& R = m_raster;
+    const int tage = P.PlanTage;
+    if (s.verbindung.lock() != P.DBBelegung || s.anfang != P.PlanAnfang.date() || s.tage != tage || tage < 1
+        || s.zimmer != P.AnzahlZimmer || s.sichtbar != P.ZimmerSichtbar || s.zimmer1 != txtZimmer1
+        || s.heute != Heute() || s.zellen.size() != R.Tag1.size() || R.Tag1.size() != R.ZellenListe.size())
+        return std::nullopt;
+    db::Database& db = *P.DBBelegung;
+    try {
+        if (MitAufenthaltstagen() != s.mitAufenthaltstagen || (s.mitAufenthaltstagen && ZeilenImBild() != s.zeilen)
+            || Dateistaende() != s.dateien)
+            return std::nullopt;
+        const auto geaendert = db.changedRowsSince(s.marke);
+        if (!geaendert)
+            return std::nullopt;
+        // The rooms' guest counts, the booking kinds and the holidays are
+        // part of the whole drawing.
+        for (const char* tabelle : {"tbzimmernummern", "tbbelegarten", "tbfeiertage"})
+            if (geaendert->contains(QString::fromLatin1(tabelle)))
+                return std::nullopt;
+        const QSet<qint64> ids = geaendert->value(QStringLiteral("tblbelegung"));
+        const std::vector<qint64> dateien = s.dateien;
+
+        // Rows where a written reservation was drawn, or whose cells were
+        // painted over since the read.
+        const int letzter = std::min(LetzterZellenIndex, int(R.Tag1.size()) - 1);
+        QSet<int> zeilen;
+        for (int k = 0; k <= letzter; ++k) {
+            const ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
+            const Rechteck& z = R.Tag1[std::size_t(k)];
+            const int zeile = k / tage + 1;
+            if (zeilen.contains(zeile))
+                continue;
+            bool betroffen = s.zellen[std::size_t(k)] != std::tuple(z.FillColor, int(z.BorderStyle), e.ID)
+                             || ids.contains(e.ID);
+            if (!betroffen && !e.IDListe.isEmpty())
+                for (QStringView id : QStringView(e.IDListe).split(u','))
+                    if (ids.contains(id.toLongLong())) {
+                        betroffen = true;
+                        break;
+                    }
+            if (betroffen)
+                zeilen.insert(zeile);
+        }
+        // The keys of every reservation drawn in some rows.
+        QSet<qint32> schluessel;
+        auto zeilenSchluessel = [&](const QSet<int>& welche) {
+            for (int zeile : welche)
+                for (int k = (zeile - 1) * tage; k < zeile * tage && k <= letzter; ++k) {
+                    const ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
+                    if (e.ID > 0)
+                        schluessel.insert(e.ID);
+                    if (!e.IDListe.isEmpty())
+                        for (QStringView id : QStringView(e.IDListe).split(u','))
+                            if (const qint32 n = qint32(id.toLongLong()); n > 0)
+                                schluessel.insert(n);
+                }
+        };
+        // The written ones and the others of their rows, read again; then
+        // the others of the rows the written ones moved to.
+        for (qint64 id : ids)
+            schluessel.insert(qint32(id));
+        zeilenSchluessel(zeilen);
+        const Lesart lesart = LesartVorbereiten(s.anfang, tage);
+        std::vector<PlanReservierung> liste;
+        QSet<qint32> gelesen;
+        for (int runde = 0; runde < 2; ++runde) {
+            QList<qint32> neu;
+            for (qint32 id : std::as_const(schluessel))
+                if (!gelesen.contains(id))
+                    neu << id;
+            // Within the engine's limit of bound values per statement.
+            if (gelesen.size() + neu.size() > 400)
+                return std::nullopt;
+            std::sort(neu.begin(), neu.end());
+            std::vector<PlanReservierung> dazu = ReservierungenLesen(lesart, &neu);
+            for (qint32 id : std::as_const(neu))
+                gelesen.insert(id);
+            QSet<int> neueZeilen;
+            for (const PlanReservierung& r : dazu)
+                if (const int zeile = ZeileVon(r); zeile > 0 && !zeilen.contains(zeile) && ids.contains(r.ID))
+                    neueZeilen.insert(zeile);
+            liste.insert(liste.end(), std::make_move_iterator(dazu.begin()), std::make_move_iterator(dazu.end()));
+            if (neueZeilen.isEmpty())
+                break;
+            zeilen.unite(neueZeilen);
+            zeilenSchluessel(neueZeilen);
+        }
+        if (zeilen.isEmpty()) {
+            LesestandMerken(dateien);
+            return QRegion();
+        }
+        // In the order of the whole window's read.
+        std::sort(liste.begin(), liste.end(), [](const PlanReservierung& a, const PlanReservierung& b) {
+            return a.Ankunft != b.Ankunft ? a.Ankunft < b.Ankunft : a.ID < b.ID;
+        });
+
+        QRegion neu;
+        for (int zeile : std::as_const(zeilen)) {
+            const int erste = (zeile - 1) * tage;
+            const int letzte = std::min(zeile * tage - 1, letzter);
+            ZellenZuruecksetzen(erste, letzte);
+            if (erste <= letzte) {
+                const Rechteck& a = R.Tag1[std::size_t(erste)];
+                const Rechteck& b = R.Tag1[std::size_t(letzte)];
+                neu += R.pixel(a.Left, a.Top, b.Left + b.Width - a.Left, a.Height).adjusted(-1, -1, 1, 1);
+            }
+        }
+        Markieren(liste, &zeilen);
+        LesestandMerken(dateien);
+        R.Neuzeichnen(neu);
+        return neu;
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
 }
 
 void Plan::subMarkieren(const PlanReservierung& r)

@@ -9,9 +9,16 @@
 #include "platform/db/Database.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QRegion>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace kv {
 
@@ -32,6 +39,7 @@ struct PlanReservierung {
     qint16 AnzahlGaeste = 0;
     QString Kuerzel;
     bool Angebot = false;       // the booking kind is the offer kind
+    QString Ankunft;            // the arrival as stored: the read's order with ID
 };
 
 class Plan {
@@ -60,6 +68,19 @@ public:
     // Marks one reservation. Throws PlanFehler when it cannot be drawn (a
     // booking kind without a colour).
     void subMarkieren(const PlanReservierung& r);
+
+    // Brings the window that subReservierungen read last up to date after
+    // writes on the plan's own connection (the reservation editor's save):
+    // only the rows of the reservations written since (where they were
+    // drawn and where they belong now), and rows whose cells were painted
+    // over meanwhile, are read again, reset and marked, and only they are
+    // repainted. Returns the part of the widget repainted (empty: nothing
+    // changed), or none when the window cannot be brought up to date that
+    // way (another window, day or row count, another workstation's commit,
+    // a write to the rooms, booking kinds or holidays, writes the
+    // connection's log did not keep, a failed read): then the caller
+    // redraws the whole window.
+    std::optional<QRegion> subReservierungenNachtragen();
 
     // Remark of the room with a display number ("" when none).
     QString ZimmerBemerkungLesen(const QString& NeueNummer);
@@ -98,6 +119,48 @@ public:
 private:
     quint64 Datenstand();
     bool MitAufenthaltstagen();
+    // The data versions of the connection's files (other connections'
+    // commits change them).
+    std::vector<qint64> Dateistaende();
+    // Resets the cells first .. last (subMarkierenWochenenden).
+    void ZellenZuruecksetzen(int erste, int letzte);
+    // What a read of the window needs besides the keys: the rooms' guest
+    // counts, the offer kinds, the query and its values.
+    struct Lesart {
+        QHash<qint64, std::optional<qint64>> zimmer;
+        QHash<qint64, bool> arten;
+        QString abfrage;
+        db::Params parameter;
+    };
+    Lesart LesartVorbereiten(const QDate& Anfang, int inttage);
+    // Reads the window's reservations with the query's conditions;
+    // with ids, only those reservations.
+    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids);
+    // Marks a list, one message for those that cannot be drawn; only rows
+    // (from 1) in zeilen when given.
+    void Markieren(const std::vector<PlanReservierung>& liste, const QSet<int>* zeilen);
+    // The row (from 1) a reservation is drawn in; 0 when none.
+    int ZeileVon(const PlanReservierung& r) const;
+    // Records what the window's read saw, for subReservierungenNachtragen.
+    void LesestandMerken(std::optional<std::vector<qint64>> dateien = std::nullopt);
+
+    // What the last read of the window saw.
+    struct Lesestand {
+        std::weak_ptr<db::Database> verbindung;
+        db::Database::ChangeMark marke;
+        std::vector<qint64> dateien;
+        QDate anfang;
+        QDate heute;
+        int tage = 0;
+        int zimmer = 0;
+        int sichtbar = 0;
+        int zimmer1 = 0;
+        int zeilen = 0;
+        bool mitAufenthaltstagen = false;
+        // Per cell: fill colour, border style and the reservation drawn last.
+        std::vector<std::tuple<qint32, int, qint32>> zellen;
+    };
+    std::optional<Lesestand> m_lesestand;
 
     PlanRaster& m_raster;
     int m_zeilenGelesen = 0;   // rows covered by the last read

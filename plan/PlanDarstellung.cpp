@@ -175,6 +175,13 @@ void PlanDarstellung::subZeigeDatum(const QDateTime& Anfang, int inttage)
     setBusyPointer(false);
 }
 
+void PlanDarstellung::subNachtragen()
+{
+    const Programmzustand& P = Prog();
+    if (!m_plan.subReservierungenNachtragen())
+        subZeigeDatum(P.PlanAnfang, P.PlanTage);
+}
+
 void PlanDarstellung::MonateZuruecksetzen()
 {
     PlanRaster& R = m_plan.Raster();

@@ -25,6 +25,10 @@ public:
     // Redraws the plan from Anfang for inttage days and sets PlanAnfang.
     // Never reports a failure: a step that fails is skipped.
     void subZeigeDatum(const QDateTime& Anfang, int inttage);
+    // After the reservation editor: the shown window brought up to date by
+    // reading again only the rows its writes touched
+    // (Plan::subReservierungenNachtragen), else redrawn whole.
+    void subNachtragen();
 
     // Name of the holiday on a date of the shown window; "" for any other.
     QString FeiertagName(const QDate& Datum) const;

@@ -314,7 +314,12 @@ void PlanMaus::lbTagAnzeige_MouseUp(int Index, int Button, int /*Shift*/, double
                 DoEvents();
                 if (frmReservierungZeigen)
                     frmReservierungZeigen(aufruf);
-                Neuzeichnen();
+                if (subNachtragen) {
+                    ZahlstatusVergessen();
+                    subNachtragen();
+                } else {
+                    Neuzeichnen();
+                }
             }
         } else {
             // Only an occupied pressed cell answers the other buttons.

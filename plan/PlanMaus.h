@@ -77,6 +77,9 @@ public:
     std::function<void(const ReservierungsAufruf&)> frmReservierungZeigen;
     // Redraws the plan from a first day for a number of days.
     std::function<void(const QDateTime& Anfang, int Tage)> subZeigeDatum;
+    // Brings the plan up to date after the reservation editor; unset: the
+    // whole window through subZeigeDatum.
+    std::function<void()> subNachtragen;
     // The right-button action on an occupied cell (context menu or opening).
     std::function<void(double X, double Y, int Index)> subZellenMenue;
     // Holiday name of a day, "" when none (none is asked when unset).

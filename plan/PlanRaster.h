@@ -176,6 +176,8 @@ public:
 
     // Asks for a repaint after the arrays changed.
     void Neuzeichnen() { update(); }
+    // Asks for a repaint of a part of the widget (pixels).
+    void Neuzeichnen(const QRegion& teil) { update(teil); }
 
 signals:
     // Mouse on a cell target: Index, button, shift keys, position in twips

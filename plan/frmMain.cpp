@@ -105,6 +105,7 @@ frmMain::frmMain()
     m_maus = new PlanMaus(*m_raster, this);
     m_maus->frmReservierungZeigen = [](const ReservierungsAufruf& a) { rufe(PlanFenster().Reservierung, a); };
     m_maus->subZeigeDatum = [this](const QDateTime& a, int t) { subZeigeDatum(a, t); };
+    m_maus->subNachtragen = [this] { m_darstellung->subNachtragen(); };
     m_maus->subZellenMenue = [this](double x, double y, int i) { subZellenMenue(x, y, i); };
     m_maus->FeiertagName = [this](const QDate& d) { return FeiertagName(d); };
     m_maus->VScroll1Sichtbar = [this] { return VScroll1->isVisibleTo(this); };
@@ -818,12 +819,17 @@ void frmMain::lblKuerzel_MouseDown(int Button, int, double X, double Y)
     }
 }
 
-void frmMain::NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen)
+void frmMain::NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen, bool nurGeschriebenes)
 {
     try {
         if (!oeffnen() || m_entladen)
             return;
-        subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        if (nurGeschriebenes) {
+            m_darstellung->subNachtragen();
+            m_maus->ZahlstatusVergessen();
+        } else {
+            subZeigeDatum(Prog().PlanAnfang, Prog().PlanTage);
+        }
         setBusyPointer(false);
     } catch (const std::exception& e) {
         setBusyPointer(false);
@@ -855,7 +861,7 @@ void frmMain::subZellenReservierungenOeffnen(int Index)
         a.lnIdBelegung = id;
         rufe(PlanFenster().Reservierung, a);
         return true;
-    });
+    }, true);
 }
 
 void frmMain::mnuKontCheckIn_Click()
@@ -1025,7 +1031,7 @@ void frmMain::cmdReservierung_Click()
     NachSchrittNeuZeichnen([] {
         NeueReservierungOeffnen();
         return true;
-    });
+    }, true);
 }
 
 void frmMain::cmdSchliessen_Click()

@@ -265,7 +265,9 @@ private:
     // false: it stopped, nothing to redraw); then, unless this window was
     // unloaded meanwhile, the plan is redrawn on its period and the busy
     // pointer reset. An error resets the pointer and is reported.
-    void NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen);
+    // With nurGeschriebenes (after the reservation editor) only the rows
+    // its writes touched are read again when that suffices.
+    void NachSchrittNeuZeichnen(const std::function<bool()>& oeffnen, bool nurGeschriebenes = false);
     // The account overview of the address in `adresse` for the reservation
     // under the pointer; nothing without one.
     void Kontouebersicht(const QString& adresse, bool ereignisse);

@@ -454,7 +454,7 @@ void frmMain::mnuLetzte_Click()
         a.lnIdBelegung = P.LetzteBelegungID;
         rufe(PlanFenster().Reservierung, a);
         return true;
-    });
+    }, true);
 }
 
 // ---------------------------------------------------------------------------

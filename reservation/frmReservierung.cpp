@@ -22,6 +22,7 @@
 #include "reservation/frmZimmerauswahl.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +68,14 @@ void frmReservierung::Zeigen(const ReservierungsAufruf& aufruf)
     if (!f)
         return;
     ShowModal(*f);
+    // The window is off the screen before the caller redraws the plan:
+    // what it covered is shown again now, from the main window's picture,
+    // not after the redraw (the window system's answer to the closing
+    // would otherwise come only then, and its repaint after the plan's).
+    if (f->isHidden() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (!f->m_entladen) {
         // The dialog ended without a close of its own (a test script, the
         // end of the program): the unload still resets the variables.

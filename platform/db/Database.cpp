@@ -464,6 +464,50 @@ QDate Row::date(int i) const
     return Field(columnValue(m_st, i)).toDate();
 }
 
+namespace {
+
+// How many row changes the log keeps.
+constexpr std::size_t kChangeLogSize = 8192;
+
+void rowChanged(void* impl, int, const char*, const char* table, sqlite3_int64 key)
+{
+    auto* d = static_cast<Database::Impl*>(impl);
+    d->changeLog.emplace_back(QString::fromUtf8(table).toLower(), qint64(key));
+    if (d->changeLog.size() > kChangeLogSize) {
+        d->changeLog.pop_front();
+        ++d->changeLogStart;
+    }
+}
+
+} // namespace
+
+Database::ChangeMark Database::changeMark()
+{
+    d->checkOpen();
+    if (!d->changeLogOn) {
+        sqlite3_update_hook(m_db, &rowChanged, d.get());
+        d->changeLogOn = true;
+    }
+    return {d->changeLogStart + d->changeLog.size(), qint64(sqlite3_total_changes(m_db))};
+}
+
+std::optional<QHash<QString, QSet<qint64>>> Database::changedRowsSince(const ChangeMark& mark)
+{
+    d->checkOpen();
+    const quint64 ende = d->changeLogStart + d->changeLog.size();
+    if (!d->changeLogOn || mark.position < d->changeLogStart || mark.position > ende)
+        return std::nullopt;
+    // Every change the engine counted must be in the log: a row it changed
+    // without telling the log (or told but did not count) leaves the answer
+    // open.
+    if (qint64(ende - mark.position) != qint64(sqlite3_total_changes(m_db)) - mark.totalChanges)
+        return std::nullopt;
+    QHash<QString, QSet<qint64>> rows;
+    for (auto it = d->changeLog.begin() + qint64(mark.position - d->changeLogStart); it != d->changeLog.end(); ++it)
+        rows[it->first].insert(it->second);
+    return rows;
+}
+
 qint64 Database::lastInsertId() const
 {
     d->checkOpen();

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -195,6 +196,23 @@ public:
     }
     // The key of the last insert on this connection.
     qint64 lastInsertId() const;
+
+    // A place in the log of the rows this connection changes.
+    struct ChangeMark {
+        quint64 position = 0;      // log entries before it
+        qint64 totalChanges = 0;   // the engine's count of changed rows then
+    };
+    // The rows this connection inserts, updates or deletes (a trigger's
+    // writes too) are logged by table from the first mark on; the log keeps
+    // the latest few thousand. Commits of other connections are not in it
+    // (PRAGMA data_version tells of those).
+    ChangeMark changeMark();
+    // The keys of the rows changed since the mark, by table name in lower
+    // case (the same name in several attached files is one). None when the
+    // log cannot tell: it does not reach back that far, or rows changed
+    // that it did not see (a whole table emptied at once, a statement that
+    // failed half-way, a row replaced on a conflict).
+    std::optional<QHash<QString, QSet<qint64>>> changedRowsSince(const ChangeMark& mark);
 
     // Transactions (BEGIN IMMEDIATE: a writer waits for another workstation
     // instead of failing later). On a link database one transaction spans

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <map>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -85,6 +86,12 @@ struct Database::Impl {
     // (beginTrans(tables)); none while it holds every file's or none is open.
     std::optional<QSet<QString>> lockedSchemas;
     std::unique_ptr<FileLock> lock;       // of the file itself
+
+    // The log of changed rows (Database::changeMark): table (lower case)
+    // and key of each change, the oldest dropped beyond kChangeLogSize.
+    bool changeLogOn = false;
+    std::deque<std::pair<QString, qint64>> changeLog;
+    quint64 changeLogStart = 0;  // position of changeLog.front()
 
     // Link database
     struct Source {

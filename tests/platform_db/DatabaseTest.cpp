@@ -595,3 +595,46 @@ TEST_F(DbTest, TwoProcessesWritingTheSameFileBothSucceed)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM tblBelegung WHERE Zimmernummer = 1").toInt(), 50);
     EXPECT_EQ(db->scalar("SELECT max(ID) FROM tblBelegung").toInt(), 50);
 }
+
+TEST_F(DbTest, ChangedRowsAreLoggedByTableFromTheMarkOn)
+{
+    makeDatabaseSet();
+    ws().closeAll();
+    auto link = ws().openLinkDatabase(file("Loka1.mdb"), kPw);
+    const Database::ChangeMark mark = link->changeMark();
+    {
+        Transaction t(*link);
+        link->execute("UPDATE tblBelegung SET Kürzel = 'C' WHERE ID = 2");
+        link->execute("INSERT INTO tblBelegung (Zimmernummer, GastID, Von) VALUES (1, 1, ?)", {QDate(2024, 6, 1)});
+        link->execute("DELETE FROM tblBelegung WHERE ID = 1");
+        link->execute("UPDATE tbZimmernummern SET NeueNummer = '201' WHERE Zimmernummer = 2");
+        t.commit();
+    }
+    auto changed = link->changedRowsSince(mark);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->value("tblbelegung"), (QSet<qint64>{1, 2, 3}));
+    EXPECT_EQ(changed->size(), 2);
+    // A later mark sees only what came after it; another connection's
+    // commit is none of this connection's changes.
+    const Database::ChangeMark later = link->changeMark();
+    auto other = ws().openDatabase(file("Zentra1.mdb"), kPw);
+    other->execute("UPDATE tblBelegung SET Kürzel = 'D' WHERE ID = 2");
+    changed = link->changedRowsSince(later);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_TRUE(changed->isEmpty());
+    // A statement that failed half-way: the log cannot tell what stayed.
+    EXPECT_THROW(link->execute("UPDATE tblBelegung SET Kürzel = CASE WHEN ID = 3 THEN ? ELSE 'E' END",
+                               {QString(30, QLatin1Char('x'))}),
+                 DbError);
+    EXPECT_FALSE(link->changedRowsSince(later).has_value());
+    // Nor does it reach back beyond the few thousand changes it keeps.
+    const Database::ChangeMark old = link->changeMark();
+    {
+        Transaction t(*link);
+        for (int i = 0; i < 9000; ++i)
+            link->execute("UPDATE tblBelegung SET Zimmernummer = ? WHERE ID = 3", {i % 5});
+        t.commit();
+    }
+    EXPECT_FALSE(link->changedRowsSince(old).has_value());
+    EXPECT_TRUE(link->changedRowsSince(link->changeMark()).has_value());
+}
