@@ -116,7 +116,7 @@ TEST_F(Abrechnen, ZweiArbeitsplaetzeBezahlenDenRestEinmal)
     QStringList gebucht;
     for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessAbrechnen.Bezahlen"), pfade.link, {{}, {}})) {
         const QString aus = Ausgabe(*p);
-        for (const QString name : {QStringLiteral("gebucht"), QStringLiteral("geaendert")})
+        for (const QString& name : {QStringLiteral("gebucht"), QStringLiteral("geaendert")})
             if (const QString wert = Wert(aus, name); !wert.isNull())
                 gebucht << name + u'=' + wert;
     }

@@ -20,9 +20,9 @@ struct Stay {
     int naechte = 2;
     int gaeste = 2;
     int kinder = 0;
-    QVariant rechnungAn;          // billing address
-    QVariant nummer;              // BelegNummer_eigen
-    QVariant fruehstueck = true, mittag, abend;
+    QVariant rechnungAn{};         // billing address
+    QVariant nummer{};             // BelegNummer_eigen
+    QVariant fruehstueck = true, mittag{}, abend{};
     QDate von = QDate(2004, 3, 1);
 };
 
@@ -386,8 +386,9 @@ TEST_F(Koerpertest, TotalsTable)
             EXPECT_DOUBLE_EQ(erste(QStringLiteral("M"), int(j)).Menge, f.M[j].first) << f.name;
             EXPECT_DOUBLE_EQ(erste(QStringLiteral("M"), int(j)).Einzelpreis, f.M[j].second) << f.name;
         }
-        if (f.G != 0)
+        if (f.G != 0) {
             EXPECT_DOUBLE_EQ(erste(QStringLiteral("G")).Einzelpreis, f.G) << f.name;
+        }
         EXPECT_DOUBLE_EQ(erste(QStringLiteral("O")).Gesamtpreis, f.O) << f.name;
         EXPECT_DOUBLE_EQ(zahl(QStringLiteral("SELECT BetragBrutto * 100 FROM tbRechnungen WHERE ReNummer = 1")) / 100.0,
                          f.O)
