@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -1094,6 +1095,23 @@ void frmRechnungPo::LeerenPosten()
     txtDatBis->setEnabled(false);
     Hintergrund(txtDatBis, kHellgelb);
     txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// Showing
+
+// The tab control answers each layout request by laying itself out anew,
+// which asks its parent's layout again, and that its pages: settled one
+// round per pass of the event loop, each round after the first paint would
+// paint the whole tab control again (three to four times before the window
+// is still). Running those rounds here, before the window is mapped, gives
+// the same geometry with a single paint.
+void frmRechnungPo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    constexpr int kLayoutRunden = 8;
+    for (int i = 0; i < kLayoutRunden; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // ---------------------------------------------------------------------------
