@@ -8,6 +8,7 @@
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
+#include "invoices/Eingabeliste.h"
 #include "invoices/Rechnungsposten.h"
 #include "invoices/Zahlarten.h"
 #include "invoices/clsRechnung.h"
@@ -131,7 +132,8 @@ void frmRechnungPo::Aufbauen()
     auto combo = [&](const char* n, QWidget* eltern, bool editierbar = true) {
         auto* c = new QComboBox(eltern);
         name(c, n);
-        c->setEditable(editierbar);
+        if (editierbar)
+            EditierbarMachen(*c);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };
