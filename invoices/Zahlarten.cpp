@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
 #include "common/clsDoppAnf.h"
+#include "invoices/Eingabeliste.h"
 #include "platform/Messages.h"
 
 #include <QKeyEvent>
@@ -44,7 +45,7 @@ ZahlartAuswahl::ZahlartAuswahl(Fenster fenster, QWidget* parent)
     , m_fenster(fenster)
 {
     setObjectName(QStringLiteral("cboZahlart"));
-    setEditable(true);
+    EditierbarMachen(*this);
     setInsertPolicy(QComboBox::NoInsert);
     setToolTip(QStringLiteral("Hinzufügen von Listeneinträgen mit der Eingabetaste, Löschen mit F2."));
 }

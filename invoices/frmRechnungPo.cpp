@@ -8,6 +8,7 @@
 #include "common/Schluesselmodell.h"
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
+#include "invoices/Eingabeliste.h"
 #include "invoices/Rechnungsposten.h"
 #include "invoices/Zahlarten.h"
 #include "invoices/clsRechnung.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -130,7 +132,8 @@ void frmRechnungPo::Aufbauen()
     auto combo = [&](const char* n, QWidget* eltern, bool editierbar = true) {
         auto* c = new QComboBox(eltern);
         name(c, n);
-        c->setEditable(editierbar);
+        if (editierbar)
+            EditierbarMachen(*c);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };
@@ -1094,6 +1097,23 @@ void frmRechnungPo::LeerenPosten()
     txtDatBis->setEnabled(false);
     Hintergrund(txtDatBis, kHellgelb);
     txtSchliessenMeldung->setText(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// Showing
+
+// The tab control answers each layout request by laying itself out anew,
+// which asks its parent's layout again, and that its pages: settled one
+// round per pass of the event loop, each round after the first paint would
+// paint the whole tab control again (three to four times before the window
+// is still). Running those rounds here, before the window is mapped, gives
+// the same geometry with a single paint.
+void frmRechnungPo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    constexpr int kLayoutRunden = 8;
+    for (int i = 0; i < kLayoutRunden; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // ---------------------------------------------------------------------------
