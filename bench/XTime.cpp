@@ -132,6 +132,19 @@ public:
         eingabe(druecken ? 2 : 3, *code, {});
     }
     void knopf(int nummer, bool druecken) { eingabe(druecken ? 4 : 5, quint8(nummer), {}); }
+    // The keyboard focus to the top-level window at p, as a window manager
+    // gives it to a window it maps (Xvfb has none, and keys typed before
+    // any click would otherwise reach no active window).
+    void fokussieren(QPoint p)
+    {
+        xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+            m_c, xcb_translate_coordinates(m_c, m_root, m_root, qint16(p.x()), qint16(p.y())), nullptr);
+        if (!r || r->child == XCB_NONE)
+            fail(QStringLiteral("no window at %1,%2").arg(p.x()).arg(p.y()));
+        xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_POINTER_ROOT, r->child, XCB_CURRENT_TIME);
+        free(r);
+        xcb_flush(m_c);
+    }
     void senden() { xcb_flush(m_c); }
     // Drops the events waiting: changes of the screen before an input.
     void verwerfen()
@@ -359,8 +372,10 @@ public:
                 continue;
             }
             if (const Fenster* w = k.fensterDerKlasse(QStringLiteral("kv::frmMain"));
-                w && w->elemente.contains(QStringLiteral("cmdNextMonth")) && !k.zellen.isEmpty())
+                w && w->elemente.contains(QStringLiteral("cmdNextMonth")) && !k.zellen.isEmpty()) {
+                m_x.fokussieren(w->rahmen.center());
                 break;
+            }
             if (uhr.elapsed() > kLongestMs)
                 fail(QStringLiteral("no main window with a plan"));
             if (m_p.waitForFinished(20))
