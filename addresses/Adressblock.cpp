@@ -120,10 +120,12 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
                   neu);
         geschrieben = qint32(d.lastInsertId());
     } else {
-        // A row that already holds every value (the same address saved again
-        // by the same user on the same day) is left untouched: the write
-        // would change nothing, yet cost the save a durable commit. Texts
-        // compare exactly here, so a change of letter case is written.
+        // Only the columns whose stored value differs are written: a row
+        // that already holds every value (the same address saved again by
+        // the same user on the same day) is left untouched, and a save that
+        // changes the audit columns alone leaves the name and place indexes
+        // as they are. Texts compare exactly here, so a change of letter
+        // case is written.
         static const QStringList felder = {
             QStringLiteral("LastName"),     QStringLiteral("FirstName"),   QStringLiteral("Phone"),
             QStringLiteral("[Tele-Fax]"),   QStringLiteral("Address"),     QStringLiteral("PostalCode"),
@@ -131,19 +133,32 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
             QStringLiteral("BemerkAdr"),    QStringLiteral("EMAIL"),       QStringLiteral("Anrede"),
             QStringLiteral("CompanyName"),  QStringLiteral("OwnerID"),     QStringLiteral("WerGeändert"),
             QStringLiteral("WannGeändert")};
-        QStringList setzen, anders;
-        for (const QString& feld : felder) {
-            setzen << feld + QStringLiteral(" = ?");
-            anders << feld + QStringLiteral(" IS NOT ? COLLATE BINARY");
-        }
-        db::Params alt = werte;
-        alt << id;
-        alt += werte;
-        const qint64 n = d.execute(QStringLiteral("UPDATE Address SET %1 WHERE ID = ? AND (%2)")
-                                       .arg(setzen.join(QStringLiteral(", ")), anders.join(QStringLiteral(" OR "))),
-                                   alt);
-        if (n == 0 && !d.scalar(QStringLiteral("SELECT 1 FROM Address WHERE ID = ?"), {id}).isValid())
+        static const QString vergleich = [] {
+            QStringList gleich;
+            for (const QString& feld : felder)
+                gleich << feld + QStringLiteral(" IS ? COLLATE BINARY");
+            return QStringLiteral("SELECT %1 FROM Address WHERE ID = ?").arg(gleich.join(QStringLiteral(", ")));
+        }();
+        db::Params p = werte;
+        p << id;
+        bool gefunden = false;
+        QStringList setzen;
+        db::Params neu;
+        d.forEachRow(vergleich, p, [&](const db::Row& r) {
+            gefunden = true;
+            for (int i = 0; i < felder.size(); ++i) {
+                if (r.integer(i) != 0)
+                    continue;
+                setzen << felder.at(i) + QStringLiteral(" = ?");
+                neu << werte.at(i);
+            }
+        });
+        if (!gefunden)
             throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+        if (!setzen.isEmpty()) {
+            neu << id;
+            d.execute(QStringLiteral("UPDATE Address SET %1 WHERE ID = ?").arg(setzen.join(QStringLiteral(", "))), neu);
+        }
     }
     t.commit();
     return geschrieben;

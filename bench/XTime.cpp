@@ -567,6 +567,15 @@ double reservierungOeffnen(Programm& p, QPoint zelle)
     return ms;
 }
 
+// A change the user makes before saving: a letter typed at the end of the
+// stay's remark, so each save writes the stay (untimed).
+void reservierungAendern(Programm& p)
+{
+    const QRect info = p.element(kReservierung, QStringLiteral("fldInfo"));
+    p.klicken(QPoint(info.right() - 4, info.bottom() - 4));
+    p.tippen('x');
+}
+
 // The open editor closed with "OK"; the time to the plan painted again.
 double reservierungOk(Programm& p)
 {
@@ -740,8 +749,8 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
         p.klicken(aktualisieren);
     }
 
-    // The reservation editor on stays of the window: opened, "Speichern",
-    // "OK" back to the plan.
+    // The reservation editor on stays of the window: opened, its remark
+    // changed and "Speichern", changed again and "OK" back to the plan.
     fortschritt("the reservation editor", zusatz);
     QList<double> oeffnen, speichern, ok;
     const QList<std::pair<qint32, QPoint>> speicherbar =
@@ -749,8 +758,10 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
     for (int i = 0; i < laeufe && teil("editor"); ++i) {
         const QPoint zelle = speicherbar.at((i * 7) % speicherbar.size()).second;
         oeffnen << reservierungOeffnen(p, zelle);
+        reservierungAendern(p);
         speichern << p.klicken(p.element(kReservierung, QStringLiteral("cmdReservieren")).center());
         p.keineMeldung();
+        reservierungAendern(p);
         ok << reservierungOk(p);
     }
     QList<double> rechnung;

@@ -66,10 +66,15 @@ bool GastHatBelegung(qint32 adressId)
 bool AdresseVerwendungSchreiben(db::Database& d, qint32 adressId)
 {
     const int n = Prog().Instanz;
-    return d.execute(QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ?")
-                         .arg(BenutztVonFeld(n), HerkunftFeld(n)),
-                     {Prog().Programmtitel, Prog().Programmtitel, adressId})
-           > 0;
+    // An address that carries the mark already is not written again (a
+    // save that changes nothing else then writes nothing at all).
+    if (d.execute(QStringLiteral("UPDATE Address SET %1 = ?, %2 = COALESCE(%2, ?) WHERE ID = ? "
+                                 "AND (%1 IS NOT ? COLLATE BINARY OR %2 IS NULL)")
+                      .arg(BenutztVonFeld(n), HerkunftFeld(n)),
+                  {Prog().Programmtitel, Prog().Programmtitel, adressId, Prog().Programmtitel})
+        > 0)
+        return true;
+    return d.scalar(QStringLiteral("SELECT 1 FROM Address WHERE ID = ?"), {adressId}).isValid();
 }
 
 void AdresseVerwendungSetzen(qint32 adressId, bool markieren)

@@ -31,7 +31,7 @@ QString HerkunftFeld(int instanz);
 void AdresseVerwendungSetzen(qint32 adressId, bool markieren);
 // The mark alone on a given connection, for a caller that writes it inside
 // its own transaction: false when no address has the ID; a database error
-// is thrown, never shown.
+// is thrown, never shown. An address marked so already is not written.
 bool AdresseVerwendungSchreiben(db::Database& d, qint32 adressId);
 
 // True when nothing refers to the address any more, so that it may be

@@ -5,6 +5,8 @@
 #include "reservation/Belegnummer.h"
 #include "reservation/Ueberschneidung.h"
 
+#include <iterator>
+
 namespace kv {
 
 namespace {
@@ -23,9 +25,10 @@ void FixFuerBlockSetzen(db::Database& d, qint32 id, bool fix)
         {id});
     if (!block.isValid())
         return;
+    // Members that carry the mark already are not written again.
     d.execute(QStringLiteral("UPDATE tblBelegung SET FIX = ? WHERE ID IN "
-                             "(SELECT IDBelegung FROM tbBlockbuchung WHERE IDBlockbuchung = ?)"),
-              {fix, block});
+                             "(SELECT IDBelegung FROM tbBlockbuchung WHERE IDBlockbuchung = ?) AND FIX IS NOT ?"),
+              {fix, block, fix});
 }
 
 } // namespace
@@ -139,20 +142,88 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         return Schreibergebnis::Geschrieben;
     }
 
-    if (!d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE ID = ?"), {w.ID}).isValid())
+    // The stored row compared with what the save writes: only the columns
+    // whose value differs are written (their indexes alone change, and a
+    // row saved as it is costs no write at all). The engine compares as it
+    // would store (the column's affinity), texts exactly, so a change of
+    // letter case is written. A stay length that does not fit the stored
+    // dates counts as changed dates, so that the file's trigger sets it.
+    struct Spalte {
+        const char* name;
+        QVariant wert;
+        bool behalten; // Null keeps the stored value (COALESCE)
+    };
+    const Spalte spalten[] = {
+        {"Zimmernummer", oderNull(w.Zimmernummer), true},
+        {"Von", w.Von, false},
+        {"Bis", w.Bis, false},
+        {"GastID", w.GastID, false},
+        {"IDAdressRechnung", w.IDAdressRechnung, false},
+        {"Belegungsart", w.Belegungsart, false},
+        {"Wäsche1", w.Waesche1, false},
+        {"Wäsche2", w.Waesche2, false},
+        {"Frühstück", w.Fruehstueck, false},
+        {"Mittag", w.Mittag, false},
+        {"Abendessen", w.Abendessen, false},
+        {"Alter_Kinder", w.Alter_Kinder, false},
+        {"BelegNummer", w.BelegNummer, false},
+        {"BelegNummer_eigen", w.BelegNummer_eigen, false},
+        {"AnzahlGäste", w.AnzahlGaeste, false},
+        {"WannErstellt", w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), true},
+        {"Anz_Kinder", w.Anz_Kinder, false},
+        {"FIX", w.FIX, false},
+        {"WerErstellt", w.WerErstellt, false},
+        {"WerGeändert", w.WerGeaendert, false},
+        {"Info", w.Info.trimmed(), false},
+        {"Kürzel", w.Kuerzel.trimmed(), false},
+        {"PreisProNacht", w.PreisProNacht, false},
+        {"Preis", w.Preis, false},
+        {"AnzahlÜbernachtungen", w.AnzahlUebernachtungen, false},
+        {"Checked", w.Checked && !w.Geloescht, false},
+        {"Gelöscht", w.Geloescht, false},
+    };
+    constexpr int kSpalten = int(std::size(spalten));
+    static const QString vergleich = [&] {
+        QStringList teile;
+        for (const Spalte& s : spalten) {
+            const QString n = QString::fromUtf8(s.name);
+            teile << (s.behalten ? QStringLiteral("%1 IS COALESCE(?, %1) COLLATE BINARY").arg(n)
+                                 : QStringLiteral("%1 IS ? COLLATE BINARY").arg(n));
+        }
+        teile << QStringLiteral("Aufenthaltstage IS julianday(Bis) - julianday(Von)");
+        return QStringLiteral("SELECT ") + teile.join(QStringLiteral(", "))
+               + QStringLiteral(" FROM tblBelegung WHERE ID = ?");
+    }();
+    db::Params p;
+    for (const Spalte& s : spalten)
+        p << s.wert;
+    p << w.ID;
+    bool gefunden = false;
+    bool gleich[kSpalten + 1] = {};
+    d.forEachRow(vergleich, p, [&](const db::Row& r) {
+        gefunden = true;
+        for (int i = 0; i <= kSpalten; ++i)
+            gleich[i] = r.integer(i) != 0;
+    });
+    if (!gefunden)
         return ohneReservierung(Schreibergebnis::NichtGefunden);
-    d.execute(QStringLiteral(
-                  "UPDATE tblBelegung SET Zimmernummer = COALESCE(?, Zimmernummer), Von = ?, Bis = ?, GastID = ?, "
-                  "IDAdressRechnung = ?, Belegungsart = ?, Wäsche1 = ?, Wäsche2 = ?, Frühstück = ?, Mittag = ?, "
-                  "Abendessen = ?, Alter_Kinder = ?, BelegNummer = ?, BelegNummer_eigen = ?, AnzahlGäste = ?, "
-                  "WannErstellt = COALESCE(?, WannErstellt), Anz_Kinder = ?, FIX = ?, WerErstellt = ?, "
-                  "WerGeändert = ?, Info = ?, Kürzel = ?, PreisProNacht = ?, Preis = ?, AnzahlÜbernachtungen = ?, "
-                  "Checked = ?, Gelöscht = ? WHERE ID = ?"),
-              {oderNull(w.Zimmernummer), w.Von, w.Bis, w.GastID, w.IDAdressRechnung, w.Belegungsart, w.Waesche1,
-               w.Waesche2, w.Fruehstueck, w.Mittag, w.Abendessen, w.Alter_Kinder, w.BelegNummer, w.BelegNummer_eigen,
-               w.AnzahlGaeste, w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), w.Anz_Kinder,
-               w.FIX, w.WerErstellt, w.WerGeaendert, w.Info.trimmed(), w.Kuerzel.trimmed(), w.PreisProNacht,
-               w.Preis, w.AnzahlUebernachtungen, w.Checked && !w.Geloescht, w.Geloescht, w.ID});
+    if (!gleich[kSpalten])
+        gleich[1] = false;  // Von written again: the trigger puts the length right
+    QStringList setzen;
+    db::Params werte;
+    for (int i = 0; i < kSpalten; ++i) {
+        if (gleich[i])
+            continue;
+        const QString n = QString::fromUtf8(spalten[i].name);
+        setzen << (spalten[i].behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
+        werte << spalten[i].wert;
+    }
+    if (!setzen.isEmpty()) {
+        werte << w.ID;
+        d.execute(QStringLiteral("UPDATE tblBelegung SET ") + setzen.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE ID = ?"),
+                  werte);
+    }
     FixFuerBlockSetzen(d, w.ID, w.FIX);
     gastMarkieren();
     t.commit();

@@ -88,7 +88,8 @@ enum class Schreibergebnis {
 
 // Writes the reservation as one transaction, with the guest's usage mark of
 // this instance (AdresseVerwendungSchreiben) whenever a row was written. neu: insert, else update the
-// row w.ID. A waiting-position save (w.Geloescht) is not tested for
+// row w.ID, in the columns whose stored value differs (a row saved as it is
+// is not written again, and the transaction then writes nothing). A waiting-position save (w.Geloescht) is not tested for
 // overlaps. zaehlerNeu: the save assigned w.BelegNummer itself; when another
 // reservation carries it by now, the next free counter is taken and the
 // number text formed anew with the rule (w is updated). zuerst: runs first

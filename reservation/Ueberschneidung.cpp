@@ -71,19 +71,22 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
         // index range (the room's index would read every stay of the room,
         // forty years of them): it arrives or departs inside S..E, or it
         // holds S or E, which a short stay does only when it arrived at most
-        // KurzeAufenthalteBis days before (a day more for times of day), or
-        // it is a long stay, or one without a length. The unary + keeps the
+        // as many days before as the longest short stay stored has nights
+        // (one index step finds it; two days more for times of day), or it
+        // is a long stay, or one without a length. The unary + keeps the
         // engine off the room's index.
         const QDate frueher = std::min(S, E);
         const QDate spaeter = std::max(S, E);
         kandidaten = QStringLiteral(
             "tblBelegung.ID IN (SELECT ID FROM tblBelegung WHERE Von >= ? AND Von <= ? "
             "UNION ALL SELECT ID FROM tblBelegung WHERE Bis >= ? AND Bis <= ? "
-            "UNION ALL SELECT ID FROM tblBelegung WHERE Von >= ? AND Von <= ? AND Bis > ? "
+            "UNION ALL SELECT ID FROM tblBelegung WHERE Von >= date(?, '-' || (CAST(IFNULL((SELECT "
+            "MAX(Aufenthaltstage) FROM tblBelegung WHERE Aufenthaltstage <= ?), 0) AS INTEGER) + 2) || ' days') "
+            "AND Von <= ? AND Bis > ? "
             "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage > ? "
             "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL) AND +");
         p << UeberschneidungsParameter(S, E).mid(0, 4);
-        p << frueher.addDays(-KurzeAufenthalteBis - 1) << spaeter << frueher << KurzeAufenthalteBis;
+        p << frueher << KurzeAufenthalteBis << spaeter << frueher << KurzeAufenthalteBis;
     }
     p << zimmer;
     p << UeberschneidungsParameter(S, E);

@@ -80,6 +80,11 @@ public:
     };
     std::optional<Adressauftrag> AdressePruefen();
     void AdresseGespeichert(const Adressauftrag& a, qint32 gespeichert);
+    // The letter data file (adresse.doc in the program folder) of the last
+    // saved address; with m_DateiNachDemZeichnen it is written right after
+    // the window has painted the saved state, else at once. A write asked
+    // for later replaces one that is still waiting.
+    static void Adressdatei(const QString& zeile, bool nachDemZeichnen);
     bool Reserv();
     void Speicheraktiv(bool JaOderNein);
 
@@ -420,6 +425,7 @@ private:
     bool txtBeNummer_eigen_Validate();
     bool txtResDatum_Validate();
     bool m_UeberschneidungGemeldet = false;
+    bool m_DateiNachDemZeichnen = false;  // "Speichern": the letter file after the paint
     // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
     // yet written: the write checks it again.
     bool m_ZaehlerVergeben = false;

@@ -29,7 +29,12 @@
 #include "reservation/Speichern.h"
 #include "reservation/frmZimmerauswahl.h"
 
+#include <optional>
+#include <utility>
+
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -867,14 +872,74 @@ void frmReservierung::AdresseGespeichert(const Adressauftrag& a, qint32 gespeich
 
     // The letter data file of the further documents. The address is stored
     // already; a file that cannot be written is reported on its own.
-    QString fehler;
-    if (!writeMergeDataFile(ImProgrammordner(QStringLiteral("adresse.doc")), Adressdateizeile(f), &fehler))
-        MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+    Adressdatei(Adressdateizeile(f), m_DateiNachDemZeichnen);
 
     m_NeueAdresse = false;
     m_AdresseAendern = false;
     AdressfelderSperren();
     AdressAenderung->setText(kNein);
+}
+
+namespace {
+
+// The letter file's line waiting for the paint, and the event that writes it:
+// posted below the priority of the windows' paint requests, so that it comes
+// after the paint the save asked for, and addressed to the application, so
+// that it is written even when the editor closes meanwhile.
+std::optional<QString>& wartendeAdresszeile()
+{
+    static std::optional<QString> zeile;
+    return zeile;
+}
+
+void AdressdateiSchreiben(const QString& zeile)
+{
+    QString fehler;
+    if (!writeMergeDataFile(ImProgrammordner(QStringLiteral("adresse.doc")), zeile, &fehler))
+        MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
+}
+
+class AdressdateiNachDemZeichnen : public QObject {
+public:
+    static AdressdateiNachDemZeichnen& instanz()
+    {
+        static auto* o = new AdressdateiNachDemZeichnen(QCoreApplication::instance());
+        return *o;
+    }
+    static QEvent::Type art()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != art())
+            return QObject::event(e);
+        if (std::optional<QString> zeile = std::exchange(wartendeAdresszeile(), std::nullopt))
+            AdressdateiSchreiben(*zeile);
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+void frmReservierung::Adressdatei(const QString& zeile, bool nachDemZeichnen)
+{
+    if (!nachDemZeichnen || !QCoreApplication::instance()) {
+        wartendeAdresszeile().reset();
+        AdressdateiSchreiben(zeile);
+        return;
+    }
+    const bool gepostet = wartendeAdresszeile().has_value();
+    wartendeAdresszeile() = zeile;
+    if (!gepostet)
+        QCoreApplication::postEvent(&AdressdateiNachDemZeichnen::instanz(),
+                                    new QEvent(AdressdateiNachDemZeichnen::art()), Qt::LowEventPriority - 1);
 }
 
 // Postcode and town: leaving the postcode with an empty town lists the towns

@@ -289,8 +289,11 @@ void frmReservierung::NaechteBerechnen()
 {
     if (fldVon->text().isEmpty() || fldBis->text().isEmpty())
         return;
+    // The same count is not set again: the box (and its frame) would be
+    // painted anew for nothing after every save.
     if (const auto n = NaechteZwischen(fldVon->text(), fldBis->text()))
-        fldResTage->setText(QString::number(*n));
+        if (const QString text = QString::number(*n); fldResTage->text() != text)
+            fldResTage->setText(text);
 }
 
 // --- room ---

@@ -655,6 +655,9 @@ bool frmReservierung::ReservierungSpeichern()
 
 void frmReservierung::cmdReservieren_Click()
 {
+    // The editor shows the saved state first; the letter file follows.
+    m_DateiNachDemZeichnen = true;
+    const auto danach = qScopeGuard([this] { m_DateiNachDemZeichnen = false; });
     ReservierungSpeichern();
 }
 

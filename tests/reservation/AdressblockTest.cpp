@@ -314,6 +314,42 @@ TEST_F(Adressblock, SavingAgainWritesOnlyWhatChanged)
     EXPECT_THROW(kv::AdresseSchreiben(99999, felder, QStringLiteral("x"), QDate(2026, 5, 1)), kv::db::DbError);
 }
 
+// "Speichern" writes the letter file right after the editor's paint, even
+// when the editor is gone by then; a save of the address on its own, written
+// at once, replaces a line that still waits.
+TEST_F(Adressblock, SpeichernWritesTheLetterFileAfterThePaint)
+{
+    const QString datei = kv::programFolder() + QStringLiteral("/adresse.doc");
+    auto lesen = [&] {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    auto speichern = [&](const char* von, const char* bis) {
+        auto* f = neu();
+        waehlen(meier);
+        f->fldZimmer->setEditText(QStringLiteral("103"));
+        f->fldVon->setText(QString::fromUtf8(von));
+        f->fldBis->setText(QString::fromUtf8(bis));
+        f->cmdReservieren_Click();
+        EXPECT_TRUE(antworten->shown().isEmpty()) << antworten->shownTexts().join(u'|').toStdString();
+        EXPECT_GT(f->fldID->text().toInt(), 0);
+        return f;
+    };
+    speichern("10.08.2025", "12.08.2025");
+    EXPECT_FALSE(QFile::exists(datei));
+    form.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lesen().contains(QStringLiteral("~Meier;Hans;"))) << lesen().toStdString();
+
+    QFile::remove(datei);
+    auto* f = speichern("20.08.2025", "22.08.2025");
+    waehlen(schulz);
+    ASSERT_TRUE(f->AdressSpeichern());
+    EXPECT_TRUE(lesen().contains(QStringLiteral("~Schulz;Frank;"))) << lesen().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lesen().contains(QStringLiteral("~Schulz;Frank;"))) << lesen().toStdString();
+}
+
 TEST_F(Adressblock, FailedWriteKeepsBlockAndMode)
 {
     auto* f = neu();

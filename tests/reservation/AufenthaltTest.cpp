@@ -605,8 +605,9 @@ TEST_F(Aufenthalt, FeindlicheEingabeBeimSpeichern)
         EXPECT_EQ(zeilen(), c.gespeichert ? 1 : 0);
         EXPECT_EQ(f.txtAlter->text(), alter);
         EXPECT_EQ(f.cboTarif->currentText(), tarif);
-        if (!c.gespeichert)
+        if (!c.gespeichert) {
             EXPECT_GT(antworten->shown().size(), vorher);
+        }
     }
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Alter_Kinder FROM tblBelegung")).toString(), "\"3\"; '5' %_");
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT PreisProNacht FROM tblBelegung")).toDouble(), 55.0);

@@ -217,9 +217,10 @@ TEST_F(Kollision, OhneFreiesZimmerFragtOderBlockiert)
         EXPECT_EQ(zahl(QStringLiteral("SELECT Gelöscht FROM tblBelegung WHERE ID = ?"), {a}), ja ? 1 : 0);
         EXPECT_EQ(zimmer(a), 3);
         EXPECT_EQ(neueZeilen(), ja ? 1 : 0);
-        if (!ja)
+        if (!ja) {
             EXPECT_EQ(texte().value(1), QStringLiteral("Die Reservierung (Anna09_08) konnte nicht gespeichert "
                                                        "werden, weil kein Zimmer mehr frei war."));
+        }
     }
 
     // A block member without a free room: the block message, the dialog

@@ -140,10 +140,15 @@ TEST_F(Speichern, NaechsterZaehlerGleichBeiWenigenUndVielenZeilenOhneZaehler)
     for (const Fall& f : faelle) {
         db->execute(QStringLiteral("DELETE FROM tblBelegung"));
         int n = 0;
+        // Each row on its own days, with its own short text.
+        auto naechste = [&](const QVariant& z) {
+            ++n;
+            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(n, 4), z);
+        };
         for (const QVariant& z : f.zaehler)
-            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), z);
+            naechste(z);
         for (int i = 0; i < f.ohne; ++i)
-            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(++n, 4), null);
+            naechste(null);
         EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), f.alle) << f.name;
         EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Freilassen")), f.weiter) << f.name;
     }
@@ -260,6 +265,70 @@ TEST_F(Speichern, FixGiltFuerJedesMitgliedDerBlockbuchung)
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung WHERE FIX <> 0"), 2);
     EXPECT_EQ(zahl("SELECT FIX FROM tblBelegung WHERE ID = ?", {fremd}), 0);
+}
+
+// A stored stay saved again writes only the columns whose value differs:
+// saved as it is, nothing at all (the guest's mark included); a change of
+// letter case, a trimmed remark and new dates are written, the stay length
+// follows the dates, and an empty room box keeps the stored room.
+TEST_F(Speichern, GespeicherteZeileSchreibtNurGeaenderteSpalten)
+{
+    const qint32 id = zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    Belegungswerte w;
+    w.ID = id;
+    w.Zimmernummer = 3;
+    w.Von = tag(10, 8);
+    w.Bis = tag(14, 8);
+    w.GastID = qint32(adresse("Berg"));
+    w.Kuerzel = QStringLiteral("Fest10_08-14_08");
+    w.PreisProNacht = 45.5;
+    w.WannErstellt = tag(1, 8);
+    ASSERT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    auto aenderungen = [&] { return sqlite3_total_changes(db->handle()); };
+
+    int vorher = aenderungen();
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(aenderungen(), vorher);
+    EXPECT_FALSE(w.GastUnbekannt);
+    w.Zimmernummer.reset();
+    w.WannErstellt = QDate();
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(aenderungen(), vorher);
+    EXPECT_EQ(zahl("SELECT Zimmernummer FROM tblBelegung WHERE ID = ?", {id}), 3);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT WannErstellt FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("2026-08-01"));
+
+    w.Kuerzel = QStringLiteral("FEST10_08-14_08");
+    w.Info = QStringLiteral(" Spätanreise ");
+    w.Bis = tag(16, 8);
+    w.PreisProNacht = 45.25;
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_GT(aenderungen(), vorher);
+    auto gespeichert = [&](const char* spalte) {
+        return db->scalar(QStringLiteral("SELECT %1 FROM tblBelegung WHERE ID = ?").arg(QString::fromUtf8(spalte)),
+                          {id});
+    };
+    EXPECT_EQ(gespeichert("Kürzel").toString(), QStringLiteral("FEST10_08-14_08"));
+    EXPECT_EQ(gespeichert("Info").toString(), QStringLiteral("Spätanreise"));
+    EXPECT_EQ(gespeichert("Bis").toString(), QStringLiteral("2026-08-16"));
+    EXPECT_EQ(gespeichert("Aufenthaltstage").toDouble(), 6.0);
+    EXPECT_EQ(gespeichert("PreisProNacht").toDouble(), 45.25);
+    EXPECT_EQ(gespeichert("Zimmernummer").toInt(), 3);
+
+    // The guest's mark written once, and again when it was taken away.
+    vorher = aenderungen();
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(aenderungen(), vorher);
+    db->execute(QStringLiteral("UPDATE Address SET BenutztVon1 = NULL WHERE ID = ?"), {w.GastID});
+    vorher = aenderungen();
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_EQ(aenderungen(), vorher + 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT BenutztVon1 FROM Address WHERE ID = ?"), {w.GastID}).toString(),
+              QStringLiteral("Kalvora"));
+    // An unknown guest is still reported.
+    w.GastID = 999999;
+    EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
+    EXPECT_TRUE(w.GastUnbekannt);
 }
 
 // --- the editor's save ---

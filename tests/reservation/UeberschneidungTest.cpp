@@ -109,6 +109,24 @@ TEST_F(Ueberschneidungsregel, LangeAufenthalteUndOhneLaengeWerdenGefunden)
     EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(20), aug(21)).size(), 1);
 }
 
+// The arrivals read before S reach back as far as the longest short stay
+// stored: each stay, the longest one when it is written, is found on its
+// last night and on its first.
+TEST_F(Ueberschneidungsregel, KurzeAufenthalteBisZumLaengstenGespeicherten)
+{
+    int zimmer = 4;
+    for (int naechte : {1, 2, 9, 20, 31}) {
+        SCOPED_TRACE(naechte);
+        const QDate von = aug(20).addDays(-naechte + 1);
+        const QByteArray k = "Lang" + QByteArray::number(naechte);
+        const qint32 id = belegung(zimmer, von, von.addDays(naechte), false, k.constData());
+        EXPECT_EQ(UeberschneidendeBelegungen(*db, zimmer, aug(20), aug(22)), QList<qint32>{id});
+        EXPECT_EQ(UeberschneidendeBelegungen(*db, zimmer, von.addDays(-1), von.addDays(1)), QList<qint32>{id});
+        EXPECT_TRUE(UeberschneidendeBelegungen(*db, zimmer, aug(21), aug(22)).isEmpty());
+        ++zimmer;
+    }
+}
+
 TEST_F(Ueberschneidungsregel, VerbindungOhneLaengenspalteNebenEinerMitIhr)
 {
     // A file without the length column (an older one) beside one with it:
