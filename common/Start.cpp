@@ -170,19 +170,57 @@ bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status)
            || Status == db::OpenStatus::FolderReadOnly;
 }
 
+namespace {
+
+// The paths the relink road stores: the main and the central database and
+// the backup copy of this instance.
+void PfadeSpeichern(const QString& Hauptpfad, const QString& Zentralpfad)
+{
+    auto& p = Prog();
+    StartupSpeichern(p.SchluesselPfad, Hauptpfad);
+    StartupSpeichern(p.SchluesselSicherung, ImProgrammordner(QStringLiteral("Sicherungen/") + p.DBNameBelegung));
+    StartupSpeichern(p.SchluesselZentral, Zentralpfad);
+}
+
+struct Pruefung {
+    db::OpenStatus haupt = db::OpenStatus::FileMissing;
+    db::OpenStatus zentral = db::OpenStatus::FileMissing;
+    // The links were pointed at the files for the probes and stay so.
+    bool umgelegt = false;
+    bool ok() const { return haupt == db::OpenStatus::Ok && zentral == db::OpenStatus::Ok; }
+};
+
+// Probes both files. Where the links do not answer and point elsewhere
+// (the files were moved), they are pointed at the files first, so that the
+// probes go through the link database's attach and each file is opened
+// once; when a probe fails they are set back exactly as they were.
+Pruefung DateienPruefen(const QString& Hauptpfad, const QString& Zentralpfad, bool Umlegen)
+{
+    Pruefung r;
+    std::optional<QList<db::LinkInfo>> vorher;
+    if (Umlegen && !VerknuepfungenPruefen())
+        vorher = VerknuepfungenUmlegen(Hauptpfad, Zentralpfad);
+    r.zentral = ZentralDatenbankStatus(Zentralpfad);
+    r.haupt = PfadDatenbankStatus(Hauptpfad);
+    if (vorher && !r.ok())
+        VerknuepfungenZuruecksetzen(*vorher);
+    r.umgelegt = vorher && r.ok();
+    return r;
+}
+
+} // namespace
+
 bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad)
 {
     try {
         if (VerknuepfungenPruefen())
             return false;
-        if (!PfadDatenbankGueltig(Hauptpfad) || !ZentralDatenbankGueltig(Zentralpfad))
+        const Pruefung pruefung = DateienPruefen(Hauptpfad, Zentralpfad, true);
+        if (!pruefung.ok())
             return false;
-        auto& p = Prog();
-        AlleTabellenVerknuepfen(Hauptpfad, Zentralpfad);
-        StartupSpeichern(p.SchluesselPfad, Hauptpfad);
-        StartupSpeichern(p.SchluesselSicherung,
-                         ImProgrammordner(QStringLiteral("Sicherungen/") + p.DBNameBelegung));
-        StartupSpeichern(p.SchluesselZentral, Zentralpfad);
+        if (!pruefung.umgelegt)
+            AlleTabellenVerknuepfen(Hauptpfad, Zentralpfad);
+        PfadeSpeichern(Hauptpfad, Zentralpfad);
         return true;
     } catch (const std::exception& e) {
         FehlerMelden(e);
@@ -314,8 +352,9 @@ bool Main(const QString& Programmname)
 
         // The link database first: the files it attaches are then probed
         // through its connection, so that each file is opened once per
-        // start. Where it cannot be opened, the probes open the files
-        // themselves and tell why.
+        // start; after a move of the files the links are pointed at them for
+        // the probes (DateienPruefen). Where it cannot be opened, the probes
+        // open the files themselves and tell why.
         bool verbindungOffen = false;
         try {
             if (QFileInfo(LokalDBPfad()).isFile()) {
@@ -324,9 +363,10 @@ bool Main(const QString& Programmname)
             }
         } catch (...) {
         }
-        const db::OpenStatus zentralStatus = ZentralDatenbankStatus(zentral);
-        const db::OpenStatus hauptStatus = PfadDatenbankStatus(haupt);
-        if (verbindungOffen && (zentralStatus != db::OpenStatus::Ok || hauptStatus != db::OpenStatus::Ok))
+        const Pruefung pruefung = DateienPruefen(haupt, zentral, verbindungOffen);
+        const db::OpenStatus zentralStatus = pruefung.zentral;
+        const db::OpenStatus hauptStatus = pruefung.haupt;
+        if (verbindungOffen && !pruefung.ok())
             // The roads for files that do not answer find it closed, as ever.
             db::Workspace::instance().close(LokalDBPfad());
         if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
@@ -341,7 +381,13 @@ bool Main(const QString& Programmname)
                    p.Programmtitel);
             return DatenbankDialogUndStart();
         }
-        if (zentralStatus == db::OpenStatus::Ok && hauptStatus == db::OpenStatus::Ok) {
+        if (pruefung.umgelegt) {
+            // The relink road: the links point at the stored files now.
+            PfadeSpeichern(haupt, zentral);
+            ProgrammStarten();
+            return !p.Programmende;
+        }
+        if (pruefung.ok()) {
             if (VerknuepfungenPruefen()) {
                 ProgrammStarten();
                 DoEvents();

@@ -39,7 +39,10 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status);
 bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status);
 
 // Relinks and stores the paths when the link probe fails and both files pass
-// their probes. True when it relinked.
+// their probes. True when it relinked. Where the link database opens, the
+// links are pointed at the files before the probes, which then go through
+// its attach (each file is opened once), and set back exactly as they were
+// when a probe fails.
 bool PfadePruefenUndVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad);
 
 // Integrity check of the main, central, sample and link database of this

@@ -6,6 +6,9 @@
 #include "common/Startumgebung.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -58,21 +61,67 @@ bool VerknuepfungenPruefen()
     }
 }
 
+QList<db::LinkInfo> VerknuepfungenFuer(QList<db::LinkInfo> Links, const QString& Hauptpfad,
+                                      const QString& Zentralpfad)
+{
+    // Every link goes to the file of its stored role. Address is treated on
+    // its own because it may belong to instance 0's central file; a link of
+    // instance 0's central file that is not Address becomes central.
+    const auto pfad = [](const QString& p) { return QFileInfo(p).absoluteFilePath(); };
+    for (db::LinkInfo& link : Links) {
+        if (link.role == LinkRole::Central && !Zentralpfad.isEmpty())
+            link.path = pfad(Zentralpfad);
+        else if (link.role == LinkRole::Main && !Hauptpfad.isEmpty())
+            link.path = pfad(Hauptpfad);
+        if ((link.role == LinkRole::Central0 || istAddress(link.name)) && !Zentralpfad.isEmpty()) {
+            if (istAddress(link.name) && Prog().AdressenAusHaupt && Prog().Instanz > 0) {
+                // This instance keeps its addresses in instance 0's central file.
+                link.role = LinkRole::Central0;
+                link.path = pfad(StartupWert(QStringLiteral("Zentral")));
+            } else {
+                link.role = LinkRole::Central;
+                link.path = pfad(Zentralpfad);
+            }
+        }
+    }
+    return Links;
+}
+
 void AlleTabellenVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad)
 {
     try {
         auto db = lokalDBOeffnen();
-        // Every link goes to the file of its stored role. The central and the
-        // main links move in one step each; Address is treated on its own
-        // because it may belong to instance 0's central file.
-        if (!Zentralpfad.isEmpty())
-            db->relink(LinkRole::Central, Zentralpfad);
-        if (!Hauptpfad.isEmpty())
-            db->relink(LinkRole::Main, Hauptpfad);
-        for (const db::LinkInfo& link : db->links()) {
-            if (link.role == LinkRole::Central0 || istAddress(link.name))
-                TabelleVerknuepfen(link.name, false, Zentralpfad, LinkRole::Central);
-        }
+        // One write and one attach of each file for all roles.
+        db->setLinks(VerknuepfungenFuer(db->links(), Hauptpfad, Zentralpfad));
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+std::optional<QList<db::LinkInfo>> VerknuepfungenUmlegen(const QString& Hauptpfad, const QString& Zentralpfad)
+{
+    try {
+        auto db = lokalDBOeffnen();
+        const QList<db::LinkInfo> vorher = db->links();
+        const QList<db::LinkInfo> neu = VerknuepfungenFuer(vorher, Hauptpfad, Zentralpfad);
+        const auto gleich = [](const db::LinkInfo& a, const db::LinkInfo& b) {
+            return a.name == b.name && a.role == b.role && a.path == b.path;
+        };
+        if (std::equal(vorher.begin(), vorher.end(), neu.begin(), neu.end(), gleich))
+            return std::nullopt;
+        db->setLinks(neu);
+        return vorher;
+    } catch (...) {
+        // Not written (the write is whole or not at all): the links are as
+        // they were.
+        return std::nullopt;
+    }
+}
+
+void VerknuepfungenZuruecksetzen(const QList<db::LinkInfo>& Links)
+{
+    try {
+        lokalDBOeffnen()->setLinks(Links);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

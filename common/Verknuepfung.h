@@ -20,8 +20,23 @@ namespace kv {
 bool VerknuepfungenPruefen();
 
 // Points every link of the link database at the given main and central
-// database files, by the role each link carries. Failures are shown.
+// database files, by the role each link carries (an empty path leaves its
+// links as they are). Failures are shown.
 void AlleTabellenVerknuepfen(const QString& Hauptpfad, const QString& Zentralpfad);
+
+// The links as AlleTabellenVerknuepfen sets them, from the links given.
+QList<db::LinkInfo> VerknuepfungenFuer(QList<db::LinkInfo> Links, const QString& Hauptpfad,
+                                      const QString& Zentralpfad);
+
+// What AlleTabellenVerknuepfen does, quietly and only where it changes a
+// link: the files are attached (opened once) through the link database,
+// where the probes then find them. Returns the links as they were, to set
+// them back when a file is refused; none when nothing changed or the link
+// database could not be opened or written (the links are then as they were).
+std::optional<QList<db::LinkInfo>> VerknuepfungenUmlegen(const QString& Hauptpfad, const QString& Zentralpfad);
+// Sets the links back exactly to a list VerknuepfungenUmlegen returned.
+// Failures are shown.
+void VerknuepfungenZuruecksetzen(const QList<db::LinkInfo>& Links);
 
 // Creates (NeueVerknuepfung) or refreshes one link to Quellpfad. An empty
 // source path changes nothing. Address of an instance that takes its

@@ -724,6 +724,10 @@ void Database::Impl::attach(Source& src)
         if (!QFileInfo(src.path).isFile())
             throw DbError(ErrorKind::FileMissing,
                           QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(src.path));
+        // An empty file is no database: attached, the engine would take it
+        // for a new one and settling its indexes would write its first page.
+        if (QFileInfo(src.path).size() == 0)
+            throw DbError(ErrorKind::CannotOpen, QString(), SQLITE_NOTADB);
         if (!src.lock) src.lock = FileLock::shared(src.path, kBusyTimeoutMs);
         // The key derived when the file was opened before (the start's probe)
         // spares the second derivation.
@@ -848,6 +852,34 @@ void Database::relinkTable(const QString& name, LinkRole role, const QString& pa
                              {linkRoleName(role), QFileInfo(path).absoluteFilePath(), name});
     if (n == 0)
         throw DbError(ErrorKind::TableMissing, QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
+    d->loadLinks();
+    d->attachSources();
+}
+
+void Database::setLinks(const QList<LinkInfo>& links)
+{
+    d->checkOpen();
+    // A savepoint, not BEGIN IMMEDIATE: only the link file is written, so
+    // only its write lock is taken and only it is synced.
+    execRaw(m_db, QStringLiteral("SAVEPOINT kv_links"));
+    try {
+        for (const LinkInfo& l : links) {
+            const qint64 n =
+                d->exec(QStringLiteral("UPDATE main.kvLinks SET Role = ?, Path = ? WHERE Name = ? COLLATE BINARY"),
+                        {linkRoleName(l.role), l.path, l.name});
+            if (n == 0)
+                throw DbError(ErrorKind::TableMissing,
+                              QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(l.name));
+        }
+        execRaw(m_db, QStringLiteral("RELEASE kv_links"));
+    } catch (...) {
+        try {
+            execRaw(m_db, QStringLiteral("ROLLBACK TO kv_links"));
+            execRaw(m_db, QStringLiteral("RELEASE kv_links"));
+        } catch (const DbError&) {
+        }
+        throw;
+    }
     d->loadLinks();
     d->attachSources();
 }

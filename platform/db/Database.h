@@ -288,6 +288,13 @@ public:
     void relink(LinkRole role, const QString& path);
     // Points one link (exact name) at a new file.
     void relinkTable(const QString& name, LinkRole role, const QString& path);
+    // Gives each listed link (exact name) the role and path listed, in one
+    // write, and attaches the files once: a change of several roles opens
+    // each file once, not once per role. Paths are stored as given, so the
+    // list links() returned before sets the links back exactly. Links not
+    // listed stay as they are. A name that is no link throws TableMissing,
+    // and nothing is changed.
+    void setLinks(const QList<LinkInfo>& links);
     // Removes a link (exact name); false when there is none.
     bool removeLink(const QString& name);
 
@@ -404,6 +411,10 @@ private:
     // The open link database that has the file (canonical path key)
     // attached with password, and the file's schema there.
     std::optional<std::pair<DatabasePtr, QString>> attachedSource(const QString& key, const QByteArray& password);
+    // True when an open link database with password has the file as a
+    // source and could not attach it because the file refused the key or
+    // is no database.
+    bool refusedSource(const QString& key, const QByteArray& password) const;
     QHash<QString, DatabasePtr> m_open;  // canonical path -> connection
 };
 

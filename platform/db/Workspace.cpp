@@ -138,6 +138,11 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
         }
     }
 
+    // A source the link database has just been refused by (wrong password
+    // or no database) would refuse a connection of its own as well: its key
+    // is not derived a third time for the same answer.
+    if (refusedSource(canonicalKey(path), password.toUtf8())) return OpenStatus::CannotOpen;
+
     DatabasePtr db;
     try {
         db = openDatabase(path, password);
@@ -170,6 +175,18 @@ std::optional<std::pair<DatabasePtr, QString>> Workspace::attachedSource(const Q
         }
     }
     return std::nullopt;
+}
+
+bool Workspace::refusedSource(const QString& key, const QByteArray& password) const
+{
+    for (const DatabasePtr& link : m_open) {
+        if (!link || !link->isOpen() || !link->m_isLink || link->d->password != password) continue;
+        const auto it = link->d->sources.find(key);
+        if (it != link->d->sources.end() && !it->second->attached && it->second->error
+            && it->second->error->kind() == ErrorKind::CannotOpen)
+            return true;
+    }
+    return false;
 }
 
 std::optional<bool> Workspace::attachedHas(const QString& path, const QString& password, const QString& table,

@@ -409,6 +409,66 @@ TEST_F(Transaktion, AngehaengteDateienWerdenDurchDieVerknuepfungGeprueft)
     EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
 }
 
+// Several roles moved in one step: each file is attached once, and the
+// list read before sets the links back exactly.
+TEST_F(Transaktion, VerknuepfungenInEinemSchrittUmgelegtUndZurueck)
+{
+    const Dateien d = dateienAnlegen(dir);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("neu"));
+    const QString zentral = dir.filePath("neu/Zentral.mdb");
+    const QString haupt = dir.filePath("neu/Kalvora.mdb");
+    ASSERT_TRUE(QFile::copy(d.zentral, zentral));
+    ASSERT_TRUE(QFile::copy(d.haupt, haupt));
+    Workspace& ws = Workspace::instance();
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    link->execute("UPDATE kvLinks SET Path = 'relativ/Zentral.mdb' WHERE Role = 'Central'");
+    link.reset();
+    ws.closeAll();
+    link = ws.openLinkDatabase(d.lokal, kPw);
+    const QList<LinkInfo> vorher = link->links();
+    const auto alsText = [](const QList<LinkInfo>& links) {
+        QStringList r;
+        for (const LinkInfo& l : links)
+            r << l.name + u'|' + linkRoleName(l.role) + u'|' + l.path;
+        return r;
+    };
+
+    QList<LinkInfo> neu = vorher;
+    for (LinkInfo& l : neu)
+        l.path = l.role == LinkRole::Central ? zentral : haupt;
+    link->setLinks(neu);
+    EXPECT_EQ(alsText(link->links()), alsText(neu));
+    EXPECT_EQ(geoeffnet(zentral), 1);
+    EXPECT_EQ(geoeffnet(haupt), 1);
+    EXPECT_EQ(geoeffnet(d.haupt), 0);
+    EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung INNER JOIN tbZimmernummern "
+                           "ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer")
+                  .toInt(),
+              1);
+
+    link->setLinks(vorher);
+    EXPECT_EQ(alsText(link->links()), alsText(vorher));  // the relative path too
+    EXPECT_EQ(geoeffnet(zentral), 0);
+    EXPECT_EQ(geoeffnet(d.haupt), 1);
+
+    // A name that is no link changes nothing.
+    EXPECT_THROW(link->setLinks({{"tbZimmernummern", LinkRole::Main, haupt}, {"tbGibtEsNicht", LinkRole::Main, haupt}}),
+                 DbError);
+    EXPECT_EQ(alsText(link->links()), alsText(vorher));
+
+    // An empty file is not attached, and stays empty.
+    const QString leer = dir.filePath("neu/Leer.mdb");
+    QFile(leer).open(QIODevice::WriteOnly);
+    link->setLinks({{"tbZimmernummern", LinkRole::Main, leer}});
+    try {
+        link->scalar("SELECT count(*) FROM tbZimmernummern");
+        ADD_FAILURE() << "an empty file was attached";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
+    }
+    EXPECT_EQ(QFileInfo(leer).size(), 0);
+}
+
 TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)
 {
     const Dateien d = dateienAnlegen(dir);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -120,6 +121,65 @@ int geoeffnet(const QString& pfad)
     return n;
 }
 
+// The link rows as the link database stores them, in their order.
+QStringList verknuepfungsZeilen(const QString& name)
+{
+    auto d = db::Workspace::instance().openLinkDatabase(programFolder() + u'/' + name, databasePassword());
+    QStringList r;
+    for (auto rs = d->openRecordset(QStringLiteral("SELECT rowid, Name, Role, Path FROM kvLinks ORDER BY rowid"));
+         !rs.eof(); rs.moveNext())
+        r << QStringLiteral("%1|%2|%3|%4")
+                 .arg(rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString());
+    return r;
+}
+
+// Counts the engine's opens of database files (an open of its own or an
+// attach; journals are not counted) while it lives: it stands in front of
+// the engine's file layer. Connections opened meanwhile go on using it
+// after its end, so its hook outlives it.
+class Oeffnungen {
+public:
+    Oeffnungen()
+    {
+        static sqlite3_vfs zaehler;
+        basis() = sqlite3_vfs_find(nullptr);
+        zaehler = *basis();
+        zaehler.zName = "kv_test_zaehler";
+        zaehler.xOpen = &oeffnen;
+        zaehlung().clear();
+        sqlite3_vfs_register(&zaehler, 1);
+        m_zaehler = &zaehler;
+    }
+    ~Oeffnungen()
+    {
+        db::Workspace::instance().closeAll();
+        sqlite3_vfs_register(basis(), 1);
+    }
+    Oeffnungen(const Oeffnungen&) = delete;
+    Oeffnungen& operator=(const Oeffnungen&) = delete;
+
+    int von(const QString& pfad) const { return zaehlung().value(QFileInfo(pfad).canonicalFilePath()); }
+
+private:
+    static sqlite3_vfs*& basis()
+    {
+        static sqlite3_vfs* v = nullptr;
+        return v;
+    }
+    static QHash<QString, int>& zaehlung()
+    {
+        static QHash<QString, int> z;
+        return z;
+    }
+    static int oeffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int flags, int* aus)
+    {
+        if (name && (flags & SQLITE_OPEN_MAIN_DB))
+            ++zaehlung()[QFileInfo(QString::fromUtf8(name)).canonicalFilePath()];
+        return basis()->xOpen(basis(), name, datei, flags, aus);
+    }
+    sqlite3_vfs* m_zaehler = nullptr;
+};
+
 class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,7 +277,16 @@ TEST_F(StartTest, VeralteteVerknuepfungenWerdenNeuGesetzt)
         setze(QStringLiteral("Pfad"), haupt);
 
         TestAnswers answers;
-        ASSERT_TRUE(Main(QStringLiteral("Kalvora"))) << f.haupt;
+        {
+            // The files are opened once, by the attach the probes go
+            // through, and no connection of a probe stays open.
+            Oeffnungen oeffnungen;
+            ASSERT_TRUE(Main(QStringLiteral("Kalvora"))) << f.haupt;
+            EXPECT_EQ(oeffnungen.von(zentral), 1);
+            EXPECT_EQ(oeffnungen.von(haupt), 1);
+            EXPECT_EQ(geoeffnet(zentral), 1);
+            EXPECT_EQ(geoeffnet(haupt), 1);
+        }
         EXPECT_EQ(geladen, 1);
         const auto links = linksVon(QStringLiteral("Lokal.mdb"));
         for (const char* t : {"tblBelegung", "Address"})
@@ -228,6 +297,104 @@ TEST_F(StartTest, VeralteteVerknuepfungenWerdenNeuGesetzt)
         EXPECT_EQ(wert(QStringLiteral("Pfad")), haupt);
         EXPECT_EQ(wert(QStringLiteral("Zentral")), zentral);
         EXPECT_EQ(wert(QStringLiteral("Excel")), programFolder() + QStringLiteral("/Sicherungen/Kalvora.mdb"));
+        TearDown();
+    }
+}
+
+// After a move, the new files are refused for one reason or another: the
+// same message or question as ever, and the links, the stored paths and
+// the refused file stay as they were.
+TEST_F(StartTest, VerschobeneDateienAbgelehnt_VerknuepfungenUndPfadeBleiben)
+{
+    enum class Weiter { Frage, Dialog };
+    const QString kennwortText = QStringLiteral(
+        "Die Datei '%1' lässt sich nicht öffnen: Das Datenbankkennwort in den Einstellungen passt nicht zu ihr, "
+        "oder sie ist keine Datenbank.");
+    const struct {
+        const char* was;
+        bool zentralDatei;  // the refused file: the central one, else the main one
+        Weiter weiter;
+        QString text;       // %1: the refused file
+    } faelle[] = {
+        {"fehlt", true, Weiter::Frage, kFrage},
+        {"Tabelle fehlt", false, Weiter::Frage, kFrage},
+        {"anderes Kennwort", true, Weiter::Dialog, kennwortText},
+        {"keine Datenbank", false, Weiter::Dialog, kennwortText},
+        {"erste Zeile unlesbar", false, Weiter::Dialog, kennwortText},
+        {"leer", false, Weiter::Dialog,
+         QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine Datenbank.")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        SetUp();
+        const QString neu = QString::fromUtf8(f.was) + u'/';
+        const QString zentral = datei(neu + QStringLiteral("Zentral.mdb"));
+        const QString haupt = datei(neu + QStringLiteral("Kalvora.mdb"));
+        const QString abgelehnt = f.zentralDatei ? zentral : haupt;
+        zentraleAnlegen(zentral);
+        hauptAnlegen(haupt);
+        QFile::remove(abgelehnt);
+        const QString was = QString::fromUtf8(f.was);
+        if (was == QLatin1String("Tabelle fehlt")) {
+            zentraleAnlegen(abgelehnt);
+        } else if (was == QLatin1String("anderes Kennwort")) {
+            db::Workspace::instance().createDatabase(abgelehnt, QStringLiteral("ein anderes"))
+                ->execute(QStringLiteral("CREATE TABLE tblBelegung (ID INTEGER)"));
+        } else if (was == QLatin1String("erste Zeile unlesbar")) {
+            // A damaged file: the first page of tblTarife is overwritten.
+            hauptAnlegen(abgelehnt);
+            auto d = db::Workspace::instance().openDatabase(abgelehnt, databasePassword());
+            const qint64 seite = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            const qint64 wurzel =
+                d->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tblTarife'")).toLongLong();
+            d.reset();
+            db::Workspace::instance().closeAll();
+            ASSERT_GT(wurzel, 1);
+            QFile datei(abgelehnt);
+            ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(datei.seek((wurzel - 1) * seite + 64));
+            datei.write(QByteArray(64, '\x5a'));
+        } else if (was != QLatin1String("fehlt")) {
+            QFile datei(abgelehnt);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            if (was == QLatin1String("keine Datenbank"))
+                datei.write(QByteArray(4096, 'x'));
+        }
+        db::Workspace::instance().closeAll();
+        const QByteArray inhalt = [&] {
+            QFile datei(abgelehnt);
+            return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+        }();
+        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
+        setze(QStringLiteral("Zentral"), zentral);
+        setze(QStringLiteral("Pfad"), haupt);
+        const QStringList verknuepfungen = verknuepfungsZeilen(QStringLiteral("Lokal.mdb"));
+        db::Workspace::instance().closeAll();
+        const Einstellungen vorher = alle();
+
+        {
+            TestAnswers answers;
+            if (f.weiter == Weiter::Frage)
+                answers.reply(MsgResult::Cancel);
+            else
+                answers.replyDialog(
+                    [](QDialog& d) {
+                        qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+                        return int(QDialog::Rejected);
+                    },
+                    QStringLiteral("frmDatenbank"));
+            EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+            ASSERT_GE(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].text, f.weiter == Weiter::Frage ? f.text : f.text.arg(abgelehnt));
+        }
+        EXPECT_EQ(geladen, 0);
+        Einstellungen nachher = alle();
+        nachher.removeIf(
+            [](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), verknuepfungen);
+        QFile datei(abgelehnt);
+        EXPECT_EQ(datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray(), inhalt);
         TearDown();
     }
 }
@@ -781,6 +948,54 @@ TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
         << answers.shown()[0].text.toStdString();
     EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
     QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
+}
+
+// After a move, the new main file or its folder cannot be written: named
+// as ever, and the links and stored paths stay as they were.
+TEST_P(SchreibschutzTest, VerschobeneDateiSchreibgeschuetzt)
+{
+    for (const bool ordner : {false, true}) {
+        SCOPED_TRACE(ordner ? "folder" : "file");
+        StartTest::SetUp();
+        const QString zentral = datei(ordner ? "neu2/Zentral.mdb" : "neu/Zentral.mdb");
+        const QString haupt = datei(ordner ? "nur/Kalvora.mdb" : "neu/Kalvora.mdb");
+        zentraleAnlegen(zentral);
+        hauptAnlegen(haupt);
+        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
+        setze(QStringLiteral("Zentral"), zentral);
+        setze(QStringLiteral("Pfad"), haupt);
+        const QStringList verknuepfungen = verknuepfungsZeilen(QStringLiteral("Lokal.mdb"));
+        db::Workspace::instance().closeAll();
+        const Einstellungen vorher = alle();
+        nurLesen(ordner ? datei("nur") : haupt);
+
+        {
+            TestAnswers answers;
+            answers.replyDialog(
+                [](QDialog& d) {
+                    qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+                    return int(QDialog::Rejected);
+                },
+                QStringLiteral("frmDatenbank"));
+            EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+            ASSERT_GE(answers.shown().size(), 1);
+            EXPECT_EQ(answers.shown()[0].text,
+                      ordner ? QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden (die Datenbank "
+                                              "'Kalvora.mdb' braucht dort Schreibrechte).")
+                                   .arg(datei("nur"))
+                             : QStringLiteral("Die Datei '%1' ist schreibgeschützt und kann nicht beschrieben "
+                                              "werden.")
+                                   .arg(haupt));
+        }
+        EXPECT_EQ(geladen, 0);
+        Einstellungen nachher = alle();
+        nachher.removeIf(
+            [](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
+        EXPECT_EQ(nachher, vorher);
+        EXPECT_EQ(verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), verknuepfungen);
+        QFile::setPermissions(ordner ? datei("nur") : haupt, QFileDevice::Permissions(0x7700));
+        StartTest::TearDown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Benutzer, SchreibschutzTest, ::testing::Values(false, true),
