@@ -240,7 +240,7 @@ TEST_F(WeitereDokumente, EntriesAreDefinedPerInstanceAndWholeNumbersOnly)
     EXPECT_EQ(texte(*f), (QStringList{"Dokument 1", "Dokument 2", "Dokument 3", "Dokument 4", "Dokument 5"}));
 
     // Answers that name no entry change nothing and ask nothing further.
-    for (const QString& a : {"0", "6", "5.5", "0.7", "Brief", ""}) {
+    for (const char* a : {"0", "6", "5.5", "0.7", "Brief", ""}) {
         antworten->replyInput(a);
         f->mnuPfade_Click();
     }

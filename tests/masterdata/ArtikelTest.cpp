@@ -182,8 +182,9 @@ TEST_F(Artikeltest, TexteWieGetipptTrennzeichenDraussenUndDieAblehnungenDerDaten
         const qsizetype vorher = antworten->shown().size();
         f->cmdSpeichern_Click();
         ASSERT_EQ(antworten->shown().size(), vorher + 1) << fall.name.toStdString();
-        if (!fall.meldungBeginn.isEmpty())
+        if (!fall.meldungBeginn.isEmpty()) {
             EXPECT_TRUE(letzte().text.startsWith(fall.meldungBeginn)) << letzte().text.toStdString();
+        }
         EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbArtKategorie")), 2) << fall.name.toStdString();
         EXPECT_TRUE(f->Ungespeichert());
     }
