@@ -210,6 +210,17 @@ protected:
 
     QString datei(const QString& rel) const { return daten.path() + u'/' + rel; }
 
+    // The data paths dialog, when it comes up, left with "Ende".
+    static void pfadeDialogBeenden(TestAnswers& answers)
+    {
+        answers.replyDialog(
+            [](QDialog& d) {
+                qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
+                return int(QDialog::Rejected);
+            },
+            QStringLiteral("frmDatenbank"));
+    }
+
     QTemporaryDir daten;
     int geladen = 0;
 };
@@ -377,12 +388,7 @@ TEST_F(StartTest, VerschobeneDateienAbgelehnt_VerknuepfungenUndPfadeBleiben)
             if (f.weiter == Weiter::Frage)
                 answers.reply(MsgResult::Cancel);
             else
-                answers.replyDialog(
-                    [](QDialog& d) {
-                        qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
-                        return int(QDialog::Rejected);
-                    },
-                    QStringLiteral("frmDatenbank"));
+                pfadeDialogBeenden(answers);
             EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
             ASSERT_GE(answers.shown().size(), 1);
             EXPECT_EQ(answers.shown()[0].text, f.weiter == Weiter::Frage ? f.text : f.text.arg(abgelehnt));
@@ -936,12 +942,7 @@ TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
     setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
     setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
     TestAnswers answers;
-    answers.replyDialog(
-        [](QDialog& d) {
-            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
-            return int(QDialog::Rejected);
-        },
-        QStringLiteral("frmDatenbank"));
+    pfadeDialogBeenden(answers);
     EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
     ASSERT_EQ(answers.shown().size(), 2);
     EXPECT_TRUE(answers.shown()[0].text.contains(datei("Kalvora.mdb") + QStringLiteral("' ist schreibgeschützt")))
@@ -971,12 +972,7 @@ TEST_P(SchreibschutzTest, VerschobeneDateiSchreibgeschuetzt)
 
         {
             TestAnswers answers;
-            answers.replyDialog(
-                [](QDialog& d) {
-                    qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
-                    return int(QDialog::Rejected);
-                },
-                QStringLiteral("frmDatenbank"));
+            pfadeDialogBeenden(answers);
             EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
             ASSERT_GE(answers.shown().size(), 1);
             EXPECT_EQ(answers.shown()[0].text,
@@ -1013,12 +1009,7 @@ TEST_F(StartTest, LeereDatenbankdateiWirdGenanntUndBleibtLeer)
     setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
     setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
     TestAnswers answers;
-    answers.replyDialog(
-        [](QDialog& d) {
-            qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click();
-            return int(QDialog::Rejected);
-        },
-        QStringLiteral("frmDatenbank"));
+    pfadeDialogBeenden(answers);
     EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
     ASSERT_GE(answers.shown().size(), 1);
     EXPECT_EQ(answers.shown()[0].text,
