@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace kv {
 
@@ -61,6 +63,19 @@ bool VerknuepfungenPruefen()
     }
 }
 
+namespace {
+
+// The role and file of a central link: Address of an instance that keeps its
+// addresses in instance 0's central file goes there.
+std::pair<LinkRole, QString> ZentraleVerknuepfung(const QString& Tabelle, const QString& Zentralpfad)
+{
+    if (istAddress(Tabelle) && Prog().AdressenAusHaupt && Prog().Instanz > 0)
+        return {LinkRole::Central0, StartupWert(QStringLiteral("Zentral"))};
+    return {LinkRole::Central, Zentralpfad};
+}
+
+} // namespace
+
 QList<db::LinkInfo> VerknuepfungenFuer(QList<db::LinkInfo> Links, const QString& Hauptpfad,
                                       const QString& Zentralpfad)
 {
@@ -74,14 +89,9 @@ QList<db::LinkInfo> VerknuepfungenFuer(QList<db::LinkInfo> Links, const QString&
         else if (link.role == LinkRole::Main && !Hauptpfad.isEmpty())
             link.path = pfad(Hauptpfad);
         if ((link.role == LinkRole::Central0 || istAddress(link.name)) && !Zentralpfad.isEmpty()) {
-            if (istAddress(link.name) && Prog().AdressenAusHaupt && Prog().Instanz > 0) {
-                // This instance keeps its addresses in instance 0's central file.
-                link.role = LinkRole::Central0;
-                link.path = pfad(StartupWert(QStringLiteral("Zentral")));
-            } else {
-                link.role = LinkRole::Central;
-                link.path = pfad(Zentralpfad);
-            }
+            const auto [rolle, datei] = ZentraleVerknuepfung(link.name, Zentralpfad);
+            link.role = rolle;
+            link.path = pfad(datei);
         }
     }
     return Links;
@@ -145,14 +155,8 @@ void TabelleVerknuepfen(const QString& Tabelle, bool NeueVerknuepfung, const QSt
             rolle = LinkRole::Central;
         }
         QString pfad = Quellpfad;
-        if (rolle == LinkRole::Central0)
-            rolle = LinkRole::Central;
-        if (istAddress(Tabelle) && rolle == LinkRole::Central && Prog().AdressenAusHaupt
-            && Prog().Instanz > 0) {
-            // This instance keeps its addresses in instance 0's central file.
-            pfad = StartupWert(QStringLiteral("Zentral"));
-            rolle = LinkRole::Central0;
-        }
+        if (rolle == LinkRole::Central0 || rolle == LinkRole::Central)
+            std::tie(rolle, pfad) = ZentraleVerknuepfung(Tabelle, Quellpfad);
         if (NeueVerknuepfung)
             VerknuepfungAnlegen(*db, Tabelle, pfad, rolle);
         else

@@ -374,21 +374,9 @@ quint64 Plan::Datenstand()
 {
     // Changes made on this connection, and commits of other connections
     // (other workstations) to each attached file.
-    db::Database& db = *Prog().DBBelegung;
-    quint64 stand = quint64(db.scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
-    const db::Recordset dateien = db.openRecordset(QStringLiteral("PRAGMA database_list"));
-    QStringList namen;
-    for (db::Recordset rs = dateien; !rs.eof(); rs.moveNext())
-        namen << rs.field(1).toString();
-    for (const QString& name : namen) {
-        if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
-            continue;
-        QString bezeichner = name;
-        bezeichner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        const quint64 version = quint64(db.scalar(
-            QStringLiteral("PRAGMA \"%1\".data_version").arg(bezeichner)).toLongLong());
-        stand = stand * 1000003u + version;
-    }
+    quint64 stand = quint64(Prog().DBBelegung->scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
+    for (const qint64 version : Dateistaende())
+        stand = stand * 1000003u + quint64(version);
     return stand;
 }
 
@@ -714,6 +702,13 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
         const QSet<qint64> ids = geaendert->value(QStringLiteral("tblbelegung"));
         const std::vector<qint64> dateien = s.dateien;
 
+        // Each key a cell holds: the one drawn last and those of its list.
+        const auto zellenSchluessel = [](const ZellenEintrag& e, const auto& mit) {
+            mit(qint64(e.ID));
+            if (!e.IDListe.isEmpty())
+                for (QStringView id : QStringView(e.IDListe).split(u','))
+                    mit(id.toLongLong());
+        };
         // Rows where a written reservation was drawn, or whose cells were
         // painted over since the read.
         const int letzter = std::min(LetzterZellenIndex, int(R.Tag1.size()) - 1);
@@ -724,14 +719,9 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             const int zeile = k / tage + 1;
             if (zeilen.contains(zeile))
                 continue;
-            bool betroffen = s.zellen[std::size_t(k)] != std::tuple(z.FillColor, int(z.BorderStyle), e.ID)
-                             || ids.contains(e.ID);
-            if (!betroffen && !e.IDListe.isEmpty())
-                for (QStringView id : QStringView(e.IDListe).split(u','))
-                    if (ids.contains(id.toLongLong())) {
-                        betroffen = true;
-                        break;
-                    }
+            bool betroffen = s.zellen[std::size_t(k)] != std::tuple(z.FillColor, int(z.BorderStyle), e.ID);
+            if (!betroffen)
+                zellenSchluessel(e, [&](qint64 id) { betroffen = betroffen || ids.contains(id); });
             if (betroffen)
                 zeilen.insert(zeile);
         }
@@ -739,15 +729,11 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
         QSet<qint32> schluessel;
         auto zeilenSchluessel = [&](const QSet<int>& welche) {
             for (int zeile : welche)
-                for (int k = (zeile - 1) * tage; k < zeile * tage && k <= letzter; ++k) {
-                    const ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
-                    if (e.ID > 0)
-                        schluessel.insert(e.ID);
-                    if (!e.IDListe.isEmpty())
-                        for (QStringView id : QStringView(e.IDListe).split(u','))
-                            if (const qint32 n = qint32(id.toLongLong()); n > 0)
-                                schluessel.insert(n);
-                }
+                for (int k = (zeile - 1) * tage; k < zeile * tage && k <= letzter; ++k)
+                    zellenSchluessel(R.ZellenListe[std::size_t(k)], [&](qint64 id) {
+                        if (const qint32 n = qint32(id); n > 0)
+                            schluessel.insert(n);
+                    });
         };
         // The written ones and the others of their rows, read again; then
         // the others of the rows the written ones moved to.

@@ -847,13 +847,7 @@ void Database::relink(LinkRole role, const QString& path)
 
 void Database::relinkTable(const QString& name, LinkRole role, const QString& path)
 {
-    d->checkOpen();
-    const qint64 n = d->exec(QStringLiteral("UPDATE main.kvLinks SET Role = ?, Path = ? WHERE Name = ? COLLATE BINARY"),
-                             {linkRoleName(role), QFileInfo(path).absoluteFilePath(), name});
-    if (n == 0)
-        throw DbError(ErrorKind::TableMissing, QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
-    d->loadLinks();
-    d->attachSources();
+    setLinks({LinkInfo{name, role, QFileInfo(path).absoluteFilePath()}});
 }
 
 void Database::setLinks(const QList<LinkInfo>& links)

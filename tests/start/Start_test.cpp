@@ -221,6 +221,34 @@ protected:
             QStringLiteral("frmDatenbank"));
     }
 
+    // The state of a start after the files were moved: the links still point
+    // at a folder that is gone, the stored paths at the files' new place.
+    struct Verschoben {
+        QStringList verknuepfungen;
+        Einstellungen einstellungen;
+    };
+    Verschoben verschobenAnlegen(const QString& zentral, const QString& haupt)
+    {
+        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
+        setze(QStringLiteral("Zentral"), zentral);
+        setze(QStringLiteral("Pfad"), haupt);
+        Verschoben v{verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), {}};
+        db::Workspace::instance().closeAll();
+        v.einstellungen = alle();
+        return v;
+    }
+    // Nothing loaded, the links and the settings (but the link database's
+    // own path) as they were.
+    void unveraendert(const Verschoben& vorher)
+    {
+        EXPECT_EQ(geladen, 0);
+        Einstellungen nachher = alle();
+        nachher.removeIf(
+            [](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
+        EXPECT_EQ(nachher, vorher.einstellungen);
+        EXPECT_EQ(verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), vorher.verknuepfungen);
+    }
+
     QTemporaryDir daten;
     int geladen = 0;
 };
@@ -376,12 +404,7 @@ TEST_F(StartTest, VerschobeneDateienAbgelehnt_VerknuepfungenUndPfadeBleiben)
             QFile datei(abgelehnt);
             return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
         }();
-        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
-        setze(QStringLiteral("Zentral"), zentral);
-        setze(QStringLiteral("Pfad"), haupt);
-        const QStringList verknuepfungen = verknuepfungsZeilen(QStringLiteral("Lokal.mdb"));
-        db::Workspace::instance().closeAll();
-        const Einstellungen vorher = alle();
+        const Verschoben vorher = verschobenAnlegen(zentral, haupt);
 
         {
             TestAnswers answers;
@@ -393,12 +416,7 @@ TEST_F(StartTest, VerschobeneDateienAbgelehnt_VerknuepfungenUndPfadeBleiben)
             ASSERT_GE(answers.shown().size(), 1);
             EXPECT_EQ(answers.shown()[0].text, f.weiter == Weiter::Frage ? f.text : f.text.arg(abgelehnt));
         }
-        EXPECT_EQ(geladen, 0);
-        Einstellungen nachher = alle();
-        nachher.removeIf(
-            [](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
-        EXPECT_EQ(nachher, vorher);
-        EXPECT_EQ(verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), verknuepfungen);
+        unveraendert(vorher);
         QFile datei(abgelehnt);
         EXPECT_EQ(datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray(), inhalt);
         TearDown();
@@ -962,12 +980,7 @@ TEST_P(SchreibschutzTest, VerschobeneDateiSchreibgeschuetzt)
         const QString haupt = datei(ordner ? "nur/Kalvora.mdb" : "neu/Kalvora.mdb");
         zentraleAnlegen(zentral);
         hauptAnlegen(haupt);
-        lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("weg/Kalvora.mdb"), datei("weg/Zentral.mdb"));
-        setze(QStringLiteral("Zentral"), zentral);
-        setze(QStringLiteral("Pfad"), haupt);
-        const QStringList verknuepfungen = verknuepfungsZeilen(QStringLiteral("Lokal.mdb"));
-        db::Workspace::instance().closeAll();
-        const Einstellungen vorher = alle();
+        const Verschoben vorher = verschobenAnlegen(zentral, haupt);
         nurLesen(ordner ? datei("nur") : haupt);
 
         {
@@ -983,12 +996,7 @@ TEST_P(SchreibschutzTest, VerschobeneDateiSchreibgeschuetzt)
                                               "werden.")
                                    .arg(haupt));
         }
-        EXPECT_EQ(geladen, 0);
-        Einstellungen nachher = alle();
-        nachher.removeIf(
-            [](const auto& e) { return e.first.compare(QLatin1String("LokalDB"), Qt::CaseInsensitive) == 0; });
-        EXPECT_EQ(nachher, vorher);
-        EXPECT_EQ(verknuepfungsZeilen(QStringLiteral("Lokal.mdb")), verknuepfungen);
+        unveraendert(vorher);
         QFile::setPermissions(ordner ? datei("nur") : haupt, QFileDevice::Permissions(0x7700));
         StartTest::TearDown();
     }
