@@ -6,6 +6,7 @@
 #include "reservation/Ueberschneidung.h"
 
 #include <iterator>
+#include <vector>
 
 namespace kv {
 
@@ -31,7 +32,85 @@ void FixFuerBlockSetzen(db::Database& d, qint32 id, bool fix)
               {fix, block, fix});
 }
 
+// One column the save writes, with the value of w.
+struct Spalte {
+    const char* name;
+    QVariant wert;
+    bool behalten; // Null keeps the stored value (COALESCE)
+};
+
+std::vector<Spalte> SpaltenVon(const Belegungswerte& w)
+{
+    return {
+        {"Zimmernummer", oderNull(w.Zimmernummer), true},
+        {"Von", w.Von, false},
+        {"Bis", w.Bis, false},
+        {"GastID", w.GastID, false},
+        {"IDAdressRechnung", w.IDAdressRechnung, false},
+        {"Belegungsart", w.Belegungsart, false},
+        {"Wäsche1", w.Waesche1, false},
+        {"Wäsche2", w.Waesche2, false},
+        {"Frühstück", w.Fruehstueck, false},
+        {"Mittag", w.Mittag, false},
+        {"Abendessen", w.Abendessen, false},
+        {"Alter_Kinder", w.Alter_Kinder, false},
+        {"BelegNummer", w.BelegNummer, false},
+        {"BelegNummer_eigen", w.BelegNummer_eigen, false},
+        {"AnzahlGäste", w.AnzahlGaeste, false},
+        {"WannErstellt", w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), true},
+        {"Anz_Kinder", w.Anz_Kinder, false},
+        {"FIX", w.FIX, false},
+        {"WerErstellt", w.WerErstellt, false},
+        {"WerGeändert", w.WerGeaendert, false},
+        {"Info", w.Info.trimmed(), false},
+        {"Kürzel", w.Kuerzel.trimmed(), false},
+        {"PreisProNacht", w.PreisProNacht, false},
+        {"Preis", w.Preis, false},
+        {"AnzahlÜbernachtungen", w.AnzahlUebernachtungen, false},
+        {"Checked", w.Checked && !w.Geloescht, false},
+        {"Gelöscht", w.Geloescht, false},
+    };
+}
+
+QStringList Spaltennamen()
+{
+    QStringList namen;
+    for (const Spalte& s : SpaltenVon(Belegungswerte{}))
+        namen << QString::fromUtf8(s.name);
+    // Written by settling only; part of the state so that a settling
+    // meanwhile is seen even when it wrote nothing else.
+    namen << QStringLiteral("Abgerechnet");
+    return namen;
+}
+
+struct Abrechnungsstand {
+    bool abgerechnet = false;  // settled
+    bool berechnet = false;    // a line of an invoice names the stay
+};
+
+Abrechnungsstand AbrechnungsstandLesen(db::Database& d, qint32 id)
+{
+    Abrechnungsstand a;
+    d.forEachRow(QStringLiteral("SELECT IFNULL(Abgerechnet, 0) = 1, EXISTS (SELECT 1 FROM tbRechnungen_zu_Posten z "
+                                "JOIN tbRechnungen r ON r.ReNummer = z.IDRechnung WHERE z.IDBelegung = ? "
+                                "AND r.IST_Rechnung = 'R') FROM tblBelegung WHERE ID = ?"),
+                 {id, id}, [&](const db::Row& r) {
+                     a.abgerechnet = r.integer(0) != 0;
+                     a.berechnet = r.integer(1) != 0;
+                 });
+    return a;
+}
+
 } // namespace
+
+Belegungsstand BelegungsstandLesen(db::Database& d, qint32 id)
+{
+    Belegungsstand s;
+    s.Zeile = db::ZeilenstandLesen(d, QStringLiteral("tblBelegung"), QStringLiteral("ID"), id, Spaltennamen());
+    const Abrechnungsstand a = AbrechnungsstandLesen(d, id);
+    s.Abgerechnet = a.abgerechnet || a.berechnet;
+    return s;
+}
 
 QString KuerzelVorschlag(const QString& gast, const QDate& von, const QDate& bis)
 {
@@ -82,8 +161,9 @@ std::function<void(db::Database&, qint32)>& NachDemEinfuegen()
 
 Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
                                   const std::optional<Nummernregel>& zaehlerNeu,
-                                  const std::function<void(db::Database&)>& zuerst)
+                                  const std::function<void(db::Database&)>& zuerst, Belegungsstand* stand)
 {
+    w.Konflikte.clear();
     // Every table the save writes; the tables it only reads (rooms, block
     // bookings) lie in the main file, which is attached after the central one.
     db::Transaction t(d, {QStringLiteral("tblBelegung"), QStringLiteral("Address")});
@@ -101,7 +181,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     };
     const qint32 zimmer = w.Zimmernummer.value_or(neu ? 1 : 0);
     const bool pruefen = !w.Geloescht;
-    if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, neu ? 0 : w.ID).isEmpty())
+    if (neu && pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, 0).isEmpty())
         return ohneReservierung(Schreibergebnis::Ueberschneidung);
 
     if (zaehlerNeu && w.BelegNummer.isValid() && !w.BelegNummer.isNull()
@@ -111,6 +191,94 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         w.BelegNummer_eigen =
             ReservierungsnummerText(zaehlerNeu->Vorsatz, z, zaehlerNeu->Datumsformat, zaehlerNeu->Datum);
     }
+
+    // The state a later save of the editor compares with: read inside the
+    // transaction, after the write.
+    auto standNachher = [&] {
+        if (!stand)
+            return;
+        stand->Werte = w;
+        stand->Werte.Konflikte.clear();
+        stand->Zeile =
+            db::ZeilenstandLesen(d, QStringLiteral("tblBelegung"), QStringLiteral("ID"), w.ID, Spaltennamen());
+    };
+
+    // An update against the row as the editor loaded it: see the header.
+    auto abgleichenUndSchreiben = [&]() -> Schreibergebnis {
+        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, stand->Zeile);
+        if (!seitdem)
+            return ohneReservierung(Schreibergebnis::NichtGefunden);
+        if (!stand->Abgerechnet) {
+            const Abrechnungsstand a = AbrechnungsstandLesen(d, w.ID);
+            // An invoice names the stay: said first, it settled it too.
+            if (a.berechnet)
+                return ohneReservierung(Schreibergebnis::Berechnet);
+            if (a.abgerechnet)
+                return ohneReservierung(Schreibergebnis::Abgerechnet);
+        }
+        const std::vector<Spalte> jetzt = SpaltenVon(w);
+        const std::vector<Spalte> geladen = SpaltenVon(stand->Werte);
+        std::vector<db::Spaltenwert> werte;
+        for (std::size_t i = 0; i < jetzt.size(); ++i)
+            werte.push_back({QString::fromUtf8(jetzt[i].name), geladen[i].wert, jetzt[i].wert, jetzt[i].behalten});
+        const db::Abgleich a = db::Abgleichen(d, stand->Zeile, *seitdem, werte);
+        if (!a.Konflikte.isEmpty()) {
+            w.Konflikte = a.Konflikte;
+            return ohneReservierung(Schreibergebnis::Veraendert);
+        }
+        // The overlap test on the row as it will be: the room and dates of
+        // the editor where it writes them, else the stored ones.
+        std::optional<qint32> zimmerNachher;
+        QDate vonNachher;
+        QDate bisNachher;
+        bool warteNachher = false;
+        bool laengePasst = true;
+        d.forEachRow(QStringLiteral("SELECT Zimmernummer, Von, Bis, IFNULL(Gelöscht, 0), "
+                                    "Aufenthaltstage IS julianday(Bis) - julianday(Von) FROM tblBelegung WHERE ID = ?"),
+                     {w.ID}, [&](const db::Row& r) {
+                         if (!r.isNull(0))
+                             zimmerNachher = qint32(r.integer(0));
+                         vonNachher = r.date(1);
+                         bisNachher = r.date(2);
+                         warteNachher = r.integer(3) != 0;
+                         laengePasst = r.integer(4) != 0;
+                     });
+        const auto schreibt = [&](const char* n) { return a.Schreiben.contains(QString::fromUtf8(n)); };
+        if (schreibt("Zimmernummer"))
+            zimmerNachher = w.Zimmernummer;
+        if (schreibt("Von"))
+            vonNachher = w.Von;
+        if (schreibt("Bis"))
+            bisNachher = w.Bis;
+        if (schreibt("Gelöscht"))
+            warteNachher = w.Geloescht;
+        if (!warteNachher && zimmerNachher
+            && !UeberschneidendeBelegungen(d, *zimmerNachher, vonNachher, bisNachher, w.ID).isEmpty())
+            return ohneReservierung(Schreibergebnis::Ueberschneidung);
+        QStringList setzen;
+        db::Params p;
+        for (const Spalte& s : jetzt) {
+            const QString n = QString::fromUtf8(s.name);
+            if (!a.Schreiben.contains(n))
+                continue;
+            setzen << (s.behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
+            p << s.wert;
+        }
+        if (!laengePasst && !schreibt("Von") && !schreibt("Bis"))
+            setzen << QStringLiteral("Von = Von");  // the trigger puts the length right
+        if (!setzen.isEmpty()) {
+            p << w.ID;
+            d.execute(QStringLiteral("UPDATE tblBelegung SET ") + setzen.join(QStringLiteral(", "))
+                          + QStringLiteral(" WHERE ID = ?"),
+                      p);
+        }
+        if (schreibt("FIX"))
+            FixFuerBlockSetzen(d, w.ID, w.FIX);
+        gastMarkieren();
+        standNachher();
+        t.commit();
+        return Schreibergebnis::Geschrieben;
+    };
 
     if (neu) {
         if (d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = ?"), {w.Kuerzel}).isValid())
@@ -138,9 +306,15 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
             return Schreibergebnis::NachtraeglichEntfernt;
         }
         gastMarkieren();
+        standNachher();
+        if (stand)
+            stand->Abgerechnet = false;
         t.commit();
         return Schreibergebnis::Geschrieben;
     }
+
+    if (stand && stand->Zeile.gefunden())
+        return abgleichenUndSchreiben();
 
     // The stored row compared with what the save writes: only the columns
     // whose value differs are written (their indexes alone change, and a
@@ -148,41 +322,10 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     // would store (the column's affinity), texts exactly, so a change of
     // letter case is written. A stay length that does not fit the stored
     // dates counts as changed dates, so that the file's trigger sets it.
-    struct Spalte {
-        const char* name;
-        QVariant wert;
-        bool behalten; // Null keeps the stored value (COALESCE)
-    };
-    const Spalte spalten[] = {
-        {"Zimmernummer", oderNull(w.Zimmernummer), true},
-        {"Von", w.Von, false},
-        {"Bis", w.Bis, false},
-        {"GastID", w.GastID, false},
-        {"IDAdressRechnung", w.IDAdressRechnung, false},
-        {"Belegungsart", w.Belegungsart, false},
-        {"Wäsche1", w.Waesche1, false},
-        {"Wäsche2", w.Waesche2, false},
-        {"Frühstück", w.Fruehstueck, false},
-        {"Mittag", w.Mittag, false},
-        {"Abendessen", w.Abendessen, false},
-        {"Alter_Kinder", w.Alter_Kinder, false},
-        {"BelegNummer", w.BelegNummer, false},
-        {"BelegNummer_eigen", w.BelegNummer_eigen, false},
-        {"AnzahlGäste", w.AnzahlGaeste, false},
-        {"WannErstellt", w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), true},
-        {"Anz_Kinder", w.Anz_Kinder, false},
-        {"FIX", w.FIX, false},
-        {"WerErstellt", w.WerErstellt, false},
-        {"WerGeändert", w.WerGeaendert, false},
-        {"Info", w.Info.trimmed(), false},
-        {"Kürzel", w.Kuerzel.trimmed(), false},
-        {"PreisProNacht", w.PreisProNacht, false},
-        {"Preis", w.Preis, false},
-        {"AnzahlÜbernachtungen", w.AnzahlUebernachtungen, false},
-        {"Checked", w.Checked && !w.Geloescht, false},
-        {"Gelöscht", w.Geloescht, false},
-    };
-    constexpr int kSpalten = int(std::size(spalten));
+    if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty())
+        return ohneReservierung(Schreibergebnis::Ueberschneidung);
+    const std::vector<Spalte> spalten = SpaltenVon(w);
+    const int kSpalten = int(spalten.size());
     static const QString vergleich = [&] {
         QStringList teile;
         for (const Spalte& s : spalten) {
@@ -199,24 +342,25 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         p << s.wert;
     p << w.ID;
     bool gefunden = false;
-    bool gleich[kSpalten + 1] = {};
+    std::vector<bool> gleich(std::size_t(kSpalten + 1), false);
     d.forEachRow(vergleich, p, [&](const db::Row& r) {
         gefunden = true;
         for (int i = 0; i <= kSpalten; ++i)
-            gleich[i] = r.integer(i) != 0;
+            gleich[std::size_t(i)] = r.integer(i) != 0;
     });
     if (!gefunden)
         return ohneReservierung(Schreibergebnis::NichtGefunden);
-    if (!gleich[kSpalten])
+    if (!gleich[std::size_t(kSpalten)])
         gleich[1] = false;  // Von written again: the trigger puts the length right
     QStringList setzen;
     db::Params werte;
     for (int i = 0; i < kSpalten; ++i) {
-        if (gleich[i])
+        if (gleich[std::size_t(i)])
             continue;
-        const QString n = QString::fromUtf8(spalten[i].name);
-        setzen << (spalten[i].behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
-        werte << spalten[i].wert;
+        const Spalte& s = spalten[std::size_t(i)];
+        const QString n = QString::fromUtf8(s.name);
+        setzen << (s.behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
+        werte << s.wert;
     }
     if (!setzen.isEmpty()) {
         werte << w.ID;
@@ -226,6 +370,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     }
     FixFuerBlockSetzen(d, w.ID, w.FIX);
     gastMarkieren();
+    standNachher();
     t.commit();
     return Schreibergebnis::Geschrieben;
 }

@@ -7,8 +7,11 @@
 // the overlap test, the update and the fixed mark of its block booking. Two
 // workstations saving the same room and nights are thereby serialised: the
 // second one waits for the first, then sees its row and writes nothing.
+#include "platform/db/Zeilenstand.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -67,7 +70,24 @@ struct Belegungswerte {
     bool Geloescht = false;             // the waiting position
     // Set by the write: the guest's usage mark found no address with GastID.
     bool GastUnbekannt = false;
+    // Set by a refused write (Schreibergebnis::Veraendert): the columns
+    // changed here and by another workstation since the editor loaded them.
+    QStringList Konflikte;
 };
+
+// What the editor showed when it loaded a stored row: the values a save
+// would have written then (Werte, as the editor reads its fields), the row
+// as stored then, and whether the stay was settled or on an invoice then.
+// A save given this writes only the columns its user changed against Werte.
+struct Belegungsstand {
+    Belegungswerte Werte;
+    db::Zeilenstand Zeile;
+    bool Abgerechnet = false;
+};
+
+// The stored row of reservation `id` as a save compares it later, with its
+// settled state (Werte stays for the caller to fill). Throws db::DbError.
+Belegungsstand BelegungsstandLesen(db::Database& d, qint32 id);
 
 // How the own number is formed anew when the counter the save assigned was
 // taken meanwhile by another workstation.
@@ -84,6 +104,9 @@ enum class Schreibergebnis {
     KuerzelVorhanden,       // a new row's Kürzel exists: nothing written
     NichtGefunden,          // the stored row no longer exists: nothing written
     NachtraeglichEntfernt,  // the re-test found a conflict: the new row was removed
+    Veraendert,             // another workstation changed columns the user changed too (w.Konflikte): nothing written
+    Abgerechnet,            // the stay was settled since the editor loaded it: nothing written
+    Berechnet,              // the stay was put on an invoice since the editor loaded it: nothing written
 };
 
 // Writes the reservation as one transaction, with the guest's usage mark of
@@ -99,9 +122,19 @@ enum class Schreibergebnis {
 // db::DbError (the transaction is rolled back, zuerst's writes with it).
 // The transaction locks only the central file's tables it writes
 // (tblBelegung, Address), so that a save commits one file.
+//
+// stand: for an update, the row as the editor loaded it (see
+// Belegungsstand). Then only the columns whose value in w differs from
+// stand->Werte are written; a column another workstation changed since is
+// kept, and one changed on both sides (to different values) refuses the
+// save (Veraendert), as does a stay settled or invoiced since (both tested
+// inside the transaction). The overlap test takes the row as it will be.
+// After a write (insert or update) *stand holds the new state for the next
+// save. Without stand, every column whose stored value differs is written.
 Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
                                   const std::optional<Nummernregel>& zaehlerNeu = std::nullopt,
-                                  const std::function<void(db::Database&)>& zuerst = {});
+                                  const std::function<void(db::Database&)>& zuerst = {},
+                                  Belegungsstand* stand = nullptr);
 
 // Test hook: runs inside the write transaction right after an insert, before
 // the re-test (tests put a colliding row there). Empty in the program.

@@ -13,6 +13,7 @@
 #include "masterdata/Zahleingabe.h"
 #include "reservation/Formgroesse.h"
 #include "reservation/Reservierung.h"
+#include "reservation/Speichern.h"
 #include "common/ReservierungsAufruf.h"
 
 #include <QDialog>
@@ -79,6 +80,10 @@ public:
         QString Wer;
     };
     std::optional<Adressauftrag> AdressePruefen();
+    // The block as a save would write it (no check, no question).
+    Adressfelder AdressfelderAusFenster() const;
+    // The address as loaded, when `ziel` is the address loaded.
+    const Adressstand* Adressvorlage(qint32 ziel) const;
     void AdresseGespeichert(const Adressauftrag& a, qint32 gespeichert);
     // The letter data file (adresse.doc in the program folder) of the last
     // saved address; with m_DateiNachDemZeichnen it is written right after
@@ -87,6 +92,17 @@ public:
     static void Adressdatei(const QString& zeile, bool nachDemZeichnen);
     bool Reserv();
     void Speicheraktiv(bool JaOderNein);
+    // What a save would write for the fields as they stand (no question, no
+    // write); nullopt when an amount cannot be read.
+    std::optional<Belegungswerte> FensterWerte(bool neu, bool warteposition);
+    // The message of a save refused because another workstation changed,
+    // settled or invoiced the stay since it was loaded.
+    QString AbweisungsText(Schreibergebnis e, const QStringList& spalten) const;
+    // The stored state of the reservation to be shown, read before the row
+    // itself (StandLesen), and the fields as shown then (StandMerken): the
+    // next save writes only what the user changed against them.
+    void StandLesen(std::size_t zeile);
+    void StandMerken(bool warteposition);
 
     // Closes the window the way every close does (the questions first);
     // false when the window stays open.
@@ -429,6 +445,12 @@ private:
     // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
     // yet written: the write checks it again.
     bool m_ZaehlerVergeben = false;
+    // The stored reservation as the editor loaded it (or last saved it).
+    std::optional<Belegungsstand> m_stand;
+    // The guest's address as the block loaded it (or last saved it).
+    std::optional<Adressstand> m_adressstand;
+    // A save refused for another workstation's work said so already.
+    bool m_AbweisungGemeldet = false;
 
     FormEntwurf m_entwurf;
     Adressauswahl* m_gastAuswahl = nullptr;       // cboGastNeu

@@ -368,11 +368,20 @@ void frmReservierung::AdressfelderLeeren()
     txtAnrede->setEditText(QString());
     LandTextSetzen(QStringLiteral("Deutschland"));
     m_geladeneAdresse = 0;
+    m_adressstand.reset();
 }
 
 void frmReservierung::AdresseLaden(qint32 AdressID)
 {
     const qint32 id = AdressID != 0 ? AdressID : Zahl(BoundText(*cboGastNeu));
+    // The stored row before the block: the next save writes only what the
+    // user changed against the block as shown now.
+    std::optional<Adressstand> stand;
+    try {
+        stand = AdressstandLesen(id);
+    } catch (const std::exception&) {
+        // The save then compares with the stored row.
+    }
     const std::optional<Adressfelder> a = AdresseLesen(id);
     if (!a)
         return;
@@ -395,6 +404,11 @@ void frmReservierung::AdresseLaden(qint32 AdressID)
     fldTelefon->setText(a->Telefon);
     fldFax->setText(a->Fax);
     m_geladeneAdresse = id;
+    m_adressstand.reset();
+    if (stand && stand->Zeile.gefunden()) {
+        stand->Felder = AdressfelderAusFenster();
+        m_adressstand = std::move(stand);
+    }
 }
 
 void frmReservierung::cboGastNeu_Change()
@@ -804,7 +818,7 @@ bool frmReservierung::AdressSpeichern()
     const std::optional<Adressauftrag> a = AdressePruefen();
     if (!a)
         return false;
-    AdresseGespeichert(*a, AdresseSchreiben(a->Ziel, a->Felder, a->Wer, Heute()));
+    AdresseGespeichert(*a, AdresseSchreiben(a->Ziel, a->Felder, a->Wer, Heute(), Adressvorlage(a->Ziel)));
     return true;
 }
 
@@ -833,8 +847,14 @@ std::optional<frmReservierung::Adressauftrag> frmReservierung::AdressePruefen()
         return std::nullopt;
     Adressauftrag a;
     a.Ziel = z.Ziel;
+    a.Felder = AdressfelderAusFenster();
+    a.Wer = txtWE->text().isEmpty() ? NameDesUsers() : txtWE->text();
+    return a;
+}
 
-    Adressfelder& f = a.Felder;
+Adressfelder frmReservierung::AdressfelderAusFenster() const
+{
+    Adressfelder f;
     f.Nachname = cboGastNeu->currentText();
     f.Vorname = txtVorname->text();
     f.Telefon = fldTelefon->text();
@@ -849,8 +869,12 @@ std::optional<frmReservierung::Adressauftrag> frmReservierung::AdressePruefen()
     f.Anrede = txtAnrede->currentText();
     f.Firma = fldFirma->text();
     f.Stammkunde = chStammkunde->isChecked();
-    a.Wer = txtWE->text().isEmpty() ? NameDesUsers() : txtWE->text();
-    return a;
+    return f;
+}
+
+const Adressstand* frmReservierung::Adressvorlage(qint32 ziel) const
+{
+    return m_adressstand && m_adressstand->ID == ziel ? &*m_adressstand : nullptr;
 }
 
 void frmReservierung::AdresseGespeichert(const Adressauftrag& a, qint32 gespeichert)
@@ -869,6 +893,16 @@ void frmReservierung::AdresseGespeichert(const Adressauftrag& a, qint32 gespeich
     m_SucheLaeuft = false;
     txtIDadresse->setText(QString::number(gespeichert));
     m_geladeneAdresse = gespeichert;
+    // The saved block is what the next save compares with.
+    m_adressstand.reset();
+    try {
+        Adressstand stand = AdressstandLesen(gespeichert);
+        if (stand.Zeile.gefunden()) {
+            stand.Felder = f;
+            m_adressstand = std::move(stand);
+        }
+    } catch (const std::exception&) {
+    }
 
     // The letter data file of the further documents. The address is stored
     // already; a file that cannot be written is reported on its own.

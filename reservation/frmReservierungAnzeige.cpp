@@ -131,6 +131,7 @@ void frmReservierung::FormularLaden()
                 return;
             }
             m_position = 0;
+            StandLesen(0);
             BelegungAnzeigen(m_belegungen.front(), true);
             if (!Aufruf.sUeberhang.isEmpty()) {
                 setWindowTitle(QStringLiteral("Warteposition für den ") + germanDate(P.VorgabeBis)
@@ -217,6 +218,8 @@ void frmReservierung::FormularLaden()
             fldAnzahlGaeste->setText(QString::number(qint64(*g)));
         if (!fldZimmer->currentText().isEmpty() && !fldVon->text().isEmpty() && !fldBis->text().isEmpty())
             cboGastNeu->setFocus();
+        if (!P.NeueReservierung && m_position >= 0 && std::size_t(m_position) < m_belegungen.size())
+            StandMerken(m_belegungen[std::size_t(m_position)].Geloescht);
         setBusyPointer(false);
         Aenderung->setText(QStringLiteral("Nein"));
         AdressAenderung->setText(QStringLiteral("Nein"));
@@ -327,6 +330,39 @@ void frmReservierung::BelegungAnzeigen(const Reservierung& b, bool BeimOeffnen, 
         AnzeigeSchliessen();
 }
 
+void frmReservierung::StandLesen(std::size_t zeile)
+{
+    m_stand.reset();
+    if (zeile >= m_belegungen.size())
+        return;
+    const qint32 id = m_belegungen[zeile].ID;
+    try {
+        db::Database& d = Arbeitsdatenbank();
+        // The state first, then the row shown: a change that falls between
+        // the two reads counts as another workstation's, never as loaded.
+        Belegungsstand stand = BelegungsstandLesen(d, id);
+        const std::vector<Reservierung> rs = ReservierungenLesen(d, {id});
+        if (!rs.empty() && stand.Zeile.gefunden()) {
+            m_belegungen[zeile] = rs.front();
+            m_stand = std::move(stand);
+        }
+    } catch (const std::exception&) {
+        // Shown as read before; the save then compares with the stored row.
+    }
+}
+
+void frmReservierung::StandMerken(bool warteposition)
+{
+    if (!m_stand)
+        return;
+    std::optional<Belegungswerte> w = FensterWerte(false, warteposition);
+    if (!w) {
+        m_stand.reset();
+        return;
+    }
+    m_stand->Werte = std::move(*w);
+}
+
 void frmReservierung::AnzeigeSchliessen()
 {
     FarbeSetzen(fldKuerzel, FarbeGruen);
@@ -425,8 +461,10 @@ void frmReservierung::Bewegen(int ziel, bool stillAmEnde)
         if (m_belegungen.empty())
             throw Anzeigefehler(kKeinDatensatz, QStringLiteral("Kein aktueller Datensatz."));
         m_position = ziel;
+        StandLesen(std::size_t(ziel));
         BelegungAnzeigen(m_belegungen[std::size_t(ziel)], false, true);
         ZustaendeAnzeigen();
+        StandMerken(m_belegungen[std::size_t(ziel)].Geloescht);
     } catch (const Anzeigefehler& e) {
         if (!(stillAmEnde && e.Nummer == kUngueltigerWert))
             FehlerMelden(e);

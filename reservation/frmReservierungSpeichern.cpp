@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 namespace kv {
 
@@ -308,6 +310,136 @@ bool frmReservierung::txtResDatum_Validate()
     return DatumOderLeerPruefen(txtResDatum->text());
 }
 
+QString frmReservierung::AbweisungsText(Schreibergebnis e, const QStringList& spalten) const
+{
+    const QString stornieren = QStringLiteral(" Ihre Änderungen wurden nicht gespeichert. Wenn Sie trotzdem noch etwas "
+                                              "ändern möchten, stornieren Sie zunächst die Rechnung.");
+    if (e == Schreibergebnis::Abgerechnet)
+        return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz abgerechnet.") + stornieren;
+    if (e == Schreibergebnis::Berechnet)
+        return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz in eine Rechnung "
+                              "übernommen.")
+               + stornieren;
+    // The labels the user sees, each once.
+    const QHash<QString, QString> namen{
+        {QStringLiteral("Zimmernummer"), Label4->text()},
+        {QStringLiteral("Von"), QStringLiteral("Anreise")},
+        {QStringLiteral("Bis"), QStringLiteral("Abreise")},
+        {QStringLiteral("GastID"), QStringLiteral("Name")},
+        {QStringLiteral("IDAdressRechnung"), QStringLiteral("Rechnungsadresse")},
+        {QStringLiteral("Belegungsart"), lbArt->text()},
+        {QStringLiteral("Wäsche1"), lbWaesche1->text()},
+        {QStringLiteral("Wäsche2"), lbWaesche2->text()},
+        {QStringLiteral("Frühstück"), QStringLiteral("Frühstück")},
+        {QStringLiteral("Mittag"), QStringLiteral("Mittag")},
+        {QStringLiteral("Abendessen"), QStringLiteral("Abend")},
+        {QStringLiteral("Alter_Kinder"), QStringLiteral("Alter")},
+        {QStringLiteral("BelegNummer"), QStringLiteral("Res.Nr.")},
+        {QStringLiteral("BelegNummer_eigen"), QStringLiteral("Res.Nr.")},
+        {QStringLiteral("AnzahlGäste"), QStringLiteral("Gästezahl")},
+        {QStringLiteral("WannErstellt"), QStringLiteral("Datum")},
+        {QStringLiteral("Anz_Kinder"), QStringLiteral("davon Kinder")},
+        {QStringLiteral("FIX"), QStringLiteral("Fix")},
+        {QStringLiteral("WerErstellt"), QStringLiteral("Erstellt von")},
+        {QStringLiteral("WerGeändert"), QStringLiteral("Geändert von")},
+        {QStringLiteral("Info"), QStringLiteral("Reservierungsbemerkung")},
+        {QStringLiteral("Kürzel"), QStringLiteral("Kurzinfo")},
+        {QStringLiteral("PreisProNacht"), QStringLiteral("Einzelpreis")},
+        {QStringLiteral("Preis"), QStringLiteral("Gesamtpreis")},
+        {QStringLiteral("AnzahlÜbernachtungen"), QStringLiteral("Nächte")},
+        {QStringLiteral("Checked"), QStringLiteral("Checked in/out")},
+        {QStringLiteral("Gelöscht"), QStringLiteral("Warteposition")},
+    };
+    QStringList felder;
+    for (const QString& s : spalten) {
+        const QString n = namen.value(s, s).trimmed();
+        if (!felder.contains(n))
+            felder << n;
+    }
+    return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                          "Feldern, die Sie hier auch geändert haben: ")
+           + felder.join(QStringLiteral(", "))
+           + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen Sie "
+                            "die Reservierung ohne zu speichern und öffnen Sie sie erneut, um den neuen Stand zu "
+                            "sehen.");
+}
+
+std::optional<Belegungswerte> frmReservierung::FensterWerte(bool neu, bool warteposition)
+{
+    Belegungswerte w;
+    w.ID = neu ? 0 : qint32(Val(fldID->text()));
+    if (!fldZimmer->currentText().isEmpty())
+        w.Zimmernummer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+    w.Von = DatumLesen(fldVon->text());
+    w.Bis = DatumLesen(fldBis->text());
+    const Belegungsadressen adressen = AdressenUebergeben(BoundText(*cboGastNeu), BoundText(*cboAdrRechnung), neu);
+    w.GastID = adressen.GastID;
+    w.IDAdressRechnung = adressen.IDAdressRechnung;
+    w.Belegungsart = cboArt->currentIndex() + 1;
+    auto ganzOderNull = [](const QLineEdit* e) {
+        return e->text().trimmed().isEmpty() ? QVariant() : QVariant(qint32(Val(e->text())));
+    };
+    // A count the checks of the save let through.
+    auto anzahl = [this](QLineEdit* e) {
+        for (const auto& [feld, grenzen] : Zahlfelder())
+            if (feld == e)
+                return qint32(ZahlLesen(e->text(), grenzen).value_or(0));
+        return qint32(0);
+    };
+    w.Waesche1 = fldWaesche1->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche1));
+    w.Waesche2 = fldWaesche2->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche2));
+    w.Fruehstueck = chFruehstueck->isChecked();
+    w.Mittag = chMittag->isChecked();
+    w.Abendessen = chAbend->isChecked();
+    w.Alter_Kinder = txtAlter->text();
+    w.BelegNummer = ganzOderNull(txtBeNummer);
+    w.BelegNummer_eigen = txtBeNummer_eigen->text();
+    w.AnzahlGaeste = anzahl(fldAnzahlGaeste);
+    if (w.AnzahlGaeste == 0)
+        w.AnzahlGaeste = 1;
+    {
+        // A typed creation date is read as typed; an untouched box keeps
+        // the date it was filled with (its two-digit year may lie outside
+        // the window of typed years).
+        const QDate behalten = txtResDatum->property("Datum").toDate();
+        const QString text = txtResDatum->text().trimmed();
+        if (text.isEmpty())
+            w.WannErstellt = neu ? Heute() : QDate();
+        else if (behalten.isValid() && text == behalten.toString(QStringLiteral("dd.MM.yy")))
+            w.WannErstellt = behalten;
+        else if (DatumLesen(text).isValid())
+            w.WannErstellt = DatumLesen(text);
+        else
+            w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
+    }
+    w.Anz_Kinder = anzahl(txtAnz_Kinder);
+    w.FIX = chFix->isChecked();
+    w.WerErstellt = txtWE->text();
+    w.WerGeaendert = txtWG->text();
+    w.Info = fldInfo->toPlainText();
+    w.Kuerzel = fldKuerzel->text();
+    // Amounts: checked by the save before; a text changed since (none is)
+    // ends the save without a message (the caller reports that nothing was
+    // saved). An empty box reads 0.
+    auto betrag = [](const QString& text, double& wert) {
+        if (text.trimmed().isEmpty()) {
+            wert = 0;
+            return true;
+        }
+        const std::optional<double> v = BetragLesen(text);
+        if (!v)
+            return false;
+        wert = db::money::round2(*v);
+        return true;
+    };
+    if (!betrag(cboTarif->currentText(), w.PreisProNacht) || !betrag(fldPreis->text(), w.Preis))
+        return std::nullopt;
+    w.AnzahlUebernachtungen = qint32(Val(fldResTage->text()));
+    w.Checked = lbChecked->text() != QLatin1String("&Checked out");
+    w.Geloescht = warteposition;
+    return w;
+}
+
 bool frmReservierung::Reserv()
 {
     Programmzustand& P = Prog();
@@ -393,7 +525,8 @@ bool frmReservierung::Reserv()
             if (!adresseOffen)
                 return;
             try {
-                AdresseGespeichert(*adresse, AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute()));
+                AdresseGespeichert(*adresse, AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute(),
+                                                              Adressvorlage(adresse->Ziel)));
             } catch (const std::exception& e) {
                 try {
                     FehlerMelden(e);
@@ -449,10 +582,19 @@ bool frmReservierung::Reserv()
         }
 
         // The values to write; every question comes before the write.
-        Belegungswerte w;
-        w.ID = neu ? 0 : qint32(Val(fldID->text()));
-        if (!fldZimmer->currentText().isEmpty())
-            w.Zimmernummer = zimmer;
+        if (!neu && cboTarif->currentText().isEmpty())
+            cboTarif->setEditText(QStringLiteral("0,00"));
+        if (!neu && fldPreis->text().isEmpty())
+            fldPreis->setText(QStringLiteral("0"));
+        if (fldResTage->text().isEmpty())
+            fldResTage->setText(QStringLiteral("0"));
+        std::optional<Belegungswerte> werte = FensterWerte(neu, P.InWarteposition);
+        if (!werte) {
+            m_NeueAdresse = false;
+            return false;
+        }
+        Belegungswerte& w = *werte;
+        // The dates as the checks above read them.
         w.Von = von;
         w.Bis = bis;
         // The guest is the address written with the reservation (the write
@@ -461,7 +603,6 @@ bool frmReservierung::Reserv()
         const Belegungsadressen adressen = AdressenUebergeben(
             adresse->Ziel != 0 ? QString::number(adresse->Ziel) : QString(), BoundText(*cboAdrRechnung), neu);
         w.GastID = adressen.GastID;
-        w.IDAdressRechnung = adressen.IDAdressRechnung;
         if (adressen.LetzteAnbieten && adresse->Ziel != 0) {
             const qint32 letzte = LetzteRechnungsadresse(adresse->Ziel);
             if (letzte != 0
@@ -472,75 +613,6 @@ bool frmReservierung::Reserv()
                 BoundTextSetzen(*cboAdrRechnung, QString::number(letzte));
             }
         }
-        w.Belegungsart = cboArt->currentIndex() + 1;
-        auto ganzOderNull = [](const QLineEdit* e) {
-            return e->text().trimmed().isEmpty() ? QVariant() : QVariant(qint32(Val(e->text())));
-        };
-        // A count the checks above let through.
-        auto anzahl = [this](QLineEdit* e) {
-            for (const auto& [feld, grenzen] : Zahlfelder())
-                if (feld == e)
-                    return qint32(ZahlLesen(e->text(), grenzen).value_or(0));
-            return qint32(0);
-        };
-        w.Waesche1 = fldWaesche1->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche1));
-        w.Waesche2 = fldWaesche2->text().trimmed().isEmpty() ? QVariant() : QVariant(anzahl(fldWaesche2));
-        w.Fruehstueck = chFruehstueck->isChecked();
-        w.Mittag = chMittag->isChecked();
-        w.Abendessen = chAbend->isChecked();
-        w.Alter_Kinder = txtAlter->text();
-        w.BelegNummer = ganzOderNull(txtBeNummer);
-        w.BelegNummer_eigen = txtBeNummer_eigen->text();
-        w.AnzahlGaeste = anzahl(fldAnzahlGaeste);
-        if (w.AnzahlGaeste == 0)
-            w.AnzahlGaeste = 1;
-        {
-            // A typed creation date is read as typed; an untouched box keeps
-            // the date it was filled with (its two-digit year may lie outside
-            // the window of typed years).
-            const QDate behalten = txtResDatum->property("Datum").toDate();
-            const QString text = txtResDatum->text().trimmed();
-            if (text.isEmpty())
-                w.WannErstellt = neu ? Heute() : QDate();
-            else if (behalten.isValid() && text == behalten.toString(QStringLiteral("dd.MM.yy")))
-                w.WannErstellt = behalten;
-            else if (DatumLesen(text).isValid())
-                w.WannErstellt = DatumLesen(text);
-            else
-                w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
-        }
-        w.Anz_Kinder = anzahl(txtAnz_Kinder);
-        w.FIX = chFix->isChecked();
-        w.WerErstellt = txtWE->text();
-        w.WerGeaendert = txtWG->text();
-        w.Info = fldInfo->toPlainText();
-        w.Kuerzel = fldKuerzel->text();
-        // Amounts: checked above; a text changed since (none is) ends the
-        // save without a message (the caller reports that nothing was saved).
-        auto betrag = [](const QString& text, double& wert) {
-            if (text.trimmed().isEmpty()) {
-                wert = 0;
-                return true;
-            }
-            const std::optional<double> v = BetragLesen(text);
-            if (!v)
-                return false;
-            wert = db::money::round2(*v);
-            return true;
-        };
-        if (!neu && cboTarif->currentText().isEmpty())
-            cboTarif->setEditText(QStringLiteral("0,00"));
-        if (!neu && fldPreis->text().isEmpty())
-            fldPreis->setText(QStringLiteral("0"));
-        if (fldResTage->text().isEmpty())
-            fldResTage->setText(QStringLiteral("0"));
-        if (!betrag(cboTarif->currentText(), w.PreisProNacht) || !betrag(fldPreis->text(), w.Preis)) {
-            m_NeueAdresse = false;
-            return false;
-        }
-        w.AnzahlUebernachtungen = qint32(Val(fldResTage->text()));
-        w.Checked = lbChecked->text() != QLatin1String("&Checked out");
-        w.Geloescht = P.InWarteposition;
 
         std::optional<Nummernregel> regel;
         if (m_ZaehlerVergeben)
@@ -550,10 +622,18 @@ bool frmReservierung::Reserv()
 
         adresseOffen = false;
         qint32 gespeicherteAdresse = 0;
-        const Schreibergebnis e = BelegungSchreiben(Arbeitsdatenbank(), w, neu, regel, [&](db::Database&) {
-            gespeicherteAdresse = AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute());
-            w.GastID = gespeicherteAdresse;
-        });
+        // A stored row is saved against the state the editor loaded; a new
+        // one receives its state for the next save.
+        Belegungsstand neuerStand;
+        Belegungsstand* stand = neu ? &neuerStand : (m_stand ? &*m_stand : nullptr);
+        const Schreibergebnis e = BelegungSchreiben(
+            Arbeitsdatenbank(), w, neu, regel,
+            [&](db::Database&) {
+                gespeicherteAdresse = AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute(),
+                                                   Adressvorlage(adresse->Ziel));
+                w.GastID = gespeicherteAdresse;
+            },
+            stand);
         // The address is written whatever became of the reservation.
         AdresseGespeichert(*adresse, gespeicherteAdresse);
 
@@ -575,11 +655,22 @@ bool frmReservierung::Reserv()
         case Schreibergebnis::NichtGefunden:
             m_NeueAdresse = false;
             return false;
+        case Schreibergebnis::Veraendert:
+        case Schreibergebnis::Abgerechnet:
+        case Schreibergebnis::Berechnet:
+            // Another workstation's work stays; the user's input stays in
+            // the window.
+            MsgBox(AbweisungsText(e, w.Konflikte), MsgButtons::OK | MsgIcon::Exclamation, titel);
+            m_AbweisungGemeldet = true;
+            m_NeueAdresse = false;
+            return false;
         case Schreibergebnis::Geschrieben:
         case Schreibergebnis::NachtraeglichEntfernt:
             break;
         }
         zeileGeschrieben = true;
+        if (neu && e == Schreibergebnis::Geschrieben)
+            m_stand = neuerStand;
         gastUnbekannt = w.GastUnbekannt;
         if (neu)
             P.KuerzelPruefungAus = false;
@@ -608,6 +699,9 @@ bool frmReservierung::Reserv()
         }
     } catch (const std::exception& ex) {
         FehlerMelden(ex);
+        // The address changed elsewhere: the message named the fields.
+        if (const auto* f = dynamic_cast<const db::DbError*>(&ex); f && f->jetNumber() == kAndersGeaendert)
+            m_AbweisungGemeldet = true;
     }
     if (zeileGeschrieben) {
         // The guest's usage mark was written with the row.
@@ -640,6 +734,8 @@ bool frmReservierung::ReservierungSpeichern()
         cmdReservieren->setEnabled(true);
         Entladen();
         return false;
+    } else if (std::exchange(m_AbweisungGemeldet, false)) {
+        // The refusal named its reason already.
     } else if (Farbe(cmdAbgerechnet) == FarbeGruen) {
         MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas ändern "
                               "möchten, stornieren Sie zunächst die Rechnung."),
@@ -711,8 +807,9 @@ void frmReservierung::cmdZu_Click()
             if (m_entladen)
                 return;
             setBusyPointer(false);
-            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
-                   QStringLiteral("Speicherkontrolle"));
+            if (!std::exchange(m_AbweisungGemeldet, false))
+                MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
+                       QStringLiteral("Speicherkontrolle"));
             P.AendernGewaehlt = false;
             m_UeberschneidungGemeldet = false;
         }
@@ -869,6 +966,11 @@ void frmReservierung::BelegungNeuLaden(bool Abschluss)
         const qint32 id = qint32(Val(fldID->text()));
         if (id != 0) {
             FarbeSetzen(cmdBlockbuchung, IstBlockmitglied(id) ? FarbeGruen : Schaltflaechenfarbe);
+            // The state before the row: what the block-booking program
+            // wrote counts as loaded in the fields shown anew below.
+            std::optional<Belegungsstand> stand;
+            if (m_stand)
+                stand = BelegungsstandLesen(Arbeitsdatenbank(), id);
             const std::vector<Reservierung> rs = ReservierungenLesen(Arbeitsdatenbank(), {id});
             if (rs.empty()) {
                 // Deleted by the block-booking program: nothing is left to show or save.
@@ -893,6 +995,16 @@ void frmReservierung::BelegungNeuLaden(bool Abschluss)
             fldPreis->setText(Betrag(b.Preis.value_or(0)));
             chFix->setChecked(b.FIX);
             Aenderung->setText(QStringLiteral("Nein"));
+            if (stand && stand->Zeile.gefunden()) {
+                if (const std::optional<Belegungswerte> f = FensterWerte(false, b.Geloescht)) {
+                    stand->Werte = m_stand->Werte;
+                    stand->Werte.Checked = f->Checked;
+                    stand->Werte.PreisProNacht = f->PreisProNacht;
+                    stand->Werte.Preis = f->Preis;
+                    stand->Werte.FIX = f->FIX;
+                    m_stand = std::move(stand);
+                }
+            }
         }
         if (!Abschluss && !FensterSuchen(true, kBlockTitel, this)) {
             timeBlock->stop();

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <sqlite3.h>
+#include <functional>
 
 using namespace kv;
 
@@ -650,4 +651,85 @@ TEST_F(Speichern, BemerkungErstellungsdatumUndTastenfilter)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT WannErstellt || WerGeändert FROM tblBelegung WHERE ID = ?"), {id})
                   .toString(),
               QStringLiteral("1925-03-05Eva"));
+}
+
+// A save against the row as the editor loaded it: what another connection
+// wrote since stays, the user's own columns are written, the same column
+// changed on both sides refuses the save, and the overlap test takes the
+// row as it will be (the other's dates with the user's room).
+TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
+{
+    struct Fall {
+        const char* name;
+        const char* anderer;                      // SQL run "elsewhere" after the load; ? is the row
+        std::function<void(Belegungswerte&)> eigene;
+        Schreibergebnis ergebnis;
+        const char* pruefung;                     // SELECT ... WHERE ID = ?: 1 when right
+        QStringList konflikte;
+    };
+    const auto gaeste = [](Belegungswerte& w) { w.AnzahlGaeste = 4; };
+    const Fall faelle[] = {
+        {"other column", "UPDATE tblBelegung SET Info = 'B' WHERE ID = ?", gaeste, Schreibergebnis::Geschrieben,
+         "SELECT Info = 'B' AND AnzahlGäste = 4 FROM tblBelegung WHERE ID = ?", {}},
+        {"nothing own", "UPDATE tblBelegung SET Info = 'B', Checked = 0 WHERE ID = ?", [](Belegungswerte&) {},
+         Schreibergebnis::Geschrieben, "SELECT Info = 'B' AND Checked = 0 AND AnzahlGäste = 3 FROM tblBelegung "
+                                       "WHERE ID = ?", {}},
+        {"same value", "UPDATE tblBelegung SET Info = 'B' WHERE ID = ?",
+         [](Belegungswerte& w) { w.Info = QStringLiteral("B"); }, Schreibergebnis::Geschrieben,
+         "SELECT Info = 'B' FROM tblBelegung WHERE ID = ?", {}},
+        {"both", "UPDATE tblBelegung SET Info = 'B', Preis = 1 WHERE ID = ?",
+         [](Belegungswerte& w) { w.Info = QStringLiteral("A"); w.Preis = 2; w.AnzahlGaeste = 4; },
+         Schreibergebnis::Veraendert, "SELECT Info = 'B' AND Preis = 1 AND AnzahlGäste = 3 FROM tblBelegung "
+                                      "WHERE ID = ?", {QStringLiteral("Info"), QStringLiteral("Preis")}},
+        {"letter case", "UPDATE tblBelegung SET Kürzel = 'STAY' WHERE ID = ?",
+         [](Belegungswerte& w) { w.Kuerzel = QStringLiteral("stay"); }, Schreibergebnis::Veraendert,
+         "SELECT Kürzel = 'STAY' FROM tblBelegung WHERE ID = ?", {QStringLiteral("Kürzel")}},
+        {"settled", "UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?", gaeste, Schreibergebnis::Abgerechnet,
+         "SELECT AnzahlGäste = 3 FROM tblBelegung WHERE ID = ?", {}},
+        {"moved into a stay of the user's room", "UPDATE tblBelegung SET Bis = '2025-09-25' WHERE ID = ?",
+         [](Belegungswerte& w) { w.Zimmernummer = 5; }, Schreibergebnis::Ueberschneidung,
+         "SELECT Zimmernummer = 4 AND Bis = '2025-09-25' FROM tblBelegung WHERE ID = ?", {}},
+        {"deleted", "DELETE FROM tblBelegung WHERE ID = ?", gaeste, Schreibergebnis::NichtGefunden,
+         "SELECT COUNT(*) = 0 FROM tblBelegung WHERE ID = ?", {}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        db->execute(QStringLiteral("DELETE FROM tblBelegung"));
+        const qint32 id = speichern(QStringLiteral("Stay"));
+        zeile(5, tag(22, 9, 2025), tag(24, 9, 2025), QStringLiteral("Nachbar"));
+        Belegungsstand stand = BelegungsstandLesen(*db, id);
+        ASSERT_TRUE(stand.Zeile.gefunden());
+        Belegungswerte& geladen = stand.Werte;
+        geladen.ID = id;
+        geladen.Zimmernummer = 4;
+        geladen.Von = tag(1, 9, 2025);
+        geladen.Bis = tag(21, 9, 2025);
+        geladen.AnzahlGaeste = 3;
+        geladen.Info = QStringLiteral("Balkon");
+        geladen.Kuerzel = QStringLiteral("Stay");
+        geladen.Preis = 1234.5;
+        db->execute(QString::fromUtf8(f.anderer), {id});
+        Belegungswerte w = geladen;
+        f.eigene(w);
+        EXPECT_EQ(BelegungSchreiben(*db, w, false, std::nullopt, {}, &stand), f.ergebnis);
+        EXPECT_EQ(w.Konflikte, f.konflikte);
+        EXPECT_EQ(zahl(f.pruefung, {id}), 1);
+    }
+}
+
+// After a write the state is the new one: a second save of the same editor
+// is not refused by its own first one.
+TEST_F(Speichern, ZweitesSpeichernGegenDenNeuenStand)
+{
+    const qint32 id = speichern(QStringLiteral("Stay"));
+    frmReservierung* f = oeffnen(id);
+    ASSERT_TRUE(f);
+    f->cboLand->setEditText(QStringLiteral("Deutschland"));
+    f->fldInfo->setPlainText(QStringLiteral("Erstens"));
+    f->cmdReservieren_Click();
+    f->fldInfo->setPlainText(QStringLiteral("Zweitens"));
+    f->fldAnzahlGaeste->setText(QStringLiteral("2"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(u'|').toStdString();
+    EXPECT_EQ(zahl("SELECT Info = 'Zweitens' AND AnzahlGäste = 2 FROM tblBelegung WHERE ID = ?", {id}), 1);
 }

@@ -5,10 +5,12 @@
 // of each pair must win and the other must get the overlap message.
 #include "common/Uhr.h"
 #include "reservation/Speichern.h"
+#include "reservation/Status.h"
 #include "tests/reservation/Editorfixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include "tests/support/Arbeitsplaetze.h"
 
 #include <QFile>
@@ -272,4 +274,179 @@ TEST_F(Editorfixture, ZweiArbeitsplaetzeVerschiebenNieZweiAufenthalteInEinZimmer
                                         "AND a.Zimmernummer = b.Zimmernummer AND a.Von < b.Bis AND b.Von < a.Bis"))
                   .toLongLong(),
               0);
+}
+
+// ---------------------------------------------------------------------------
+// An editor left open while another workstation works on the same stay: its
+// save writes only what its user changed, keeps the other's work, and is
+// refused (with a message) where both changed the same field or the stay was
+// settled or invoiced meanwhile.
+
+namespace {
+
+const QString kSpaeter = QStringLiteral("Spät anreisen");
+
+// What the other workstation does to the stay while the editor is open.
+void AndererArbeitsplatz(db::Database& d, const QString& weg, qint32 id)
+{
+    if (weg == QLatin1String("auschecken")) {
+        CheckedSpeichern(d, id, false);
+    } else if (weg == QLatin1String("abrechnen")) {
+        d.execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?"), {id});
+    } else if (weg == QLatin1String("berechnen")) {
+        // What an invoice's save writes for the stay.
+        db::Transaction t(d);
+        d.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IST_Rechnung, DatumRe) VALUES (901, 'R', ?)"),
+                  {QDate(2025, 9, 21)});
+        d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, IDPostenRe, "
+                                 "IDBelegung) VALUES (901, 1, 0, ?)"),
+                  {id});
+        d.execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?"), {id});
+        t.commit();
+    } else if (weg == QLatin1String("bemerkung")) {
+        // A remark saved in the other workstation's own editor.
+        Prog().NeueReservierung = false;
+        frmReservierung::Aufruf = {};
+        frmReservierung::Aufruf.lnIdBelegung = id;
+        std::unique_ptr<frmReservierung> f(frmReservierung::Laden());
+        ASSERT_TRUE(f);
+        f->cboLand->setEditText(QStringLiteral("Deutschland"));
+        f->fldInfo->setPlainText(kSpaeter);
+        ScriptedAnswerer antworten;
+        f->cmdReservieren_Click();
+        EXPECT_TRUE(antworten.shownTexts().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    } else {
+        ADD_FAILURE() << "unknown road " << weg.toStdString();
+    }
+}
+
+// The stale editor's own input ("" none), then "Speichern": the messages shown.
+QStringList VeraltetSpeichern(frmReservierung& f, const QString& eigene)
+{
+    if (eigene == QLatin1String("gaeste"))
+        f.fldAnzahlGaeste->setText(QStringLiteral("4"));
+    else if (eigene == QLatin1String("bemerkung"))
+        f.fldInfo->setPlainText(QStringLiteral("Hund dabei"));
+    ScriptedAnswerer antworten;
+    f.cmdReservieren_Click();
+    return antworten.shownTexts();
+}
+
+std::unique_ptr<frmReservierung> EditorOeffnen(qint32 id)
+{
+    Prog().NeueReservierung = false;
+    frmReservierung::Aufruf = {};
+    frmReservierung::Aufruf.lnIdBelegung = id;
+    std::unique_ptr<frmReservierung> f(frmReservierung::Laden());
+    if (f)
+        f->cboLand->setEditText(QStringLiteral("Deutschland"));
+    return f;
+}
+
+} // namespace
+
+// Run by the test below in a process of its own: either the stale editor
+// (KV_TEST_ROLLE=editor: opens, meets, saves) or the other workstation
+// (meets, then works on the stay).
+TEST(KindprozessVeraltet, Arbeitsplatz)
+{
+    const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    UhrStellen(QDateTime(QDate(2025, 8, 1), QTime(9, 0)));
+    auto d = db::Workspace::instance().openLinkDatabase(lokal, databasePassword());
+    ProgrammzustandSetzen(d);
+    const qint32 id = qEnvironmentVariableIntValue("KV_TEST_ID");
+    if (qEnvironmentVariable("KV_TEST_ROLLE") == QLatin1String("editor")) {
+        std::unique_ptr<frmReservierung> f = EditorOeffnen(id);
+        ASSERT_TRUE(f);
+        GemeinsamerStart();
+        const QStringList texte = VeraltetSpeichern(*f, qEnvironmentVariable("KV_TEST_EIGENE"));
+        std::printf("meldungen=%s\n", texte.join(u'|').replace(u'\n', u' ').toUtf8().constData());
+        f.reset();
+    } else {
+        GemeinsamerStart();
+        AndererArbeitsplatz(*d, qEnvironmentVariable("KV_TEST_WEG"), id);
+    }
+    std::fflush(stdout);
+    Prog() = Programmzustand{};
+    d.reset();
+    db::Workspace::instance().closeAll();
+    UhrStellen(QDateTime());
+}
+
+TEST_F(Editorfixture, ZweiArbeitsplaetzeVeralteterEditorUeberschreibtNichts)
+{
+    struct Fall {
+        const char* weg;
+        const char* eigene;  // the stale editor's own input
+        const char* meldung; // part of the one message shown; "" none
+        qint64 checked, gaeste, abgerechnet;
+        QString info;
+    };
+    const QString balkon = QStringLiteral("Balkon");
+    const Fall faelle[] = {
+        {"auschecken", "", "", 0, 3, 0, balkon},
+        {"auschecken", "gaeste", "", 0, 4, 0, balkon},
+        {"abrechnen", "", "inzwischen an einem anderen Arbeitsplatz abgerechnet", 1, 3, 1, balkon},
+        {"abrechnen", "gaeste", "inzwischen an einem anderen Arbeitsplatz abgerechnet", 1, 3, 1, balkon},
+        {"berechnen", "gaeste", "in eine Rechnung übernommen", 1, 3, 1, balkon},
+        {"bemerkung", "", "", 1, 3, 0, kSpaeter},
+        {"bemerkung", "gaeste", "", 1, 4, 0, kSpaeter},
+        {"bemerkung", "bemerkung", "geändert, und zwar in Feldern, die Sie hier auch geändert haben: "
+                                   "Reservierungsbemerkung.", 1, 3, 0, kSpaeter},
+    };
+    for (const Fall& fall : faelle) {
+        for (const bool editorImKind : {true, false}) {
+            SCOPED_TRACE(std::string(fall.weg) + " / " + fall.eigene + (editorImKind ? " / editor in child" : ""));
+            db->execute(QStringLiteral("DELETE FROM tblBelegung"));
+            db->execute(QStringLiteral("DELETE FROM tbRechnungen"));
+            db->execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+            const qint32 id = speichern(QStringLiteral("Stay"));
+            Umgebung env{{QStringLiteral("KV_TEST_ID"), QString::number(id)},
+                         {QStringLiteral("KV_TEST_WEG"), QString::fromUtf8(fall.weg)},
+                         {QStringLiteral("KV_TEST_EIGENE"), QString::fromUtf8(fall.eigene)}};
+            QStringList texte;
+            if (editorImKind) {
+                env << std::pair{QStringLiteral("KV_TEST_ROLLE"), QStringLiteral("editor")};
+                // This process is the other workstation: it works while the
+                // child's editor is open, before the child saves.
+                auto kinder = ArbeitsplaetzeStarten(QStringLiteral("KindprozessVeraltet.*"), pfade.link, {env},
+                                                    [&] { AndererArbeitsplatz(*db, QString::fromUtf8(fall.weg), id); });
+                const QString aus = Ausgabe(*kinder.front());
+                const QString m = Wert(aus, QStringLiteral("meldungen"));
+                if (!m.isEmpty())
+                    texte = m.split(u'|');
+                form.reset();
+            } else {
+                // The editor is open here; the child works, ends, then this
+                // editor saves.
+                env << std::pair{QStringLiteral("KV_TEST_ROLLE"), QStringLiteral("anderer")};
+                form = EditorOeffnen(id);
+                ASSERT_TRUE(form);
+                for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessVeraltet.*"), pfade.link, {env}))
+                    Ausgabe(*p);
+                texte = VeraltetSpeichern(*form, QString::fromUtf8(fall.eigene));
+                for (QString& t : texte)
+                    t.replace(u'\n', u' ');
+                form.reset();
+            }
+            if (*fall.meldung) {
+                ASSERT_EQ(texte.size(), 1) << texte.join(u'|').toStdString();
+                EXPECT_TRUE(texte.front().contains(QString::fromUtf8(fall.meldung))) << texte.front().toStdString();
+            } else {
+                EXPECT_TRUE(texte.isEmpty()) << texte.join(u'|').toStdString();
+            }
+            const auto r = db->openRecordset(
+                QStringLiteral("SELECT Checked, AnzahlGäste, Abgerechnet, Info, Von, Bis FROM tblBelegung WHERE ID = ?"),
+                {id});
+            ASSERT_FALSE(r.eof());
+            EXPECT_EQ(r.field(0).toLongLong(), fall.checked);
+            EXPECT_EQ(r.field(1).toLongLong(), fall.gaeste);
+            EXPECT_EQ(r.field(2).toLongLong(), fall.abgerechnet);
+            EXPECT_EQ(r.field(3).toString(), fall.info);
+            EXPECT_EQ(r.field(4).toDate(), QDate(2025, 9, 1));
+            EXPECT_EQ(r.field(5).toDate(), QDate(2025, 9, 21));
+        }
+    }
 }

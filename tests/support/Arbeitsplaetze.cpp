@@ -31,6 +31,14 @@ std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filt
                                                              const QList<Umgebung>& umgebungen, qint64,
                                                              int bereitMs)
 {
+    return ArbeitsplaetzeStarten(filter, linkDb, umgebungen, std::function<void()>(), bereitMs);
+}
+
+std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
+                                                             const QList<Umgebung>& umgebungen,
+                                                             const std::function<void()>& vorDemStart,
+                                                             int bereitMs)
+{
     std::vector<std::unique_ptr<QProcess>> prozesse;
     for (const Umgebung& eigene : umgebungen) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,6 +66,9 @@ std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filt
             p->waitForReadyRead(100);
         }
     }
+
+    if (vorDemStart)
+        vorDemStart();
 
     // All together: one line to each child's standard input.
     // QProcess writes when asked to wait, so each line is pushed out right

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,14 @@ using Umgebung = QList<std::pair<QString, QString>>;
 std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
                                                              const QList<Umgebung>& umgebungen,
                                                              qint64 start = -1, int bereitMs = 300000);
+
+// As above; once every child is ready and before any is released, runs
+// `vorDemStart` in the calling process, which thereby acts as one more
+// workstation whose work every child finds done when it goes on.
+std::vector<std::unique_ptr<QProcess>> ArbeitsplaetzeStarten(const QString& filter, const QString& linkDb,
+                                                             const QList<Umgebung>& umgebungen,
+                                                             const std::function<void()>& vorDemStart,
+                                                             int bereitMs = 300000);
 
 // Waits for a child (at most `ms`, -1: no limit) and gives its standard
 // output; a child that does not end in time or ends with an exit code other

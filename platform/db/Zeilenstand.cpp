@@ -1,0 +1,108 @@
+#include "platform/db/Zeilenstand.h"
+
+#include "platform/db/Database.h"
+
+namespace kv::db {
+
+namespace {
+
+QString quoteListe(const QStringList& spalten)
+{
+    QStringList teile;
+    for (const QString& s : spalten)
+        teile << QStringLiteral("quote(%1)").arg(s);
+    return teile.join(QStringLiteral(", "));
+}
+
+bool leer(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+} // namespace
+
+Zeilenstand ZeilenstandLesen(Database& d, const QString& tabelle, const QString& schluessel, const QVariant& id,
+                             const QStringList& spalten)
+{
+    Zeilenstand z;
+    z.Tabelle = tabelle;
+    z.Schluessel = schluessel;
+    z.ID = id;
+    z.Spalten = spalten;
+    if (spalten.isEmpty())
+        return z;
+    d.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(quoteListe(spalten), tabelle, schluessel), {id},
+                 [&](const Row& r) {
+                     if (!z.Werte.isEmpty())
+                         return;
+                     for (int i = 0; i < spalten.size(); ++i)
+                         z.Werte << r.text(i);
+                 });
+    return z;
+}
+
+std::optional<QStringList> SeitdemGeaendert(Database& d, const Zeilenstand& stand)
+{
+    if (!stand.gefunden())
+        return std::nullopt;
+    const Zeilenstand jetzt = ZeilenstandLesen(d, stand.Tabelle, stand.Schluessel, stand.ID, stand.Spalten);
+    if (!jetzt.gefunden())
+        return std::nullopt;
+    QStringList geaendert;
+    for (int i = 0; i < stand.Spalten.size(); ++i)
+        if (jetzt.Werte.value(i) != stand.Werte.value(i))
+            geaendert << stand.Spalten[i];
+    return geaendert;
+}
+
+bool VomBenutzerGeaendert(const Spaltenwert& w)
+{
+    if (leer(w.Bearbeitet))
+        return w.NullBehaelt ? false : !leer(w.Geladen);
+    if (leer(w.Geladen))
+        return true;
+    return w.Geladen != w.Bearbeitet;
+}
+
+Abgleich Abgleichen(Database& d, const Zeilenstand& stand, const QStringList& seitdem,
+                    const std::vector<Spaltenwert>& werte)
+{
+    Abgleich a;
+    std::vector<const Spaltenwert*> beide;
+    for (const Spaltenwert& w : werte) {
+        const bool dort = seitdem.contains(w.Spalte);
+        if (!VomBenutzerGeaendert(w)) {
+            if (dort)
+                a.Behalten << w.Spalte;
+            continue;
+        }
+        if (dort)
+            beide.push_back(&w);
+        else
+            a.Schreiben << w.Spalte;
+    }
+    if (beide.empty())
+        return a;
+    // Changed on both sides: equal values (as the engine would store the
+    // window's one) are no conflict.
+    QStringList teile;
+    Params p;
+    for (const Spaltenwert* w : beide) {
+        teile << (w->NullBehaelt ? QStringLiteral("%1 IS COALESCE(?, %1) COLLATE BINARY").arg(w->Spalte)
+                                 : QStringLiteral("%1 IS ? COLLATE BINARY").arg(w->Spalte));
+        p << w->Bearbeitet;
+    }
+    p << stand.ID;
+    QList<bool> gleich;
+    d.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(teile.join(QStringLiteral(", ")), stand.Tabelle, stand.Schluessel),
+                 p, [&](const Row& r) {
+                     if (!gleich.isEmpty())
+                         return;
+                     for (int i = 0; i < int(beide.size()); ++i)
+                         gleich << (r.integer(i) != 0);
+                 });
+    for (int i = 0; i < int(beide.size()); ++i)
+        if (!gleich.value(i, false))
+            a.Konflikte << beide[std::size_t(i)]->Spalte;
+    return a;
+}
+
+} // namespace kv::db
