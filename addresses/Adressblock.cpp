@@ -1,5 +1,8 @@
 #include "addresses/Adressblock.h"
 
+#include <QHash>
+#include <vector>
+
 #include "common/Einstellungswerte.h"
 #include "common/Nachschlagen.h"
 #include "common/Programm.h"
@@ -86,11 +89,45 @@ Namenstreffer NachnameSuchen(const QString& anfang)
     return t;
 }
 
-qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, const QDate& heute)
+namespace {
+
+// The block's columns in Address with their labels in the address block.
+const QStringList& Adressspalten()
 {
-    db::Database& d = Arbeitsdatenbank();
-    // Only the address's file is locked (the country rows are only read).
-    db::Transaction t(d, {QStringLiteral("Address")});
+    static const QStringList felder = {
+        QStringLiteral("LastName"),     QStringLiteral("FirstName"),   QStringLiteral("Phone"),
+        QStringLiteral("[Tele-Fax]"),   QStringLiteral("Address"),     QStringLiteral("PostalCode"),
+        QStringLiteral("City"),         QStringLiteral("Country"),     QStringLiteral("IDLand"),
+        QStringLiteral("BemerkAdr"),    QStringLiteral("EMAIL"),       QStringLiteral("Anrede"),
+        QStringLiteral("CompanyName"),  QStringLiteral("OwnerID"),     QStringLiteral("WerGeändert"),
+        QStringLiteral("WannGeändert")};
+    return felder;
+}
+
+QString Adressfeldname(const QString& spalte)
+{
+    static const QHash<QString, QString> namen{
+        {QStringLiteral("LastName"), QStringLiteral("Name")},
+        {QStringLiteral("FirstName"), QStringLiteral("Vorname")},
+        {QStringLiteral("Phone"), QStringLiteral("Telefon")},
+        {QStringLiteral("[Tele-Fax]"), QStringLiteral("FAX")},
+        {QStringLiteral("Address"), QStringLiteral("Straße")},
+        {QStringLiteral("PostalCode"), QStringLiteral("PLZ")},
+        {QStringLiteral("City"), QStringLiteral("Ort")},
+        {QStringLiteral("Country"), QStringLiteral("Land")},
+        {QStringLiteral("IDLand"), QStringLiteral("Land")},
+        {QStringLiteral("BemerkAdr"), QStringLiteral("Adressbemerkung")},
+        {QStringLiteral("EMAIL"), QStringLiteral("eMail")},
+        {QStringLiteral("Anrede"), QStringLiteral("Anrede")},
+        {QStringLiteral("CompanyName"), QStringLiteral("2. Namenszeile")},
+        {QStringLiteral("OwnerID"), QStringLiteral("Stammkunde")},
+    };
+    return namen.value(spalte, spalte);
+}
+
+// The values the block writes, in the order of Adressspalten().
+db::Params Adresswerte(const Adressfelder& f, const QString& wer, const QDate& heute)
+{
     QVariant idLand;
     if (!f.IDLand.trimmed().isEmpty()) {
         bool ok = false;
@@ -104,21 +141,78 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
             idLand = n;
     }
     const QVariant tag = heute;   // the day, no time
-    const db::Params werte = {f.Nachname, f.Vorname, f.Telefon, f.Fax, f.Strasse, f.PLZ, f.Ort, f.Land,
-                              idLand, f.Bemerkung, f.Email, f.Anrede, f.Firma, f.Stammkunde ? 0 : 1,
-                              wer.left(255), tag};
-    const QString spalten = QStringLiteral(
-        "LastName, FirstName, Phone, [Tele-Fax], Address, PostalCode, City, Country, IDLand, BemerkAdr, EMAIL, "
-        "Anrede, CompanyName, OwnerID, WerGeändert, WannGeändert");
+    return {f.Nachname, f.Vorname, f.Telefon, f.Fax, f.Strasse, f.PLZ, f.Ort, f.Land,
+            idLand, f.Bemerkung, f.Email, f.Anrede, f.Firma, f.Stammkunde ? 0 : 1,
+            wer.left(255), tag};
+}
+
+} // namespace
+
+Adressstand AdressstandLesen(qint32 id)
+{
+    Adressstand s;
+    s.ID = id;
+    s.Zeile = db::ZeilenstandLesen(Arbeitsdatenbank(), QStringLiteral("Address"), QStringLiteral("ID"), id,
+                                   Adressspalten().mid(0, Adressspalten().size() - 2));
+    return s;
+}
+
+qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, const QDate& heute,
+                        const Adressstand* geladen)
+{
+    db::Database& d = Arbeitsdatenbank();
+    // Only the address's file is locked (the country rows are only read).
+    db::Transaction t(d, {QStringLiteral("Address")});
+    const db::Params werte = Adresswerte(f, wer, heute);
+    const QStringList& felder = Adressspalten();
+    const QString spalten = felder.join(QStringLiteral(", "));
     qint32 geschrieben = id;
     if (id == 0) {
         db::Params neu = werte;
-        neu << wer.left(50) << tag;
+        neu << wer.left(50) << heute;
         d.execute(QStringLiteral("INSERT INTO Address (") + spalten
                       + QStringLiteral(", WerErstellt, WannErstellt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?, ?, ?)"),
                   neu);
         geschrieben = qint32(d.lastInsertId());
+    } else if (geladen && geladen->ID == id && geladen->Zeile.gefunden()) {
+        // Against the address as the window loaded it: only what the user
+        // changed is written; the audit columns go with it.
+        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen->Zeile);
+        if (!seitdem)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+        const db::Params vorher = Adresswerte(geladen->Felder, wer, heute);
+        std::vector<db::Spaltenwert> liste;
+        for (int i = 0; i < felder.size() - 2; ++i)
+            liste.push_back({felder.at(i), vorher.at(i), werte.at(i), false});
+        const db::Abgleich a = db::Abgleichen(d, geladen->Zeile, *seitdem, liste);
+        if (!a.Konflikte.isEmpty()) {
+            QStringList namen;
+            for (const QString& k : a.Konflikte)
+                if (!namen.contains(Adressfeldname(k)))
+                    namen << Adressfeldname(k);
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Die Adresse wurde inzwischen an einem anderen Arbeitsplatz geändert, "
+                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
+                                  + namen.join(QStringLiteral(", "))
+                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                                   "Fenster. Schließen Sie das Fenster ohne zu speichern und öffnen "
+                                                   "Sie es erneut, um den neuen Stand zu sehen."),
+                              0, kAndersGeaendert);
+        }
+        if (!a.Schreiben.isEmpty()) {
+            QStringList setzen;
+            db::Params neu;
+            for (int i = 0; i < felder.size(); ++i) {
+                if (i < felder.size() - 2 && !a.Schreiben.contains(felder.at(i)))
+                    continue;
+                setzen << felder.at(i) + QStringLiteral(" = ?");
+                neu << werte.at(i);
+            }
+            neu << id;
+            d.execute(QStringLiteral("UPDATE Address SET %1 WHERE ID = ?").arg(setzen.join(QStringLiteral(", "))),
+                      neu);
+        }
     } else {
         // Only the columns whose stored value differs are written: a row
         // that already holds every value (the same address saved again by
@@ -126,16 +220,9 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
         // changes the audit columns alone leaves the name and place indexes
         // as they are. Texts compare exactly here, so a change of letter
         // case is written.
-        static const QStringList felder = {
-            QStringLiteral("LastName"),     QStringLiteral("FirstName"),   QStringLiteral("Phone"),
-            QStringLiteral("[Tele-Fax]"),   QStringLiteral("Address"),     QStringLiteral("PostalCode"),
-            QStringLiteral("City"),         QStringLiteral("Country"),     QStringLiteral("IDLand"),
-            QStringLiteral("BemerkAdr"),    QStringLiteral("EMAIL"),       QStringLiteral("Anrede"),
-            QStringLiteral("CompanyName"),  QStringLiteral("OwnerID"),     QStringLiteral("WerGeändert"),
-            QStringLiteral("WannGeändert")};
         static const QString vergleich = [] {
             QStringList gleich;
-            for (const QString& feld : felder)
+            for (const QString& feld : Adressspalten())
                 gleich << feld + QStringLiteral(" IS ? COLLATE BINARY");
             return QStringLiteral("SELECT %1 FROM Address WHERE ID = ?").arg(gleich.join(QStringLiteral(", ")));
         }();

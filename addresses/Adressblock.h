@@ -10,6 +10,8 @@
 // (Arbeitsdatenbank()); typed text reaches SQL only as bound values, and in
 // the prefix searches % and _ stand only for themselves. None catches a
 // database failure: db::DbError reaches the calling handler.
+#include "platform/db/Zeilenstand.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -47,13 +49,33 @@ struct Namenstreffer {
 };
 Namenstreffer NachnameSuchen(const QString& anfang);
 
+// An address as a window loaded it: the block as the window showed it and
+// the stored row as read before (see platform/db/Zeilenstand.h).
+struct Adressstand {
+    qint32 ID = 0;
+    Adressfelder Felder;
+    db::Zeilenstand Zeile;
+};
+
+// The stored row of address `id` as a later save compares it (read before
+// the window fills its block; Felder stays for the window to set).
+Adressstand AdressstandLesen(qint32 id);
+
 // Writes the block into Address: id 0 inserts a new row (WerErstellt and
 // WannErstellt too), any other id updates that row; every column of the
 // block plus WerGeändert and WannGeändert (the date without time). An empty
 // IDLand is resolved by the country's name; a name without a country row is
 // stored with IDLand Null. One write transaction; the ID of the written row.
 // An id whose row no longer exists throws (nothing written).
-qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, const QDate& heute);
+// geladen: the address as the window loaded it (same id). Then only the
+// columns the user changed against geladen->Felder are written (with the
+// two audit columns); a column another workstation changed since is kept,
+// and one changed on both sides throws a DbError whose message names the
+// fields (nothing written).
+qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, const QDate& heute,
+                        const Adressstand* geladen = nullptr);
+// The number of that DbError (the engine's own for "changed by another user").
+constexpr int kAndersGeaendert = 3197;
 
 // Deletes the address (nothing when no row has the ID); the caller has
 // tested first that nothing refers to it.

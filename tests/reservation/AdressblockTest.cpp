@@ -292,6 +292,8 @@ TEST_F(Adressblock, SavingAgainWritesOnlyWhatChanged)
 {
     auto* f = neu();
     waehlen(meier);
+    f->cmdEditAdress->click();
+    f->fldTelefon->setText(QStringLiteral("0421 1"));
     ASSERT_TRUE(f->AdressSpeichern());
     ASSERT_FALSE(wert(meier, "WannGeändert").isNull());
     // Saved again unchanged, the row is not written at all: a refusing
@@ -701,4 +703,36 @@ TEST_F(Adressblock, FurtherGuestsOnlyForASavedReservation)
     form->mnuWeiterePersonen->trigger();
     EXPECT_EQ(zeilen, 3);
     EXPECT_EQ(antworten->pendingReplies(), 0);
+}
+
+// Another workstation changed the address while the block showed it: a save
+// writes only the fields changed here and keeps the other's; a field changed
+// on both sides refuses the save with the field's name, writing nothing.
+TEST_F(Adressblock, ChangedElsewhereIsKeptOrTheSaveRefused)
+{
+    auto* f = neu();
+    waehlen(meier);
+    db->execute(QStringLiteral("UPDATE Address SET City = 'Anderswo' WHERE ID = ?"), {meier});
+    f->cmdEditAdress->click();
+    f->fldStrasse->setText(QStringLiteral("Hafen 1"));
+    ASSERT_TRUE(f->AdressSpeichern());
+    EXPECT_EQ(wert(meier, "Address").toString(), QStringLiteral("Hafen 1"));
+    EXPECT_EQ(wert(meier, "City").toString(), QStringLiteral("Anderswo"));
+    EXPECT_FALSE(wert(meier, "WannGeändert").isNull());
+
+    // The saved block is the new state: the other workstation's next change
+    // to the postcode, then the same field here.
+    db->execute(QStringLiteral("UPDATE Address SET PostalCode = '99999' WHERE ID = ?"), {meier});
+    f->cmdEditAdress->click();
+    f->fldPLZ->setText(QStringLiteral("28000"));
+    f->txtVorname->setText(QStringLiteral("Jan"));
+    f->cmdAdresseSpeichern_Click();
+    ASSERT_EQ(antworten->shownTexts().size(), 1);
+    EXPECT_TRUE(antworten->shownTexts().front().startsWith(
+        QStringLiteral("Die Adresse wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, "
+                       "die Sie hier auch geändert haben: PLZ.")))
+        << antworten->shownTexts().front().toStdString();
+    EXPECT_EQ(wert(meier, "PostalCode").toString(), QStringLiteral("99999"));
+    EXPECT_EQ(wert(meier, "FirstName").toString(), QStringLiteral("Hans"));
+    EXPECT_EQ(f->fldPLZ->text(), QStringLiteral("28000"));
 }
