@@ -87,14 +87,79 @@ QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung)
     return zeilen;
 }
 
-void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen)
+namespace {
+
+const QStringList kStandSpalten{QStringLiteral("ID_Belegung"), QStringLiteral("Name"),   QStringLiteral("Vorname"),
+                                QStringLiteral("Strasse"),     QStringLiteral("PLZ"),    QStringLiteral("Ort"),
+                                QStringLiteral("Anrede"),      QStringLiteral("Land"),   QStringLiteral("ID_Adresse")};
+
+} // namespace
+
+bool GleicheAngaben(const WeitererGastZeile& a, const WeitererGastZeile& b)
+{
+    return a.Anrede == b.Anrede && a.Name == b.Name && a.Vorname == b.Vorname && a.Strasse == b.Strasse
+           && a.PLZ == b.PLZ && a.Ort == b.Ort && a.Land == b.Land;
+}
+
+QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung, WeitereGeladen& geladen)
+{
+    db::Database& d = Arbeitsdatenbank();
+    geladen = {};
+    QList<qint64> ids;
+    d.forEachRow(QStringLiteral("SELECT ID_Gast FROM WeitereGäste WHERE ID_Belegung = ?"), {idBelegung},
+                 [&](const db::Row& r) { ids << r.integer(0); });
+    for (const qint64 id : ids)
+        geladen.Staende.insert(QString::number(id), db::ZeilenstandLesen(d, QStringLiteral("WeitereGäste"),
+                                                                         QStringLiteral("ID_Gast"), id, kStandSpalten));
+    const QList<WeitererGastZeile> zeilen = WeitereGaesteLaden(idBelegung);
+    for (const WeitererGastZeile& z : zeilen)
+        geladen.Zeilen.insert(z.ID_Gast, z);
+    return zeilen;
+}
+
+void WeitereGeladenErgaenzen(WeitereGeladen& geladen, const WeitererGastZeile& zeile)
+{
+    const QString id = zeile.ID_Gast.trimmed();
+    geladen.Zeilen.insert(id, zeile);
+    geladen.Staende.insert(id, db::ZeilenstandLesen(Arbeitsdatenbank(), QStringLiteral("WeitereGäste"),
+                                                    QStringLiteral("ID_Gast"), id.toLongLong(), kStandSpalten));
+}
+
+void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen, const WeitereGeladen* geladen)
 {
     db::Database& d = Arbeitsdatenbank();
     db::Transaction t(d);
     QList<QString> neu(zeilen.size());
+    // A stored row the user changed: refused when another workstation
+    // changed or deleted it since the load.
+    const auto unveraendertDort = [&](const WeitererGastZeile& z) {
+        const auto stand = geladen->Staende.constFind(z.ID_Gast.trimmed());
+        const std::optional<QStringList> seitdem =
+            stand == geladen->Staende.cend() ? std::nullopt : db::SeitdemGeaendert(d, *stand);
+        if (seitdem && seitdem->isEmpty())
+            return;
+        const QString name = geladen->Zeilen.value(z.ID_Gast.trimmed()).Name;
+        throw db::DbError(db::ErrorKind::Other,
+                          (seitdem ? QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen "
+                                                    "Arbeitsplatz geändert.")
+                                   : QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen "
+                                                    "Arbeitsplatz gelöscht."))
+                                  .arg(name.isEmpty() ? z.Name : name)
+                              + QStringLiteral(" Ihre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                               "Fenster. Schließen Sie das Fenster und öffnen Sie es erneut, um den "
+                                               "neuen Stand zu sehen."),
+                          0, 3021);
+    };
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const WeitererGastZeile& z = zeilen.at(i);
         const qint64 idGast = z.ID_Gast.trimmed().toLongLong();
+        if (idGast != 0 && geladen) {
+            const auto vorher = geladen->Zeilen.constFind(z.ID_Gast.trimmed());
+            if (vorher != geladen->Zeilen.cend() && GleicheAngaben(*vorher, z)
+                && vorher->ID_Adresse == z.ID_Adresse)
+                continue;  // shown as loaded: nothing of the user's to write
+            unveraendertDort(z);
+        }
         if (z.Name.isEmpty()) {
             if (idGast != 0)
                 d.execute(QStringLiteral("DELETE FROM WeitereGäste WHERE ID_Gast = ?"), {idGast});
@@ -107,6 +172,8 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen)
         if (verknuepft)
             werte << adresse.toLongLong();
         const QString adressspalte = verknuepft ? QStringLiteral(", ID_Adresse") : QString();
+        if (idGast != 0 && !verknuepft)
+            werte << QVariant();  // a row without a link (any more) stores none
         if (idGast == 0) {
             d.execute(QStringLiteral("INSERT INTO WeitereGäste (ID_Belegung, Name, Vorname, Strasse, PLZ, Ort, "
                                      "Anrede, Land%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?%2)")
@@ -116,9 +183,8 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen)
         } else {
             werte << idGast;
             const qint64 n = d.execute(QStringLiteral("UPDATE WeitereGäste SET ID_Belegung = ?, Name = ?, Vorname = ?, "
-                                                      "Strasse = ?, PLZ = ?, Ort = ?, Anrede = ?, Land = ?%1 "
-                                                      "WHERE ID_Gast = ?")
-                                           .arg(verknuepft ? QStringLiteral(", ID_Adresse = ?") : QString()),
+                                                      "Strasse = ?, PLZ = ?, Ort = ?, Anrede = ?, Land = ?, "
+                                                      "ID_Adresse = ? WHERE ID_Gast = ?"),
                                        werte);
             if (n == 0)
                 throw db::DbError(db::ErrorKind::Other,

@@ -6,7 +6,9 @@
 // SQL only as bound values. None catches a database failure: db::DbError
 // reaches the calling handler.
 #include "addresses/GastAdresse.h"
+#include "platform/db/Zeilenstand.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -22,13 +24,36 @@ int WeitereZeilenAnzahl(const QString& zimmer, const QString& anzahlGaeste);
 // its stored texts and keeps the link.
 QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung);
 
+// What the dialog loaded: each stored row as shown and as stored, by ID_Gast.
+struct WeitereGeladen {
+    QHash<QString, WeitererGastZeile> Zeilen;
+    QHash<QString, db::Zeilenstand> Staende;
+};
+
+// The further guests of a reservation (WeitereGaesteLaden) with the state a
+// later save compares with: the stored rows are read first, so a change
+// that falls between the two reads counts as another workstation's.
+QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung, WeitereGeladen& geladen);
+
+// Adds a row just stored by this dialog (the take-over of the guest) to what
+// it loaded.
+void WeitereGeladenErgaenzen(WeitereGeladen& geladen, const WeitererGastZeile& zeile);
+
 // Stores the rows in one transaction: a named row is inserted (no ID_Gast)
 // or rewritten, an unnamed stored row is deleted, the rest is skipped. The
-// seven texts are stored never Null; ID_Adresse only when the row is linked.
-// On success the inserted rows get their ID_Gast. A refused row (a text too
-// long, a further guest deleted meanwhile) throws, and nothing of the save is
-// stored and no row is changed.
-void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen);
+// seven texts are stored never Null; ID_Adresse is the row's link (Null
+// when it has none). On success the inserted rows get their ID_Gast. A
+// refused row (a text too long, a further guest deleted meanwhile) throws,
+// and nothing of the save is stored and no row is changed.
+// With `geladen`, a stored row shown unchanged is not written, and one the
+// user changed or cleared is refused (throws) when another workstation
+// changed or deleted it since the load.
+void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen,
+                            const WeitereGeladen* geladen = nullptr);
+
+// True when the texts of a row (salutation, names, street, postcode, town,
+// country) are the same.
+bool GleicheAngaben(const WeitererGastZeile& a, const WeitererGastZeile& b);
 
 // Deletes the stored further guests with these ID_Gast.
 void WeitereGaesteLoeschen(const QList<qint32>& ids);

@@ -244,7 +244,7 @@ void frmWeitere::ZeileLeeren(int i, const QStringList& anreden, const QStringLis
 void frmWeitere::subAktualisieren(bool Fragen)
 {
     m_laden = true;
-    const QList<WeitererGastZeile> gaeste = WeitereGaesteLaden(m_e.IDBelegung);
+    const QList<WeitererGastZeile> gaeste = WeitereGaesteLaden(m_e.IDBelegung, m_geladen);
     // Every stored guest gets a row, up to the most the dialog holds.
     m_AnzahlZeilen = std::clamp(std::max(m_AnzahlZeilen, int(gaeste.size())), 1, kHoechstens);
     m_LetzterWert = 0;
@@ -295,6 +295,7 @@ void frmWeitere::GaesteLaden(bool Fragen)
     QList<WeitererGastZeile> zeile{Zeile(0)};
     WeitereGaesteSpeichern(m_e.IDBelegung, zeile);
     txtID_Gast[0]->setText(zeile.at(0).ID_Gast);
+    WeitereGeladenErgaenzen(m_geladen, zeile.at(0));
 }
 
 void frmWeitere::ZeilenSetzen()
@@ -364,10 +365,18 @@ void frmWeitere::txtAuswahl_Click(int zeile)
 void frmWeitere::cmdReservieren_Click()
 {
     QList<WeitererGastZeile> zeilen;
-    for (int i = 0; i < m_AnzahlZeilen; ++i)
-        zeilen << Zeile(i);
+    for (int i = 0; i < m_AnzahlZeilen; ++i) {
+        WeitererGastZeile z = Zeile(i);
+        // A row linked to an address shows that address; what the user typed
+        // over it is kept as this row's own texts, no longer linked.
+        const auto vorher = m_geladen.Zeilen.constFind(z.ID_Gast.trimmed());
+        if (vorher != m_geladen.Zeilen.cend() && !vorher->ID_Adresse.isEmpty() && z.ID_Adresse == vorher->ID_Adresse
+            && !z.Name.isEmpty() && !GleicheAngaben(*vorher, z))
+            z.ID_Adresse.clear();
+        zeilen << z;
+    }
     try {
-        WeitereGaesteSpeichern(m_e.IDBelegung, zeilen);
+        WeitereGaesteSpeichern(m_e.IDBelegung, zeilen, &m_geladen);
         subAktualisieren(false);
     } catch (const std::exception& e) {
         // Nothing of this save was stored; the rows keep what was typed.

@@ -6,6 +6,7 @@
 // reads of it (frmWeitere::Eingaben). The reads and writes live in
 // addresses/WeitereGaeste.h and addresses/GastAdresse.h.
 #include "addresses/GastAdresse.h"
+#include "addresses/WeitereGaeste.h"
 #include "common/clsDoppAnf.h"
 
 #include <QComboBox>
@@ -98,6 +99,8 @@ private:
     bool m_laden = false;
     QStringList m_laender;
     clsDoppAnf m_dopp;
+    // The stored rows as loaded: a save writes only what the user changed.
+    WeitereGeladen m_geladen;
 };
 
 } // namespace kv

@@ -262,3 +262,63 @@ TEST_F(WeitereTest, AddressButtonsLinkRowsWhichTheNextSaveStores)
 }
 
 } // namespace
+
+// Row 1 taken over from the guest shows the guest's address; typed over, the
+// save keeps what was typed (the row is no longer linked) instead of
+// showing the address again.
+TEST_F(WeitereTest, OvertypedLinkedRowKeepsWhatWasTyped)
+{
+    antworten.reply(kv::MsgResult::Yes);
+    auto f = oeffnen(QStringLiteral("2"), false);
+    ASSERT_FALSE(f->txtID_Adresse[0]->text().isEmpty());
+    tippen(f->txtVorname[0], QStringLiteral("Hans"));
+    tippen(f->txtOrt[0], QStringLiteral("Ulm"));
+    f->cmdReservieren_Click();
+    EXPECT_EQ(f->txtVorname[0]->text(), QStringLiteral("Hans"));
+    EXPECT_EQ(f->txtOrt[0]->text(), QStringLiteral("Ulm"));
+    EXPECT_TRUE(f->txtID_Adresse[0]->text().isEmpty());
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Vorname = 'Hans' AND Ort = 'Ulm' "
+                     "AND ID_Adresse IS NULL"),
+              1);
+    // The guest's own address is untouched.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT FirstName FROM Address WHERE ID = ?"), {gast}).toString(),
+              QStringLiteral("Gerda"));
+}
+
+// Another workstation changed a row while the dialog was open: a save that
+// leaves that row as shown keeps the other's change; one that changed it too
+// is refused with a message, and nothing of it is stored.
+TEST_F(WeitereTest, RowChangedElsewhereIsKeptOrTheSaveRefused)
+{
+    const qint32 alt = weiterer(QStringLiteral("Alt"));
+    weiterer(QStringLiteral("Bert"));
+    const auto anderer = [&] {
+        db().execute(QStringLiteral("UPDATE WeitereGäste SET Vorname = 'anders' WHERE ID_Gast = ?"), {alt});
+    };
+    {
+        auto f = oeffnen(QStringLiteral("2"), false);
+        anderer();
+        tippen(f->txtOrt[1], QStringLiteral("Bonn"));   // Bert
+        f->cmdReservieren_Click();
+        EXPECT_TRUE(antworten.shown().isEmpty());
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Name = 'Alt' AND Vorname = 'anders'"), 1);
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Name = 'Bert' AND Ort = 'Bonn'"), 1);
+    }
+    db().execute(QStringLiteral("UPDATE WeitereGäste SET Vorname = 'v' WHERE ID_Gast = ?"), {alt});
+    for (const bool leeren : {false, true}) {
+        auto f = oeffnen(QStringLiteral("2"), false);
+        anderer();
+        tippen(f->txtName[0], leeren ? QString() : QStringLiteral("Altmann"));
+        tippen(f->txtOrt[1], QStringLiteral("Köln"));
+        const qsizetype vorher = antworten.shown().size();
+        f->cmdReservieren_Click();
+        ASSERT_EQ(antworten.shown().size(), vorher + 1);
+        EXPECT_TRUE(antworten.shown().last().text.contains(
+            QStringLiteral("Die weitere Person \"Alt\" wurde inzwischen an einem anderen Arbeitsplatz geändert.")))
+            << antworten.shown().last().text.toStdString();
+        EXPECT_EQ(f->txtName[0]->text(), leeren ? QString() : QStringLiteral("Altmann"));
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Name = 'Alt' AND Vorname = 'anders'"), 1);
+        EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Ort = 'Köln'"), 0);
+        db().execute(QStringLiteral("UPDATE WeitereGäste SET Vorname = 'v' WHERE ID_Gast = ?"), {alt});
+    }
+}
