@@ -6,6 +6,7 @@
 #include "invoices/clsRechnung.h"
 #include "platform/GermanFormat.h"
 
+#include <QHash>
 #include <QSet>
 #include <stdexcept>
 
@@ -250,8 +251,39 @@ QString RestGeaendertText()
                           "gebucht.");
 }
 
+namespace {
+
+const QStringList kZahlungsspalten{QStringLiteral("IdBelegung"),  QStringLiteral("Betrag"),
+                                   QStringLiteral("ZahlDatum"),   QStringLiteral("Zahlung_Bem"),
+                                   QStringLiteral("Zahlart"),     QStringLiteral("WasBezahlt")};
+
+// The written values of kZahlungsspalten.
+db::Params Zahlungswerte(const ZahlungsDaten& z)
+{
+    return {z.IdBelegung ? QVariant(*z.IdBelegung) : QVariant(),
+            z.Betrag ? QVariant(*z.Betrag) : QVariant(),
+            z.ZahlDatum.isValid() ? QVariant(z.ZahlDatum) : QVariant(),
+            z.Zahlung_Bem,
+            z.Zahlart.isEmpty() ? QVariant() : QVariant(z.Zahlart),
+            z.WasBezahlt.isEmpty() ? QVariant() : QVariant(z.WasBezahlt)};
+}
+
+} // namespace
+
+std::optional<Zahlungsstand> ZahlungsstandLesen(db::Database& d, qint32 IDZahlung)
+{
+    Zahlungsstand s;
+    s.Zeile = db::ZeilenstandLesen(d, QStringLiteral("tbZahlung"), QStringLiteral("IDZahlung"), IDZahlung,
+                                   kZahlungsspalten + QStringList{QStringLiteral("IdRechnung")});
+    const std::optional<ZahlungsDaten> z = ZahlungLesen(d, IDZahlung);
+    if (!z || !s.Zeile.gefunden())
+        return std::nullopt;
+    s.Daten = *z;
+    return s;
+}
+
 std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, Zuordnung zuordnung,
-                                       const std::optional<GenommenerRest>& rest)
+                                       const std::optional<GenommenerRest>& rest, const Zahlungsstand* geladen)
 {
     db::Transaction t(d);
     if (rest && RestCent(d, rest->ReNummer) != rest->Cent)
@@ -269,25 +301,72 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
             rechnung = QVariant(nummer);
     }
 
-    const QVariant belegung = z.IdBelegung ? QVariant(*z.IdBelegung) : QVariant();
-    const QVariant betrag = z.Betrag ? QVariant(*z.Betrag) : QVariant();
-    const QVariant datum = z.ZahlDatum.isValid() ? QVariant(z.ZahlDatum) : QVariant();
-    const QVariant art = z.Zahlart.isEmpty() ? QVariant() : QVariant(z.Zahlart);
-    const QVariant was = z.WasBezahlt.isEmpty() ? QVariant() : QVariant(z.WasBezahlt);
+    const db::Params werte = Zahlungswerte(z);
 
     qint32 id = z.IDZahlung;
     const bool vorhanden =
         id != 0 && d.scalar(QStringLiteral("SELECT 1 FROM tbZahlung WHERE IDZahlung = ?"), {id}).isValid();
-    if (vorhanden) {
+    if (vorhanden && geladen && geladen->Daten.IDZahlung == id && geladen->Zeile.gefunden()) {
+        // Against the payment as the dialog loaded it.
+        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen->Zeile);
+        const db::Params vorher = Zahlungswerte(geladen->Daten);
+        std::vector<db::Spaltenwert> liste;
+        for (int i = 0; i < kZahlungsspalten.size(); ++i)
+            liste.push_back({kZahlungsspalten.at(i), vorher.at(i), werte.at(i), false});
+        const db::Abgleich a = db::Abgleichen(d, geladen->Zeile, seitdem.value_or(QStringList()), liste);
+        if (!a.Konflikte.isEmpty()) {
+            static const QHash<QString, QString> namen{
+                {QStringLiteral("IdBelegung"), QStringLiteral("Zimmer")},
+                {QStringLiteral("Betrag"), QStringLiteral("Betrag")},
+                {QStringLiteral("ZahlDatum"), QStringLiteral("Zahldatum")},
+                {QStringLiteral("Zahlung_Bem"), QStringLiteral("Bemerkung")},
+                {QStringLiteral("Zahlart"), QStringLiteral("Zahlart")},
+                {QStringLiteral("WasBezahlt"), QStringLiteral("Bezahlt als")}};
+            QStringList felder;
+            for (const QString& k : a.Konflikte)
+                felder << namen.value(k, k);
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Die Zahlung wurde inzwischen an einem anderen Arbeitsplatz geändert, "
+                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
+                                  + felder.join(QStringLiteral(", "))
+                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                                   "Fenster. Wählen Sie die Zahlung erneut aus, um den neuen Stand "
+                                                   "zu sehen."),
+                              0, 3197);
+        }
+        QStringList setzen;
+        db::Params p;
+        for (int i = 0; i < kZahlungsspalten.size(); ++i) {
+            if (!a.Schreiben.contains(kZahlungsspalten.at(i)))
+                continue;
+            setzen << kZahlungsspalten.at(i) + QStringLiteral(" = ?");
+            p << werte.at(i);
+        }
+        // The invoice only when the user's choice differs from the one
+        // loaded, or another workstation left it as loaded.
+        const QVariant rechnungVorher =
+            geladen->Daten.IdRechnung ? QVariant(*geladen->Daten.IdRechnung) : QVariant();
+        if (rechnung && (!seitdem || !seitdem->contains(QStringLiteral("IdRechnung"))
+                         || db::VomBenutzerGeaendert({QStringLiteral("IdRechnung"), rechnungVorher, *rechnung}))) {
+            setzen << QStringLiteral("IdRechnung = ?");
+            p << *rechnung;
+        }
+        if (!setzen.isEmpty()) {
+            p << id;
+            d.execute(QStringLiteral("UPDATE tbZahlung SET %1 WHERE IDZahlung = ?").arg(setzen.join(QStringLiteral(", "))),
+                      p);
+        }
+    } else if (vorhanden) {
         d.execute(QStringLiteral("UPDATE tbZahlung SET IdBelegung = ?, Betrag = ?, ZahlDatum = ?, Zahlung_Bem = ?, "
                                  "Zahlart = ?, WasBezahlt = ? WHERE IDZahlung = ?"),
-                  {belegung, betrag, datum, z.Zahlung_Bem, art, was, id});
+                  werte + db::Params{id});
         if (rechnung)
             d.execute(QStringLiteral("UPDATE tbZahlung SET IdRechnung = ? WHERE IDZahlung = ?"), {*rechnung, id});
     } else {
         d.execute(QStringLiteral("INSERT INTO tbZahlung (IdBelegung, IdRechnung, Betrag, ZahlDatum, Zahlung_Bem, "
                                  "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {belegung, rechnung.value_or(QVariant()), betrag, datum, z.Zahlung_Bem, art, was});
+                  {werte.at(0), rechnung.value_or(QVariant()), werte.at(1), werte.at(2), werte.at(3), werte.at(4),
+                   werte.at(5)});
         id = qint32(d.lastInsertId());
     }
     t.commit();

@@ -8,6 +8,7 @@
 // whole number (std::invalid_argument otherwise) and reaches SQL only as a
 // bound value. Everything throws db::DbError on a database failure.
 #include "platform/db/Database.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QDate>
 #include <QString>
@@ -103,11 +104,25 @@ struct GenommenerRest {
     qint64 Cent = 0;
 };
 
+// A payment as the dialog loaded it: its values as shown and the stored row
+// as read before them (see platform/db/Zeilenstand.h).
+struct Zahlungsstand {
+    ZahlungsDaten Daten;
+    db::Zeilenstand Zeile;
+};
+// The stored row first, then the payment; nullopt when there is none.
+std::optional<Zahlungsstand> ZahlungsstandLesen(db::Database& d, qint32 IDZahlung);
+
 // Writes the payment in one write transaction: the row of IDZahlung when it
 // exists, else a new row. nullopt (nothing written) when a taken rest has
 // changed meanwhile; else the payment's id.
+// geladen: the payment as the dialog loaded it (same IDZahlung). Then only
+// the fields changed against it are written; one another workstation changed
+// since is kept, and one changed on both sides throws a DbError whose message
+// names the fields (nothing written).
 std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, Zuordnung zuordnung,
-                                       const std::optional<GenommenerRest>& rest = std::nullopt);
+                                       const std::optional<GenommenerRest>& rest = std::nullopt,
+                                       const Zahlungsstand* geladen = nullptr);
 // The message when a taken rest changed.
 QString RestGeaendertText();
 

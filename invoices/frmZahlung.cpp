@@ -690,7 +690,10 @@ void frmZahlung::DatenuebergabeZahlung(qint32 id)
                 return;
             }
         }
-        const std::optional<ZahlungsDaten> z = ZahlungLesen(Arbeitsdatenbank(), id);
+        // The stored row before the fields: the next save writes only what
+        // the user changed against the payment as shown.
+        m_stand = ZahlungsstandLesen(Arbeitsdatenbank(), id);
+        const std::optional<ZahlungsDaten> z = m_stand ? std::optional<ZahlungsDaten>(m_stand->Daten) : std::nullopt;
         if (!z)
             return;
         m_rest.reset();
@@ -743,6 +746,7 @@ void frmZahlung::ZahlungAnzeigen()
 void frmZahlung::ZahlungLeeren()
 {
     m_rest.reset();
+    m_stand.reset();
     for (QLineEdit* e : {txtID, txtZahlDatum, txtPreis, txtBemerkung, txtRechnungsAdresse})
         e->clear();
     for (QComboBox* c : {cboRechnung, cboZimmer, static_cast<QComboBox*>(cboZahlart), cboWasBezahlt}) {
@@ -885,7 +889,8 @@ bool frmZahlung::ZahlungSpeichern()
         std::optional<GenommenerRest> rest;
         if (m_rest && z.IdRechnung == m_rest->ReNummer && db::money::cents(*betrag) == m_rest->Cent)
             rest = m_rest;
-        const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest);
+        const Zahlungsstand* geladen = m_stand && m_stand->Daten.IDZahlung == z.IDZahlung ? &*m_stand : nullptr;
+        const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest, geladen);
         if (!id) {
             MsgBox(RestGeaendertText(), MsgButtons::OK | MsgIcon::None, titel);
             m_rest->Cent = RestCent(d, m_rest->ReNummer);
@@ -898,6 +903,12 @@ bool frmZahlung::ZahlungSpeichern()
         }
         m_rest.reset();
         txtID->setText(QString::number(*id));
+        // What was saved is the state the next save compares with.
+        m_stand = ZahlungsstandLesen(d, *id);
+        if (m_stand) {
+            z.IDZahlung = *id;
+            m_stand->Daten = z;
+        }
         MarkeSetzen(false);
         DoEvents();
         FlexgridFuellenZahlung(*id);

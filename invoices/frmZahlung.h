@@ -143,6 +143,9 @@ private:
     bool m_schliessenErlaubt = false;
     // The rest a double click took into the amount field.
     std::optional<zahlungen::GenommenerRest> m_rest;
+    // The payment shown as loaded (or last saved): the save writes only what
+    // the user changed against it.
+    std::optional<zahlungen::Zahlungsstand> m_stand;
     QString m_restText;
 };
 

@@ -5,6 +5,7 @@
 #include "invoices/Zahlarten.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -225,6 +226,54 @@ TEST_F(ZahlungsdatenTest, AutomaticAssignmentTakesTheReservationsInvoiceOrKeepsT
     EXPECT_EQ(zahl(QStringLiteral("SELECT IdRechnung FROM tbZahlung WHERE IDZahlung = ?"), {alt}), 71);
     ZahlungSchreiben(d(), z, Zuordnung::Ohne);
     EXPECT_TRUE(d().scalar(QStringLiteral("SELECT IdRechnung FROM tbZahlung WHERE IDZahlung = ?"), {alt}).isNull());
+}
+
+// A payment saved against the state the dialog loaded: another
+// workstation's change stays where the user changed other fields, and the
+// same field changed on both sides refuses the save with its name.
+TEST_F(ZahlungsdatenTest, SaveAgainstTheLoadedStateKeepsOtherChangesOrRefuses)
+{
+    struct Fall {
+        const char* name;
+        const char* anderer;                         // run elsewhere after the load; ? is the payment
+        std::function<void(ZahlungsDaten&)> eigene;
+        const char* meldung;                         // "" none
+        const char* pruefung;                        // 1 when the row is right
+    };
+    const Fall faelle[] = {
+        {"other field", "UPDATE tbZahlung SET Zahlart = 'Karte' WHERE IDZahlung = ?",
+         [](ZahlungsDaten& z) { z.Zahlung_Bem = QStringLiteral("Rest"); }, "",
+         "SELECT Zahlart = 'Karte' AND Zahlung_Bem = 'Rest' AND Betrag = 5 FROM tbZahlung WHERE IDZahlung = ?"},
+        {"nothing own", "UPDATE tbZahlung SET Betrag = 7 WHERE IDZahlung = ?", [](ZahlungsDaten&) {}, "",
+         "SELECT Betrag = 7 FROM tbZahlung WHERE IDZahlung = ?"},
+        {"same field", "UPDATE tbZahlung SET Betrag = 7 WHERE IDZahlung = ?",
+         [](ZahlungsDaten& z) { z.Betrag = 9; z.Zahlung_Bem = QStringLiteral("Rest"); }, ": Betrag.",
+         "SELECT Betrag = 7 AND IFNULL(Zahlung_Bem, '') = '' FROM tbZahlung WHERE IDZahlung = ?"},
+    };
+    Zimmer(1, QStringLiteral("9"));
+    Belegung(1, 1);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        d().execute(QStringLiteral("DELETE FROM tbZahlung"));
+        Zahlung(QVariant(), 1, 5);
+        const qint32 id = qint32(d().lastInsertId());
+        const std::optional<Zahlungsstand> stand = ZahlungsstandLesen(d(), id);
+        ASSERT_TRUE(stand);
+        d().execute(QString::fromUtf8(f.anderer), {id});
+        ZahlungsDaten z = stand->Daten;
+        f.eigene(z);
+        if (*f.meldung) {
+            try {
+                ZahlungSchreiben(d(), z, Zuordnung::Automatisch, std::nullopt, &*stand);
+                ADD_FAILURE() << "not refused";
+            } catch (const db::DbError& e) {
+                EXPECT_TRUE(e.description().contains(QString::fromUtf8(f.meldung))) << e.description().toStdString();
+            }
+        } else {
+            EXPECT_EQ(ZahlungSchreiben(d(), z, Zuordnung::Automatisch, std::nullopt, &*stand), id);
+        }
+        EXPECT_EQ(zahl(QString::fromUtf8(f.pruefung), {id}), 1);
+    }
 }
 
 // ---- payment kinds ----
