@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -187,7 +188,8 @@ public:
     // A line that already lies on another invoice (kind "R" or "Y") is
     // left there and taken out of RechnungsPositionen(); when that leaves no
     // line, nothing is stored, ZeilenBereitsAbgerechnet is set and the
-    // message says so.
+    // message says so; otherwise the document is stored without them and a
+    // message after the store names them.
     bool ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung);
     // Set by the last ReZuordnungen when all its lines lay on other invoices.
     bool ZeilenBereitsAbgerechnet = false;
@@ -197,6 +199,9 @@ public:
     bool ReDatenSpeichern(qint32 RechnungsNummer);
 
 private:
+    // The lines the last store left out because another invoice holds them
+    // (named for the message after the commit).
+    QStringList m_weggelassen;
     void stornieren(db::Database& d, qint32 k);
     void speichern(db::Database& d, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung, const QString& art);
     void zeilenSchreiben(db::Database& d, qint32 key, bool IstRechnung);

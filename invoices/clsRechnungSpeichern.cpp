@@ -160,6 +160,29 @@ bool aufAndererRechnung(db::Database& d, const RechnungsPosition& p, qint32 key)
     return false;
 }
 
+// How the message names a line left out: the stay by its short key, an
+// item by its article and date.
+QString zeilenName(db::Database& d, const RechnungsPosition& p)
+{
+    QString name;
+    if (p.IDBelegung != 0) {
+        d.forEachRow(QStringLiteral("SELECT Kürzel, Von, Bis FROM tblBelegung WHERE ID = ?"), {p.IDBelegung},
+                     [&](const db::Row& r) {
+                         name = QStringLiteral("Reservierung %1 (%2 – %3)")
+                                    .arg(r.text(0), r.date(1).toString(QStringLiteral("dd.MM.yyyy")),
+                                         r.date(2).toString(QStringLiteral("dd.MM.yyyy")));
+                     });
+        return name.isEmpty() ? QStringLiteral("Reservierung %1").arg(p.IDBelegung) : name;
+    }
+    d.forEachRow(QStringLiteral("SELECT ArtikelPo, DatumPo FROM tbRePosten WHERE IDRePosten = ?"), {p.IDPosten},
+                 [&](const db::Row& r) {
+                     name = QStringLiteral("Posten %1").arg(r.text(0));
+                     if (!r.isNull(1))
+                         name += QStringLiteral(" vom ") + r.date(1).toString(QStringLiteral("dd.MM.yyyy"));
+                 });
+    return name.isEmpty() ? QStringLiteral("Posten %1").arg(p.IDPosten) : name;
+}
+
 } // namespace
 
 bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung)
@@ -171,14 +194,24 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
                                                                               : QStringLiteral("B");
     QString fehler;
     ZeilenBereitsAbgerechnet = false;
+    m_weggelassen.clear();
     try {
         db::Database& d = Arbeitsdatenbank();
-        db::Transaction t(d);
-        if (Storno)
-            stornieren(d, idRechnung);
-        else
-            speichern(d, idRechnung, OhneAbrechnung, IstRechnung, art);
-        t.commit();
+        {
+            db::Transaction t(d);
+            if (Storno)
+                stornieren(d, idRechnung);
+            else
+                speichern(d, idRechnung, OhneAbrechnung, IstRechnung, art);
+            t.commit();
+        }
+        // Lines another workstation invoiced meanwhile are not on this
+        // document: the user learns it before anything is printed.
+        if (!m_weggelassen.isEmpty())
+            MsgBox(QStringLiteral("Folgende Posten wurden inzwischen an einem anderen Arbeitsplatz abgerechnet und "
+                                  "stehen deshalb nicht in diesem Beleg:\n")
+                       + m_weggelassen.join(QLatin1Char('\n')),
+                   MsgIcon::Information, Prog().Programmtitel);
         return true;
     } catch (const ZeilenVergeben& e) {
         ZeilenBereitsAbgerechnet = true;
@@ -240,6 +273,7 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
             return false;
         }
         vergeben = true;
+        m_weggelassen << zeilenName(d, p);
         return true;
     });
     if (vergeben && !frei)

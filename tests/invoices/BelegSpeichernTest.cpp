@@ -579,8 +579,8 @@ TEST_F(BelegSpeichernZweiProzesse, AbgebrochenerProzessHinterlaesstNichts)
 
 // Workstation A collected a stay and its open item; workstation B invoices
 // lines of them in between. A's store leaves B's lines where they are: with
-// a line left, A's invoice holds only that; with none left, nothing is stored
-// and A is told.
+// a line left, A's invoice holds only that and A is told which line is not
+// on it; with none left, nothing is stored and A is told.
 TEST_F(BelegSpeichernZweiProzesse, RechnungBehaeltSeineZeilen)
 {
     steuer16();
@@ -610,7 +610,9 @@ TEST_F(BelegSpeichernZweiProzesse, RechnungBehaeltSeineZeilen)
 
         kopfFuellen();
         qint32 a = 0;
+        const qsizetype gezeigt = antworten.shownTexts().size();
         const bool ok = RechnungGlobal().ReZuordnungen(false, a, false, true);
+        const QStringList texte = antworten.shownTexts().mid(gezeigt);
         EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {b}),
                   zeilenVonB);
         EXPECT_EQ(feld(QStringLiteral("BetragBrutto"), b).toDouble(), brutto);
@@ -622,17 +624,21 @@ TEST_F(BelegSpeichernZweiProzesse, RechnungBehaeltSeineZeilen)
             EXPECT_TRUE(RechnungGlobal().ZeilenBereitsAbgerechnet);
             EXPECT_EQ(a, 0);
             EXPECT_EQ(stand(), vorher);
-            ASSERT_EQ(antworten.shownTexts().size(), 1);
-            EXPECT_TRUE(antworten.shownTexts().front().startsWith(
-                QStringLiteral("Posten dieser Rechnung wurden bereits abgerechnet.")));
+            ASSERT_EQ(texte.size(), 1);
+            EXPECT_TRUE(texte.front().startsWith(QStringLiteral("Posten dieser Rechnung wurden bereits abgerechnet.")));
         } else {
-            ASSERT_TRUE(ok) << antworten.shownTexts().join(u'|').toStdString();
+            ASSERT_TRUE(ok) << texte.join(u'|').toStdString();
             EXPECT_FALSE(RechnungGlobal().ZeilenBereitsAbgerechnet);
             EXPECT_NE(a, b);
             EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = ?"), {a}), 1);
             EXPECT_EQ(zahl(QStringLiteral("SELECT IDRechnung FROM tbRechnungen_zu_Posten WHERE IDBelegung = 12")), a);
             EXPECT_EQ(RechnungsPositionen(), (std::vector<RechnungsPosition>{{12, 0}}));
-            EXPECT_TRUE(antworten.shown().isEmpty());
+            // The line left out is named, after the store, before any print.
+            ASSERT_EQ(texte.size(), 1);
+            EXPECT_TRUE(texte.front().startsWith(
+                QStringLiteral("Folgende Posten wurden inzwischen an einem anderen Arbeitsplatz abgerechnet und "
+                               "stehen deshalb nicht in diesem Beleg:\nPosten ")))
+                << texte.front().toStdString();
         }
     }
 }
