@@ -238,6 +238,39 @@ TEST_F(frmZahlungTest, ChangingAStoredAmountAsksAndDeletingRemovesOnlyThatRow)
     EXPECT_EQ(f.txtID->text(), QString());
 }
 
+// The dialog shows a payment; another workstation changes it meanwhile. A
+// save of other fields keeps that change; the same field changed here too
+// refuses the save with the field's name and keeps the input.
+TEST_F(frmZahlungTest, PaymentChangedElsewhereIsKeptOrTheSaveRefused)
+{
+    Belegung(5, 1);
+    Zahlung({}, 5, 40, QDate(2025, 5, 1));
+    d().execute(QStringLiteral("UPDATE tbZahlung SET Zahlart = 'Bar'"));
+    frmZahlung& f = Oeffnen(QStringLiteral("5"), false);
+    const qint32 id = f.ctrflexZahlung->ID(0);
+    d().execute(QStringLiteral("UPDATE tbZahlung SET Zahlart = 'Karte', Zahlung_Bem = 'dort' WHERE IDZahlung = ?"),
+                {id});
+    f.txtZahlDatum->setText(QStringLiteral("03.05.2025"));
+    EXPECT_TRUE(f.ZahlungSpeichern());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE IDZahlung = ? AND Zahlart = 'Karte' "
+                                  "AND Zahlung_Bem = 'dort' AND ZahlDatum = '2025-05-03' AND Betrag = 40"),
+                   {id}),
+              1);
+
+    d().execute(QStringLiteral("UPDATE tbZahlung SET Zahlung_Bem = 'wieder dort' WHERE IDZahlung = ?"), {id});
+    f.txtBemerkung->setText(QStringLiteral("hier"));
+    const qsizetype vorher = antworten.shown().size();
+    EXPECT_FALSE(f.ZahlungSpeichern());
+    ASSERT_EQ(antworten.shown().size(), vorher + 1);
+    EXPECT_TRUE(antworten.shown().last().text.startsWith(
+        QStringLiteral("Die Zahlung wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, "
+                       "die Sie hier auch geändert haben: Bemerkung.")))
+        << antworten.shown().last().text.toStdString();
+    EXPECT_EQ(f.txtBemerkung->text(), QStringLiteral("hier"));
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT Zahlung_Bem FROM tbZahlung WHERE IDZahlung = ?"), {id}).toString(),
+              QStringLiteral("wieder dort"));
+}
+
 TEST_F(frmZahlungTest, SettleDialogKindIsPresetAndKeptForTheNextOpening)
 {
     Belegung(5, 1);
