@@ -453,6 +453,7 @@ bool frmReservierung::Reserv()
     bool ergebnis = false;
     bool zeileGeschrieben = false;
     bool gastUnbekannt = false;
+    m_AbweisungGemeldet = false;
     try {
         // Dates typed the wrong way round are exchanged.
         {
@@ -921,8 +922,9 @@ void frmReservierung::cmdBlockbuchung_Click()
             // A settled reservation is handed over all the same.
             P.NeueReservierung = false;
         } else {
-            MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
-                   QStringLiteral("Speicherkontrolle"));
+            if (!std::exchange(m_AbweisungGemeldet, false))
+                MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
+                       QStringLiteral("Speicherkontrolle"));
             cmdBlockbuchung->setEnabled(true);
             return;
         }
