@@ -200,8 +200,8 @@ const QString kAlt = QStringLiteral(".alt");
 // old versions back, so the site shows the old set or the new one whole.
 class Veroeffentlichung {
 public:
-    Veroeffentlichung(FtpSession& sitzung, QString ordner, const QStringList& namen)
-        : m_s(sitzung), m_ordner(std::move(ordner))
+    Veroeffentlichung(FtpSession& sitzung, QString lokal, QString ordner, const QStringList& namen)
+        : m_s(sitzung), m_lokal(std::move(lokal)), m_ordner(std::move(ordner))
     {
         for (const QString& n : namen)
             m_seiten.push_back(Seite{n, false, false, true, false});
@@ -345,10 +345,10 @@ private:
                 if (m_s.rename(m_ordner, s.name + kAlt, s.name)) {
                     s.live = true;
                     s.altDa = false;
-                } else if (s.neuDa && !m_s.connectionLost() && m_s.rename(m_ordner, s.name + kNeu, s.name)) {
-                    // Not without a page: the new version then.
+                } else if (!m_s.connectionLost() && m_s.put(m_lokal + s.name, m_ordner + s.name)) {
+                    // Not without a page: the new version then, sent under
+                    // its name (renaming is what the server refuses).
                     s.live = s.neuLive = true;
-                    s.neuDa = false;
                 }
             }
         }
@@ -364,6 +364,7 @@ private:
     }
 
     FtpSession& m_s;
+    QString m_lokal;
     QString m_ordner;
     std::vector<Seite> m_seiten;
     int m_code = 0;
@@ -428,7 +429,7 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
     // The remote folder of the files ("" the login folder, or ending in '/').
     const QString probe = Zielpfad(I.InetZielverzeichnis, QStringLiteral("x"));
     const QString ordnerEntfernt = probe.left(probe.size() - 1);
-    Veroeffentlichung veroeffentlichung(sitzung, ordnerEntfernt, dateien);
+    Veroeffentlichung veroeffentlichung(sitzung, ordner, ordnerEntfernt, dateien);
 
     const auto fehler = [&](int code, const QString& text, const QString& lage) {
         Laufend() = nullptr;

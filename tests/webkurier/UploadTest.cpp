@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
@@ -120,6 +121,35 @@ protected:
         auto fenster = WebkurierStarten();
         Inet().InetFtpPasswort = kKennwort;
         return fenster;
+    }
+
+    // The upload of a folder of its own without a window (single layout).
+    void direktEinstellen(const QString& lokal)
+    {
+        Inet() = Webkurierzustand{};
+        Inet().InetSitelayout = QStringLiteral("SINGLE");
+        Inet().SingleOrdner = lokal + u'/';
+        Inet().InetFtpServer = server->server();
+        Inet().InetUsername = kNutzer;
+        Inet().InetFtpPasswort = kKennwort;
+        Inet().InetZielverzeichnis = QStringLiteral("BelDaten/");
+    }
+
+    // Pages seite1..5.html: the old versions on the server (nothing else
+    // there), the new ones in `lokal`.
+    void altUndNeu(const QString& site, const QString& lokal)
+    {
+        QDir(site).removeRecursively();
+        QDir().mkpath(site);
+        for (int i = 1; i <= 5; ++i) {
+            const QString name = QStringLiteral("seite%1.html").arg(i);
+            for (const auto& [o, text] : {std::pair{site, QByteArray("alt ") + QByteArray::number(i)},
+                                          std::pair{lokal, QByteArray("neu ") + QByteArray::number(i)}}) {
+                QFile f(o + u'/' + name);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(text.repeated(2000));
+            }
+        }
     }
 
     // name -> SHA-256 of every file below a folder (relative names).
@@ -389,17 +419,8 @@ TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
     // The site holds the old versions; the child sends new ones.
     QTemporaryDir neu;
     const QString site = server->wurzel() + QStringLiteral("/BelDaten");
-    QDir().mkpath(site);
     QMap<QString, QString> alt, neuInhalt;
-    for (int i = 1; i <= 5; ++i) {
-        const QString name = QStringLiteral("seite%1.html").arg(i);
-        for (const auto& [ordnerPfad, text] : {std::pair{site, QByteArray("alt ") + QByteArray::number(i)},
-                                               std::pair{neu.path(), QByteArray("neu ") + QByteArray::number(i)}}) {
-            QFile f(ordnerPfad + u'/' + name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(text.repeated(2000));
-        }
-    }
+    altUndNeu(site, neu.path());
     alt = inhalt(site);
     neuInhalt = inhalt(neu.path());
     for (const char* halt : {"gesendet:2", "umbenannt:2"}) {
@@ -424,16 +445,116 @@ TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
     }
     // The next run publishes all and leaves no ".neu".
     ASSERT_TRUE(server->starten());
-    Inet() = Webkurierzustand{};
-    Inet().InetSitelayout = QStringLiteral("SINGLE");
-    Inet().SingleOrdner = neu.path() + u'/';
-    Inet().InetFtpServer = server->server();
-    Inet().InetUsername = kNutzer;
-    Inet().InetFtpPasswort = kKennwort;
-    Inet().InetZielverzeichnis = QStringLiteral("BelDaten/");
+    direktEinstellen(neu.path());
     TestAnswers antworten;
     EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Gesendet);
     EXPECT_EQ(inhalt(site), neuInhalt);
+}
+
+// Five pages, each live on the server: the n-th RNTO of a run is the page
+// (n+1)/2 renamed aside (odd n) or its new version taking its name (even n).
+TEST_F(Upload, UmbenennenScheitertAlterOderNeuerStandGanzSonstBenannt)
+{
+    struct Fall {
+        const char* modus;
+        int neu, fehlt;       // pages new / missing afterwards; the rest old
+        const char* meldung;  // in the message after the server's reply
+        bool reste;           // ".neu"/".alt" files left
+    } faelle[] = {
+        {"rnto-once:6", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        {"rnto-once:5", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        {"rnto-once:1", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        // Nothing can be put back: the page in the middle gets its new
+        // version sent under its name, none is missing.
+        {"rnto-from:6", 3, 0, "Der FTP-Server hat es abgelehnt, die bisherigen Seiten wiederherzustellen.", false},
+        {"drop-rnto:5", 2, 0, "Die Verbindung zum FTP-Server ist abgebrochen", true},
+        {"drop-rnto:6", 2, 1, "Die Verbindung zum FTP-Server ist abgebrochen", true},
+    };
+    QTemporaryDir lokal;
+    const QString site = server->wurzel() + QStringLiteral("/BelDaten");
+    // No live page is ever deleted.
+    const QRegularExpression seiteGeloescht(QStringLiteral("DELE seite[0-9].html\n"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.modus);
+        altUndNeu(site, lokal.path());
+        const auto alt = inhalt(site);
+        const auto neu = inhalt(lokal.path());
+        ASSERT_TRUE(server->starten(QString::fromLatin1(f.modus)));
+        direktEinstellen(lokal.path());
+        TestAnswers antworten;
+        EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Fehler);
+        const auto jetzt = inhalt(site);
+        int neuGenannt = 0, fehlend = 0, reste = 0;
+        QStringList neueNamen;
+        for (auto it = alt.cbegin(); it != alt.cend(); ++it) {
+            if (!jetzt.contains(it.key())) {
+                ++fehlend;
+                EXPECT_EQ(jetzt.value(it.key() + QStringLiteral(".alt")), it.value());  // kept aside
+                continue;
+            }
+            EXPECT_TRUE(jetzt.value(it.key()) == it.value() || jetzt.value(it.key()) == neu.value(it.key()))
+                << it.key().toStdString();
+            if (jetzt.value(it.key()) == neu.value(it.key())) {
+                ++neuGenannt;
+                neueNamen << it.key();
+            }
+        }
+        for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it)
+            reste += alt.contains(it.key()) ? 0 : 1;
+        EXPECT_EQ(neuGenannt, f.neu) << server->protokoll().toStdString();
+        EXPECT_EQ(fehlend, f.fehlt);
+        EXPECT_EQ(reste > 0, f.reste) << QStringList(jetzt.keys()).join(u' ').toStdString();
+        EXPECT_FALSE(seiteGeloescht.match(server->protokoll()).hasMatch());
+        ASSERT_EQ(antworten.shown().size(), 1);
+        const QString text = antworten.shown().at(0).text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Übertragungsfehler! Meldung vom Internet Steuerelement:\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.meldung))) << text.toStdString();
+        // A mixed site is named page by page.
+        for (const QString& n : std::as_const(neueNamen))
+            EXPECT_TRUE(text.contains(n)) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Fehlt: ")), f.fehlt > 0) << text.toStdString();
+
+        // The next run on a working server publishes the new set whole and
+        // clears what was left.
+        ASSERT_TRUE(server->starten());
+        direktEinstellen(lokal.path());
+        EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Gesendet);
+        EXPECT_EQ(inhalt(site), neu);
+        EXPECT_FALSE(seiteGeloescht.match(server->protokoll()).hasMatch());
+    }
+}
+
+// A wrong password typed at the prompt is asked again once the server has
+// refused it.
+TEST_F(Upload, AbgewiesenesPasswortWirdNeuErfragt)
+{
+    ASSERT_TRUE(server->starten());
+    auto fenster = starten("SINGLE", QStringLiteral("BelDaten/"));
+    ASSERT_NE(fenster, nullptr);
+    Inet().InetFtpPasswort = kDefault;
+    TestAnswers antworten;
+    QStringList getippt{QStringLiteral("falsch"), kKennwort};
+    const auto eingeben = [&](QDialog& d) {
+        auto& p = static_cast<inetPasswort&>(d);
+        p.Text1->setText(getippt.takeFirst());
+        p.Command1_Click();
+        return int(QDialog::Accepted);
+    };
+    antworten.replyDialog(eingeben, QStringLiteral("inetPasswort"));
+    fenster->cmdKhz_Click();
+    ASSERT_EQ(antworten.shown().size(), 2);
+    EXPECT_TRUE(antworten.shown().at(1).text.contains(QStringLiteral("530 : ")))
+        << antworten.shown().at(1).text.toStdString();
+    antworten.replyDialog(eingeben, QStringLiteral("inetPasswort"));
+    fenster->cmdKhz_Click();
+    EXPECT_TRUE(getippt.isEmpty());
+    EXPECT_TRUE(QFile::exists(server->wurzel() + QStringLiteral("/BelDaten/index.html")));
+    // The right one is kept for the run.
+    const qsizetype gezeigt = antworten.shown().size();
+    fenster->cmdKhz_Click();
+    EXPECT_EQ(antworten.shown().size(), gezeigt);
+    EXPECT_EQ(server->protokoll().count(QStringLiteral("PASS")), 3);
 }
 
 TEST(FtpPfade, SegmenteKodiertAbsolutMarkiert)
