@@ -268,7 +268,9 @@ void inetEinstellungen::txtWievielZimmer_Change()
 
 void inetEinstellungen::txtWievielZimmer_LostFocus()
 {
-    if (Val(txtWievielZimmer->text()) == 0)
+    // An emptied field shows every room again; anything typed stays as it
+    // is for OK to check ("0" is refused there, not replaced).
+    if (txtWievielZimmer->text().trimmed().isEmpty())
         txtWievielZimmer->setText(QString::number(Inet().RaeumeVerwaltet));
 }
 

@@ -6,7 +6,9 @@
 #include "webkurier/inetEinstellungen.h"
 #include "webkurier/inetWeitereEinstellungen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,9 +130,14 @@ TEST_F(Verbindungsdialog, ZimmerzahlGrenzenUndVerweigerteEingaben)
 
     ausfuellen(d);
     const QString vorher = zeilentext();
-    for (const char* falsch : {"3a", "-2"}) {
+    // Typed, then OK clicked: the field loses the focus first.
+    for (const char* falsch : {"3a", "-2", "0", " 0 "}) {
         d.txtWievielZimmer->setText(QString::fromUtf8(falsch));
-        d.OKButton_Click();
+        QFocusEvent weg(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.txtWievielZimmer, &weg);
+        EXPECT_EQ(d.txtWievielZimmer->text(), QString::fromUtf8(falsch));
+        d.OKButton->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
     }
     d.txtWievielZimmer->setText(QStringLiteral("3"));
     d.inetText2->setText(QStringLiteral("a/b"));
@@ -140,11 +147,12 @@ TEST_F(Verbindungsdialog, ZimmerzahlGrenzenUndVerweigerteEingaben)
     d.OKButton_Click();
     EXPECT_EQ(zeilentext(), vorher);
     const QStringList texte = antworten.shownTexts().mid(1);
-    ASSERT_EQ(texte.size(), 4);
-    EXPECT_TRUE(texte.at(0).startsWith(QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer")));
-    EXPECT_TRUE(texte.at(1).startsWith(QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer")));
-    EXPECT_TRUE(texte.at(2).startsWith(QStringLiteral("Bitte geben Sie als FTP Server")));
-    EXPECT_TRUE(texte.at(3).contains(QStringLiteral("Steuerzeichen")));
+    ASSERT_EQ(texte.size(), 6);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(texte.at(i), QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer eine ganze Zahl von "
+                                              "1 bis 12 ein."));
+    EXPECT_TRUE(texte.at(4).startsWith(QStringLiteral("Bitte geben Sie als FTP Server")));
+    EXPECT_TRUE(texte.at(5).contains(QStringLiteral("Steuerzeichen")));
     d.inetText5->setText(QStringLiteral("BelDaten/"));
     d.OKButton_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
