@@ -30,6 +30,8 @@ namespace {
 
 const QString kNutzer = QStringLiteral("web");
 const QString kKennwort = QStringLiteral("Ge|heim 77");
+const QString kVeroeffentlicht =
+    QStringLiteral("Die Seiten wurden übertragen und sind jetzt im Internet veröffentlicht.");
 
 // The test server with a folder of its own.
 class Ftpserver {
@@ -178,7 +180,9 @@ TEST_F(Upload, JedeDateiKommtUnterIhremNamenAnEinLogin)
     auto fenster = starten("FRAMED", QStringLiteral("BelDaten/"));
     ASSERT_NE(fenster, nullptr);
     fenster->cmdKhz_Click();
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    // Said once it is done.
+    EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
+    EXPECT_EQ(antworten.shown().at(0).style, MsgStyle(MsgButtons::OK, MsgIcon::Information));
     const auto lokal = inhalt(ordner + QStringLiteral("/framed"));
     EXPECT_EQ(lokal.size(), 15);
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")), lokal);
@@ -196,15 +200,25 @@ TEST_F(Upload, JedeDateiKommtUnterIhremNamenAnEinLogin)
     EXPECT_TRUE(fenster->cmdKhz->isEnabled());
     EXPECT_TRUE(geoeffnet.isEmpty());  // an upload shows nothing
 
-    // An absolute target folder; the single layout sends its one file.
-    setzen("Zielverzeichnis", QStringLiteral("/pub/x/"));
-    setzen("sitelayout", QStringLiteral("SINGLE"));
-    Inet().InetZielverzeichnis = QStringLiteral("/pub/x/");
+    // Target folders with and without their last '/': the single layout
+    // sends its one file into the folder; the progress bar ends full.
     Inet().InetSitelayout = QStringLiteral("SINGLE");
-    fenster->cmdKhz_Click();
-    EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/pub/x")), inhalt(ordner + QStringLiteral("/single")));
-    EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/pub/x")).size(), 1);
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    const struct {
+        const char* ziel;
+        const char* ordnerAufServer;
+    } ziele[] = {{"/pub/x/", "/pub/x"}, {"/belegung", "/belegung"}, {"Seiten", "/Seiten"}, {"Tief//", "/Tief"}};
+    for (const auto& z : ziele) {
+        SCOPED_TRACE(z.ziel);
+        Inet().InetZielverzeichnis = QString::fromUtf8(z.ziel);
+        const qsizetype vorher = antworten.shownTexts().size();
+        fenster->cmdKhz_Click();
+        EXPECT_EQ(inhalt(server->wurzel() + QLatin1String(z.ordnerAufServer)),
+                  inhalt(ordner + QStringLiteral("/single")));
+        EXPECT_EQ(antworten.shownTexts().mid(vorher), QStringList{kVeroeffentlicht});
+        EXPECT_EQ(fenster->Picture1->position(), 3000);
+    }
+    // Nothing beside the folders.
+    EXPECT_EQ(QDir(server->wurzel()).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(Upload, LeererOrdnerUndFremdesLayoutSendenNichts)
@@ -254,12 +268,13 @@ TEST_F(Upload, OhnePasswortFragtDasPromptEinmal)
             QStringLiteral("inetPasswort"))
         .reply(MsgResult::OK);
     fenster->cmdKhz_Click();
-    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Achtung, Sie haben kein Passwort angegeben.")});
+    EXPECT_EQ(antworten.shownTexts(),
+              (QStringList{QStringLiteral("Achtung, Sie haben kein Passwort angegeben."), kVeroeffentlicht}));
     EXPECT_EQ(antworten.shown().at(2).style.buttons, MsgButtons::OKCancel);
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")).size(), 15);
     // A second run asks no more.
     fenster->cmdKhz_Click();
-    EXPECT_EQ(antworten.shown().size(), 3);  // two prompts and the question, all of the earlier runs
+    EXPECT_EQ(antworten.shown().size(), 5);  // two prompts, the question and two runs' ends
     EXPECT_EQ(server->protokoll().count(QStringLiteral("USER ")), 2) << server->protokoll().toStdString();
 }
 
@@ -283,7 +298,7 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
     {
         TestAnswers antworten;
         fenster->cmdKhz_Click();  // the site as it stands
-        ASSERT_TRUE(antworten.shown().isEmpty());
+        ASSERT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
     }
     UebertragungsZeiten().antwortMs = 1500;
     UebertragungsZeiten().verbindenMs = 1500;
@@ -300,8 +315,8 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
         fenster->cmdKhz_Click();
         auto nachher = inhalt(server->wurzel() + QStringLiteral("/BelDaten"));
         if (QLatin1String(f.modus) == QLatin1String("no-rename-over")) {
-            // Deleted, then renamed: published.
-            EXPECT_TRUE(antworten.shown().isEmpty());
+            // Each live page renamed aside first: published.
+            EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
             EXPECT_EQ(nachher, inhalt(ordner + QStringLiteral("/framed")));
             continue;
         }
@@ -327,7 +342,7 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
     Inet().InetFtpPasswort = kKennwort;
     TestAnswers antworten;
     fenster->cmdKhz_Click();
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")), inhalt(ordner + QStringLiteral("/framed")));
 }
 
@@ -550,10 +565,10 @@ TEST_F(Upload, AbgewiesenesPasswortWirdNeuErfragt)
     fenster->cmdKhz_Click();
     EXPECT_TRUE(getippt.isEmpty());
     EXPECT_TRUE(QFile::exists(server->wurzel() + QStringLiteral("/BelDaten/index.html")));
-    // The right one is kept for the run.
-    const qsizetype gezeigt = antworten.shown().size();
+    // The right one is kept for the run: no prompt.
+    const qsizetype gezeigt = antworten.shownTexts().size();
     fenster->cmdKhz_Click();
-    EXPECT_EQ(antworten.shown().size(), gezeigt);
+    EXPECT_EQ(antworten.shownTexts().mid(gezeigt), QStringList{kVeroeffentlicht});
     EXPECT_EQ(server->protokoll().count(QStringLiteral("PASS")), 3);
 }
 
