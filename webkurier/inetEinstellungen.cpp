@@ -215,10 +215,13 @@ bool inetEinstellungen::eventFilter(QObject* o, QEvent* e)
 
 void inetEinstellungen::Command1_Click()
 {
+    // An existing page or a new name: a new house has no page yet. The page
+    // is written later, so choosing a file here overwrites nothing.
     FileDialogRequest r;
     r.filter = QStringLiteral("HTML (*.html;*.htm)|*.html;*.htm");
     r.folder = programFolder() + QStringLiteral("/single");
-    const std::optional<QString> pfad = FileOpenDialog(r);
+    r.overwritePrompt = false;
+    const std::optional<QString> pfad = FileSaveDialog(r);
     if (!pfad)
         return;
     const QString name = QFileInfo(*pfad).fileName();

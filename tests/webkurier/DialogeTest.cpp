@@ -160,6 +160,27 @@ TEST_F(Verbindungsdialog, ZimmerzahlGrenzenUndVerweigerteEingaben)
     EXPECT_EQ(Inet().InetZimmerdarstellen, 3);
 }
 
+// "Durchsuchen" takes a page that does not exist yet.
+TEST_F(Verbindungsdialog, DurchsuchenNimmtEinenNeuenSeitennamen)
+{
+    laden();
+    TestAnswers antworten;
+    inetEinstellungen d(nullptr);
+    const QString neu = ordner + QStringLiteral("/single/belegung-neu.html");
+    ASSERT_FALSE(QFile::exists(neu));
+    antworten.replyFile(neu);
+    d.Command1->click();
+    ASSERT_EQ(antworten.shown().size(), 1);
+    const Prompt& p = antworten.shown().at(0);
+    EXPECT_EQ(p.kind, PromptKind::FileSave);  // a new name is allowed
+    EXPECT_FALSE(p.overwritePrompt);
+    EXPECT_EQ(p.folder, ordner + QStringLiteral("/single"));
+    EXPECT_EQ(qtNameFilters(p.filter), QStringList{QStringLiteral("HTML (*.html *.htm)")});
+    EXPECT_EQ(d.inetText1->text(), QStringLiteral("belegung-neu.html"));
+    EXPECT_EQ(Inet().InetLokaleDatei, QStringLiteral("belegung-neu.html"));
+    EXPECT_FALSE(QFile::exists(neu));  // nothing written yet
+}
+
 TEST_F(Verbindungsdialog, FehlschlagendesSpeichernLaesstDieZeile)
 {
     laden();
