@@ -356,14 +356,24 @@ bool FtpSession::list(const QString& remoteFolder, QStringList& names)
     d->download = nullptr;
     if (!ok)
         return false;
-    for (const QByteArray& line : data.split('\n')) {
+    names = nameList(data);
+    return true;
+}
+
+QStringList FtpSession::nameList(const QByteArray& listing)
+{
+    QStringList names;
+    // Lines end in CR LF, LF or CR.
+    QByteArray lines = listing;
+    lines.replace('\r', '\n');
+    for (const QByteArray& line : lines.split('\n')) {
         QString name = QString::fromUtf8(line).trimmed();
         // Some servers name the folder too.
         name = name.mid(name.lastIndexOf(u'/') + 1);
         if (!name.isEmpty())
             names << name;
     }
-    return true;
+    return names;
 }
 
 void FtpSession::quit()

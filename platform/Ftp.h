@@ -66,6 +66,11 @@ public:
     // The last failed request was the login, refused by the server.
     bool loginDenied() const;
 
+    // The file names of a name listing (NLST) as the server sent it: one
+    // per line (CR LF, LF or CR), a leading folder part dropped, blanks
+    // around a name and blank lines skipped.
+    static QStringList nameList(const QByteArray& listing);
+
     // The remote path as a URL path (for tests): segments percent-encoded,
     // an absolute path marked by "%2F".
     static QString urlPath(const QString& remotePath);

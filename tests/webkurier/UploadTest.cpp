@@ -579,4 +579,13 @@ TEST(FtpPfade, SegmenteKodiertAbsolutMarkiert)
     EXPECT_EQ(FtpSession::urlPath(QStringLiteral("Zimmer/Ä;x")), QStringLiteral("/Zimmer/%C3%84%3Bx"));
 }
 
+TEST(FtpPfade, NamenslisteDesServers)
+{
+    EXPECT_EQ(FtpSession::nameList("index.html\r\nseite1.html.alt\r\n"),
+              (QStringList{QStringLiteral("index.html"), QStringLiteral("seite1.html.alt")}));
+    EXPECT_EQ(FtpSession::nameList("BelDaten/a b.html\n\n  c.html \rx"),
+              (QStringList{QStringLiteral("a b.html"), QStringLiteral("c.html"), QStringLiteral("x")}));
+    EXPECT_TRUE(FtpSession::nameList("").isEmpty());
+}
+
 } // namespace
