@@ -34,7 +34,7 @@ Uebertragungszeiten& UebertragungsZeiten();
 // returns the seconds waited.
 int Wait(int Wert);
 
-// "Passwort Eingabe".
+// "Passwort Eingabe": asks the FTP password for this run of the program.
 class inetPasswort : public QDialog {
     Q_OBJECT
 public:
@@ -49,15 +49,16 @@ public:
     QPushButton* Command3 = nullptr;  // "&Hilfe"
 
 public slots:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
+    void Command1_Click();  // takes the typed password
+    void Command2_Click();  // cancels the upload
+    void Command3_Click();  // help
 
 protected:
     void reject() override;
 };
 
-// "Übertragung...": the file being sent and the state.
+// Form3: the upload's progress dialog ("Übertragung..."): the file being
+// sent and the state.
 class Form3 : public QDialog {
     Q_OBJECT
 public:
@@ -71,7 +72,7 @@ public:
     QStringList verlauf;
 
 public slots:
-    void Command1_Click();
+    void Command1_Click();  // cancels the upload after the current file
 
 protected:
     void reject() override;
