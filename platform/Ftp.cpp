@@ -369,7 +369,7 @@ QStringList FtpSession::nameList(const QByteArray& listing)
     for (const QByteArray& line : lines.split('\n')) {
         QString name = QString::fromUtf8(line).trimmed();
         // Some servers name the folder too.
-        name = name.mid(name.lastIndexOf(u'/') + 1);
+        name = name.mid(name.lastIndexOf(u'/') + 1).trimmed();
         if (!name.isEmpty())
             names << name;
     }
