@@ -27,11 +27,10 @@
 #include "platform/Captions.h"
 #include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
+#include "platform/QtGerman.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 namespace {
 
@@ -80,9 +79,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // Qt's own dialogs (the file dialogs) speak German like the program.
-    QTranslator qtDeutsch;
-    if (qtDeutsch.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtDeutsch);
+    kv::InstallQtGermanTranslations();
     // The program ends when the main window unloads or the start road ends
     // it, not when a dialog happens to be the last window.
     app.setQuitOnLastWindowClosed(false);

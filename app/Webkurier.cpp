@@ -3,6 +3,7 @@
 // database of instance 0.
 #include "platform/Captions.h"
 #include "platform/Messages.h"
+#include "platform/QtGerman.h"
 #include "webkurier/Form1.h"
 #include "webkurier/Webkurier.h"
 
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the file dialogs) speak German like the program.
+    kv::InstallQtGermanTranslations();
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Webkurier"));
     // Captions drawn for Windows fonts stay whole at the Linux font.

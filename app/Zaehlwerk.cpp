@@ -1,6 +1,7 @@
 // Zaehlwerk: the statistics add-on of Kalvora. Started by Kalvora with
 // "Instanz:" or "RechnungInstanz" followed by the instance digit.
 #include "platform/Messages.h"
+#include "platform/QtGerman.h"
 #include "zaehlwerk/Zaehlwerk.h"
 #include "zaehlwerk/frmStart.h"
 #include "platform/Captions.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own dialogs (the file dialogs) speak German like the program.
+    kv::InstallQtGermanTranslations();
     // A message without a caption of its own shows the program's name.
     kv::setDefaultCaption(QStringLiteral("Zaehlwerk"));
     // Captions drawn for Windows fonts stay whole at the Linux font.

@@ -105,7 +105,20 @@ struct FtpSession::Private {
     // The result of the last failed request.
     int code = 0;
     QString text;
+    CURLcode result = CURLE_OK;
+    // A request ended without a reply: the connection is gone for good.
+    bool lost = false;
     QFile* upload = nullptr;
+    // Where a listing goes; other replies with data are dropped.
+    QByteArray* download = nullptr;
+
+    static size_t write(char* data, size_t size, size_t n, void* self)
+    {
+        auto* p = static_cast<Private*>(self);
+        if (p->download)
+            p->download->append(data, qsizetype(size * n));
+        return size * n;
+    }
 
     static size_t header(char* data, size_t size, size_t n, void* self)
     {
@@ -163,6 +176,14 @@ struct FtpSession::Private {
         if (aborted || !easy || !multi) {
             code = 0;
             text = NoReplyText(CURLE_ABORTED_BY_CALLBACK);
+            result = CURLE_ABORTED_BY_CALLBACK;
+            lost = true;
+            return false;
+        }
+        if (lost) {
+            code = 0;
+            text = NoReplyText(CURLE_RECV_ERROR);
+            result = CURLE_RECV_ERROR;
             return false;
         }
         replied = false;
@@ -192,20 +213,26 @@ struct FtpSession::Private {
             }
         }
         curl_multi_remove_handle(multi, easy);
+        this->result = result;
         if (result == CURLE_OK)
             return true;
         if (reconnected) {
             code = 0;
             text = NoReplyText(CURLE_RECV_ERROR);
+            lost = true;
         } else if (NoReply(result) || !replied) {
             code = 0;
             text = NoReplyText(result);
+            lost = true;
         } else {
             code = replyCode;
             text = replyText;
         }
         return false;
     }
+
+    // Runs raw commands after changing into a remote folder.
+    bool commands(const QString& folder, const QList<QByteArray>& lines);
 
     std::function<void()> whileWaiting;
 };
@@ -230,6 +257,8 @@ FtpSession::FtpSession(FtpAccess access) : d(std::make_unique<Private>())
     curl_easy_setopt(d->easy, CURLOPT_HEADERDATA, d.get());
     curl_easy_setopt(d->easy, CURLOPT_READFUNCTION, &Private::read);
     curl_easy_setopt(d->easy, CURLOPT_READDATA, d.get());
+    curl_easy_setopt(d->easy, CURLOPT_WRITEFUNCTION, &Private::write);
+    curl_easy_setopt(d->easy, CURLOPT_WRITEDATA, d.get());
     curl_easy_setopt(d->easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(d->easy, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
 }
@@ -260,6 +289,7 @@ bool FtpSession::put(const QString& localPath, const QString& remotePath)
     if (!f.open(QIODevice::ReadOnly)) {
         d->code = 0;
         d->text = QStringLiteral("Die Datei %1 konnte nicht gelesen werden.").arg(localPath);
+        d->result = CURLE_READ_ERROR;
         return false;
     }
     d->whileWaiting = whileWaiting;
@@ -273,33 +303,77 @@ bool FtpSession::put(const QString& localPath, const QString& remotePath)
     return ok;
 }
 
-bool FtpSession::rename(const QString& remoteFolder, const QString& from, const QString& to)
+namespace {
+
+QString FolderOf(const QString& remoteFolder)
 {
-    d->whileWaiting = whileWaiting;
     QString folder = remoteFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/'))
         folder += u'/';
-    const QByteArray rnfr = "RNFR " + from.toUtf8();
-    const QByteArray rnto = "RNTO " + to.toUtf8();
-    const QByteArray dele = "*DELE " + to.toUtf8();
-    for (int versuch = 0; versuch < 2; ++versuch) {
-        curl_slist* list = nullptr;
-        if (versuch == 1)
-            list = curl_slist_append(list, dele.constData());
-        list = curl_slist_append(list, rnfr.constData());
-        list = curl_slist_append(list, rnto.constData());
-        curl_easy_setopt(d->easy, CURLOPT_UPLOAD, 0L);
-        curl_easy_setopt(d->easy, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(d->easy, CURLOPT_POSTQUOTE, list);
-        const bool ok = d->setUrl(urlPath(folder)) && d->perform();
-        curl_easy_setopt(d->easy, CURLOPT_POSTQUOTE, nullptr);
-        curl_slist_free_all(list);
-        if (ok)
-            return true;
-        if (d->aborted || d->code == 0)
-            return false;
+    return folder;
+}
+
+} // namespace
+
+bool FtpSession::Private::commands(const QString& folder, const QList<QByteArray>& lines)
+{
+    curl_slist* list = nullptr;
+    for (const QByteArray& l : lines)
+        list = curl_slist_append(list, l.constData());
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTQUOTE, list);
+    const bool ok = setUrl(urlPath(FolderOf(folder))) && perform();
+    curl_easy_setopt(easy, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(list);
+    return ok;
+}
+
+bool FtpSession::rename(const QString& remoteFolder, const QString& from, const QString& to)
+{
+    d->whileWaiting = whileWaiting;
+    return d->commands(remoteFolder, {"RNFR " + from.toUtf8(), "RNTO " + to.toUtf8()});
+}
+
+bool FtpSession::remove(const QString& remoteFolder, const QString& name)
+{
+    d->whileWaiting = whileWaiting;
+    return d->commands(remoteFolder, {"DELE " + name.toUtf8()});
+}
+
+bool FtpSession::list(const QString& remoteFolder, QStringList& names)
+{
+    d->whileWaiting = whileWaiting;
+    names.clear();
+    QByteArray data;
+    d->download = &data;
+    curl_easy_setopt(d->easy, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(d->easy, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(d->easy, CURLOPT_POSTQUOTE, nullptr);
+    curl_easy_setopt(d->easy, CURLOPT_DIRLISTONLY, 1L);
+    const bool ok = d->setUrl(urlPath(FolderOf(remoteFolder))) && d->perform();
+    curl_easy_setopt(d->easy, CURLOPT_DIRLISTONLY, 0L);
+    d->download = nullptr;
+    if (!ok)
+        return false;
+    names = nameList(data);
+    return true;
+}
+
+QStringList FtpSession::nameList(const QByteArray& listing)
+{
+    QStringList names;
+    // Lines end in CR LF, LF or CR.
+    QByteArray lines = listing;
+    lines.replace('\r', '\n');
+    for (const QByteArray& line : lines.split('\n')) {
+        QString name = QString::fromUtf8(line).trimmed();
+        // Some servers name the folder too.
+        name = name.mid(name.lastIndexOf(u'/') + 1).trimmed();
+        if (!name.isEmpty())
+            names << name;
     }
-    return false;
+    return names;
 }
 
 void FtpSession::quit()
@@ -333,6 +407,16 @@ int FtpSession::responseCode() const
 QString FtpSession::responseText() const
 {
     return d->text;
+}
+
+bool FtpSession::connectionLost() const
+{
+    return d->lost;
+}
+
+bool FtpSession::loginDenied() const
+{
+    return d->result == CURLE_LOGIN_DENIED;
 }
 
 } // namespace kv

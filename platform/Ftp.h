@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -36,10 +37,14 @@ public:
     // ("BelDaten/index.html"), or absolute when it starts with '/'. Missing
     // remote folders are created. False on failure (see lastError()).
     bool put(const QString& localPath, const QString& remotePath);
-    // Renames a file in a remote folder ("" is the login folder); where the
-    // server refuses to rename over an existing file, that file is deleted
-    // first, then renamed.
+    // Renames a file in a remote folder ("" is the login folder): one
+    // RNFR/RNTO pair, nothing deleted; a server that does not rename over an
+    // existing file refuses it.
     bool rename(const QString& remoteFolder, const QString& from, const QString& to);
+    // Deletes a file in a remote folder.
+    bool remove(const QString& remoteFolder, const QString& name);
+    // The names of the files in a remote folder (NLST, without folder parts).
+    bool list(const QString& remoteFolder, QStringList& names);
     // Ends the session politely (QUIT) and closes the connection.
     void quit();
 
@@ -55,6 +60,16 @@ public:
     // connection, timeout, connection dropped).
     int responseCode() const;
     QString responseText() const;
+    // The last failed request ended without a reply of the server (no
+    // connection, dropped, timed out, aborted): every later one fails too.
+    bool connectionLost() const;
+    // The last failed request was the login, refused by the server.
+    bool loginDenied() const;
+
+    // The file names of a name listing (NLST) as the server sent it: one
+    // per line (CR LF, LF or CR), a leading folder part dropped, blanks
+    // around a name and blank lines skipped.
+    static QStringList nameList(const QByteArray& listing);
 
     // The remote path as a URL path (for tests): segments percent-encoded,
     // an absolute path marked by "%2F".

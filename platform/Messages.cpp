@@ -12,6 +12,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -204,12 +207,29 @@ QStringList qtNameFilters(const QString& filter)
         if (description.isEmpty() && joined.isEmpty())
             continue;
         // The file dialog takes the patterns from the last "(...)" of an entry.
-        if (description.endsWith(u'(' + joined + u')'))
+        if (description.endsWith(u'(' + joined + u')')) {
             out.append(description);
-        else if (description.isEmpty())
+            continue;
+        }
+        if (description.isEmpty()) {
             out.append(joined);
-        else
-            out.append(description + QLatin1String(" (") + joined + u')');
+            continue;
+        }
+        // A description that shows its patterns in its own form ("HTML
+        // (*.html;*.htm)") shows them once, in the dialog's form.
+        QString shown = description;
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0 && description.endsWith(u')')) {
+            static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+            const QStringList tokens =
+                description.mid(open + 1, description.size() - open - 2).split(separators, Qt::SkipEmptyParts);
+            const auto isPattern = [&](const QString& t) {
+                return t.contains(u'*') || t.contains(u'?') || patterns.contains(t);
+            };
+            if (!tokens.isEmpty() && std::all_of(tokens.cbegin(), tokens.cend(), isPattern))
+                shown = description.left(open).trimmed();
+        }
+        out.append(shown.isEmpty() ? joined : shown + QLatin1String(" (") + joined + u')');
     }
     return out;
 }

@@ -145,7 +145,8 @@ bool PrinterDialog(QPrinter& printer, const Caption& title = std::nullopt);
 int ShowModal(QDialog& dialog);
 
 // "Text|*.a;*.b|Alle|*.*" -> {"Text (*.a *.b)", "Alle (*.*)"}; a description
-// that already ends in "(patterns)" is kept as it is.
+// that already ends in "(patterns)" is kept as it is, one that ends in its
+// patterns in another form ("HTML (*.html;*.htm)") shows them once.
 QStringList qtNameFilters(const QString& filter);
 
 } // namespace kv

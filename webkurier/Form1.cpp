@@ -6,7 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
-#include "platform/Shell.h"
 #include "platform/Twips.h"
 #include "webkurier/Dialogbau.h"
 #include "webkurier/Form2.h"
@@ -39,6 +38,8 @@ namespace {
 // The window's size at design time, in twips.
 constexpr int kBreite = 11000;
 constexpr int kHoehe = 8500;
+// The progress bar's width, in twips: the end of a whole run.
+constexpr int kBalkenBreite = 3000;
 
 } // namespace
 
@@ -105,7 +106,7 @@ Form1::Form1()
     Label1->setGeometry(Twips(3600, 120, 2655, 255));
     Picture1 = new Fortschrittsbalken(m_flaeche);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(Twips(3600, 360, 3000, 375));
+    Picture1->setGeometry(Twips(3600, 360, kBalkenBreite, 375));
     SSTab1 = new QTabWidget(m_flaeche);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(Twips(7320, 120, 1845, 615));
@@ -357,13 +358,21 @@ void Form1::SeitenErstellen(bool Vorschau)
                    + e.description(),
                MsgButtons::OK | MsgIcon::Exclamation);
     }
+    bool veroeffentlicht = false;
     if (!startseite.isEmpty() && !Vorschau && !m_entladen)
-        Hochladen(this, &UebertragungsVerlauf);
+        veroeffentlicht = Hochladen(this, &UebertragungsVerlauf) == Hochladeergebnis::Gesendet;
     if (m_entladen)
         return;
     cmdKhz->setEnabled(true);
     Command1->setEnabled(true);
+    if (veroeffentlicht)
+        I.FortschrittPos = std::max(I.FortschrittPos, double(kBalkenBreite));
     FortschrittZeichnen();
+    if (veroeffentlicht) {
+        MsgBox(QStringLiteral("Die Seiten wurden übertragen und sind jetzt im Internet veröffentlicht."),
+               MsgButtons::OK | MsgIcon::Information);
+        return;
+    }
     if (startseite.isEmpty() || !Vorschau)
         return;
     if (!WebkurierDokumentOeffnen()(startseite))
@@ -422,37 +431,6 @@ void Form1::mnuHandbuch_Click()
 void Form1::mnuErsteSchritte_Click()
 {
     WebkurierSeiteZeigen(QStringLiteral("index.html"));
-}
-
-// ---------------------------------------------------------------------------
-// Start
-
-std::function<void()>& WebkurierBeenden()
-{
-    static std::function<void()> beenden = [] { QCoreApplication::exit(0); };
-    return beenden;
-}
-
-std::function<bool(const QString&)>& WebkurierDokumentOeffnen()
-{
-    static std::function<bool(const QString&)> oeffnen = [](const QString& pfad) { return OpenDocument(pfad); };
-    return oeffnen;
-}
-
-QString WebkurierDatei(const QString& name)
-{
-    return programFolder() + u'/' + name;
-}
-
-std::unique_ptr<Form1> WebkurierStarten()
-{
-    // The delivered pages (start page, help) when missing in the program
-    // folder.
-    copyDeliveredFiles();
-    auto fenster = std::make_unique<Form1>();
-    if (!fenster->Form_Load())
-        return nullptr;
-    return fenster;
 }
 
 } // namespace kv

@@ -37,6 +37,7 @@ private:
 // 2000: the window's height less 2000; otherwise the old width or height.
 QRect BrowserGeometrie(const QRect& bisher, int fensterBreite, int fensterHoehe);
 
+// Form1: Webkurier's main window ("Webkurier Version 1.2").
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -79,8 +80,8 @@ public:
     void DialogMerken(QDialog* d);
 
 public slots:
-    void cmdKhz_Click();
-    void Command1_Click();
+    void cmdKhz_Click();    // writes the pages and uploads them
+    void Command1_Click();  // writes the pages and shows them (preview)
     void Form_Activate();
     void Form_Resize();
     void Form_Unload();

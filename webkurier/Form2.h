@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace kv {
 
+// Form2: the editor of the apartments' information pages.
 class Form2 : public QDialog {
     Q_OBJECT
 public:
@@ -59,15 +60,15 @@ public:
 public slots:
     void Combo1_Click(int index);
     void Combo2_Click(int index);
-    void Command4_Click();
-    void Command2_Click();
-    void Command6_Click();
-    void Command7_Click();
+    void Command4_Click();  // chooses the picture
+    void Command2_Click();  // removes the picture
+    void Command6_Click();  // chooses the background colour
+    void Command7_Click();  // chooses the text colour
     void cmdSpeichern_Click();
     void cmdLoeschen_Click();
-    void Command5_Click();
-    void Command1_Click();
-    void Command3_Click();
+    void Command5_Click();  // OK: saves and closes
+    void Command1_Click();  // cancels
+    void Command3_Click();  // help
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
+
+#include <vector>
 
 namespace kv {
 
@@ -176,6 +179,214 @@ void UploadBeenden()
         s->abort();
 }
 
+namespace {
+
+// A file of the upload on the server: where its live page, the new version
+// and the version put aside stand.
+struct Seite {
+    QString name;
+    bool live = false;    // a page stands under the name
+    bool neuLive = false; // ... and it is the new version
+    bool neuDa = false;   // name + ".neu" is on the server
+    bool altDa = false;   // name + ".alt" (the old page put aside) is on the server
+};
+
+const QString kNeu = QStringLiteral(".neu");
+const QString kAlt = QStringLiteral(".alt");
+
+// The publishing of the sent files: each live page is renamed aside to
+// name + ".alt", the new version takes its name, and only when every file
+// stands under its name are the old versions deleted. A failure puts the
+// old versions back, so the site shows the old set or the new one whole.
+class Veroeffentlichung {
+public:
+    Veroeffentlichung(FtpSession& sitzung, QString lokal, QString ordner, const QStringList& namen)
+        : m_s(sitzung), m_lokal(std::move(lokal)), m_ordner(std::move(ordner))
+    {
+        for (const QString& n : namen)
+            m_seiten.push_back(Seite{n, false, false, true, false});
+    }
+
+    // Every file under its name; false on a failure after which the site
+    // was put back as far as the server let it (see lage()).
+    bool ausfuehren(const std::function<void(int)>& nachSeite)
+    {
+        if (!bestandAufnehmen())
+            return zurueck();
+        for (int i = 0; i < int(m_seiten.size()); ++i) {
+            Seite& s = m_seiten[size_t(i)];
+            if (s.live) {
+                if (!m_s.rename(m_ordner, s.name, s.name + kAlt))
+                    return zurueck();
+                s.live = false;
+                s.altDa = true;
+            }
+            if (!m_s.rename(m_ordner, s.name + kNeu, s.name))
+                return zurueck();
+            s.neuDa = false;
+            s.live = s.neuLive = true;
+            if (nachSeite)
+                nachSeite(i + 1);
+        }
+        // Published: the old versions go (a leftover is removed by the next
+        // run).
+        for (Seite& s : m_seiten) {
+            if (s.altDa && !m_s.connectionLost() && m_s.remove(m_ordner, s.name + kAlt))
+                s.altDa = false;
+        }
+        return true;
+    }
+
+    // After a failure of the sending: the files sent so far are removed.
+    void gesendeteEntfernen(int gesendet)
+    {
+        for (int i = 0; i < gesendet && i < int(m_seiten.size()) && !m_s.connectionLost(); ++i)
+            m_s.remove(m_ordner, m_seiten[size_t(i)].name + kNeu);
+    }
+
+    // The state of the site after a failure: old set whole, new set whole,
+    // or mixed.
+    enum class Stand { AltGanz, NeuGanz, Gemischt };
+    Stand stand() const
+    {
+        bool alleAlt = true, alleNeu = true;
+        for (const Seite& s : m_seiten) {
+            // A page that was there stands under its name again; a page
+            // that was not is not published.
+            if (s.neuLive || (!s.live && s.altDa))
+                alleAlt = false;
+            if (!s.neuLive)
+                alleNeu = false;
+        }
+        if (alleNeu)
+            return Stand::NeuGanz;
+        return alleAlt ? Stand::AltGanz : Stand::Gemischt;
+    }
+
+    // The server's reply to the request that failed first.
+    int code() const { return m_code; }
+    QString text() const { return m_text; }
+
+    QString lage() const
+    {
+        QStringList neu, alt, fehlt;
+        for (const Seite& s : m_seiten) {
+            if (s.neuLive)
+                neu << s.name;
+            else if (!s.live && s.altDa)
+                fehlt << QStringLiteral("%1 (liegt als %1%2 auf dem Server)").arg(s.name, kAlt);
+            else
+                alt << s.name;
+        }
+        switch (stand()) {
+        case Stand::AltGanz:
+            return QStringLiteral("Die neuen Seiten wurden nicht veröffentlicht; auf dem Server stehen weiter die "
+                                  "bisherigen Seiten.");
+        case Stand::NeuGanz:
+            return QStringLiteral("Alle neuen Seiten stehen auf dem Server.");
+        case Stand::Gemischt:
+            break;
+        }
+        QString t = m_s.connectionLost()
+                        ? QStringLiteral("Die Verbindung zum FTP-Server ist abgebrochen, bevor die bisherigen Seiten "
+                                         "wiederhergestellt werden konnten.")
+                        : QStringLiteral("Der FTP-Server hat es abgelehnt, die bisherigen Seiten wiederherzustellen.");
+        t += QStringLiteral(" Auf dem Server stehen jetzt verschiedene Stände:");
+        if (!neu.isEmpty())
+            t += QStringLiteral("\nNeu: ") + neu.join(QStringLiteral(", "));
+        if (!alt.isEmpty())
+            t += QStringLiteral("\nBisheriger Stand: ") + alt.join(QStringLiteral(", "));
+        if (!fehlt.isEmpty())
+            t += QStringLiteral("\nFehlt: ") + fehlt.join(QStringLiteral(", "));
+        t += QStringLiteral("\nBitte übertragen Sie die Seiten erneut, sobald der Server wieder erreichbar ist.");
+        return t;
+    }
+
+private:
+    // Which pages stand on the server; what an interrupted earlier run left
+    // aside is put back or removed first.
+    bool bestandAufnehmen()
+    {
+        QStringList da;
+        if (!m_s.list(m_ordner, da))
+            return false;
+        const QSet<QString> namen(da.cbegin(), da.cend());
+        for (Seite& s : m_seiten) {
+            s.live = namen.contains(s.name);
+            if (!namen.contains(s.name + kAlt))
+                continue;
+            // The live page is the newer one; without it the old version
+            // takes its name again.
+            if (s.live ? !m_s.remove(m_ordner, s.name + kAlt) : !m_s.rename(m_ordner, s.name + kAlt, s.name)) {
+                s.altDa = true;
+                return false;
+            }
+            s.live = true;
+        }
+        return true;
+    }
+
+    // Puts the old versions back, newest change first; then removes the
+    // temporary files. False always (the run failed).
+    bool zurueck()
+    {
+        m_code = m_s.responseCode();
+        m_text = m_s.responseText();
+        for (int i = int(m_seiten.size()) - 1; i >= 0 && !m_s.connectionLost(); --i) {
+            Seite& s = m_seiten[size_t(i)];
+            if (s.live && s.neuLive) {
+                // The new version steps back to its temporary name.
+                if (!m_s.rename(m_ordner, s.name, s.name + kNeu))
+                    continue;
+                s.live = s.neuLive = false;
+                s.neuDa = true;
+            }
+            if (!s.live && s.altDa) {
+                if (m_s.rename(m_ordner, s.name + kAlt, s.name)) {
+                    s.live = true;
+                    s.altDa = false;
+                } else if (!m_s.connectionLost() && m_s.put(m_lokal + s.name, m_ordner + s.name)) {
+                    // Not without a page: the new version then, sent under
+                    // its name (renaming is what the server refuses).
+                    s.live = s.neuLive = true;
+                }
+            }
+        }
+        for (Seite& s : m_seiten) {
+            if (m_s.connectionLost())
+                break;
+            if (s.neuDa && m_s.remove(m_ordner, s.name + kNeu))
+                s.neuDa = false;
+            if (s.live && s.altDa && m_s.remove(m_ordner, s.name + kAlt))
+                s.altDa = false;
+        }
+        return false;
+    }
+
+    FtpSession& m_s;
+    QString m_lokal;
+    QString m_ordner;
+    std::vector<Seite> m_seiten;
+    int m_code = 0;
+    QString m_text;
+};
+
+// The target folder and a file name joined with exactly one '/'; an empty
+// folder is the login folder.
+QString Zielpfad(const QString& zielverzeichnis, const QString& name)
+{
+    QString ordner = zielverzeichnis;
+    while (ordner.size() > 1 && ordner.endsWith(u'/'))
+        ordner.chop(1);
+    if (ordner.isEmpty())
+        return name;
+    if (ordner == QStringLiteral("/"))
+        return ordner + name;
+    return ordner + u'/' + name;
+}
+
+} // namespace
+
 Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
 {
     Webkurierzustand& I = Inet();
@@ -214,33 +425,51 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
     FtpSession sitzung(zugang);
     sitzung.whileWaiting = [] { Pause(); };
     Laufend() = &sitzung;
-    const auto fehler = [&]() {
+
+    // The remote folder of the files ("" the login folder, or ending in '/').
+    const QString probe = Zielpfad(I.InetZielverzeichnis, QStringLiteral("x"));
+    const QString ordnerEntfernt = probe.left(probe.size() - 1);
+    Veroeffentlichung veroeffentlichung(sitzung, ordner, ordnerEntfernt, dateien);
+
+    const auto fehler = [&](int code, const QString& text, const QString& lage) {
         Laufend() = nullptr;
         if (ProgrammEndet() || sitzung.aborted())
             return ende(Hochladeergebnis::ProgrammEnde);
         dialog.Status(QStringLiteral("Fehler aufgetreten! Warte auf Meldung vom Internet Steueerelement..."));
         Wait(UebertragungsZeiten().warteSekunden);
-        const QString meldung = QStringLiteral("Übertragungsfehler! Meldung vom Internet Steuerelement:\n%1 : %2")
-                                    .arg(sitzung.responseCode())
-                                    .arg(sitzung.responseText());
+        QString meldung = QStringLiteral("Übertragungsfehler! Meldung vom Internet Steuerelement:\n%1 : %2")
+                              .arg(code)
+                              .arg(text);
+        if (!lage.isEmpty())
+            meldung += QStringLiteral("\n\n") + lage;
         const Hochladeergebnis e = ende(Hochladeergebnis::Fehler);
         MsgBox(meldung);
         return e;
     };
 
-    // The remote name of a file: the target folder carries its own separator.
-    const auto entfernt = [&](const QString& name) { return I.InetZielverzeichnis + name; };
-    int gesendet = 0, umbenannt = 0;
+    int gesendet = 0;
     for (const QString& name : dateien) {
         dialog.Status(name + QStringLiteral(" ..."));
-        if (!sitzung.put(ordner + name, entfernt(name) + QStringLiteral(".neu")))
-            return fehler();
+        if (!sitzung.put(ordner + name, ordnerEntfernt + name + kNeu)) {
+            // The message names this failure, not the clean-up: what of
+            // this run is already there goes again; the site is untouched.
+            const int code = sitzung.responseCode();
+            const QString text = sitzung.responseText();
+            if (sitzung.loginDenied()) {
+                // The password is asked again at the next run.
+                I.InetFtpPasswort.clear();
+                I.PasswortBestaetigt = false;
+            } else if (!ProgrammEndet() && !sitzung.aborted()) {
+                veroeffentlichung.gesendeteEntfernen(gesendet + 1);
+            }
+            return fehler(code, text, QString());
+        }
         dialog.Status(name + QStringLiteral(" ...") + QStringLiteral(" beendet."));
         ++gesendet;
         if (UploadHaken())
             UploadHaken()("gesendet", gesendet);
         if (ProgrammEndet())
-            return fehler();
+            return fehler(0, QString(), QString());
         if (I.UebertragungAbbruch) {
             // Stops after the current file; nothing is published.
             Laufend() = nullptr;
@@ -249,16 +478,12 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
         }
     }
     // All files arrived: now they take their names.
-    for (const QString& name : dateien) {
-        const QString pfad = entfernt(name);
-        const int trenner = pfad.lastIndexOf(u'/');
-        const QString ordnerEntfernt = trenner >= 0 ? pfad.left(trenner + 1) : QString();
-        const QString basis = pfad.mid(trenner + 1);
-        if (!sitzung.rename(ordnerEntfernt, basis + QStringLiteral(".neu"), basis))
-            return fehler();
+    const bool veroeffentlicht = veroeffentlichung.ausfuehren([](int n) {
         if (UploadHaken())
-            UploadHaken()("umbenannt", ++umbenannt);
-    }
+            UploadHaken()("umbenannt", n);
+    });
+    if (!veroeffentlicht)
+        return fehler(veroeffentlichung.code(), veroeffentlichung.text(), veroeffentlichung.lage());
     Laufend() = nullptr;
     sitzung.quit();
     return ende(Hochladeergebnis::Gesendet);

@@ -2,9 +2,15 @@
 // The upload of the written pages: the password prompt `inetPasswort`, the
 // progress dialog `Form3`, `Wait`, and `Hochladen`, which sends every file of
 // the layout's folder to the FTP server and publishes them whole: each file
-// goes up under its name + ".neu" first, and only when all have arrived are
-// they renamed to their names. A failure, a cancel or an end of the program
-// before the renames leaves the site as it was.
+// goes up under its name + ".neu" first, and only when all have arrived do
+// they take their names, each live page renamed aside to name + ".alt" just
+// before its new version takes its place (no page is deleted before its
+// replacement stands). A failure, a cancel or an end of the program before
+// the renames leaves the site as it was; a failure during the renames puts
+// the old pages back, and where the server no longer lets it (connection
+// gone) the message says which pages are new, old or aside. The old
+// versions and the temporary files are removed; what an interrupted run left
+// aside is put back or removed by the next one.
 #include <QDialog>
 #include <QStringList>
 
@@ -28,7 +34,7 @@ Uebertragungszeiten& UebertragungsZeiten();
 // returns the seconds waited.
 int Wait(int Wert);
 
-// "Passwort Eingabe".
+// "Passwort Eingabe": asks the FTP password for this run of the program.
 class inetPasswort : public QDialog {
     Q_OBJECT
 public:
@@ -43,15 +49,16 @@ public:
     QPushButton* Command3 = nullptr;  // "&Hilfe"
 
 public slots:
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
+    void Command1_Click();  // takes the typed password
+    void Command2_Click();  // cancels the upload
+    void Command3_Click();  // help
 
 protected:
     void reject() override;
 };
 
-// "Übertragung...": the file being sent and the state.
+// Form3: the upload's progress dialog ("Übertragung..."): the file being
+// sent and the state.
 class Form3 : public QDialog {
     Q_OBJECT
 public:
@@ -65,7 +72,7 @@ public:
     QStringList verlauf;
 
 public slots:
-    void Command1_Click();
+    void Command1_Click();  // cancels the upload after the current file
 
 protected:
     void reject() override;

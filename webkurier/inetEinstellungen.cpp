@@ -215,10 +215,13 @@ bool inetEinstellungen::eventFilter(QObject* o, QEvent* e)
 
 void inetEinstellungen::Command1_Click()
 {
+    // An existing page or a new name: a new house has no page yet. The page
+    // is written later, so choosing a file here overwrites nothing.
     FileDialogRequest r;
     r.filter = QStringLiteral("HTML (*.html;*.htm)|*.html;*.htm");
     r.folder = programFolder() + QStringLiteral("/single");
-    const std::optional<QString> pfad = FileOpenDialog(r);
+    r.overwritePrompt = false;
+    const std::optional<QString> pfad = FileSaveDialog(r);
     if (!pfad)
         return;
     const QString name = QFileInfo(*pfad).fileName();
@@ -268,7 +271,9 @@ void inetEinstellungen::txtWievielZimmer_Change()
 
 void inetEinstellungen::txtWievielZimmer_LostFocus()
 {
-    if (Val(txtWievielZimmer->text()) == 0)
+    // An emptied field shows every room again; anything typed stays as it
+    // is for OK to check ("0" is refused there, not replaced).
+    if (txtWievielZimmer->text().trimmed().isEmpty())
         txtWievielZimmer->setText(QString::number(Inet().RaeumeVerwaltet));
 }
 

@@ -48,14 +48,14 @@ public:
     static const QString& DateiPlatzhalter(); // "Bitte einen Dateinamen auswählen."
 
 public slots:
-    void Command1_Click();
+    void Command1_Click();  // "Durchsuchen": chooses the page file
     void inetText7_LostFocus();
     void inetText8_LostFocus();
     void txtWievielZimmer_Change();
     void txtWievielZimmer_LostFocus();
     void OKButton_Click();
     void CancelButton_Click();
-    void Command2_Click();
+    void Command2_Click();  // opens "Weitere Einstellungen"
     void HilfeButton_Click();
     void cmdErsteSchritte_Click();
 

@@ -65,6 +65,8 @@ public:
     static std::uint32_t Farbe(const QLabel* swatch);
 
 public slots:
+    // The colour of: the page's background, its text, a free day, an
+    // occupied day, a first or last day.
     void Command4_Click();
     void Command8_Click();
     void Command5_Click();
@@ -72,12 +74,12 @@ public slots:
     void Command9_Click();
     void Option1_Click();
     void Option2_Click();
-    void Command10_Click();
-    void Command11_Click();
+    void Command10_Click();  // chooses the logo
+    void Command11_Click();  // removes the logo
     void Text4_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
+    void Command1_Click();  // OK: saves and closes
+    void Command2_Click();  // cancels
+    void Command3_Click();  // help
     void cmdErsteSchritte_Click();
 
 protected:

@@ -1,4 +1,5 @@
 #include "platform/Messages.h"
+#include "platform/QtGerman.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestAnswers.h"
 
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -192,10 +194,27 @@ TEST(Messages, FileFiltersInTheOldFormBecomeQtNameFilters)
         {"Kalvora.mdb(Kalvora.mdb)|Kalvora.mdb|Access Datenbanken (*.mdb)|*.mdb|",
          {"Kalvora.mdb(Kalvora.mdb)", "Access Datenbanken (*.mdb)"}},
         {"Word|*.doc;*.rtf|Alle Dateien|*.*", {"Word (*.doc *.rtf)", "Alle Dateien (*.*)"}},
+        // Patterns the description already shows are shown once.
+        {"HTML (*.html;*.htm)|*.html;*.htm", {"HTML (*.html *.htm)"}},
+        {"GIF (*.gif;*.GIF)|*.gif;*.GIF|JPEG (*.jpg, *.jpeg)|*.jpg;*.jpeg",
+         {"GIF (*.gif *.GIF)", "JPEG (*.jpg *.jpeg)"}},
+        {"Sicherung (alt)|*.bak", {"Sicherung (alt) (*.bak)"}},
         {"", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qtNameFilters(c.in), c.out) << c.in.toStdString();
+}
+
+// Qt's own dialogs speak German once the programs install its catalogue.
+TEST(Messages, QtsOwnDialogTextsInGerman)
+{
+    QTranslator* deutsch = InstallQtGermanTranslations();
+    ASSERT_NE(deutsch, nullptr) << "qt6-translations-l10n fehlt";
+    EXPECT_TRUE(QCoreApplication::translate("QFileDialog", "Look in:").startsWith(QStringLiteral("Suchen in")))
+        << QCoreApplication::translate("QFileDialog", "Look in:").toStdString();
+    QCoreApplication::removeTranslator(deutsch);
+    delete deutsch;
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "webkurier/inetEinstellungen.h"
 #include "webkurier/inetWeitereEinstellungen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,9 +130,14 @@ TEST_F(Verbindungsdialog, ZimmerzahlGrenzenUndVerweigerteEingaben)
 
     ausfuellen(d);
     const QString vorher = zeilentext();
-    for (const char* falsch : {"3a", "-2"}) {
+    // Typed, then OK clicked: the field loses the focus first.
+    for (const char* falsch : {"3a", "-2", "0", " 0 "}) {
         d.txtWievielZimmer->setText(QString::fromUtf8(falsch));
-        d.OKButton_Click();
+        QFocusEvent weg(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.txtWievielZimmer, &weg);
+        EXPECT_EQ(d.txtWievielZimmer->text(), QString::fromUtf8(falsch));
+        d.OKButton->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
     }
     d.txtWievielZimmer->setText(QStringLiteral("3"));
     d.inetText2->setText(QStringLiteral("a/b"));
@@ -140,16 +147,38 @@ TEST_F(Verbindungsdialog, ZimmerzahlGrenzenUndVerweigerteEingaben)
     d.OKButton_Click();
     EXPECT_EQ(zeilentext(), vorher);
     const QStringList texte = antworten.shownTexts().mid(1);
-    ASSERT_EQ(texte.size(), 4);
-    EXPECT_TRUE(texte.at(0).startsWith(QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer")));
-    EXPECT_TRUE(texte.at(1).startsWith(QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer")));
-    EXPECT_TRUE(texte.at(2).startsWith(QStringLiteral("Bitte geben Sie als FTP Server")));
-    EXPECT_TRUE(texte.at(3).contains(QStringLiteral("Steuerzeichen")));
+    ASSERT_EQ(texte.size(), 6);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(texte.at(i), QStringLiteral("Bitte geben Sie als Anzahl der anzuzeigenden Zimmer eine ganze Zahl von "
+                                              "1 bis 12 ein."));
+    EXPECT_TRUE(texte.at(4).startsWith(QStringLiteral("Bitte geben Sie als FTP Server")));
+    EXPECT_TRUE(texte.at(5).contains(QStringLiteral("Steuerzeichen")));
     d.inetText5->setText(QStringLiteral("BelDaten/"));
     d.OKButton_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(spalte("zimmerdarstellen"), QStringLiteral("3"));
     EXPECT_EQ(Inet().InetZimmerdarstellen, 3);
+}
+
+// "Durchsuchen" takes a page that does not exist yet.
+TEST_F(Verbindungsdialog, DurchsuchenNimmtEinenNeuenSeitennamen)
+{
+    laden();
+    TestAnswers antworten;
+    inetEinstellungen d(nullptr);
+    const QString neu = ordner + QStringLiteral("/single/belegung-neu.html");
+    ASSERT_FALSE(QFile::exists(neu));
+    antworten.replyFile(neu);
+    d.Command1->click();
+    ASSERT_EQ(antworten.shown().size(), 1);
+    const Prompt& p = antworten.shown().at(0);
+    EXPECT_EQ(p.kind, PromptKind::FileSave);  // a new name is allowed
+    EXPECT_FALSE(p.overwritePrompt);
+    EXPECT_EQ(p.folder, ordner + QStringLiteral("/single"));
+    EXPECT_EQ(qtNameFilters(p.filter), QStringList{QStringLiteral("HTML (*.html *.htm)")});
+    EXPECT_EQ(d.inetText1->text(), QStringLiteral("belegung-neu.html"));
+    EXPECT_EQ(Inet().InetLokaleDatei, QStringLiteral("belegung-neu.html"));
+    EXPECT_FALSE(QFile::exists(neu));  // nothing written yet
 }
 
 TEST_F(Verbindungsdialog, FehlschlagendesSpeichernLaesstDieZeile)

@@ -44,10 +44,12 @@ protected:
         Inet().RaeumeVeroeffentlicht = Inet().InetZimmerdarstellen;
     }
 
-    void belegung(int zimmer, const QDate& von, const QVariant& bis, bool wartend = false)
+    void belegung(int zimmer, const QDate& von, const QVariant& bis, bool wartend = false,
+                  const QVariant& naechte = QVariant())
     {
-        lokal->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Gelöscht) VALUES (?, ?, ?, ?)"),
-                       {zimmer, von, bis, wartend});
+        lokal->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Gelöscht, Aufenthaltstage) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {zimmer, von, bis, wartend, naechte});
     }
 
     QString seite(const QString& name)
@@ -153,6 +155,10 @@ TEST_F(Seiten, RahmenlayoutRasterKnoepfeUndTage)
     belegung(2, QDate(2024, 3, 12), QDate(2024, 3, 20), true);  // waiting position
     belegung(12, QDate(2024, 3, 18), QDate(2024, 3, 19));
     belegung(3, QDate(2024, 3, 20), QDate(2024, 3, 18));        // departure before arrival
+    // Departing on the period's first day: the longest short stay and a
+    // longer one.
+    belegung(4, QDate(2024, 2, 9), QDate(2024, 3, 11), false, 31);
+    belegung(5, QDate(2024, 2, 8), QDate(2024, 3, 11), false, 32);
     TestAnswers antworten;
     SeitenSchreiben();
     QStringList erwartet;
@@ -214,6 +220,10 @@ TEST_F(Seiten, RahmenlayoutRasterKnoepfeUndTage)
     EXPECT_EQ(tag(woche1, 0, QDate(2024, 3, 17)), QStringLiteral("f"));
     EXPECT_EQ(tag(woche1, 1, QDate(2024, 3, 13)), QStringLiteral("f"));  // the waiting position
     EXPECT_EQ(tag(woche1, 2, QDate(2024, 3, 19)), QStringLiteral("f"));  // Bis before Von: left out
+    for (int zeile : {3, 4}) {
+        EXPECT_EQ(tag(woche1, zeile, QDate(2024, 3, 11)), QStringLiteral("a")) << zeile;
+        EXPECT_EQ(tag(woche1, zeile, QDate(2024, 3, 12)), QStringLiteral("f")) << zeile;
+    }
     const QString zimmer12 = seite(QStringLiteral("framed/inner_frame1_0.html"));
     EXPECT_EQ(tag(zimmer12, 1, QDate(2024, 3, 18)), QStringLiteral("a"));
     EXPECT_EQ(tag(zimmer12, 0, QDate(2024, 3, 18)), QStringLiteral("f"));

@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
@@ -29,6 +30,8 @@ namespace {
 
 const QString kNutzer = QStringLiteral("web");
 const QString kKennwort = QStringLiteral("Ge|heim 77");
+const QString kVeroeffentlicht =
+    QStringLiteral("Die Seiten wurden übertragen und sind jetzt im Internet veröffentlicht.");
 
 // The test server with a folder of its own.
 class Ftpserver {
@@ -122,6 +125,35 @@ protected:
         return fenster;
     }
 
+    // The upload of a folder of its own without a window (single layout).
+    void direktEinstellen(const QString& lokal)
+    {
+        Inet() = Webkurierzustand{};
+        Inet().InetSitelayout = QStringLiteral("SINGLE");
+        Inet().SingleOrdner = lokal + u'/';
+        Inet().InetFtpServer = server->server();
+        Inet().InetUsername = kNutzer;
+        Inet().InetFtpPasswort = kKennwort;
+        Inet().InetZielverzeichnis = QStringLiteral("BelDaten/");
+    }
+
+    // Pages seite1..5.html: the old versions on the server (nothing else
+    // there), the new ones in `lokal`.
+    void altUndNeu(const QString& site, const QString& lokal)
+    {
+        QDir(site).removeRecursively();
+        QDir().mkpath(site);
+        for (int i = 1; i <= 5; ++i) {
+            const QString name = QStringLiteral("seite%1.html").arg(i);
+            for (const auto& [o, text] : {std::pair{site, QByteArray("alt ") + QByteArray::number(i)},
+                                          std::pair{lokal, QByteArray("neu ") + QByteArray::number(i)}}) {
+                QFile f(o + u'/' + name);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(text.repeated(2000));
+            }
+        }
+    }
+
     // name -> SHA-256 of every file below a folder (relative names).
     static QMap<QString, QString> inhalt(const QString& ordnerPfad)
     {
@@ -148,7 +180,9 @@ TEST_F(Upload, JedeDateiKommtUnterIhremNamenAnEinLogin)
     auto fenster = starten("FRAMED", QStringLiteral("BelDaten/"));
     ASSERT_NE(fenster, nullptr);
     fenster->cmdKhz_Click();
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    // Said once it is done.
+    EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
+    EXPECT_EQ(antworten.shown().at(0).style, MsgStyle(MsgButtons::OK, MsgIcon::Information));
     const auto lokal = inhalt(ordner + QStringLiteral("/framed"));
     EXPECT_EQ(lokal.size(), 15);
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")), lokal);
@@ -166,15 +200,25 @@ TEST_F(Upload, JedeDateiKommtUnterIhremNamenAnEinLogin)
     EXPECT_TRUE(fenster->cmdKhz->isEnabled());
     EXPECT_TRUE(geoeffnet.isEmpty());  // an upload shows nothing
 
-    // An absolute target folder; the single layout sends its one file.
-    setzen("Zielverzeichnis", QStringLiteral("/pub/x/"));
-    setzen("sitelayout", QStringLiteral("SINGLE"));
-    Inet().InetZielverzeichnis = QStringLiteral("/pub/x/");
+    // Target folders with and without their last '/': the single layout
+    // sends its one file into the folder; the progress bar ends full.
     Inet().InetSitelayout = QStringLiteral("SINGLE");
-    fenster->cmdKhz_Click();
-    EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/pub/x")), inhalt(ordner + QStringLiteral("/single")));
-    EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/pub/x")).size(), 1);
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    const struct {
+        const char* ziel;
+        const char* ordnerAufServer;
+    } ziele[] = {{"/pub/x/", "/pub/x"}, {"/belegung", "/belegung"}, {"Seiten", "/Seiten"}, {"Tief//", "/Tief"}};
+    for (const auto& z : ziele) {
+        SCOPED_TRACE(z.ziel);
+        Inet().InetZielverzeichnis = QString::fromUtf8(z.ziel);
+        const qsizetype vorher = antworten.shownTexts().size();
+        fenster->cmdKhz_Click();
+        EXPECT_EQ(inhalt(server->wurzel() + QLatin1String(z.ordnerAufServer)),
+                  inhalt(ordner + QStringLiteral("/single")));
+        EXPECT_EQ(antworten.shownTexts().mid(vorher), QStringList{kVeroeffentlicht});
+        EXPECT_EQ(fenster->Picture1->position(), 3000);
+    }
+    // Nothing beside the folders.
+    EXPECT_EQ(QDir(server->wurzel()).entryList(QDir::Files), QStringList{});
 }
 
 TEST_F(Upload, LeererOrdnerUndFremdesLayoutSendenNichts)
@@ -224,12 +268,13 @@ TEST_F(Upload, OhnePasswortFragtDasPromptEinmal)
             QStringLiteral("inetPasswort"))
         .reply(MsgResult::OK);
     fenster->cmdKhz_Click();
-    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Achtung, Sie haben kein Passwort angegeben.")});
+    EXPECT_EQ(antworten.shownTexts(),
+              (QStringList{QStringLiteral("Achtung, Sie haben kein Passwort angegeben."), kVeroeffentlicht}));
     EXPECT_EQ(antworten.shown().at(2).style.buttons, MsgButtons::OKCancel);
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")).size(), 15);
     // A second run asks no more.
     fenster->cmdKhz_Click();
-    EXPECT_EQ(antworten.shown().size(), 3);  // two prompts and the question, all of the earlier runs
+    EXPECT_EQ(antworten.shown().size(), 5);  // two prompts, the question and two runs' ends
     EXPECT_EQ(server->protokoll().count(QStringLiteral("USER ")), 2) << server->protokoll().toStdString();
 }
 
@@ -253,7 +298,7 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
     {
         TestAnswers antworten;
         fenster->cmdKhz_Click();  // the site as it stands
-        ASSERT_TRUE(antworten.shown().isEmpty());
+        ASSERT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
     }
     UebertragungsZeiten().antwortMs = 1500;
     UebertragungsZeiten().verbindenMs = 1500;
@@ -270,8 +315,8 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
         fenster->cmdKhz_Click();
         auto nachher = inhalt(server->wurzel() + QStringLiteral("/BelDaten"));
         if (QLatin1String(f.modus) == QLatin1String("no-rename-over")) {
-            // Deleted, then renamed: published.
-            EXPECT_TRUE(antworten.shown().isEmpty());
+            // Each live page renamed aside first: published.
+            EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
             EXPECT_EQ(nachher, inhalt(ordner + QStringLiteral("/framed")));
             continue;
         }
@@ -297,7 +342,7 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
     Inet().InetFtpPasswort = kKennwort;
     TestAnswers antworten;
     fenster->cmdKhz_Click();
-    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(antworten.shownTexts(), QStringList{kVeroeffentlicht});
     EXPECT_EQ(inhalt(server->wurzel() + QStringLiteral("/BelDaten")), inhalt(ordner + QStringLiteral("/framed")));
 }
 
@@ -389,17 +434,8 @@ TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
     // The site holds the old versions; the child sends new ones.
     QTemporaryDir neu;
     const QString site = server->wurzel() + QStringLiteral("/BelDaten");
-    QDir().mkpath(site);
     QMap<QString, QString> alt, neuInhalt;
-    for (int i = 1; i <= 5; ++i) {
-        const QString name = QStringLiteral("seite%1.html").arg(i);
-        for (const auto& [ordnerPfad, text] : {std::pair{site, QByteArray("alt ") + QByteArray::number(i)},
-                                               std::pair{neu.path(), QByteArray("neu ") + QByteArray::number(i)}}) {
-            QFile f(ordnerPfad + u'/' + name);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(text.repeated(2000));
-        }
-    }
+    altUndNeu(site, neu.path());
     alt = inhalt(site);
     neuInhalt = inhalt(neu.path());
     for (const char* halt : {"gesendet:2", "umbenannt:2"}) {
@@ -424,16 +460,116 @@ TEST_F(Upload, AbgeschossenBeimSendenUndBeimUmbenennen)
     }
     // The next run publishes all and leaves no ".neu".
     ASSERT_TRUE(server->starten());
-    Inet() = Webkurierzustand{};
-    Inet().InetSitelayout = QStringLiteral("SINGLE");
-    Inet().SingleOrdner = neu.path() + u'/';
-    Inet().InetFtpServer = server->server();
-    Inet().InetUsername = kNutzer;
-    Inet().InetFtpPasswort = kKennwort;
-    Inet().InetZielverzeichnis = QStringLiteral("BelDaten/");
+    direktEinstellen(neu.path());
     TestAnswers antworten;
     EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Gesendet);
     EXPECT_EQ(inhalt(site), neuInhalt);
+}
+
+// Five pages, each live on the server: the n-th RNTO of a run is the page
+// (n+1)/2 renamed aside (odd n) or its new version taking its name (even n).
+TEST_F(Upload, UmbenennenScheitertAlterOderNeuerStandGanzSonstBenannt)
+{
+    struct Fall {
+        const char* modus;
+        int neu, fehlt;       // pages new / missing afterwards; the rest old
+        const char* meldung;  // in the message after the server's reply
+        bool reste;           // ".neu"/".alt" files left
+    } faelle[] = {
+        {"rnto-once:6", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        {"rnto-once:5", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        {"rnto-once:1", 0, 0, "auf dem Server stehen weiter die bisherigen Seiten.", false},
+        // Nothing can be put back: the page in the middle gets its new
+        // version sent under its name, none is missing.
+        {"rnto-from:6", 3, 0, "Der FTP-Server hat es abgelehnt, die bisherigen Seiten wiederherzustellen.", false},
+        {"drop-rnto:5", 2, 0, "Die Verbindung zum FTP-Server ist abgebrochen", true},
+        {"drop-rnto:6", 2, 1, "Die Verbindung zum FTP-Server ist abgebrochen", true},
+    };
+    QTemporaryDir lokal;
+    const QString site = server->wurzel() + QStringLiteral("/BelDaten");
+    // No live page is ever deleted.
+    const QRegularExpression seiteGeloescht(QStringLiteral("DELE seite[0-9].html\n"));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.modus);
+        altUndNeu(site, lokal.path());
+        const auto alt = inhalt(site);
+        const auto neu = inhalt(lokal.path());
+        ASSERT_TRUE(server->starten(QString::fromLatin1(f.modus)));
+        direktEinstellen(lokal.path());
+        TestAnswers antworten;
+        EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Fehler);
+        const auto jetzt = inhalt(site);
+        int neuGenannt = 0, fehlend = 0, reste = 0;
+        QStringList neueNamen;
+        for (auto it = alt.cbegin(); it != alt.cend(); ++it) {
+            if (!jetzt.contains(it.key())) {
+                ++fehlend;
+                EXPECT_EQ(jetzt.value(it.key() + QStringLiteral(".alt")), it.value());  // kept aside
+                continue;
+            }
+            EXPECT_TRUE(jetzt.value(it.key()) == it.value() || jetzt.value(it.key()) == neu.value(it.key()))
+                << it.key().toStdString();
+            if (jetzt.value(it.key()) == neu.value(it.key())) {
+                ++neuGenannt;
+                neueNamen << it.key();
+            }
+        }
+        for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it)
+            reste += alt.contains(it.key()) ? 0 : 1;
+        EXPECT_EQ(neuGenannt, f.neu) << server->protokoll().toStdString();
+        EXPECT_EQ(fehlend, f.fehlt);
+        EXPECT_EQ(reste > 0, f.reste) << QStringList(jetzt.keys()).join(u' ').toStdString();
+        EXPECT_FALSE(seiteGeloescht.match(server->protokoll()).hasMatch());
+        ASSERT_EQ(antworten.shown().size(), 1);
+        const QString text = antworten.shown().at(0).text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Übertragungsfehler! Meldung vom Internet Steuerelement:\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(f.meldung))) << text.toStdString();
+        // A mixed site is named page by page.
+        for (const QString& n : std::as_const(neueNamen))
+            EXPECT_TRUE(text.contains(n)) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Fehlt: ")), f.fehlt > 0) << text.toStdString();
+
+        // The next run on a working server publishes the new set whole and
+        // clears what was left.
+        ASSERT_TRUE(server->starten());
+        direktEinstellen(lokal.path());
+        EXPECT_EQ(Hochladen(nullptr), Hochladeergebnis::Gesendet);
+        EXPECT_EQ(inhalt(site), neu);
+        EXPECT_FALSE(seiteGeloescht.match(server->protokoll()).hasMatch());
+    }
+}
+
+// A wrong password typed at the prompt is asked again once the server has
+// refused it.
+TEST_F(Upload, AbgewiesenesPasswortWirdNeuErfragt)
+{
+    ASSERT_TRUE(server->starten());
+    auto fenster = starten("SINGLE", QStringLiteral("BelDaten/"));
+    ASSERT_NE(fenster, nullptr);
+    Inet().InetFtpPasswort = kDefault;
+    TestAnswers antworten;
+    QStringList getippt{QStringLiteral("falsch"), kKennwort};
+    const auto eingeben = [&](QDialog& d) {
+        auto& p = static_cast<inetPasswort&>(d);
+        p.Text1->setText(getippt.takeFirst());
+        p.Command1_Click();
+        return int(QDialog::Accepted);
+    };
+    antworten.replyDialog(eingeben, QStringLiteral("inetPasswort"));
+    fenster->cmdKhz_Click();
+    ASSERT_EQ(antworten.shown().size(), 2);
+    EXPECT_TRUE(antworten.shown().at(1).text.contains(QStringLiteral("530 : ")))
+        << antworten.shown().at(1).text.toStdString();
+    antworten.replyDialog(eingeben, QStringLiteral("inetPasswort"));
+    fenster->cmdKhz_Click();
+    EXPECT_TRUE(getippt.isEmpty());
+    EXPECT_TRUE(QFile::exists(server->wurzel() + QStringLiteral("/BelDaten/index.html")));
+    // The right one is kept for the run: no prompt.
+    const qsizetype gezeigt = antworten.shownTexts().size();
+    fenster->cmdKhz_Click();
+    EXPECT_EQ(antworten.shownTexts().mid(gezeigt), QStringList{kVeroeffentlicht});
+    EXPECT_EQ(server->protokoll().count(QStringLiteral("PASS")), 3);
 }
 
 TEST(FtpPfade, SegmenteKodiertAbsolutMarkiert)
@@ -441,6 +577,15 @@ TEST(FtpPfade, SegmenteKodiertAbsolutMarkiert)
     EXPECT_EQ(FtpSession::urlPath(QStringLiteral("BelDaten/index.html")), QStringLiteral("/BelDaten/index.html"));
     EXPECT_EQ(FtpSession::urlPath(QStringLiteral("/pub/x/a b#?.html")), QStringLiteral("/%2Fpub/x/a%20b%23%3F.html"));
     EXPECT_EQ(FtpSession::urlPath(QStringLiteral("Zimmer/Ä;x")), QStringLiteral("/Zimmer/%C3%84%3Bx"));
+}
+
+TEST(FtpPfade, NamenslisteDesServers)
+{
+    EXPECT_EQ(FtpSession::nameList("index.html\r\nseite1.html.alt\r\n"),
+              (QStringList{QStringLiteral("index.html"), QStringLiteral("seite1.html.alt")}));
+    EXPECT_EQ(FtpSession::nameList("BelDaten/a b.html\n\n  c.html \rx"),
+              (QStringList{QStringLiteral("a b.html"), QStringLiteral("c.html"), QStringLiteral("x")}));
+    EXPECT_TRUE(FtpSession::nameList("").isEmpty());
 }
 
 } // namespace

@@ -11,6 +11,9 @@ only). MODE:
   drop-after:N    closes the connection after N stored files
   drop-within:NAME  closes the connection while NAME.neu is being stored
   no-rename-over  refuses to rename over an existing file (550)
+  rnto-once:K     refuses the K-th RNTO (550), takes the others
+  rnto-from:K     refuses every RNTO from the K-th on (550)
+  drop-rnto:K     closes the connection on the K-th RNTO
   stall:NAME      never answers the storing of NAME.neu
   hang            accepts connections and never answers
 """
@@ -42,7 +45,7 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
-    state = {"stored": 0}
+    state = {"stored": 0, "rnto": 0}
 
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
@@ -69,8 +72,16 @@ def main():
                 self.close()
 
         def ftp_RNTO(self, path):
+            state["rnto"] += 1
             if mode == "no-rename-over" and os.path.exists(path):
                 self.respond("550 Datei existiert bereits.")
+                return
+            if (mode_is("rnto-once:") and state["rnto"] == int(arg_of("rnto-once:"))) or (
+                    mode_is("rnto-from:") and state["rnto"] >= int(arg_of("rnto-from:"))):
+                self.respond("550 Umbenennen nicht erlaubt.")
+                return
+            if mode_is("drop-rnto:") and state["rnto"] == int(arg_of("drop-rnto:")):
+                self.close()
                 return
             return FTPHandler.ftp_RNTO(self, path)
 
