@@ -2,6 +2,7 @@
 // on the whole set: loading (count of the whole result, captions and widths
 // from the settings rows), then the first screen of rows painted.
 #include "bench/Bench.h"
+#include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
 #include "lists/frmSuchen.h"
 #include "platform/db/Database.h"
@@ -35,9 +36,18 @@ QList<Figure> reservationListFigures(const QString& dir)
         db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
     }
 
+    // The partial indexes the program's start adds to an existing file.
+    AufenthaltsdauerEinrichten(*Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+
     Figure f{QStringLiteral("reservation list: \"Alle\" opened, count, captions, first screen of rows"), {}};
+    // What the open window adds to the process: resident memory with the
+    // window open and its first screen painted against right before, on the
+    // first open of this set (the one that reads its pages first).
+    Figure speicher{QStringLiteral("list memory: resident memory added by the open list, first open"), {},
+                    QStringLiteral("MB")};
     int anzahl = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        const double vorher = run == 0 ? residentMB() : 0;
         QElapsedTimer t;
         t.start();
         frmSuchen w;
@@ -45,6 +55,8 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.grab();
         if (run >= kWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
+        if (run == 0)
+            speicher.ms << residentMB() - vorher;
         anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
         if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
             throw std::runtime_error("reservation list: the first row was not read");
@@ -79,10 +91,11 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.Form_Unload();
     }
     P = Programmzustand{};
-    return {f, filter};
+    return {f, filter, speicher};
 }
 
-const int registriert = registerFigures(&reservationListFigures);
+// KALVORA_BENCH_ONLY=list measures it alone.
+const int registriert = registerFigures("list", &reservationListFigures, true);
 
 } // namespace
 
