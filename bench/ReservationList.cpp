@@ -4,12 +4,16 @@
 #include "bench/Bench.h"
 #include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
+#include "lists/Filterabfrage.h"
+#include "lists/ListenModell.h"
+#include "lists/Statuspflege.h"
 #include "lists/frmSuchen.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace kv::bench {
@@ -38,6 +42,35 @@ QList<Figure> reservationListFigures(const QString& dir)
 
     // The partial indexes the program's start adds to an existing file.
     AufenthaltsdauerEinrichten(*Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+
+    // The parts of an open, once each, and the count's query plan (stderr).
+    {
+        const Listenabfrage alle = Basisabfrage(0, QDate::currentDate());
+        auto zeit = [](const char* was, const std::function<void()>& tun) {
+            QElapsedTimer t;
+            t.start();
+            tun();
+            std::fprintf(stderr, "reservation list, %d years: %s %.3f ms\n", setYears(), was,
+                         double(t.nsecsElapsed()) / 1e6);
+        };
+        zeit("marks brought up to date", [&] { AbgTempAktualisieren(*db); });
+        zeit("first block of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("count", [&] { ListenAnzahl(*db, alle); });
+        zeit("count again", [&] { ListenAnzahl(*db, alle); });
+        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM ") + ListenQuelle(false), {},
+                       [](const Row& r) { std::fprintf(stderr, "  count plan: %s\n", qPrintable(r.text(3))); });
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[7] = QStringLiteral("Mü");
+        a.Spalte = 8;
+        const Listenabfrage mue = FilterAbfrageBauen(a, QDate::currentDate());
+        zeit("filter \"Mü\": first block", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("filter \"Mü\": first block again", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
+                           + QStringLiteral(" WHERE ") + mue.Bedingung + QStringLiteral(" ORDER BY ") + mue.Ordnung,
+                       mue.Werte,
+                       [](const Row& r) { std::fprintf(stderr, "  filter plan: %s\n", qPrintable(r.text(3))); });
+    }
 
     Figure f{QStringLiteral("reservation list: \"Alle\" opened, count, captions, first screen of rows"), {}};
     // What the open window adds to the process: resident memory with the
