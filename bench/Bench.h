@@ -140,5 +140,7 @@ double residentMB(qint64 pid = 0);
 double proportionalMB(qint64 pid = 0);
 // Started on entry to main().
 QElapsedTimer& startTimer();
+// The fsync and fdatasync calls of this process so far (bench/Syncs.cpp).
+long long syncCount();
 
 } // namespace kv::bench

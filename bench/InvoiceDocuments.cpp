@@ -88,6 +88,8 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
     const QVariant steuer = dbr.scalar(QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel ORDER BY 1"));
 
     Figure f{QStringLiteral("invoice"), {}};
+    // The syncs of the timed part (commit and data files).
+    Figure syncs{QStringLiteral("invoice syncs"), {}, QStringLiteral("syncs")};
     // The share of the print data alone (body, sender, recipient, files).
     Figure druck{QStringLiteral("invoice print data"), {}};
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
@@ -101,6 +103,7 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
                         {s.id, QStringLiteral("Posten %1").arg(i), 2.5 * i, steuer, periodStart().addDays(run)});
             RechnungsPositionen().push_back({0, qint32(dbr.lastInsertId())});
         }
+        const long long syncsVorher = syncCount();
         QElapsedTimer t;
         t.start();
         RechnungsKopf& k = Rechnungskopf();
@@ -117,8 +120,10 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
         if (!cldWordSchnittstelle().DruckenRechnung(false, false, id))
             throw std::runtime_error("invoice: the print data were not written");
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        const long long syncsJetzt = syncCount();
         if (run >= kWarmUp) {
             f.ms << ms;
+            syncs.ms << double(syncsJetzt - syncsVorher);
             druck.ms << ms - gespeichert;
         }
     }
@@ -137,10 +142,11 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
     P = Programmzustand{};
     Workspace::instance().closeAll();
     qputenv("KALVORA_HOME", altesHome);
-    return {f, druck};
+    return {f, druck, syncs};
 }
 
-const int rechnungRegistriert = registerFigures(&invoiceDocumentFigures);
+// KALVORA_BENCH_ONLY=invoice measures it alone.
+const int rechnungRegistriert = registerFigures("invoice", &invoiceDocumentFigures, true);
 
 } // namespace
 

@@ -102,7 +102,8 @@ QList<Figure> listExportFigures(const QString& dir)
     return {f};
 }
 
-const int registriert = registerFigures(&listExportFigures);
+// KALVORA_BENCH_ONLY=export measures it alone.
+const int registriert = registerFigures("export", &listExportFigures, true);
 
 } // namespace
 

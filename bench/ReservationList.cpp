@@ -2,13 +2,18 @@
 // on the whole set: loading (count of the whole result, captions and widths
 // from the settings rows), then the first screen of rows painted.
 #include "bench/Bench.h"
+#include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
+#include "lists/Filterabfrage.h"
+#include "lists/ListenModell.h"
+#include "lists/Statuspflege.h"
 #include "lists/frmSuchen.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 namespace kv::bench {
@@ -35,9 +40,47 @@ QList<Figure> reservationListFigures(const QString& dir)
         db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
     }
 
+    // The partial indexes the program's start adds to an existing file.
+    AufenthaltsdauerEinrichten(*Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+
+    // The parts of an open, once each, and the count's query plan (stderr).
+    {
+        const Listenabfrage alle = Basisabfrage(0, QDate::currentDate());
+        auto zeit = [](const char* was, const std::function<void()>& tun) {
+            QElapsedTimer t;
+            t.start();
+            tun();
+            std::fprintf(stderr, "reservation list, %d years: %s %.3f ms\n", setYears(), was,
+                         double(t.nsecsElapsed()) / 1e6);
+        };
+        zeit("marks brought up to date", [&] { AbgTempAktualisieren(*db); });
+        zeit("first block of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("count", [&] { ListenAnzahl(*db, alle); });
+        zeit("count again", [&] { ListenAnzahl(*db, alle); });
+        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM ") + ListenQuelle(false), {},
+                       [](const Row& r) { std::fprintf(stderr, "  count plan: %s\n", qPrintable(r.text(3))); });
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[7] = QStringLiteral("Mü");
+        a.Spalte = 8;
+        const Listenabfrage mue = FilterAbfrageBauen(a, QDate::currentDate());
+        zeit("filter \"Mü\": first block", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("filter \"Mü\": first block again", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
+                           + QStringLiteral(" WHERE ") + mue.Bedingung + QStringLiteral(" ORDER BY ") + mue.Ordnung,
+                       mue.Werte,
+                       [](const Row& r) { std::fprintf(stderr, "  filter plan: %s\n", qPrintable(r.text(3))); });
+    }
+
     Figure f{QStringLiteral("reservation list: \"Alle\" opened, count, captions, first screen of rows"), {}};
+    // What the open window adds to the process: resident memory with the
+    // window open and its first screen painted against right before, on the
+    // first open of this set (the one that reads its pages first).
+    Figure speicher{QStringLiteral("list memory: resident memory added by the open list, first open"), {},
+                    QStringLiteral("MB")};
     int anzahl = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        const double vorher = run == 0 ? residentMB() : 0;
         QElapsedTimer t;
         t.start();
         frmSuchen w;
@@ -45,6 +88,8 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.grab();
         if (run >= kWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
+        if (run == 0)
+            speicher.ms << residentMB() - vorher;
         anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
         if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
             throw std::runtime_error("reservation list: the first row was not read");
@@ -79,10 +124,11 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.Form_Unload();
     }
     P = Programmzustand{};
-    return {f, filter};
+    return {f, filter, speicher};
 }
 
-const int registriert = registerFigures(&reservationListFigures);
+// KALVORA_BENCH_ONLY=list measures it alone.
+const int registriert = registerFigures("list", &reservationListFigures, true);
 
 } // namespace
 

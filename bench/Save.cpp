@@ -36,6 +36,14 @@ QList<Figure> saveFigures(const QString& dir)
     QList<qint32> geschrieben;
     qint32 gast = 0;
     Figure speichern{QStringLiteral("save"), {}};
+    // What one durable commit costs on this disk right then (the save
+    // commits once): an unchanged column written back in a transaction of
+    // its own, taken right before each save, and the save's ratio to it,
+    // pair by pair, so that a disk whose sync time jumps compares like with
+    // like.
+    Figure commit{QStringLiteral("bare commit"), {}};
+    Figure verhaeltnis{QStringLiteral("save ratio"), {}, QStringLiteral("x")};
+    qint32 commitZeile = 0;
     int lauf = 0;
     const qint64 spanne = periodStart().daysTo(periodEnd()) - 1;
 
@@ -58,6 +66,9 @@ QList<Figure> saveFigures(const QString& dir)
             gast = qint32(d.scalar(QStringLiteral("SELECT GastID FROM tblBelegung WHERE GastID IS NOT NULL "
                                                   "ORDER BY ID LIMIT 1 OFFSET 1000"))
                               .toLongLong());
+            commitZeile = qint32(d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE GastID = ? ORDER BY ID LIMIT 1"),
+                                          {gast})
+                                     .toLongLong());
             P.NeueReservierung = true;
             P.VorgabeVon = periodStart();
             P.VorgabeBis = periodStart().addDays(1);
@@ -91,6 +102,15 @@ QList<Figure> saveFigures(const QString& dir)
         f.cboLand->setEditText(QStringLiteral("Deutschland"));
         f.cboArt->setCurrentIndex(0);
 
+        QElapsedTimer c;
+        c.start();
+        {
+            Transaction tr(d);
+            d.execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"), {commitZeile});
+            tr.commit();
+        }
+        const double commitMs = double(c.nsecsElapsed()) / 1e6;
+
         QElapsedTimer t;
         t.start();
         f.cmdReservieren_Click();
@@ -99,8 +119,11 @@ QList<Figure> saveFigures(const QString& dir)
         if (id <= 0 || P.NeueReservierung)
             throw std::runtime_error("save: the stay was not written");
         geschrieben << id;
-        if (lauf >= kWarmUp)
+        if (lauf >= kWarmUp) {
             speichern.ms << ms;
+            commit.ms << commitMs;
+            verhaeltnis.ms << ms / commitMs;
+        }
         ++lauf;
         return von;
     };
@@ -118,21 +141,6 @@ QList<Figure> saveFigures(const QString& dir)
     std::fprintf(stderr, "save: a new stay for a stored guest among %lld reservations\n",
                  Prog().DBBelegung->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong()
                      - geschrieben.size());
-    // What one durable commit costs on this disk (the save commits once):
-    // an unchanged column written back in a transaction of its own.
-    {
-        QList<double> commits;
-        for (int i = 0; i < 21 && !geschrieben.isEmpty(); ++i) {
-            QElapsedTimer t;
-            t.start();
-            Transaction tr(*Prog().DBBelegung);
-            Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"),
-                                       {geschrieben.first()});
-            tr.commit();
-            commits << double(t.nsecsElapsed()) / 1e6;
-        }
-        std::fprintf(stderr, "save: one bare commit of one row on this disk: %.3f ms median\n", median(commits));
-    }
     // The set as it was.
     {
         Transaction t(*Prog().DBBelegung);
@@ -142,7 +150,7 @@ QList<Figure> saveFigures(const QString& dir)
     }
     Prog() = Programmzustand{};
     Workspace::instance().closeAll();
-    return {speichern, redraw};
+    return {speichern, redraw, commit, verhaeltnis};
 }
 
 // "Speichern" and "OK" in the shown editor: a new stay for a stored guest,

@@ -2,6 +2,11 @@
 
 #include "common/DatumPruefen.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+
 namespace kv {
 
 namespace {
@@ -13,6 +18,25 @@ QString zahlText(const QString& feld)
     return QStringLiteral("(CASE WHEN %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
                           "ELSE replace(CAST(%1 AS TEXT), '.', ',') END)")
         .arg(feld);
+}
+
+// The stretch of a case-blind German order (the collation of the text
+// fields and their indexes) that every text beginning with Text lies in:
+// from its first character to the next one. Only for a plain first letter
+// or digit, whose upper and lower case are the only characters that match
+// it; "k" and "s" are left out (the Kelvin sign and the long s match them
+// too). None otherwise; an empty upper bound: no bound.
+std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
+{
+    if (Text.isEmpty())
+        return std::nullopt;
+    const char16_t c = Text.at(0).toLower().unicode();
+    const bool buchstabe = c >= u'a' && c <= u'z' && c != u'k' && c != u's';
+    const bool ziffer = c >= u'0' && c <= u'9';
+    if (!buchstabe && !ziffer)
+        return std::nullopt;
+    const bool letzter = c == u'z' || c == u'9';
+    return std::make_pair(QString(QChar(c)), letzter ? QString() : QString(QChar(char16_t(c + 1))));
 }
 
 class Bauer {
@@ -30,7 +54,9 @@ public:
     }
     // A typed text: values beginning with it; an empty text keeps only
     // the rows whose value exists (or every row when Null is admitted too).
-    void praefix(const QString& feld, const QString& text, bool nullZulassen)
+    // An indexed field (bereich) also gets the stretch of its index that
+    // such values lie in, so the engine need not test every row.
+    void praefix(const QString& feld, const QString& text, bool nullZulassen, bool bereich = false)
     {
         if (text.isEmpty()) {
             if (!nullZulassen)
@@ -42,8 +68,18 @@ public:
                 und(feld + QStringLiteral(" IS NOT NULL"));
             return;
         }
-        const QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        und(nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like, Praefixmuster(text));
+        QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        db::Params werte;
+        if (const auto b = bereich ? Anfangsbereich(text) : std::nullopt) {
+            like = QStringLiteral("(%1 >= ?%2 AND %3)")
+                       .arg(feld, b->second.isEmpty() ? QString() : QStringLiteral(" AND %1 < ?").arg(feld), like);
+            werte << b->first;
+            if (!b->second.isEmpty())
+                werte << b->second;
+        }
+        werte << Praefixmuster(text);
+        m_teile << (nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like);
+        m_werte << werte;
     }
     void jaNein(const QString& text, const QString& nein, const QString& ja)
     {
@@ -125,8 +161,10 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                                           "Address.Address", "Address.PostalCode", "Address.City",
                                           "Address.Country", "Address.Email", "Address.Phone",
                                           "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt"};
+    // The address fields with an index of their own.
+    static const int mitIndex[] = {7, 8, 10, 12, 13};
     for (int k = 7; k <= 17; ++k)
-        b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true);
+        b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true, std::find(std::begin(mitIndex), std::end(mitIndex), k) != std::end(mitIndex));
     b.datum(QStringLiteral("tblBelegung.Von"), t(18));
     b.datum(QStringLiteral("tblBelegung.Bis"), t(19));
     b.praefix(QStringLiteral("tbZimmernummern.NeueNummer"), t(6), false);

@@ -7,25 +7,42 @@
 namespace kv {
 
 namespace {
-// Pages kept at once; more are read again when the view returns to them.
+// Pages and blocks kept at once; more are read again when the view returns
+// to them.
 constexpr int kSeitenHoechstens = 64;
-}
+constexpr int kBloeckeHoechstens = 16;
+} // namespace
 
 ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
+void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
-    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage);
+    QList<qint32> erster = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Blockgroesse);
+    // A result that fits into the first block is counted by it.
+    const int anzahl = erster.size() < Blockgroesse ? int(erster.size()) : ListenAnzahl(*Datenbank, Abfrage);
+    beginResetModel();
     m_db = Datenbank;
     m_abfrage = Abfrage;
-    IDsSetzen(std::move(ids));
+    m_ordnung = Ordnung;
+    m_anzahl = anzahl;
+    m_bloecke.clear();
+    m_bloecke.insert(0, std::move(erster));
+    m_seiten.clear();
+    m_fehlerGemeldet = false;
+    endResetModel();
+}
+
+void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
+{
+    Lesen(Datenbank, Abfrage, Abfrage.Ordnung);
 }
 
 void ListenModell::Erneuern()
 {
     if (!m_db)
         return;
-    IDsSetzen(ListenIDsLesen(*m_db, m_abfrage));
+    const Listenabfrage abfrage = m_abfrage;
+    Lesen(m_db, abfrage, abfrage.Ordnung);
 }
 
 void ListenModell::Sortieren(int Spalte, bool Absteigend)
@@ -33,51 +50,95 @@ void ListenModell::Sortieren(int Spalte, bool Absteigend)
     const QString ordnung = SortierOrdnung(Spalte, Absteigend);
     if (!m_db || ordnung.isEmpty())
         return;
-    IDsSetzen(ListenIDsLesen(*m_db, m_abfrage, ordnung));
+    const Listenabfrage abfrage = m_abfrage;
+    Lesen(m_db, abfrage, ordnung);
 }
 
-void ListenModell::IDsSetzen(QList<qint32> ids)
+void ListenModell::FehlerEinmalMelden(const std::exception& e) const
 {
-    beginResetModel();
-    m_ids = std::move(ids);
-    m_zeilen.clear();
-    m_seiten.clear();
-    m_fehlerGemeldet = false;
-    endResetModel();
-}
-
-qint32 ListenModell::ID(int Zeile) const
-{
-    return Zeile >= 0 && Zeile < m_ids.size() ? m_ids.at(Zeile) : 0;
-}
-
-int ListenModell::ZeileVon(qint32 ID) const
-{
-    if (m_zeilen.isEmpty() && !m_ids.isEmpty()) {
-        m_zeilen.reserve(m_ids.size());
-        for (int i = int(m_ids.size()) - 1; i >= 0; --i)
-            m_zeilen.insert(m_ids.at(i), i);
+    if (!m_fehlerGemeldet) {
+        m_fehlerGemeldet = true;
+        FehlerMelden(e);
     }
-    return m_zeilen.value(ID, -1);
+}
+
+const QList<qint32>* ListenModell::Block(int block) const
+{
+    auto it = m_bloecke.find(block);
+    if (it == m_bloecke.end()) {
+        if (!m_db)
+            return nullptr;
+        QList<qint32> ids;
+        try {
+            ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung, block * Blockgroesse, Blockgroesse);
+        } catch (const std::exception& e) {
+            FehlerEinmalMelden(e);
+            return nullptr;
+        }
+        // The first block stays: the view comes back to it most.
+        if (m_bloecke.size() >= kBloeckeHoechstens) {
+            QList<qint32> erster = m_bloecke.take(0);
+            m_bloecke.clear();
+            m_bloecke.insert(0, std::move(erster));
+        }
+        it = m_bloecke.insert(block, std::move(ids));
+    }
+    return &*it;
+}
+
+QList<qint32> ListenModell::IDs() const
+{
+    const QList<qint32> erster = m_bloecke.value(0);
+    if (!m_db || erster.size() >= m_anzahl)
+        return erster;
+    return ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
+}
+
+qint32 ListenModell::ID(int Zeile_) const
+{
+    if (Zeile_ < 0 || Zeile_ >= m_anzahl)
+        return 0;
+    const QList<qint32>* b = Block(Zeile_ / Blockgroesse);
+    return b ? b->value(Zeile_ % Blockgroesse) : 0;
+}
+
+int ListenModell::ZeileVon(qint32 ID_) const
+{
+    if (ID_ == 0 || !m_db)
+        return -1;
+    for (auto it = m_bloecke.cbegin(); it != m_bloecke.cend(); ++it) {
+        const qsizetype i = it->indexOf(ID_);
+        if (i >= 0)
+            return it.key() * Blockgroesse + int(i);
+    }
+    if (m_bloecke.value(0).size() >= m_anzahl)
+        return -1;
+    try {
+        const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);
+        return zeile < m_anzahl ? zeile : -1;
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return -1;
+    }
 }
 
 const QStringList* ListenModell::Zeile(int zeile) const
 {
-    if (zeile < 0 || zeile >= m_ids.size() || !m_db)
+    if (zeile < 0 || zeile >= m_anzahl || !m_db)
         return nullptr;
     const int seite = zeile / Seitengroesse;
     auto it = m_seiten.find(seite);
     if (it == m_seiten.end()) {
         const int von = seite * Seitengroesse;
-        const QList<qint32> ids = m_ids.mid(von, Seitengroesse);
+        const QList<qint32>* block = Block(von / Blockgroesse);
+        if (!block)
+            return nullptr;
+        const QList<qint32> ids = block->mid(von % Blockgroesse, Seitengroesse);
         QList<Listenzeile> gelesen;
         try {
             gelesen = ListenZeilenLesen(*m_db, ids);
         } catch (const std::exception& e) {
-            if (!m_fehlerGemeldet) {
-                m_fehlerGemeldet = true;
-                FehlerMelden(e);
-            }
+            FehlerEinmalMelden(e);
             return nullptr;
         }
         // A reservation changed meanwhile by another workstation so that it
@@ -100,15 +161,17 @@ const QStringList* ListenModell::Zeile(int zeile) const
 
 QString ListenModell::Text(int Zeile_, int Spalte) const
 {
-    if (Spalte == SpalteID)
-        return Zeile_ >= 0 && Zeile_ < m_ids.size() ? QString::number(m_ids.at(Zeile_)) : QString();
+    if (Spalte == SpalteID) {
+        const qint32 id = ID(Zeile_);
+        return id != 0 ? QString::number(id) : QString();
+    }
     const QStringList* z = Zeile(Zeile_);
     return z ? z->value(Spalte - 1) : QString();
 }
 
 int ListenModell::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_ids.size());
+    return parent.isValid() ? 0 : m_anzahl;
 }
 
 int ListenModell::columnCount(const QModelIndex& parent) const

@@ -1,9 +1,10 @@
 #pragma once
 // The reservations of the list window's grid as a table model: grid column k
-// (1 to 31) is model column k - 1. A fill reads the ordered IDs of the whole
-// result (so the count, the search for a reservation and the sort cover all
-// of it); the shown texts are read a page at a time as the view asks for
-// them, by ID through the primary key.
+// (1 to 31) is model column k - 1. A fill reads the first block of the
+// result's ordered IDs and, when the block is full, counts the result;
+// further blocks are read as the view reaches them, and the shown texts a page at a time, by ID through the
+// primary key. What the model holds grows with what was shown, not with the
+// size of the result.
 #include "lists/Reservierungsliste.h"
 
 #include <QAbstractTableModel>
@@ -14,8 +15,10 @@ namespace kv {
 class ListenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Rows read at a time.
+    // Rows whose texts are read at a time.
     static constexpr int Seitengroesse = 100;
+    // IDs read at a time (a multiple of Seitengroesse).
+    static constexpr int Blockgroesse = 5000;
 
     explicit ListenModell(QObject* parent = nullptr);
 
@@ -29,8 +32,10 @@ public:
     void Sortieren(int Spalte, bool Absteigend);
 
     const Listenabfrage& Abfrage() const { return m_abfrage; }
-    int Anzahl() const { return int(m_ids.size()); }
-    const QList<qint32>& IDs() const { return m_ids; }
+    int Anzahl() const { return m_anzahl; }
+    // Every ID of the result in the list's order (read now when the model
+    // does not hold them all).
+    QList<qint32> IDs() const;
     // The reservation of a row (0-based), 0 outside the rows.
     qint32 ID(int Zeile) const;
     // The row of a reservation, -1 when it is not listed.
@@ -44,13 +49,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void IDsSetzen(QList<qint32> ids);
+    // Counts and reads the first block (throws, the model unchanged), then
+    // takes the new result.
+    void Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung);
+    const QList<qint32>* Block(int block) const;
     const QStringList* Zeile(int zeile) const;
+    void FehlerEinmalMelden(const std::exception& e) const;
 
     db::DatabasePtr m_db;
     Listenabfrage m_abfrage;
-    QList<qint32> m_ids;
-    mutable QHash<qint32, int> m_zeilen;   // ID -> row, built on first use
+    QString m_ordnung;   // the order in force: the record source's or a sort's
+    int m_anzahl = 0;
+    mutable QHash<int, QList<qint32>> m_bloecke;
     mutable QHash<int, QList<QStringList>> m_seiten;
     mutable bool m_fehlerGemeldet = false;
 };

@@ -3,6 +3,7 @@
 #include "common/Einstellungswerte.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace kv {
 
@@ -170,18 +171,77 @@ QString ListenQuelle(bool MitZusatztabellen)
                "ON tblBelegung.Checked = TblHilfeDarstellung_1.WahrNichtWahr");
 }
 
-QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
+namespace {
+
+// The FROM part a read of the query and order needs.
+QString quelleFuer(const Listenabfrage& Abfrage, const QString& Ordnung)
+{
+    const QString genannt = Abfrage.Bedingung + Ordnung;
+    return ListenQuelle(genannt.contains(QLatin1String("tbBelegArten")) || genannt.contains(QStringLiteral("tbZusätze")));
+}
+
+QString bedingungFuer(const Listenabfrage& Abfrage)
+{
+    return Abfrage.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Abfrage.Bedingung;
+}
+
+// Ends a read early.
+struct Gefunden {};
+
+} // namespace
+
+int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString()) + bedingungFuer(Abfrage);
+    return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
+}
+
+QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
+                             int Anzahl)
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
-    const bool zusatz = (Abfrage.Bedingung + ordnung).contains(QLatin1String("tbBelegArten"))
-                        || (Abfrage.Bedingung + ordnung).contains(QStringLiteral("tbZusätze"));
-    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle(zusatz);
-    if (!Abfrage.Bedingung.isEmpty())
-        sql += QStringLiteral(" WHERE ") + Abfrage.Bedingung;
-    sql += QStringLiteral(" ORDER BY ") + ordnung;
+    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + quelleFuer(Abfrage, ordnung) + bedingungFuer(Abfrage)
+                  + QStringLiteral(" ORDER BY ") + ordnung;
+    db::Params werte = Abfrage.Werte;
+    if (Anzahl >= 0 || Von > 0) {
+        sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        werte << (Anzahl >= 0 ? Anzahl : -1) << std::max(Von, 0);
+    }
     QList<qint32> ids;
-    Datenbank.forEachRow(sql, Abfrage.Werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    if (Anzahl >= 0)
+        ids.reserve(Anzahl);
+    Datenbank.forEachRow(sql, werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
     return ids;
+}
+
+int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID)
+{
+    // Whether it is listed at all: one lookup by the key.
+    db::Params werte = Abfrage.Werte;
+    werte << ID;
+    const QString bedingung = Abfrage.Bedingung.isEmpty() ? QStringLiteral("tblBelegung.ID = ?")
+                                                          : QStringLiteral("(%1) AND tblBelegung.ID = ?").arg(Abfrage.Bedingung);
+    if (!Datenbank.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quelleFuer(Abfrage, QString()), bedingung),
+                          werte)
+             .isValid())
+        return -1;
+    // Then its place: the IDs in order up to it.
+    const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
+    int zeile = 0;
+    try {
+        Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + quelleFuer(Abfrage, ordnung)
+                                 + bedingungFuer(Abfrage) + QStringLiteral(" ORDER BY ") + ordnung,
+                             Abfrage.Werte, [&](const db::Row& r) {
+                                 if (qint32(r.integer(0)) == ID)
+                                     throw Gefunden{};
+                                 ++zeile;
+                             });
+    } catch (const Gefunden&) {
+        return zeile;
+    }
+    // Gone between the two reads.
+    return -1;
 }
 
 QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32>& IDs)

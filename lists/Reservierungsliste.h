@@ -7,8 +7,9 @@
 // 'Spaltenbeschriftung', 'Spaltenbreiten').
 //
 // A fill of the list is an Listenabfrage: the condition and its bound
-// values. The list model (lists/ListenModell.h) reads the ordered IDs of the
-// whole result once and the rows of a page as the grid shows them.
+// values. The list model (lists/ListenModell.h) counts the result and reads
+// its ordered IDs a block at a time and the rows of a page as the grid
+// shows them.
 #include "platform/db/Database.h"
 
 #include <QDate>
@@ -66,10 +67,16 @@ Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute);
 // out (MitZusatztabellen false).
 QString ListenQuelle(bool MitZusatztabellen = true);
 
-// The IDs of the whole result in the given order ("ORDER BY" text without the
-// keyword; empty: the record source's own order).
+// The number of reservations the query lists.
+int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage);
+// The IDs of the result in the given order ("ORDER BY" text without the
+// keyword; empty: the record source's own order): from row Von (0-based)
+// on, at most Anzahl of them (every one with a negative Anzahl).
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
-                             const QString& Ordnung = QString());
+                             const QString& Ordnung = QString(), int Von = 0, int Anzahl = -1);
+// The row (0-based) of a reservation in the result in the given order
+// (empty: the record source's own); -1 when the query does not list it.
+int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

@@ -2,20 +2,42 @@
 
 namespace kv {
 
+namespace {
+
+// The mark a reservation should carry. The kinds and the unsettled items
+// are each read once (uncorrelated IN lists).
+const QString kAbgNeu = QStringLiteral(
+    "(CASE WHEN tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten) "
+    "AND ((tblBelegung.Abgerechnet = 0 AND tblBelegung.Gelöscht = 0 "
+    "      AND tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten "
+    "                                       WHERE NOT BelegungsArt LIKE 'Angebot')) "
+    "     OR tblBelegung.ID IN (SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja')) "
+    "THEN 'Nein' ELSE 'Ja' END)");
+
+// The reservations whose mark can differ from kAbgNeu: the open ones, those
+// not marked "Ja" and those with an unsettled item. Any other reservation
+// is settled, has no unsettled item (so it should carry "Ja") and carries
+// "Ja" already. Each part is read through a partial index of its own.
+const QString kAbgKandidaten = QStringLiteral(
+    "SELECT ID FROM tblBelegung WHERE Abgerechnet = 0 "
+    "UNION SELECT ID FROM tblBelegung WHERE Abg_Temp IS NOT 'Ja' "
+    "UNION SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja'");
+
+} // namespace
+
 qint64 AbgTempAktualisieren(db::Database& Datenbank)
 {
-    // The kinds and the unsettled items are each read once (uncorrelated
-    // IN lists), so the pass over the reservations stays one scan.
-    static const QString neu = QStringLiteral(
-        "(CASE WHEN tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten) "
-        "AND ((tblBelegung.Abgerechnet = 0 AND tblBelegung.Gelöscht = 0 "
-        "      AND tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten "
-        "                                       WHERE NOT BelegungsArt LIKE 'Angebot')) "
-        "     OR tblBelegung.ID IN (SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja')) "
-        "THEN 'Nein' ELSE 'Ja' END)");
+    const QString veraltet =
+        QStringLiteral("tblBelegung.ID IN (%1) AND tblBelegung.Abg_Temp IS NOT %2").arg(kAbgKandidaten, kAbgNeu);
+    // Looked at first, so that an open of the list whose marks are right
+    // does not write (and makes no other workstation wait).
+    bool noetig = false;
+    Datenbank.forEachRow(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 LIMIT 1").arg(veraltet), {},
+                         [&](const db::Row&) { noetig = true; });
+    if (!noetig)
+        return 0;
     db::Transaction t(Datenbank);
-    const qint64 n = Datenbank.execute(
-        QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE Abg_Temp IS NOT %1").arg(neu));
+    const qint64 n = Datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE %2").arg(kAbgNeu, veraltet));
     t.commit();
     return n;
 }

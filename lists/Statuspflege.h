@@ -12,8 +12,11 @@ namespace kv {
 // Recomputes the mark of every reservation: "Nein" when something is still
 // to be settled (open, not in the waiting position and not an offer, or an
 // extra item not settled; only reservations whose booking kind has a row),
-// else "Ja". One statement that writes only the rows whose mark changes, so
-// readers never see a missing mark. Returns the rows changed.
+// else "Ja". Only the reservations whose mark can be out of date are looked
+// at (open, not marked "Ja", or with an unsettled item); when none is, it
+// reads and writes nothing else. Otherwise one statement in one write
+// transaction writes only the rows whose mark changes, so readers never see
+// a missing mark. Returns the rows changed.
 qint64 AbgTempAktualisieren(db::Database& Datenbank);
 
 // Checks out the checked-in stays that departed before the day.

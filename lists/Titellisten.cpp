@@ -76,7 +76,8 @@ QString FilterZusammenfassung(const QStringList& Ueberschriften, const QStringLi
     return teile.isEmpty() ? QString() : QStringLiteral("Gesetzte Filter: ") + teile.join(QStringLiteral(", "));
 }
 
-QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs)
+std::optional<QString> TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs,
+                                              const std::function<bool(qint64 Erledigt)>& Weiter)
 {
     QString aus;
     aus.reserve(IDs.size() * 200);
@@ -86,8 +87,15 @@ QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs
         const QHash<qint32, Zusatzwerte> zusatz = zusatzwerteLesen(Datenbank, teil);
         for (const Listenzeile& z : zeilen)
             datensatz(aus, z.Texte, zusatz.value(z.ID));
+        if (Weiter && !Weiter(von + teil.size()))
+            return std::nullopt;
     }
     return aus;
+}
+
+QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs)
+{
+    return *TitellistenDatensaetze(Datenbank, IDs, {});
 }
 
 } // namespace kv

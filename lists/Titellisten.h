@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -26,5 +28,9 @@ QString FilterZusammenfassung(const QStringList& Ueberschriften, const QStringLi
 // Reservations that no longer meet the list's joins are left out. Read a
 // few hundred at a time with bound IDs.
 QString TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs);
+// The same, telling Weiter after every read how many of the IDs are done;
+// when Weiter returns false the read ends and nothing is returned.
+std::optional<QString> TitellistenDatensaetze(db::Database& Datenbank, const QList<qint32>& IDs,
+                                              const std::function<bool(qint64 Erledigt)>& Weiter);
 
 } // namespace kv

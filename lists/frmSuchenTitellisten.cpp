@@ -13,6 +13,7 @@
 #include "lists/Titellisten.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 
 namespace kv {
 
@@ -81,8 +82,22 @@ void frmSuchen::GaesteImHausDrucken(const QString& Titel, const QString& DatumTe
                 return;
             setBusyPointer(true);
         }
-        const QString daten = kopf + TitellistenDatensaetze(Arbeitsdatenbank(), ids);
-        if (DatenquelleSchreiben(daten)) {
+        std::optional<QString> saetze;
+        {
+            // Many rows take a while: shown with a bar, and the user may
+            // stop the run (nothing is written then). The bar shows the
+            // work, the pointer stays clickable for "Abbrechen".
+            setBusyPointer(false);
+            Progress fortschritt(Drucken ? QStringLiteral("Die Daten werden für den Druck zusammengestellt ...")
+                                         : QStringLiteral("Die Daten werden exportiert ..."),
+                                 Titel, ids.size());
+            saetze = TitellistenDatensaetze(Arbeitsdatenbank(), ids,
+                                            [&fortschritt](qint64 erledigt) { return fortschritt.step(erledigt); });
+        }
+        if (!saetze)
+            return;
+        setBusyPointer(true);
+        if (DatenquelleSchreiben(kopf + *saetze)) {
             setBusyPointer(false);
             ListeAusgeben(Drucken, QStringLiteral("allgdru.doc"), QStringLiteral("AusdruckErg.doc"));
         }

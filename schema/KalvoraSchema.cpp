@@ -691,6 +691,12 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // when a writer sets the length itself, and puts it right.
     // The invoices whose paid date the start still turns into a payment:
     // normally none, found without reading every invoice.
+    // The reservations whose settled mark "Abg." can be out of date (open
+    // ones, those not marked "Ja", those with an unsettled item): the list
+    // brings the mark up to date from these alone.
+    // Every key the reservation list's joins need, in guest order: the list
+    // counts its rows from this index alone, and looks the guests up in
+    // their own order.
     static const QList<SchemaObjectDef> zentral{
         {QStringLiteral("trigger"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
          QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_neu AFTER INSERT ON tblBelegung "
@@ -705,7 +711,16 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
                         "WHERE ID = NEW.ID; END")},
         {QStringLiteral("index"), QStringLiteral("tbRechnungen"), QStringLiteral("tbRechnungen.BezahltDatumRe"),
          QStringLiteral("CREATE INDEX \"tbRechnungen.BezahltDatumRe\" ON tbRechnungen (ReNummer) "
-                        "WHERE BezahltDatumRe IS NOT NULL")}};
+                        "WHERE BezahltDatumRe IS NOT NULL")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste\" ON tblBelegung "
+                        "(GastID, Zimmernummer, Gelöscht, Checked, Bis)")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung (ID) WHERE Abgerechnet = 0")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_nicht_Ja"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_nicht_Ja\" ON tblBelegung (ID) WHERE Abg_Temp IS NOT 'Ja'")},
+        {QStringLiteral("index"), QStringLiteral("tbRePosten"), QStringLiteral("tbRePosten.offen"),
+         QStringLiteral("CREATE INDEX \"tbRePosten.offen\" ON tbRePosten (IDBelegung) WHERE AbgerechnetPo <> 'Ja'")}};
     static const QList<SchemaObjectDef> keine;
     return file == DbFile::Central || file == DbFile::Sample ? zentral : keine;
 }

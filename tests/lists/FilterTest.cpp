@@ -4,8 +4,10 @@
 
 #include "lists/Filterabfrage.h"
 #include "platform/GermanFormat.h"
+#include "platform/db/SqlFunctions.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 
 using namespace kv;
@@ -248,4 +250,46 @@ TEST(Filterabfrage, GetippterTextWirdNieTeilDerAnweisung)
     EXPECT_EQ(q.Bedingung.count(u'?'), q.Werte.size());
     EXPECT_EQ(Praefixmuster(QStringLiteral("a_b\\%")), "a\\_b\\\\%%");
     EXPECT_EQ(Kundennummermuster(QStringLiteral("1*_%")), "1%\\_%");
+}
+
+// The beginning typed into an indexed address field also ranges over its
+// index: the rows found are those the pattern alone finds, whatever the
+// letter case, umlauts, digits and characters that fold to a plain letter.
+TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
+{
+    const QStringList namen = {QStringLiteral("Müller"), QStringLiteral("müller"), QStringLiteral("MÜLLER"),
+                               QStringLiteral("M"), QStringLiteral("m"), QStringLiteral("Mz"),
+                               QStringLiteral("Maier"), QStringLiteral("Nagel"), QStringLiteral("Lange"),
+                               QStringLiteral("Zander"), QStringLiteral("zz"), QStringLiteral("Ölmann"),
+                               QStringLiteral("Ærø"), QString(QChar(0x212A)) + QStringLiteral("elvin"),
+                               QStringLiteral("Kai"), QString(QChar(0x17F)) + QStringLiteral("chmidt"),
+                               QStringLiteral("Schmidt"), QStringLiteral("1a"), QStringLiteral("9er"),
+                               QStringLiteral("Éclair"), QStringLiteral("Ärger"), QStringLiteral("a"),
+                               QStringLiteral(" M")};
+    const QDate d(2025, 3, 1);
+    QHash<qint32, QString> nachID;
+    for (const QString& n : namen)
+        nachID.insert(reservierung(adresse(n), d, d.addDays(1)), n);
+    db().execute(QStringLiteral("INSERT INTO Address (FirstName) VALUES ('Ohne')"));
+    nachID.insert(reservierung(qint32(db().lastInsertId()), d, d.addDays(1)), QStringLiteral("<Null>"));
+
+    for (const char* getippt : {"Mü", "m", "M", "mz", "n", "z", "Z", "k", "K", "s", "9", "1", "a", "ä", "Ö", "é",
+                                "%", "m%r", "m_"}) {
+        const QString text = QString::fromUtf8(getippt);
+        Filterangaben a;
+        a.Texte = QStringList(28, QString());
+        a.Texte[7] = text;
+        a.Spalte = 8;
+        QStringList gefunden;
+        for (qint32 id : ListenIDsLesen(db(), FilterAbfrageBauen(a, heute())))
+            gefunden << nachID.value(id);
+        QStringList erwartet;
+        for (auto it = nachID.cbegin(); it != nachID.cend(); ++it)
+            if (it.value() == QLatin1String("<Null>")
+                || db::likeMatch(it.value(), Praefixmuster(text), QLatin1Char('\\')))
+                erwartet << it.value();
+        gefunden.sort();
+        erwartet.sort();
+        EXPECT_EQ(gefunden, erwartet) << getippt;
+    }
 }

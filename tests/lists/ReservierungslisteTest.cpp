@@ -3,6 +3,7 @@
 // closing.
 #include "Listenfixture.h"
 
+#include "lists/ListenModell.h"
 #include "lists/Reservierungsliste.h"
 #include "platform/Colour.h"
 
@@ -198,4 +199,61 @@ TEST_F(Reservierungsliste, LadenUndSchliessen)
                            {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("900")});
     auto g = laden();
     EXPECT_EQ(g->MSFlexSuchen->Col(), 3);
+}
+
+// A result of several blocks: the count, the rows at the blocks' edges, a
+// reservation found far behind what was read, the full list for the export
+// and a sort all agree with one read of the whole ordered result.
+TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
+{
+    constexpr int B = ListenModell::Blockgroesse;
+    constexpr int n = 2 * B + B / 2;
+    const qint32 erster = adresse(QStringLiteral("Block0"));
+    for (int i = 1; i < 40; ++i)
+        adresse(QStringLiteral("Block%1").arg(i));
+    // Arrivals out of key order, many on the same day; every 97th guest
+    // has no address row and is not listed.
+    db().execute(QStringLiteral(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                     "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis) "
+                     "SELECT 1 + i % 4, date('2000-01-01', '+' || (i * 7919 % 1500) || ' days'), "
+                     "date('2000-01-03', '+' || (i * 7919 % 1500) || ' days'), "
+                     "CASE WHEN i % 97 = 0 THEN -1 ELSE ? + i % 40 END, 1, 'B' || i, i FROM n"),
+                 {n, erster});
+    const Listenabfrage alle = Basisabfrage(0, heute());
+    const QList<qint32> ganz = ListenIDsLesen(db(), alle);
+    ASSERT_EQ(ganz.size(), n - n / 97);
+    ASSERT_GT(ganz.size(), 2 * B);
+
+    auto f = laden();
+    ListenModell& m = *f->adoLokal;
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ganz.size()));
+    EXPECT_EQ(m.rowCount(), ganz.size());
+    const int letzte = int(ganz.size()) - 1;
+    // Far behind the first block, before anything there was read.
+    EXPECT_EQ(m.ZeileVon(ganz.at(2 * B + 10)), 2 * B + 10);
+    const qint32 ohneAdresse =
+        qint32(db().scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE GastID = -1 ORDER BY ID DESC")).toLongLong());
+    EXPECT_EQ(m.ZeileVon(ohneAdresse), -1);
+    for (int r : {0, B - 1, B, B + 1, 2 * B - 1, 2 * B, letzte}) {
+        EXPECT_EQ(m.ID(r), ganz.at(r)) << r;
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(r + 2, SpalteID), QString::number(ganz.at(r))) << r;
+    }
+    EXPECT_EQ(m.ID(letzte + 1), 0);
+    EXPECT_EQ(m.IDs(), ganz);
+
+    // The current reservation, far down, is selected again after a refresh.
+    f->AktuelleBelegungID = ganz.at(B + B / 2);
+    f->Datensuchen(QString(), 0, 0);
+    EXPECT_EQ(f->MSFlexSuchen->Row(), B + B / 2 + 2);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(f->MSFlexSuchen->Row(), SpalteID), QString::number(ganz.at(B + B / 2)));
+
+    // Sorted by the total price, highest first.
+    const QList<qint32> sortiert = ListenIDsLesen(db(), alle, SortierOrdnung(26, true));
+    m.Sortieren(26, true);
+    EXPECT_EQ(m.Anzahl(), sortiert.size());
+    for (int r : {0, B, letzte})
+        EXPECT_EQ(m.ID(r), sortiert.at(r)) << r;
+    EXPECT_EQ(m.ZeileVon(sortiert.at(B + 7)), B + 7);
+    EXPECT_EQ(m.IDs(), sortiert);
 }

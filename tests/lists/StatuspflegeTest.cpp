@@ -183,3 +183,125 @@ TEST_F(Statuspflege, ZweiterArbeitsplatzLiestNieEineLeereMarke)
     EXPECT_GT(gelesen, 0);
     EXPECT_EQ(leer, 0);
 }
+
+// The marks after an update from the reservations that can be out of date
+// are those of a recomputation of every reservation, whatever the state,
+// booking kind, items and earlier mark.
+TEST_F(Statuspflege, AbgWieDieNeuberechnungAllerZeilen)
+{
+    db().execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (4, 'angebot')"));
+    const qint32 g = adresse(QStringLiteral("Vielfalt"));
+    const QVariant abgerechnet[] = {0, 1, 2, QVariant()};
+    const int arten[] = {1, 4, 7};
+    const char* const postenArten[] = {nullptr, "Ja", "Nein", "Warten", "ja"};
+    const QVariant marken[] = {QVariant(), QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("ja"),
+                               QStringLiteral("x")};
+    struct Zeile {
+        qint32 id;
+        QVariant marke;
+    };
+    QList<Zeile> zeilen;
+    int i = 0;
+    db::Transaction anlegen(db());
+    for (const QVariant& a : abgerechnet)
+        for (int geloescht : {0, 1})
+            for (int art : arten)
+                for (const char* p : postenArten)
+                    for (const QVariant& m : marken) {
+                        const QDate d = QDate(2020, 1, 1).addDays(i++);
+                        const qint32 id = reservierung(g, d, d.addDays(1), 1, art);
+                        setzen(id, "Abgerechnet", a);
+                        setzen(id, "Gelöscht", geloescht);
+                        if (p)
+                            posten(id, p);
+                        zeilen.append({id, m});
+                    }
+    // An item without its state and one of a reservation that is gone.
+    db().execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, AbgerechnetPo) VALUES (?, NULL)"),
+                 {zeilen.first().id});
+    posten(999999, "Nein");
+    anlegen.commit();
+
+    auto markenSetzen = [&] {
+        db::Transaction t(db());
+        for (const Zeile& z : zeilen)
+            setzen(z.id, "Abg_Temp", z.marke);
+        t.commit();
+    };
+    auto markenLesen = [&] {
+        QStringList m;
+        db().forEachRow(QStringLiteral("SELECT ID, Abg_Temp FROM tblBelegung ORDER BY ID"), {},
+                        [&](const db::Row& r) {
+                            m << QStringLiteral("%1=%2").arg(r.integer(0)).arg(r.isNull(1) ? QStringLiteral("<Null>")
+                                                                                         : r.text(1));
+                        });
+        return m;
+    };
+    // Every reservation recomputed in one statement.
+    const QString neu = QStringLiteral(
+        "(CASE WHEN tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten) "
+        "AND ((tblBelegung.Abgerechnet = 0 AND tblBelegung.Gelöscht = 0 "
+        "      AND tblBelegung.Belegungsart IN (SELECT BelegungsID FROM tbBelegArten "
+        "                                       WHERE NOT BelegungsArt LIKE 'Angebot')) "
+        "     OR tblBelegung.ID IN (SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja')) "
+        "THEN 'Nein' ELSE 'Ja' END)");
+    markenSetzen();
+    const qint64 alleGeaendert =
+        db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE Abg_Temp IS NOT %1").arg(neu));
+    const QStringList erwartet = markenLesen();
+
+    markenSetzen();
+    EXPECT_EQ(AbgTempAktualisieren(db()), alleGeaendert);
+    EXPECT_EQ(markenLesen(), erwartet);
+    EXPECT_GT(alleGeaendert, 100);
+    EXPECT_EQ(AbgTempAktualisieren(db()), 0);
+
+    // A change since then: only what it touches moves.
+    db().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Nein' WHERE IDBelegung = ?"),
+                 {zeilen.at(1).id});
+    setzen(zeilen.at(2).id, "Abgerechnet", 0);
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE Abg_Temp IS NOT %1").arg(neu));
+    const QStringList nachAenderung = markenLesen();
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID IN (?, ?)"),
+                 {zeilen.at(1).id, zeilen.at(2).id});
+    AbgTempAktualisieren(db());
+    EXPECT_EQ(markenLesen(), nachAenderung);
+}
+
+// Run by the test below in a process of its own: a workstation that holds
+// its write transaction open until it is ended.
+TEST(KindprozessStatuspflege, SchreibtUndHaelt)
+{
+    const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    auto d = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), Datenbankkennwort());
+    test::GemeinsamerStart();
+    db::Transaction t(*d);
+    d->execute(QStringLiteral("UPDATE tblBelegung SET Info = 'gesperrt'"));
+    std::fputs("halte\n", stdout);
+    std::fflush(stdout);
+    std::getchar();
+}
+
+// Marks that are right make the list's open a read: it does not wait for a
+// workstation that is writing.
+TEST_F(Statuspflege, RichtigeMarkenOhneSchreibzugriff)
+{
+    const qint32 g = adresse(QStringLiteral("Lesend"));
+    for (int i = 0; i < 20; ++i)
+        posten(reservierung(g, QDate(2024, 1, 1).addDays(i), QDate(2024, 1, 2).addDays(i)), i % 2 ? "Ja" : "Nein");
+    AbgTempAktualisieren(db());
+    auto kinder = test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessStatuspflege.SchreibtUndHaelt"), pfade.link,
+                                              {{}}, 0);
+    QProcess& kind = *kinder.front();
+    QByteArray aus;
+    for (int i = 0; i < 600 && !aus.contains("halte") && kind.state() != QProcess::NotRunning; ++i) {
+        kind.waitForReadyRead(100);
+        aus += kind.readAllStandardOutput();
+    }
+    ASSERT_TRUE(aus.contains("halte")) << kind.readAllStandardError().toStdString();
+    EXPECT_NO_THROW(EXPECT_EQ(AbgTempAktualisieren(db()), 0));
+    kind.kill();
+    kind.waitForFinished(30000);
+}

@@ -5,6 +5,7 @@
 #include "lists/Listendatei.h"
 #include "lists/Titellisten.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Progress.h"
 #include "platform/Settings.h"
 #include "platform/word/DocumentOutput.h"
 #include "platform/word/MergeData.h"
@@ -121,6 +122,66 @@ TEST_F(Titellisten, MoreThanFiftyRowsAskFirst)
     QFile d(ListenDateiPfad());
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.readAll(), vorher);
+}
+
+namespace {
+
+// Records the runs' progress; cancels at the step abbrechenBei (0: never).
+class Fortschrittsschreiber : public ProgressWatcher {
+public:
+    Fortschrittsschreiber() : m_vorher(setProgressWatcher(this)) {}
+    ~Fortschrittsschreiber() override { setProgressWatcher(m_vorher); }
+    void begin(const QString& text, const QString& caption, qint64 total) override
+    {
+        anfang << QStringLiteral("%1|%2|%3").arg(text, caption).arg(total);
+    }
+    bool step(qint64 done) override
+    {
+        schritte << done;
+        return abbrechenBei == 0 || int(schritte.size()) < abbrechenBei;
+    }
+    void end() override { ++enden; }
+
+    QStringList anfang;
+    QList<qint64> schritte;
+    int enden = 0;
+    int abbrechenBei = 0;
+
+private:
+    ProgressWatcher* m_vorher;
+};
+
+} // namespace
+
+// The export of many rows shows its progress and stops when the user
+// cancels: no file then, and no message.
+TEST_F(Titellisten, ExportZeigtFortschrittUndLaesstSichAbbrechen)
+{
+    const qint32 gast = adresse(QStringLiteral("Fortschritt"));
+    db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) "
+                                "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel) "
+                                "SELECT 1, date('2025-01-01', '+' || i || ' days'), "
+                                "date('2025-01-02', '+' || i || ' days'), ?, 1, 'F' || i FROM n"),
+                 {gast});
+    auto f = laden();
+    Fortschrittsschreiber fortschritt;
+    antworten->reply(MsgResult::OK);
+    f->mnuDatenMitFilterExport->trigger();
+    EXPECT_EQ(fortschritt.anfang, QStringList{QStringLiteral("Die Daten werden exportiert ...|Belegungsdaten|900")});
+    EXPECT_EQ(fortschritt.schritte, QList<qint64>({400, 800, 900}));
+    EXPECT_EQ(fortschritt.enden, 1);
+    EXPECT_EQ(datei().records.size(), 901);
+    ASSERT_EQ(antworten->shown().size(), 2);
+
+    QFile::remove(ListenDateiPfad());
+    fortschritt.schritte.clear();
+    fortschritt.abbrechenBei = 2;
+    antworten->reply(MsgResult::OK);
+    f->mnuDatenMitFilterExport->trigger();
+    EXPECT_EQ(fortschritt.schritte, QList<qint64>({400, 800}));
+    EXPECT_EQ(fortschritt.enden, 2);
+    EXPECT_FALSE(QFile::exists(ListenDateiPfad()));
+    EXPECT_EQ(antworten->shown().size(), 3);
 }
 
 TEST_F(Titellisten, GuestsInTheHouseAndDeparturesOfADay)
