@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 
 #include <QFontMetrics>
+#include <QLine>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -377,8 +378,27 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // the gaps between the rows and in the header.
     for (const Rechteck& m : shMonate)
         rechteckZeichnen(m);
-    for (const Linie& l : linTag)
-        linieZeichnen(l);
+    // The day lines in runs of one colour, each run in one call.
+    {
+        std::vector<QLine> lauf;
+        qint32 laufFarbe = 0;
+        auto ausgeben = [&] {
+            if (lauf.empty())
+                return;
+            p.setPen(QPen(farbe(laufFarbe, pal), 1));
+            p.drawLines(lauf.data(), int(lauf.size()));
+            lauf.clear();
+        };
+        for (const Linie& l : linTag) {
+            if (!l.Geladen || !l.Visible)
+                continue;
+            if (!lauf.empty() && l.BorderColor != laufFarbe)
+                ausgeben();
+            laufFarbe = l.BorderColor;
+            lauf.emplace_back(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+        }
+        ausgeben();
+    }
     zellenZeichnen(p, bereich);
     linieZeichnen(Line1);
     linieZeichnen(Line2);
