@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <exception>
 
@@ -22,7 +23,7 @@ AdressSucheVorwaermer::~AdressSucheVorwaermer()
     Beenden();
 }
 
-void AdressSucheVorwaermer::Starten()
+void AdressSucheVorwaermer::Starten(QWidget* fenster)
 {
     if (QCoreApplication* app = QCoreApplication::instance(); app && !m_horcht) {
         app->installEventFilter(this);
@@ -33,12 +34,14 @@ void AdressSucheVorwaermer::Starten()
     m_feld = 1;
     m_stelle = Indexstelle();
     m_db = Prog().DBBelegung.get();
-    m_takt.start(AnfangMs);
+    m_fenster = fenster;
+    m_takt.start(fenster ? SpaetestensMs : AnfangMs);
 }
 
 void AdressSucheVorwaermer::Beenden()
 {
     m_schritt = Schritt::Fertig;
+    m_fenster.clear();
     m_takt.stop();
     if (QCoreApplication* app = QCoreApplication::instance(); app && m_horcht)
         app->removeEventFilter(this);
@@ -48,6 +51,14 @@ void AdressSucheVorwaermer::Beenden()
 bool AdressSucheVorwaermer::eventFilter(QObject* obj, QEvent* ev)
 {
     switch (ev->type()) {
+    case QEvent::Paint:
+        // The window's first paint: the steps follow it. The timer runs
+        // from the event loop, after the paint has ended.
+        if (m_fenster && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == m_fenster) {
+            m_fenster.clear();
+            m_takt.start(AnfangMs);
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -119,10 +130,10 @@ bool AdressSucheVorwaermer::Weiter()
     return true;
 }
 
-void AdressSucheVorwaermenStarten()
+void AdressSucheVorwaermenStarten(QWidget* hauptfenster)
 {
     static AdressSucheVorwaermer* leser = new AdressSucheVorwaermer(QCoreApplication::instance());
-    leser->Starten();
+    leser->Starten(hauptfenster);
 }
 
 } // namespace kv

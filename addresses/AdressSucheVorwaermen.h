@@ -10,18 +10,22 @@
 // cache and push out the plan's pages.
 //
 // The reads run in short steps (a few hundred entries each) from the event
-// loop, the first shortly after the start, once the plan is painted; any
+// loop, the first shortly after the main window's first paint (they never
+// stand between the start and the painted plan); any
 // key, click or wheel of the user puts the next step off again, so a step
 // never stands in the way of typing. No step keeps a read open between two
 // events (another workstation's commit never waits for it). A failure, a
 // new working database or the end of the reads ends them; they are only
 // ahead reads, nothing depends on them.
 //
-//   AdressSucheVorwaermenStarten();   // once, when the main window is up
+//   AdressSucheVorwaermenStarten(hauptfenster);   // once, when it is shown
 #include "addresses/Adresssuche.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+
+class QWidget;
 
 namespace kv {
 
@@ -32,9 +36,12 @@ class Database;
 class AdressSucheVorwaermer : public QObject {
     Q_OBJECT
 public:
-    // Pause before the first step: the main window's first paint comes
-    // first (a step is short, events are served between steps).
+    // Pause before the first step, counted from the main window's first
+    // paint (a step is short, events are served between steps).
     static constexpr int AnfangMs = 100;
+    // The first step at the latest this long after the start, should the
+    // window never be painted (minimised).
+    static constexpr int SpaetestensMs = 3000;
     // Pause after every input of the user and while a dialog is in front.
     static constexpr int RuheMs = 700;
     // Addresses in name order per step, each with its row (about a
@@ -46,8 +53,11 @@ public:
     explicit AdressSucheVorwaermer(QObject* parent = nullptr);
     ~AdressSucheVorwaermer() override;
 
-    // Starts (again) from the beginning, the first step after AnfangMs.
-    void Starten();
+    // Starts (again) from the beginning, the first step AnfangMs after the
+    // first paint of fenster (after AnfangMs without one).
+    void Starten(QWidget* fenster = nullptr);
+    // True while the reads wait for the window's first paint.
+    bool WartetAufBild() const { return !m_fenster.isNull(); }
     // True while steps are left.
     bool Laeuft() const { return m_schritt != Schritt::Fertig; }
     // One step now (tests): false when none was left.
@@ -68,9 +78,11 @@ private:
     Indexstelle m_stelle;
     const db::Database* m_db = nullptr;
     bool m_horcht = false;   // the event filter is installed
+    QPointer<QWidget> m_fenster;  // its first paint is awaited
 };
 
-// The program's one reader, started (again) when the main window is up.
-void AdressSucheVorwaermenStarten();
+// The program's one reader, started (again) when the main window is up;
+// its first step follows the window's first paint.
+void AdressSucheVorwaermenStarten(QWidget* hauptfenster = nullptr);
 
 } // namespace kv

@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     const QString name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "Kalvora")).fileName();
     if (!kv::Main(name))
         return 0;
-    // The quick search's pages read ahead in idle time after the plan.
-    kv::AdressSucheVorwaermenStarten();
+    // The quick search's pages read ahead in idle time after the plan's
+    // first paint.
+    kv::AdressSucheVorwaermenStarten(kv::frmMain::Instanz());
     return app.exec();
 }

@@ -424,18 +424,17 @@ QList<Figure> planRedrawFigures(const QString& dir)
         notiz += QStringLiteral("no %1-year set in %2: run generate again for those figures\n").arg(kLongYears).arg(lang);
 
     // The program's start and its plan window, in processes of their own.
-    StartErgebnis zehn = startMessen(dir, kStarts, kFensterSchritte, kNachSchreiben);
+    // (The start figures themselves: "start", startFigures below.)
+    StartErgebnis zehn = startMessen(dir, 1, kFensterSchritte, kNachSchreiben);
     zehn.fenster.name = QStringLiteral("plan window 121 days");
-    zehn.start.name = QStringLiteral("start to plan");
     zehn.commit.name = QStringLiteral("plan window after another workstation's commit");
-    figures << zehn.fenster << zehn.start << zehn.commit;
+    figures << zehn.fenster << zehn.commit;
     notiz += zehn.notiz;
     if (langDa) {
-        StartErgebnis vierzig = startMessen(lang, kStarts, kFensterSchritte, kNachSchreiben);
-        vierzig.start.name = QStringLiteral("start to plan, %1 years").arg(kLongYears);
+        StartErgebnis vierzig = startMessen(lang, 1, kFensterSchritte, kNachSchreiben);
         vierzig.fenster.name = QStringLiteral("plan window 121 days, %1 years").arg(kLongYears);
         vierzig.commit.name = QStringLiteral("plan window after another workstation's commit, %1 years").arg(kLongYears);
-        figures << vierzig.start << vierzig.fenster << vierzig.commit;
+        figures << vierzig.fenster << vierzig.commit;
         notiz += vierzig.notiz;
     }
     // Every room shown (the workstation's row count set to all 60): the
@@ -473,6 +472,28 @@ QList<Figure> planRedrawFigures(const QString& dir)
 }
 
 const int registriert = registerFigures("planredraw", &planRedrawFigures);
+
+// The program's start to its painted plan, each start a new process: on the
+// ten-year set and on the forty-year set.
+QList<Figure> startFigures(const QString& dir)
+{
+    QString notiz;
+    StartErgebnis zehn = startMessen(dir, kStarts, 0);
+    zehn.start.name = QStringLiteral("start to plan");
+    QList<Figure> figures{zehn.start};
+    notiz += zehn.notiz;
+    const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
+    if (QFile::exists(QDir(lang).filePath(QStringLiteral("Zentral.mdb")))) {
+        StartErgebnis vierzig = startMessen(lang, kStarts, 0);
+        vierzig.start.name = QStringLiteral("start to plan, %1 years").arg(kLongYears);
+        figures << vierzig.start;
+        notiz += vierzig.notiz;
+    }
+    std::fprintf(stderr, "%s", qPrintable(notiz));
+    return figures;
+}
+
+const int startRegistriert = registerFigures("start", &startFigures);
 
 } // namespace
 

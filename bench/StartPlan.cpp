@@ -67,9 +67,13 @@ void pointSettingsAtSet(const QString& dir)
     const QDir d(dir);
     const QString app = QString::fromLatin1(kSettingsApp);
     const QString section = QString::fromLatin1(kStartupSection);
-    SaveSetting(app, section, n.SchluesselZentral, d.filePath(n.DBNameZentral));
-    SaveSetting(app, section, n.SchluesselPfad, d.filePath(n.DBNameBelegung));
-    SaveSetting(app, section, n.SchluesselBeispielPfad, d.filePath(n.DBNameBeispiel));
+    // Each written only when it differs: a write of the settings file waits
+    // for the disk, and the start measured would count it.
+    for (const auto& [name, datei] : {std::pair{n.SchluesselZentral, n.DBNameZentral},
+                                      std::pair{n.SchluesselPfad, n.DBNameBelegung},
+                                      std::pair{n.SchluesselBeispielPfad, n.DBNameBeispiel}})
+        if (GetSetting(app, section, name) != d.filePath(datei))
+            SaveSetting(app, section, name, d.filePath(datei));
 }
 
 int startOnce(const QString& dir, int windowSteps)

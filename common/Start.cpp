@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Writable.h"
+#include "platform/db/KeyCache.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -348,7 +349,16 @@ bool Main(const QString& Programmname)
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
-        StartupSpeichern(p.SchluesselLokalDB, LokalDBPfad());
+        // Written only when it changed: every write of the settings file
+        // waits for the disk.
+        if (StartupWert(p.SchluesselLokalDB) != LokalDBPfad())
+            StartupSpeichern(p.SchluesselLokalDB, LokalDBPfad());
+
+        // The keys of the files the start opens (link database, central and
+        // main database, the workstation store) are derived side by side
+        // first: the opens below then find them ready.
+        db::deriveKeysAhead(
+            {LokalDBPfad(), zentral, haupt, ImProgrammordner(p.DBNameBeispiel)}, Datenbankkennwort());
 
         // The link database first: the files it attaches are then probed
         // through its connection, so that each file is opened once per

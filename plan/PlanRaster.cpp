@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 
 #include <QFontMetrics>
+#include <QLine>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -208,10 +209,91 @@ int PlanRaster::SpaltenfeldUnter(const std::vector<Beschriftung>& set, const QPo
     return -1;
 }
 
+QRegion PlanRaster::Elementbereich() const
+{
+    const double s = pixelProTwip();
+    // The widest character of each font: a caption may run past its box
+    // (left-aligned to the right, centred to both sides).
+    static const int zeichenbreite[3] = {QFontMetrics(schrift(Schrift::Normal)).maxWidth(),
+                                         QFontMetrics(schrift(Schrift::NormalFett)).maxWidth(),
+                                         QFontMetrics(schrift(Schrift::Klein)).maxWidth()};
+    static const int zeilenhoehe = std::max({QFontMetrics(schrift(Schrift::Normal)).height(),
+                                             QFontMetrics(schrift(Schrift::NormalFett)).height(),
+                                             QFontMetrics(schrift(Schrift::Klein)).height()});
+    auto linie = [&](const Linie& l) {
+        if (!l.Geladen || !l.Visible)
+            return QRect();
+        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s));
+        const QPoint b(qRound(l.X2 * s), qRound(l.Y2 * s));
+        return QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    };
+    auto rechteck = [&](const auto& r) {
+        if (!r.Geladen || !r.Visible)
+            return QRect();
+        return pixel(r.Left, r.Top, r.Width, r.Height).adjusted(-1, -1, 1, 1);
+    };
+    auto text = [&](const Beschriftung& b) {
+        if (!b.Geladen || !b.Visible)
+            return QRect();
+        QRect px = pixel(b.Left, b.Top, b.Width, b.Height);
+        int ueber = 20;
+        if (!b.Caption.isEmpty())
+            ueber += std::max(0, int(b.Caption.size()) * zeichenbreite[int(b.Font)] + 4 - px.width());
+        return px.adjusted(-ueber, -4 - zeilenhoehe, ueber, 4 + zeilenhoehe);
+    };
+    QRegion bereich;
+    // The large sets as one rectangle each, the few elements of the rest
+    // each on its own (the buttons between them stay out).
+    auto menge = [&](const auto& set, const auto& eines) {
+        QRect r;
+        for (const auto& e : set)
+            r |= eines(e);
+        bereich += r;
+    };
+    auto einzeln = [&](const auto& set, const auto& eines) {
+        for (const auto& e : set)
+            if (const QRect r = eines(e); !r.isEmpty())
+                bereich += r;
+    };
+    menge(shMonate, rechteck);
+    menge(linTag, linie);
+    menge(Tag1, rechteck);
+    menge(lblTagOben, text);
+    menge(lblTagUnten, text);
+    menge(lblZimmerNr, text);
+    menge(txtSpalte1, text);
+    menge(txtSpalte2, text);
+    einzeln(lbMonat, text);
+    einzeln(linMonday, linie);
+    einzeln(lblMonday, text);
+    einzeln(linTeilung, linie);
+    for (const Linie* l : {&Line1, &Line2, &Line3})
+        bereich += linie(*l);
+    bereich += text(lblKuerzel);
+    return bereich;
+}
+
+void PlanRaster::Neuzeichnen()
+{
+    const QRegion jetzt = Elementbereich();
+    if (!m_bereichBekannt) {
+        update();
+    } else {
+        update(m_elementbereich.united(jetzt));
+    }
+    m_elementbereich = jetzt;
+    m_bereichBekannt = true;
+}
+
 void PlanRaster::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect bereich = event->rect();
+    // A paint of the whole widget shows what the elements cover now.
+    if (bereich.contains(rect())) {
+        m_elementbereich = Elementbereich();
+        m_bereichBekannt = true;
+    }
     const QPalette& pal = palette();
     const double s = pixelProTwip();
 
@@ -296,8 +378,27 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // the gaps between the rows and in the header.
     for (const Rechteck& m : shMonate)
         rechteckZeichnen(m);
-    for (const Linie& l : linTag)
-        linieZeichnen(l);
+    // The day lines in runs of one colour, each run in one call.
+    {
+        std::vector<QLine> lauf;
+        qint32 laufFarbe = 0;
+        auto ausgeben = [&] {
+            if (lauf.empty())
+                return;
+            p.setPen(QPen(farbe(laufFarbe, pal), 1));
+            p.drawLines(lauf.data(), int(lauf.size()));
+            lauf.clear();
+        };
+        for (const Linie& l : linTag) {
+            if (!l.Geladen || !l.Visible)
+                continue;
+            if (!lauf.empty() && l.BorderColor != laufFarbe)
+                ausgeben();
+            laufFarbe = l.BorderColor;
+            lauf.emplace_back(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+        }
+        ausgeben();
+    }
     zellenZeichnen(p, bereich);
     linieZeichnen(Line1);
     linieZeichnen(Line2);

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QHash>
 #include <QPair>
+#include <QRegion>
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
@@ -174,8 +175,13 @@ public:
     // Hides the floating short-text label (the pointer left the cells).
     void KuerzelVerbergen();
 
-    // Asks for a repaint after the arrays changed.
-    void Neuzeichnen() { update(); }
+    // Asks for a repaint after the arrays changed: of what the elements
+    // covered at the last call and cover now, so that the window's other
+    // controls on the widget outside the plan are not painted again.
+    void Neuzeichnen();
+    // The part of the widget the shown elements cover (pixels), their texts
+    // included.
+    QRegion Elementbereich() const;
     // Asks for a repaint of a part of the widget (pixels).
     void Neuzeichnen(const QRegion& teil) { update(teil); }
 
@@ -217,6 +223,8 @@ private:
     void zellenZeichnen(QPainter& p, const QRect& bereich);
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
+    QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
+    bool m_bereichBekannt = false;
     int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down
     int m_gedrueckterZimmerLabel = -1;
 };

@@ -568,8 +568,12 @@ void frmMain::Form_Load()
         AufDenBildschirm(m_layout, Bildschirmbreite());
         Anordnen();
         setBusyPointer(false);
-        SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), P.SchluesselLokalDB,
-                    QDir::toNativeSeparators(programFolder() + QLatin1Char('/') + P.DBNameLokal));
+        // Written only when it changed: a write of the settings file waits
+        // for the disk.
+        const QString lokal = QDir::toNativeSeparators(programFolder() + QLatin1Char('/') + P.DBNameLokal);
+        const QString app = QString::fromLatin1(kSettingsApp), abschnitt = QString::fromLatin1(kStartupSection);
+        if (GetSetting(app, abschnitt, P.SchluesselLokalDB) != lokal)
+            SaveSetting(app, abschnitt, P.SchluesselLokalDB, lokal);
     } catch (const std::exception& e) {
         if (!m_entladen)
             FehlerMelden(e);

@@ -9,13 +9,18 @@
 // file, its format and its password stay exactly as they are. Should the
 // derivation ever not agree with the engine's (another engine build), the
 // first refused key shows it and the password is handed over as before.
+#include "platform/db/KeyCache.h"
 #include "platform/db/DbInternal.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMutex>
+#include <QSet>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <thread>
+#include <vector>
 
 namespace kv::db {
 
@@ -51,6 +56,36 @@ Cache& cache()
     return c;
 }
 
+// The file's salt, or empty when it has none to read (missing, too short).
+QByteArray saltOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
+
+QByteArray entryFor(const QByteArray& salt, const QByteArray& password)
+{
+    return salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
+}
+
+// The engine's derivation; empty when it failed. Needs no lock: it reads
+// and writes nothing shared.
+QByteArray derive(const QByteArray& salt, const QByteArray& password)
+{
+    unsigned char key[kKeyBytes];
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes, kRounds,
+                          EVP_sha1(), kKeyBytes, key)
+        != 1)
+        return {};
+    QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
+    OPENSSL_cleanse(key, sizeof key);
+    return raw;
+}
+
 } // namespace
 
 QByteArray derivedKey(const QString& path, const QByteArray& password)
@@ -62,31 +97,66 @@ QByteArray derivedKey(const QString& path, const QByteArray& password)
     c.refusedWasTakenIn = false;
     if (c.agreement == Agreement::Disagrees)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray salt = file.read(kSaltBytes);
-    if (salt.size() != kSaltBytes)
+    const QByteArray salt = saltOf(path);
+    if (salt.isEmpty())
         return {};
     const QString name = canonicalKey(path);
-    const QByteArray entry = salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
+    const QByteArray entry = entryFor(salt, password);
     c.lastUsed.insert(name, entry);
     // A file replaced meanwhile (a restore, a copy) carries another salt and
     // so finds another entry.
     const auto it = c.entries.constFind(entry);
     if (it != c.entries.constEnd())
         return it->key;
-    unsigned char key[kKeyBytes];
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes, kRounds,
-                          EVP_sha1(), kKeyBytes, key)
-        != 1)
+    const QByteArray raw = derive(salt, password);
+    if (raw.isEmpty())
         return {};
     ++c.derivations;
-    const QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
-    OPENSSL_cleanse(key, sizeof key);
     c.entries.insert(entry, Entry{raw, false});
     return raw;
+}
+
+void deriveKeysAhead(const QStringList& paths, const QString& kennwort)
+{
+    const QByteArray password = kennwort.toUtf8();
+    if (password.isEmpty())
+        return;
+    Cache& c = cache();
+    // The salts of the files whose keys are not kept yet, each once (copies
+    // of one file share a key).
+    QList<QByteArray> salts;
+    {
+        const QMutexLocker lock(&c.mutex);
+        if (c.agreement == Agreement::Disagrees)
+            return;
+        QSet<QByteArray> gesehen;
+        for (const QString& path : paths) {
+            const QByteArray salt = path.isEmpty() ? QByteArray() : saltOf(path);
+            if (salt.isEmpty() || c.entries.contains(entryFor(salt, password)) || gesehen.contains(salt))
+                continue;
+            gesehen.insert(salt);
+            salts << salt;
+        }
+    }
+    if (salts.isEmpty())
+        return;
+    // One derivation per thread, the first on this one; every thread has
+    // ended before the keys are kept.
+    std::vector<QByteArray> keys(std::size_t(salts.size()));
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(keys.size() - 1);
+        for (std::size_t i = 1; i < keys.size(); ++i)
+            threads.emplace_back([&keys, &salts, &password, i] { keys[i] = derive(salts.at(qsizetype(i)), password); });
+        keys[0] = derive(salts.at(0), password);
+    }
+    const QMutexLocker lock(&c.mutex);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].isEmpty())
+            continue;
+        ++c.derivations;
+        c.entries.insert(entryFor(salts[qsizetype(i)], password), Entry{keys[i], false});
+    }
 }
 
 QByteArray derivedKeysExport()

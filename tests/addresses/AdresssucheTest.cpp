@@ -223,6 +223,9 @@ TEST_F(Adresssuche, BothFormsGiveTheSamePagesInNameOrder)
 
 #include "addresses/AdressSucheVorwaermen.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
 // The reads ahead of the first search: each field's index in steps to its
@@ -259,6 +262,23 @@ TEST_F(Adresssuche, ReadsAheadStepThroughEachIndexAndEnd)
     // ends the reads).
     EXPECT_EQ(schritte, 7);
     EXPECT_FALSE(leser.Laeuft());
+
+    // Started with the main window, the reads wait for its first paint.
+    {
+        QWidget fenster;
+        fenster.resize(200, 100);
+        leser.Starten(&fenster);
+        EXPECT_TRUE(leser.WartetAufBild());
+        QApplication::processEvents();
+        EXPECT_TRUE(leser.WartetAufBild());
+        fenster.show();
+        // Shown, the window is painted from the event loop.
+        for (int runde = 0; runde < 50 && leser.WartetAufBild(); ++runde)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(leser.WartetAufBild());
+        while (leser.Weiter())
+            ;
+    }
 
     leser.Starten();
     const auto vorher = kv::Prog().DBBelegung;

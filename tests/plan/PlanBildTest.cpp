@@ -5,7 +5,10 @@
 
 #include "platform/Colour.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QScreen>
 #include <QPixmap>
 
 using namespace kv;
@@ -177,5 +180,66 @@ TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
         EXPECT_TRUE(bild.save(QString::fromLocal8Bit(ziel), "PNG"));
     }
 
+    haus.db.reset();
+}
+
+// After the window moves on, only what the plan's elements cover is painted
+// again: a control on the widget outside them is not, and the screen shows
+// exactly the picture of the whole widget painted anew.
+TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
+{
+    const QDate heute(2024, 7, 10);
+    Gasthaus haus(heute);
+    ProgrammFuellen(10, 35, 10, 320);
+    Programmzustand& P = Prog();
+    P.DBBelegung = haus.db;
+    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
+    PlanAufbau a;
+    a.Bauen(1);
+    PlanRaster& r = *a.raster;
+    a.plan.subReservierungen(P.PlanAnfang.date(), P.PlanTage);
+    KopfZeichnen(r, P.PlanAnfang.date(), P.PlanTage, heute);
+
+    const QRect flaeche = r.pixel(0, 0, r.Line1.X2 + 400, r.lblTagUnten[0].Top + 1700);
+    r.resize(flaeche.size());
+    QPushButton knopf(QStringLiteral("Neu"), &r);
+    knopf.setGeometry(r.pixel(2000, r.lblTagUnten[0].Top + 1100, 1200, 400));
+    int knopfGemalt = 0;
+    struct Zaehler : QObject {
+        int* n;
+        explicit Zaehler(int* z) : n(z) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*n;
+            return false;
+        }
+    } zaehler(&knopfGemalt);
+    knopf.installEventFilter(&zaehler);
+    r.show();
+    for (int runde = 0; runde < 50 && knopfGemalt == 0; ++runde)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(knopfGemalt, 0);
+
+    // A week on with the floating label shown, then a week on with it hidden.
+    for (int schritt = 1; schritt <= 2; ++schritt) {
+        knopfGemalt = 0;
+        const QDate anfang = P.PlanAnfang.date().addDays(7);
+        P.PlanAnfang = QDateTime(anfang, QTime(9, 15));
+        r.lblKuerzel.Caption = QStringLiteral("Eine lange schwebende Beschriftung");
+        // Below the grid, where nothing else of the plan lies.
+        r.lblKuerzel.Left = r.Tag1[3].Left;
+        r.lblKuerzel.Top = r.lblTagUnten[0].Top + 400;
+        r.lblKuerzel.Visible = schritt == 1;
+        a.plan.subReservierungen(anfang, P.PlanTage);
+        KopfZeichnen(r, anfang, P.PlanTage, heute);
+        r.Neuzeichnen();
+        QApplication::processEvents();
+        EXPECT_EQ(knopfGemalt, 0) << schritt;
+        const QImage schirm = r.screen()->grabWindow(r.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(schirm.size(), ganz.size());
+        EXPECT_TRUE(schirm == ganz) << schritt;
+    }
     haus.db.reset();
 }

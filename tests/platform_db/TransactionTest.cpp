@@ -1,6 +1,7 @@
 // Write transactions that lock only the files of the tables they name, and
 // the derived key that spares a second open of a file its key derivation.
 #include "platform/db/Database.h"
+#include "platform/db/KeyCache.h"
 #include "platform/db/DbInternal.h"
 #include "tests/support/Arbeitsplaetze.h"
 
@@ -352,6 +353,41 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
     EXPECT_EQ(sqlite3_column_int(st, 0), 1);
     sqlite3_finalize(st);
     sqlite3_close_v2(h);
+}
+
+// The start derives its files' keys side by side before it opens them: the
+// opens then derive nothing, a copy shares its original's key, a missing
+// file is passed over, and the keys are the engine's (the files open and
+// read as before).
+TEST_F(Transaktion, SchluesselImVorausNebeneinanderAbgeleitet)
+{
+    const Dateien d = dateienAnlegen(dir);
+    Workspace& ws = Workspace::instance();
+    ws.closeAll();
+    // Fresh salts: a new file put in place of each, unknown to the cache.
+    for (const QString& pfad : {d.zentral, d.haupt}) {
+        ASSERT_TRUE(QFile::remove(pfad));
+        ws.createDatabase(pfad, kPw)->createTable({"tbNeu", {feld("ID", FieldType::Long)}, {}});
+    }
+    ws.closeAll();
+    const QString kopie = dir.filePath("Kopie.mdb");
+    ASSERT_TRUE(QFile::copy(d.zentral, kopie));
+
+    const int vorher = keyDerivations();
+    deriveKeysAhead({d.zentral, d.haupt, kopie, dir.filePath("fehlt.mdb"), QString(), d.zentral}, kPw);
+    EXPECT_EQ(keyDerivations() - vorher, 2);
+    deriveKeysAhead({d.zentral, d.haupt}, kPw);  // kept: nothing derived again
+    EXPECT_EQ(keyDerivations() - vorher, 2);
+
+    for (const QString& pfad : {d.zentral, d.haupt, kopie}) {
+        EXPECT_EQ(ws.probe(pfad, kPw, "tbNeu"), OpenStatus::Ok) << pfad.toStdString();
+        ws.closeAll();
+    }
+    EXPECT_EQ(keyDerivations() - vorher, 2);
+    // Another password derives its own keys and is refused as ever.
+    deriveKeysAhead({d.zentral}, "falsch");
+    EXPECT_EQ(ws.probe(d.zentral, "falsch", "tbNeu"), OpenStatus::CannotOpen);
+    EXPECT_EQ(ws.probe(d.zentral, kPw, "tbNeu"), OpenStatus::Ok);
 }
 
 // How many descriptors of this process point at the file.
