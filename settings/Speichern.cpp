@@ -1,5 +1,7 @@
 #include "settings/Speichern.h"
 
+#include "settings/Tabdaten.h"
+
 #include "common/Einstellungswerte.h"
 
 #include <algorithm>
@@ -138,16 +140,53 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
     return farben;
 }
 
-void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte)
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen)
 {
     db::Transaction t(arbeit);
+    QMap<QString, QString> schreiben = texte;
+    if (geladen) {
+        // Against the blocks as the tab loaded them.
+        static const QMap<QString, QString> namen{
+            {QStringLiteral("Absender1"), QStringLiteral("Absender")},
+            {QStringLiteral("Absender2"), QStringLiteral("Absender")},
+            {QStringLiteral("Absender3"), QStringLiteral("Absender")},
+            {QStringLiteral("Absender5"), QStringLiteral("Absender")},
+            {QStringLiteral("PLZ"), QStringLiteral("Absender")},
+            {QStringLiteral("Bank"), QStringLiteral("Bankverbindung")},
+            {QStringLiteral("FAX"), QStringLiteral("Fax")},
+            {QStringLiteral("EMAIL"), QStringLiteral("E-Mail")},
+            {QStringLiteral("DruckAnzahl"), QStringLiteral("Anz. Ausdrucke")},
+            {QStringLiteral("Brieftext"), QStringLiteral("Rechnungstext unterhalb der Rechnung")}};
+        const QMap<QString, QString> jetzt = TexteLesen(arbeit);
+        QStringList konflikte;
+        for (auto it = texte.constBegin(); it != texte.constEnd(); ++it) {
+            const QString& k = it.key();
+            const bool eigene = it.value() != geladen->Gezeigt.value(k);
+            const bool dort = jetzt.contains(k) != geladen->Gespeichert.contains(k)
+                              || jetzt.value(k) != geladen->Gespeichert.value(k);
+            if (!eigene || dort)
+                schreiben.remove(k);
+            const QString name = namen.value(k, k);
+            if (eigene && dort && it.value() != jetzt.value(k) && !konflikte.contains(name))
+                konflikte << name;
+        }
+        if (!konflikte.isEmpty())
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Die Texte wurden inzwischen an einem anderen Arbeitsplatz geändert, "
+                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
+                                  + konflikte.join(QStringLiteral(", "))
+                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                                   "Fenster. Schließen Sie die Einstellungen ohne zu speichern und "
+                                                   "öffnen Sie sie erneut, um den neuen Stand zu sehen."),
+                              0, 3197);
+    }
     if (arbeit.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTexte WHERE Textbaustein = ? COLLATE BINARY"),
                       {QStringLiteral("Steuernummer")})
             .toInt()
         == 0)
         arbeit.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
                        {QStringLiteral("Steuernummer"), texte.value(QStringLiteral("Steuernummer"))});
-    for (auto it = texte.constBegin(); it != texte.constEnd(); ++it)
+    for (auto it = schreiben.constBegin(); it != schreiben.constEnd(); ++it)
         arbeit.execute(QStringLiteral("UPDATE tblTexte SET Inhalt = ? WHERE Textbaustein = ? COLLATE BINARY"),
                        {it.value(), it.key()});
     t.commit();

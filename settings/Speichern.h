@@ -47,10 +47,19 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
 QString Namensfeld(const QString& name);
 
 // ---- texts tab ----
+// The text blocks as the tab loaded them: the fields' texts as shown, and
+// the stored blocks as read (a missing block is absent).
+struct Textstand {
+    QMap<QString, QString> Gezeigt;
+    QMap<QString, QString> Gespeichert;
+};
 // Writes the text blocks of the tab by their exact key (other blocks stay as
 // they are; of the missing ones only 'Steuernummer' is created); one
-// transaction.
-void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte);
+// transaction. With `geladen`, only the blocks the user changed against it
+// are written; a block another workstation changed since is kept, and one
+// changed on both sides (to different texts) throws a DbError whose message
+// names the fields (nothing written).
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen = nullptr);
 // Workstation row 'mitAdresse' F1: "0" with the sender, "1" without.
 void MitAdresseSchreiben(db::Database& arbeitsplatz, bool mitAbsender);
 

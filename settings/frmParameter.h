@@ -18,6 +18,7 @@
 // a room to another position).
 #include "common/clsDoppAnf.h"
 #include "settings/Feldregeln.h"
+#include "settings/Speichern.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,6 +198,8 @@ public:
     void subAnzeige();
     void subFarben();
     void subTexte();
+    // The texts tab's blocks as its fields hold them.
+    QMap<QString, QString> TexteAusFenster() const;
     void WaescheFruehstueckAuslesen();   // "WäscheFrühstückAuslesen"
     void WaescheEinstellungenSpeichern();
     void WaehrungSpeichern();
@@ -353,6 +356,9 @@ private:
     QHash<QWidget*, QString> m_hilfe;
     int m_gezeigterTab = 0;
     bool m_entladen = false;
+    // The texts tab as loaded (or last saved): its save writes only what the
+    // user changed.
+    std::optional<Textstand> m_textstand;
     std::unique_ptr<clsDoppAnf> m_doppAnf;
 
     // The snapshot, one group per tab.

@@ -290,11 +290,29 @@ void frmParameter::subTexte()
             if (it != texte.constEnd())
                 feld->setText(*it);
         }
+        m_textstand = Textstand{TexteAusFenster(), texte};
         const bool mit = MitAdresseLesen(*arbeitsplatzdatenbank());
         OptionWaehlen(optAbsender, mit ? 0 : 1);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+}
+
+QMap<QString, QString> frmParameter::TexteAusFenster() const
+{
+    return {{QStringLiteral("Absender1"), fldAbsender1->text()},
+            {QStringLiteral("Absender2"), fldAbsender2->text()},
+            {QStringLiteral("Absender3"), fldAbsender3->text()},
+            {QStringLiteral("Absender5"), fldAbsender5->text()},
+            {QStringLiteral("Bank"), fldAbsender4->text()},
+            {QStringLiteral("Steuernummer"), txtSteuernummer->text()},
+            {QStringLiteral("DruckAnzahl"), fldDruckAnzahl->text()},
+            {QStringLiteral("PLZ"), fldPLZ->text()},
+            {QStringLiteral("Brieftext"), fldBrieftext->text()},
+            {QStringLiteral("Telefon"), fldTelefon->text()},
+            {QStringLiteral("FAX"), fldFax->text()},
+            {QStringLiteral("EMAIL"), fldEmail->text()},
+            {QStringLiteral("Internet"), fldInternet->text()}};
 }
 
 // ------------------------------------------------ laundry, meals, currency

@@ -77,21 +77,10 @@ bool frmParameter::TabSpeichern(int intTab)
             case 2: {
                 if (fldDruckAnzahl->text().isEmpty())
                     fldDruckAnzahl->setText(QStringLiteral("2"));
-                const QMap<QString, QString> texte{
-                    {QStringLiteral("Absender1"), fldAbsender1->text()},
-                    {QStringLiteral("Absender2"), fldAbsender2->text()},
-                    {QStringLiteral("Absender3"), fldAbsender3->text()},
-                    {QStringLiteral("Absender5"), fldAbsender5->text()},
-                    {QStringLiteral("Bank"), fldAbsender4->text()},
-                    {QStringLiteral("Steuernummer"), txtSteuernummer->text()},
-                    {QStringLiteral("DruckAnzahl"), fldDruckAnzahl->text()},
-                    {QStringLiteral("PLZ"), fldPLZ->text()},
-                    {QStringLiteral("Brieftext"), fldBrieftext->text()},
-                    {QStringLiteral("Telefon"), fldTelefon->text()},
-                    {QStringLiteral("FAX"), fldFax->text()},
-                    {QStringLiteral("EMAIL"), fldEmail->text()},
-                    {QStringLiteral("Internet"), fldInternet->text()}};
-                TexteSchreiben(Arbeitsdatenbank(), texte);
+                const QMap<QString, QString> texte = TexteAusFenster();
+                TexteSchreiben(Arbeitsdatenbank(), texte, m_textstand ? &*m_textstand : nullptr);
+                // What was saved is what the next save compares with.
+                m_textstand = Textstand{texte, TexteLesen(Arbeitsdatenbank())};
                 P.AnzahlAusdrucke = int(Val(fldDruckAnzahl->text()));
                 MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
                 break;

@@ -193,6 +193,43 @@ TEST_F(Speicherntest, TexteNurDieDreizehnBausteine)
     EXPECT_EQ(zeile(*arbeitsplatz, QStringLiteral("mitAdresse"), 1), "1");
 }
 
+// Another workstation changed a text block while the tab was open: a save of
+// other fields keeps it; the same field changed here too refuses the save
+// with the field's label and keeps the input.
+TEST_F(Speicherntest, TexteEinesAnderenArbeitsplatzesBleibenOderAbgewiesen)
+{
+    for (auto [k, v] : {std::pair{"Telefon", "0421"}, std::pair{"FAX", "0422"}})
+        lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                       {QString::fromUtf8(k), QString::fromUtf8(v)});
+    auto inhalt = [&](const char* k) {
+        return text(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = ?"), {QString::fromUtf8(k)});
+    };
+    auto anderer = [&](const char* wert) {
+        lokal->execute(QStringLiteral("UPDATE tblTexte SET Inhalt = ? WHERE Textbaustein = 'Telefon'"),
+                       {QString::fromUtf8(wert)});
+    };
+    frmParameter& f = oeffnen(2);
+    anderer("0431");
+    f.fldFax->setText(QStringLiteral("0500"));
+    f.cmdUebernehmen->click();
+    EXPECT_EQ(inhalt("Telefon"), "0431");
+    EXPECT_EQ(inhalt("FAX"), "0500");
+
+    anderer("0441");
+    f.fldTelefon->setText(QStringLiteral("0600"));
+    f.fldFax->setText(QStringLiteral("0700"));
+    const qsizetype vorher = antworten->shownTexts().size();
+    f.cmdUebernehmen->click();
+    ASSERT_EQ(antworten->shownTexts().size(), vorher + 1);
+    EXPECT_TRUE(antworten->shownTexts().last().startsWith(
+        QStringLiteral("Die Texte wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die "
+                       "Sie hier auch geändert haben: Telefon.")))
+        << antworten->shownTexts().last().toStdString();
+    EXPECT_EQ(inhalt("Telefon"), "0441");
+    EXPECT_EQ(inhalt("FAX"), "0500");
+    EXPECT_EQ(f.fldTelefon->text(), "0600");
+}
+
 // ------------------------------------------------------------ tabs 3 and 4
 
 TEST_F(Speicherntest, ZimmerUndZusatzregisterSpeichernNurIhrenDatensatz)
