@@ -40,7 +40,8 @@ struct RechnungspostenAufruf {
     QString Vorname;        // the editor's first-name box
     QString Gastname;       // the text of its guest combo box
     QString Preis;          // the text of its price box (German number)
-    double MwStSatz = 0;    // the standard VAT rate in percent
+    double MwStSatz = 0;    // the standard VAT rate in percent (the stay's)
+    double MwStSatzZusatz = 0;  // the rate of the extra charges: the highest rate valid today
     int Druckanzahl = 1;    // the sender data's number of copies
 };
 

@@ -156,13 +156,14 @@ void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr)
 
 void StandardSteuersaetzeSchreiben(db::Database& d)
 {
-    // The German rates since 01.01.2007: 19 % standard, 7 % reduced (the
-    // stay itself since 2010).
+    // The German rates since 01.01.2007: 19 % and 7 %. The standard rate
+    // is the one stays are billed at: 7 % for lodging. Articles keep the
+    // rate they name.
     db::Transaction t(d);
     const QDate seit(2007, 1, 1);
     d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz, GUeltigseit, "
                              "Standard) VALUES (1, 19, ?, ?), (2, 7, ?, ?)"),
-              {seit, true, seit, false});
+              {seit, false, seit, true});
     t.commit();
 }
 

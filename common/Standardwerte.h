@@ -21,8 +21,8 @@ QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr);
 // Writes them into tbFeiertage.
 void StandardFeiertageSchreiben(db::Database& d, int vonJahr, int bisJahr);
 // The VAT rates a new house starts with (tbSteuerschluessel of the central
-// database): 19 % as the standard rate and 7 % beside it, both valid since
-// 01.01.2007.
+// database): 19 % (key 1) and 7 % (key 2), both valid since 01.01.2007; 7 %
+// is the standard rate, the one stays are billed at.
 void StandardSteuersaetzeSchreiben(db::Database& d);
 // Writes the holidays into tbFeiertage in their order, keys from 1, in one
 // transaction.

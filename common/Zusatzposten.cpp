@@ -11,20 +11,21 @@ Dokumentwerte& DokumentGlobal()
     return w;
 }
 
-void ZusatzpostenSummen(Zusatzposten& z, double gesamt, double mwstSatz)
+void ZusatzpostenSummen(Zusatzposten& z, double aufenthalt, double mwstSatz, double zusatz, double mwstSatzZusatz)
 {
     // Each figure is taken as printed (to the cent) before the next is
     // computed from it.
-    const double brutto = db::money::round2(gesamt);
+    const double extra = db::money::round2(zusatz);
+    const double brutto = db::money::round2(aufenthalt + extra);
     const double euro = db::money::round2(brutto * kEuroFaktor);
+    const double euroExtra = db::money::round2(extra * kEuroFaktor);
     // The VAT contained in a gross amount; a rate of -100 would divide by 0.
-    auto anteil = [mwstSatz](double brutto) {
-        return mwstSatz == -100.0 ? 0.0 : brutto / (100.0 + mwstSatz) * mwstSatz;
-    };
+    auto anteil = [](double brutto, double satz) { return satz == -100.0 ? 0.0 : brutto / (100.0 + satz) * satz; };
     z.GesamtDM = germanNumber(brutto);
     z.GesamtEuro = germanNumber(euro);
-    z.MWSTDM = germanNumber(db::money::round2(anteil(brutto)));
-    z.MWSTEuro = germanNumber(db::money::round2(anteil(euro)));
+    z.MWSTDM = germanNumber(db::money::round2(anteil(brutto - extra, mwstSatz) + anteil(extra, mwstSatzZusatz)));
+    z.MWSTEuro =
+        germanNumber(db::money::round2(anteil(euro - euroExtra, mwstSatz) + anteil(euroExtra, mwstSatzZusatz)));
 }
 
 void ZusatzpostenLeeren(Zusatzposten& z)

@@ -46,10 +46,14 @@ Dokumentwerte& DokumentGlobal();
 // DM to euro, the fixed conversion rate of the documents.
 inline constexpr double kEuroFaktor = 0.51129;
 
-// Fills the four totals from a gross total at a VAT rate in percent: the
-// total, its euro equivalent, and the VAT contained in each, formatted
-// "###,##0.00".
-void ZusatzpostenSummen(Zusatzposten& z, double gesamt, double mwstSatz);
+// Fills the four totals from the gross price of the stay at the standard VAT
+// rate (percent) and the gross extra charges at their own rate: the total,
+// its euro equivalent, and the VAT contained in each, formatted
+// "###,##0.00". The stay is billed at the standard rate; telephone, drinks,
+// restaurant, minibar and other charges are not lodging and take the rate
+// given for them.
+void ZusatzpostenSummen(Zusatzposten& z, double aufenthalt, double mwstSatz, double zusatz = 0,
+                        double mwstSatzZusatz = 0);
 
 // Empties the ten amount and text fields and the guest's name: a document
 // without extra charges.

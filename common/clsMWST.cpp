@@ -130,6 +130,12 @@ double clsMWST::MwSTSSatztandardVonDatum(const QString& SDatum)
     return s.isEmpty() ? 0 : s.first().steuersatz;
 }
 
+double clsMWST::HoechsterSatzVonDatum(const QString& SDatum)
+{
+    const QList<Satz> s = gueltigeSaetze(Arbeitsdatenbank(), tagLesen(SDatum), false);
+    return s.isEmpty() ? 0 : s.first().steuersatz;
+}
+
 bool clsMWST::GueltigerMwstSatzFinden(qint32 idSteuerschluessel, const QString& SDatum)
 {
     db::Database& d = Arbeitsdatenbank();

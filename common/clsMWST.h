@@ -49,6 +49,10 @@ public:
     // highest when several are); 0 when there is none.
     qint32 IDMwSTStandardVonDatum(const QString& SDatum);
     double MwSTSSatztandardVonDatum(const QString& SDatum);
+    // The highest rate (percent) valid on SDatum, 0 when there is none: the
+    // rate of what is not lodging (the extra charges of a reservation's
+    // documents), whereas stays take the standard rate.
+    double HoechsterSatzVonDatum(const QString& SDatum);
 
     // Starting from the rate idSteuerschluessel, the rate valid on SDatum:
     // back through the rates it replaced while it starts after the day,

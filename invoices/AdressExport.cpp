@@ -1,5 +1,6 @@
 #include "invoices/clsADresse.h"
 
+#include "addresses/Anrede.h"
 #include "common/Programm.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
@@ -24,7 +25,7 @@ QString clsADresse::Adress_Export(qint32 IDAdress, QString& sPfad)
         return QString();
     db::Recordset r = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT LastName, FirstName, Phone, [Tele-Fax], Address, PostalCode, City, Country, "
-                       "BemerkAdr, EMAIL, Anrede, CompanyName FROM Address WHERE ID = ?"),
+                       "BemerkAdr, EMAIL, ") + AnredeAusdruck() + QStringLiteral(", CompanyName FROM Address WHERE ID = ?"),
         {IDAdress});
     if (r.eof())
         return QString();

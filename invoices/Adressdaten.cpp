@@ -1,5 +1,6 @@
 #include "invoices/clsADresse.h"
 
+#include "addresses/Anrede.h"
 #include "common/Programm.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
@@ -32,7 +33,8 @@ bool clsADresse::Adressdaten(qint32 idRechnung)
 
     const db::Recordset r = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT tbRechnungen.ReNummer, tbRechnungen.Renummer_eigen, tbRechnungen.DatumRe, "
-                       "tbRechnungen.Zahlart, Address.Country, Address.Anrede, Address.ID, Address.FirstName, "
+                       "tbRechnungen.Zahlart, Address.Country, ") + AnredeAusdruck() + QStringLiteral(" AS Anrede, "
+                       "Address.ID, Address.FirstName, "
                        "Address.LastName, Address.CompanyName, Address.Address, Address.PostalCode, Address.City, "
                        "tbLänder.Länder, Address.Email, Address.KKNummer, Address.KKGültigBis, Address.BemerkAdr, "
                        "Address.[Tele-Fax] AS FAX, Address.PLZPostfach, Address.Postfach, tbKreditkarte.Kreditkarte, "

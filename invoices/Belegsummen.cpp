@@ -13,11 +13,40 @@ double euro(qint64 cent)
     return double(cent) / 100.0;
 }
 
-// A whole-cent amount reduced to (100 - p) percent, rounded to the cent
-// (halves away from zero).
-qint64 vermindert(qint64 cent, double p)
+// Exact amounts rounded to whole cents so that the rounded amounts add up to
+// `ziel` cents: each is rounded to the nearest cent (halves away from zero);
+// when their sum misses the target, the amounts whose rounding lost (or
+// gained) the most move by one cent each. Only the positions in `mit` take
+// part; the others stay 0.
+std::vector<qint64> aufgeteilt(const std::vector<double>& exakt, const std::vector<bool>& mit, qint64 ziel)
 {
-    return db::money::cents(euro(cent) * (100.0 - p) / 100.0);
+    std::vector<qint64> cent(exakt.size(), 0);
+    std::vector<std::size_t> teil;
+    qint64 summe = 0;
+    for (std::size_t j = 0; j < exakt.size(); ++j) {
+        if (!mit[j])
+            continue;
+        cent[j] = db::money::cents(exakt[j]);
+        summe += cent[j];
+        teil.push_back(j);
+    }
+    if (teil.empty())
+        return cent;
+    // rest: what rounding took away, in cents (positive when rounded down)
+    const auto rest = [&](std::size_t j) { return exakt[j] * 100.0 - double(cent[j]); };
+    // rounding each to the nearest cent misses the target by at most half a
+    // cent per amount; anything further (absurd amounts) goes to the last one
+    for (std::size_t runde = 0; summe != ziel && runde < teil.size(); ++runde) {
+        const bool mehr = summe < ziel;
+        std::size_t best = teil.front();
+        for (std::size_t j : teil)
+            if (mehr ? rest(j) > rest(best) : rest(j) < rest(best))
+                best = j;
+        cent[best] += mehr ? 1 : -1;
+        summe += mehr ? 1 : -1;
+    }
+    cent[teil.back()] += ziel - summe;
+    return cent;
 }
 
 } // namespace
@@ -66,34 +95,45 @@ Belegsummen SummenRechnen(const std::vector<Summenzeile>& zeilen, const Rabattan
 
     qint64 nettoNach = netto, gesamt = zwischen;
     if (s.Art == Rabattart::Prozent || s.Art == Rabattart::Betrag) {
+        // Each rate's exact net and VAT (not yet rounded); the discount is
+        // taken from the exact net and every printed amount is rounded once.
+        std::vector<double> exaktNetto(brutto.size()), exaktMwSt(brutto.size());
+        std::vector<bool> mitBetrag(brutto.size());
+        double nettoExakt = 0;
+        for (std::size_t j = 0; j < brutto.size(); ++j) {
+            const double r = s.Gruppen[j].Satz;
+            exaktNetto[j] = euro(brutto[j]) * 100.0 / (100.0 + r);
+            exaktMwSt[j] = euro(brutto[j]) - exaktNetto[j];
+            mitBetrag[j] = brutto[j] != 0;
+            nettoExakt += exaktNetto[j];
+        }
+        netto = db::money::cents(nettoExakt);
+        s.Netto = euro(netto);
         double p = 0;
         qint64 rabattNetto = 0;
         if (s.Art == Rabattart::Prozent) {
             p = rabatt.Rabatt_betrag;
-            rabattNetto = -db::money::cents(euro(netto) * p / 100.0);
+            rabattNetto = -db::money::cents(nettoExakt * p / 100.0);
         } else {
-            p = netto != 0 ? rabatt.Rabatt_betrag * 100.0 / euro(netto) : 0.0;
+            p = nettoExakt != 0 ? rabatt.Rabatt_betrag * 100.0 / nettoExakt : 0.0;
             rabattNetto = -db::money::cents(rabatt.Rabatt_betrag);
         }
         nettoNach = netto + rabattNetto;
-        // The reduced bases add up to the reduced net: the last rate that has
-        // an amount takes what the rounding of the others left.
-        std::size_t letzte = gruppeNetto.size();
-        for (std::size_t j = 0; j < brutto.size(); ++j)
-            if (brutto[j] != 0)
-                letzte = j;
-        qint64 basen = 0;
-        mwst = 0;
+        // Each rate's base and VAT reduced to (100 - p) %. Each rate's VAT is
+        // its exact reduced VAT rounded once, so it is its rate of its base;
+        // the VAT total is the exact sum rounded once (it may differ by a
+        // cent from the sum of the rounded lines). The bases add up to the
+        // reduced net.
+        double mwstExakt = 0;
         for (std::size_t j = 0; j < brutto.size(); ++j) {
-            gruppeMwSt[j] = vermindert(gruppeMwSt[j], p);
-            if (j != letzte) {
-                gruppeNetto[j] = vermindert(gruppeNetto[j], p);
-                basen += gruppeNetto[j];
-            }
-            mwst += gruppeMwSt[j];
+            exaktNetto[j] = exaktNetto[j] * (100.0 - p) / 100.0;
+            exaktMwSt[j] = exaktMwSt[j] * (100.0 - p) / 100.0;
+            mwstExakt += exaktMwSt[j];
         }
-        if (letzte < gruppeNetto.size())
-            gruppeNetto[letzte] = nettoNach - basen;
+        mwst = db::money::cents(mwstExakt);
+        gruppeNetto = aufgeteilt(exaktNetto, mitBetrag, nettoNach);
+        for (std::size_t j = 0; j < brutto.size(); ++j)
+            gruppeMwSt[j] = mitBetrag[j] ? db::money::cents(exaktMwSt[j]) : 0;
         gesamt = nettoNach + mwst;
         s.Prozent = p;
         s.RabattNetto = euro(rabattNetto);

@@ -44,7 +44,7 @@ struct Belegsummen {
     std::vector<MwStGruppe> Gruppen;
     Rabattart Art = Rabattart::Keiner;
     double Zwischensumme = 0;    // sum of the gross amounts
-    double Netto = 0;            // sum of the net amounts before a discount
+    double Netto = 0;            // the net amount before a discount
     double Prozent = 0;          // the reduction in percent (percentage and amount discount)
     double RabattNetto = 0;      // the discount on the net amount (negative for a discount)
     double NettoNachRabatt = 0;  // net after the discount (Netto without one)
@@ -57,11 +57,17 @@ struct Belegsummen {
 
 // The totals of the lines under the discount:
 // - per rate r with gross sum B: VAT = B * r / (100 + r) rounded to the
-//   cent, net = B - VAT;
+//   cent, net = B - VAT; without a discount the net total is the sum of these
+//   nets and the VAT total the sum of these VATs;
 // - percentage p (or an amount A, p = A * 100 / net, 0 for a net of 0):
-//   the net discount is -(net * p / 100) (-A) rounded; each rate's VAT and
-//   base are reduced to (100 - p) %, rounded, the last base taking the rest
-//   of the reduced net, and the total is the reduced net plus the VAT;
+//   all from the exact (unrounded) net and VAT of each rate: the net total is
+//   the exact net rounded, the net discount -(net * p / 100) (-A) rounded,
+//   each rate's base and VAT are reduced to (100 - p) %, the VAT total is the
+//   exact reduced VAT rounded once, and the total is the reduced net plus the
+//   VAT total. Each rate's VAT is its exact reduced VAT rounded to the cent
+//   (so the rates' lines may miss the VAT total by a cent); the rates' bases
+//   are rounded to the nearest cent, a cent moved where needed so that they
+//   add up to the reduced net;
 // - Skonto p: the deduction is -(total * p / 100) rounded, the total stays.
 Belegsummen SummenRechnen(const std::vector<Summenzeile>& zeilen, const Rabattangabe& rabatt);
 

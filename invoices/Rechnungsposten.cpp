@@ -4,6 +4,7 @@
 #include "common/Nachschlagen.h"
 #include "common/Programm.h"
 #include "common/clsMWST.h"
+#include "invoices/clsRechnung.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
 
@@ -96,9 +97,14 @@ public:
         if (bis.isValid()) {
             // One lookup per departure day: a block's members mostly share it.
             auto it = m_standard.find(bis);
-            if (it == m_standard.end())
-                it = m_standard.insert(bis, MWSTGlobal().IDMwSTStandardVonDatum(germanDate(bis)));
-            z[14] = QString::number(*it);
+            if (it == m_standard.end()) {
+                clsMWST& mwst = MWSTGlobal();
+                const QString tag = germanDate(bis);
+                it = m_standard.insert(bis, mwst.IDMwSTStandardVonDatum(tag) == 0
+                                                ? QString()
+                                                : Zahl(db::Field(mwst.MwSTSSatztandardVonDatum(tag))));
+            }
+            z[14] = *it;
         }
         z[15] = rs.field(QStringLiteral("Info")).toString();
         liste.Zeilen.push_back(z);
@@ -158,7 +164,7 @@ public:
 private:
     db::Database& m_d;
     qint32 m_adresse;
-    QHash<QDate, qint32> m_standard;
+    QHash<QDate, QString> m_standard;  // the standard rate's text by departure day
 };
 
 const QString kPostenFelder = QStringLiteral(
@@ -382,19 +388,9 @@ bool ReNummerEigenVorhanden(const QString& Eigen, qint32 Renummer)
         .isValid();
 }
 
-qint64 NaechsteFreieNummer(const QString& FreieFuellen)
+qint64 NaechsteFreieNummer()
 {
-    db::Database& d = Arbeitsdatenbank();
-    if (FreieFuellen == QStringLiteral("Alle")) {
-        if (!d.scalar(QStringLiteral("SELECT ReNummer FROM tbRechnungen WHERE ReNummer = 1")).isValid())
-            return 1;
-        // Through the key: the first number after a stored one that is not stored.
-        return d.scalar(QStringLiteral("SELECT MIN(r.ReNummer) + 1 FROM tbRechnungen AS r WHERE r.ReNummer >= 1 "
-                                       "AND NOT EXISTS (SELECT 1 FROM tbRechnungen AS n "
-                                       "WHERE n.ReNummer = r.ReNummer + 1)"))
-            .toLongLong();
-    }
-    return d.scalar(QStringLiteral("SELECT MAX(ReNummer) FROM tbRechnungen")).toLongLong() + 1;
+    return RechnungGlobal().NaechsterSchluessel(Arbeitsdatenbank());
 }
 
 bool& ZeilenauswertungAus()

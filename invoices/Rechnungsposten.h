@@ -21,8 +21,8 @@ namespace kv {
 //  0 ID (reservation or item), 1 kind ("B" stay, "G" share, "Z" item),
 //  2 billing address ID, 3 guest, 4 billed to, 5 settled word, 6 date,
 //  7 until, 8 guests, 9 room/own number, 10 article, 11 quantity,
-// 12 unit price, 13 total, 14 VAT (a stay: the key of the standard rate
-// valid on its departure; an item: its rate), 15 remark.
+// 12 unit price, 13 total, 14 VAT rate in percent (a stay: the standard rate
+// valid on its departure, empty without one; an item: its rate), 15 remark.
 using Postenzeile = std::array<QString, 16>;
 inline constexpr int kPostenSpalten = 16;
 
@@ -85,10 +85,9 @@ RechnungsVorgaben RechnungsVorgabenLesen();
 // True when a document other than Renummer carries the own number Eigen
 // (compared case-blind, as itself).
 bool ReNummerEigenVorhanden(const QString& Eigen, qint32 Renummer);
-// The own number proposed for a new document: with "Alle" (fill gaps) the
-// smallest document number from 1 that is free, otherwise the highest + 1;
-// 1 when there is no document.
-qint64 NaechsteFreieNummer(const QString& FreieFuellen);
+// The own number proposed for a new document: the key the store will give
+// it (clsRechnung::NaechsterSchluessel of RechnungGlobal()).
+qint64 NaechsteFreieNummer();
 
 // Program-wide flag of the invoice editor: set while a document command
 // produces its document; the row evaluation does nothing meanwhile.

@@ -233,6 +233,7 @@ void Rechnungsposten::Uebernehmen()
     e.Druckanzahl = txtAnzahlAusdruck->text();
     e.Preis = m_aufruf.Preis;
     e.MwStSatz = m_aufruf.MwStSatz;
+    e.MwStSatzZusatz = m_aufruf.MwStSatzZusatz;
     e.GastName = lbName->text();
     Dokumentwerte& d = DokumentGlobal();
     const std::optional<Zusatzposten> z = PostenUebernehmen(e, d.Posten);

@@ -126,10 +126,10 @@ std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusa
     z.SonstigesBetrag = betrag(cent[4]);
     z.GastName = e.GastName;
     z.AnzahlAusdruck = *druck;
-    qint64 summe = *preis;
+    qint64 zusatz = 0;
     for (const qint64 c : cent)
-        summe += c;
-    ZusatzpostenSummen(z, double(summe) / 100.0, e.MwStSatz);
+        zusatz += c;
+    ZusatzpostenSummen(z, double(*preis) / 100.0, e.MwStSatz, double(zusatz) / 100.0, e.MwStSatzZusatz);
     return z;
 }
 

@@ -45,14 +45,16 @@ struct Posteneingabe {
     Postentexte texte;
     QString Druckanzahl;    // the printout box
     QString Preis;          // the reservation's price box
-    double MwStSatz = 0;    // the standard VAT rate in percent
+    double MwStSatz = 0;    // the standard VAT rate in percent (the stay's)
+    double MwStSatzZusatz = 0;  // the rate of the extra charges in percent
     QString GastName;       // the name the dialog shows
 };
 
 // The record OK makes: labels as typed, amounts "###,##0.00" (empty for an
 // amount of 0), the guest's name, the printouts, the total of the price and
 // the five amounts (summed in whole cents) with its euro equivalent and the
-// VAT contained in both. `bisher` gives what OK does not set (Waehrung).
+// VAT contained in both (the price at MwStSatz, the amounts at
+// MwStSatzZusatz). `bisher` gives what OK does not set (Waehrung).
 // nullopt when the price, an amount or the printout number is not valid.
 std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusatzposten& bisher);
 

@@ -26,6 +26,25 @@ void DruckdatenEntfernen()
     QFile::remove(ReDetailRtfPfad());
 }
 
+// An invoice keeps the payment term it was first printed with in its row
+// (Re_TEXT2, the document's second text, which nothing else writes), so that
+// a later print shows that term and not the setting of the day. Offers and
+// confirmations always take the setting. Empty when none is kept.
+QString festgehaltenesZahlungsziel(qint32 idRechnung)
+{
+    return Arbeitsdatenbank()
+        .scalar(QStringLiteral("SELECT Re_TEXT2 FROM tbRechnungen WHERE ReNummer = ? AND IST_Rechnung IN ('R', 'Y')"),
+                {idRechnung})
+        .toString();
+}
+
+void zahlungszielFesthalten(qint32 idRechnung, const QString& text)
+{
+    Arbeitsdatenbank().execute(QStringLiteral("UPDATE tbRechnungen SET Re_TEXT2 = ? WHERE ReNummer = ? "
+                                              "AND IST_Rechnung IN ('R', 'Y') AND (Re_TEXT2 IS NULL OR Re_TEXT2 = '')"),
+                               {text, idRechnung});
+}
+
 // A failure of the print data: its description and its number apart.
 void Melden(const QString& text, int nummer)
 {
@@ -62,6 +81,8 @@ bool cldWordSchnittstelle::DruckenRechnung(bool KeineRechnung, bool Angebot, qin
     // The data of an earlier run never stays for this document.
     DruckdatenEntfernen();
     QStringList werte;
+    QString zahlungsziel;
+    bool festhalten = false;
     try {
         const bool mitAbsender = MitAbsenderLesen();
         const clsAbsender a;
@@ -78,13 +99,17 @@ bool cldWordSchnittstelle::DruckenRechnung(bool KeineRechnung, bool Angebot, qin
             return false;
         }
         auto gequotetWennNichtLeer = [](const QString& t) { return t.isEmpty() ? QString() : mergeQuoted(t); };
+        zahlungsziel = festgehaltenesZahlungsziel(idRechnung);
+        festhalten = zahlungsziel.isEmpty();
+        if (festhalten)
+            zahlungsziel = ZahlungszielText(RechnungGlobal().ZahlungsZielnR);
         werte << mergeValue(e.AdressNummer) << mergeValue(e.Anrede) << gequotetWennNichtLeer(e.Bemerkungen)
               << mergeValue(e.EMAIL) << mergeValue(e.FAX) << mergeValue(e.GueltigBIS) << mergeValue(e.KKNummer)
               << mergeValue(e.Kreditkarte) << mergeValue(e.Land) << mergeValue(e.Nachname) << mergeValue(e.Name2)
               << mergeValue(e.Ort) << mergeValue(e.PLZ) << mergeValue(e.PLZPostfach) << mergeValue(e.Postfach)
               << mergeValue(e.Strasse) << mergeValue(e.Vorname) << mergeValue(e.RechnungsDatum)
               << mergeValue(e.Renummer_eigen) << mergeValue(e.Zahlart)
-              << ZahlungszielText(RechnungGlobal().ZahlungsZielnR) << gequotetWennNichtLeer(e.RE_TEXT1)
+              << mergeValue(zahlungsziel) << gequotetWennNichtLeer(e.RE_TEXT1)
               << mergeValue(e.BezahltAm);
     } catch (const db::DbError& e) {
         Melden(e.description(), e.jetNumber());
@@ -108,6 +133,14 @@ bool cldWordSchnittstelle::DruckenRechnung(bool KeineRechnung, bool Angebot, qin
         DruckdatenEntfernen();
         Melden(fehler, 75);
         return false;
+    }
+    if (festhalten) {
+        try {
+            zahlungszielFesthalten(idRechnung, zahlungsziel);
+        } catch (const db::DbError& e) {
+            // The print data are written; the term is kept at the next print.
+            Melden(e.description(), e.jetNumber());
+        }
     }
     return true;
 }

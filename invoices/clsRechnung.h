@@ -197,6 +197,10 @@ public:
     // stored document; False for
     // 0 (nothing written) and after a failure (the editor's boxes unchanged).
     bool ReDatenSpeichern(qint32 RechnungsNummer);
+    // The key the store gives a new document (NaechsterBelegSchluessel):
+    // gaps are filled when FreieFuellenAngebot is "Alle". The own number the
+    // editor proposes is this key.
+    qint64 NaechsterSchluessel(db::Database& d) const;
 
 private:
     // The lines the last store left out because another invoice holds them

@@ -256,6 +256,11 @@ void clsRechnung::stornieren(db::Database& d, qint32 k)
     d.execute(QStringLiteral("UPDATE tbZahlung SET IdRechnung = NULL WHERE IdRechnung = ?"), {k});
 }
 
+qint64 clsRechnung::NaechsterSchluessel(db::Database& d) const
+{
+    return NaechsterBelegSchluessel(d, FreieFuellenAngebot == QLatin1String("Alle"));
+}
+
 void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung,
                             const QString& art)
 {
@@ -286,7 +291,7 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
     qint32 key = idRechnung;
     qint64 zaehler = 0;
     if (key == 0) {
-        const qint64 neu = NaechsterBelegSchluessel(d, FreieFuellenAngebot == QLatin1String("Alle"));
+        const qint64 neu = NaechsterSchluessel(d);
         if (neu > std::numeric_limits<qint32>::max())
             throw std::overflow_error("Es ist keine Belegnummer mehr frei.");
         key = qint32(neu);

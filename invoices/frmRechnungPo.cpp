@@ -820,6 +820,11 @@ void frmRechnungPo::Bezahlen(Bezahlstil stil)
     Hintergrund(cmdBezahlen, stil == Bezahlstil::Bezahlt ? kHellgruen : kLachs);
     cmdBezahlen->setText(stil == Bezahlstil::Bezahlt ? QStringLiteral("Beza&hlt") : QStringLiteral("Beza&hlen"));
     cmdBezahlen->setEnabled(stil == Bezahlstil::Offen);
+    // The status box beside the total says what the button says.
+    if (stil == Bezahlstil::Bezahlt)
+        txtAbgerechnet->setText(QStringLiteral("Bezahlt"));
+    else if (txtAbgerechnet->text() == QLatin1String("Bezahlt"))
+        txtAbgerechnet->setText(QStringLiteral("Offen"));
 }
 
 void frmRechnungPo::BezahlenNachRechnung()
@@ -1025,7 +1030,7 @@ void frmRechnungPo::txtReNummer_Eigen_DblClick()
 {
     try {
         const qint32 beleg = txtRenummer->text().toInt();
-        const qint64 vorschlag = beleg <= 0 ? NaechsteFreieNummer(RechnungGlobal().FreieFuellen) : beleg;
+        const qint64 vorschlag = beleg <= 0 ? NaechsteFreieNummer() : beleg;
         txtReNummer_Eigen->setText(QString::number(vorschlag));
     } catch (const std::exception& e) {
         FehlerMelden(e);

@@ -244,7 +244,10 @@ void frmRechnungPo::cmdEinzelRechnung_Click(int Index)
         }
         if (Prog().RechnungGeoeffnet) {
             SteuerelementeSetzen();
-            chAnzahlung->setChecked(anzahlung);
+            // A confirmation shows no deposit: the box shows the document
+            // as printed and stored. After a cancellation it is the user's again.
+            if (Index != 2)
+                chAnzahlung->setChecked(anzahlung);
         }
     } catch (const std::exception& e) {
         ZeilenauswertungAus() = false;
@@ -304,6 +307,7 @@ bool frmRechnungPo::DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& Oh
     try {
         clsRechnung& R = RechnungGlobal();
         const bool IstRechnung = !(KeineRechnung || Angebot);
+        bool zahlungenZuordnen = false;  // open the payments once the invoice is stored
         if (IstRechnung) {
             const qint32 n = txtRenummer->text().toInt();
             QString L;
@@ -324,11 +328,14 @@ bool frmRechnungPo::DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& Oh
                     ZahlungsuebersichtOeffnen(false);
                     return false;
                 }
-                if (MsgBox(grund + QStringLiteral(" Möchten Sie jetzt die Rechnung ohne Druck erstellen?"),
+                if (MsgBox(grund + QStringLiteral(" Möchten Sie jetzt die Rechnung ohne Druck erstellen und die "
+                                                  "Zahlungen danach in der Zahlungsübersicht dieser Rechnung "
+                                                  "zuordnen? Anschließend können Sie die Rechnung drucken."),
                            MsgButtons::YesNo | MsgIcon::Question,
                            QStringLiteral("Konflikte mit Zahlungen")) != MsgResult::Yes)
                     return false;
                 OhneDruck = true;
+                zahlungenZuordnen = true;
                 NachDruckBezahlen() = false;
             }
         }
@@ -365,6 +372,9 @@ bool frmRechnungPo::DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& Oh
         if (!Ist_Angebot && !OhneDruck) {
             DoEvents();
             BelegAusgabe().Zeigen(kRechnungDoc, txtRenummer->text().toInt(), txtIDBelegung->text().toInt());
+        } else if (zahlungenZuordnen) {
+            DoEvents();
+            ZahlungsuebersichtOeffnen(false);
         }
         txtSchliessenMeldung->setText(QStringLiteral("0"));
         return true;

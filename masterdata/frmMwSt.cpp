@@ -96,8 +96,8 @@ frmMwSt::frmMwSt(QWidget* parent) : Stammdateneditor(parent)
                                         "(z.B. 31.12.2005)"));
     Hilfe(cboMwStNachfolger, QStringLiteral("Legen Sie hier fest, welche MwSt-Satz nach dem oben festgelegten "
                                             "Datum gelten wird. Der neue MwSt-Satz muss vorher festgelegt werden."));
-    Hilfe(chStandard, QStringLiteral("Wenn hier ein Häkchen gesetzt wird, wird dieser MwSt-Satz für die "
-                                     "Übernachtungen benutzt."));
+    Hilfe(chStandard, QStringLiteral("Der Standard-MwSt-Satz ist der Satz, zu dem Übernachtungen berechnet "
+                                     "werden (Beherbergung: 7 %). Artikel behalten ihren eigenen Satz."));
 
     NameSperren(false);
     cboMwStNachfolger->GesperrtSetzen(true);

@@ -1,5 +1,6 @@
 #include "reservation/Reservierungsdokumente.h"
 
+#include "addresses/Anrede.h"
 #include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "invoices/clsAbsender.h"
@@ -126,8 +127,9 @@ void WaehrungSetzen(Zusatzposten& z, const QString& Preisrahmen, const QString& 
 QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const DokumentAngaben& a)
 {
     db::Recordset r = Arbeitsdatenbank().openRecordset(
-        QStringLiteral(
-            "SELECT Address.Anrede, tbZimmernummern.NeueNummer, Address.FirstName, Address.LastName, "
+        QStringLiteral("SELECT ") + AnredeAusdruck() +
+            QStringLiteral(
+            ", tbZimmernummern.NeueNummer, Address.FirstName, Address.LastName, "
             "Address.CompanyName, Address.Address, Address.City, Address.PostalCode, Address.Country, "
             "Address.Phone, Address.[Tele-Fax], Address.EMAIL, tblBelegung.Von, tblBelegung.Bis, "
             "tblBelegung.Kürzel, tbBelegArten.BelegungsArt, tblBelegung.Info, tblBelegung.Preis, "

@@ -583,7 +583,7 @@ void frmReservierung::BezahltAnzeigen()
         if (!ok)
             throw std::invalid_argument("Typen unverträglich");
         if (Rechnung().NochNichtBezEinzReservierung(id)) {
-            cmdBezahlt->setText(QStringLiteral("Nicht Bezahlt"));
+            cmdBezahlt->setText(QStringLiteral("Nicht bezahlt"));
             FarbeSetzen(cmdBezahlt, FarbeHellrot);
         } else {
             cmdBezahlt->setText(QStringLiteral("Bezahlt"));

@@ -9,6 +9,7 @@
 #include "common/Werkzeuge.h"
 #include "common/WordHilfen.h"
 #include "common/Zusatzposten.h"
+#include "common/clsMWST.h"
 #include "common/Planfenster.h"
 #include "common/Verknuepfung.h"
 #include "invoices/clsAbsender.h"
@@ -161,6 +162,7 @@ void frmReservierung::ReservierungDrucken(bool IstAngebot, bool IstAnmeldung)
         a.Gastname = cboGastNeu->currentText();
         a.Preis = fldPreis->text();
         a.MwStSatz = mwst;
+        a.MwStSatzZusatz = MWSTGlobal().HoechsterSatzVonDatum(germanDate(Heute()));
         a.Druckanzahl = absender.Druckanzahl;
         PlanFenster().Rechnungsposten(a);
         if (D.ZusatzpostenAbbruch) {

@@ -228,10 +228,11 @@ void stammdaten(Database& d)
               {true, QStringLiteral("Ja")});
     d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (Steuersatz, GUeltigseit, Standard) "
                              "VALUES (?, ?, ?)"),
-              {19.0, QDate(2007, 1, 1), true});
+              {19.0, QDate(2007, 1, 1), false});
+    // the standard rate is the one stays are billed at: 7 % for lodging
     d.execute(QStringLiteral("INSERT INTO tbSteuerschluessel (Steuersatz, GUeltigseit, Standard) "
                              "VALUES (?, ?, ?)"),
-              {7.0, QDate(2010, 1, 1), false});
+              {7.0, QDate(2010, 1, 1), true});
     for (const char* land : {"Deutschland", "Österreich", "Schweiz"})
         d.execute(QStringLiteral("INSERT INTO tbLänder (Länder) VALUES (?)"), {QString::fromUtf8(land)});
     for (const char* tarif : {"45", "60", "78", "120,5"})

@@ -142,16 +142,22 @@ TEST_F(Belegdruck, NichtZugeordneteZahlungen)
     f->cmdDrucken_Click();
     EXPECT_EQ(belege(), 0);
     EXPECT_EQ(antworten.shown().last().caption, "Konflikte mit Zahlungen");
-    EXPECT_TRUE(antworten.shown().last().text.endsWith("Möchten Sie jetzt die Rechnung ohne Druck erstellen?"));
+    EXPECT_TRUE(antworten.shown().last().text.endsWith(
+        "Möchten Sie jetzt die Rechnung ohne Druck erstellen und die Zahlungen danach in der Zahlungsübersicht "
+        "dieser Rechnung zuordnen? Anschließend können Sie die Rechnung drucken."));
+    EXPECT_TRUE(zahlung.empty());
 
-    // Yes: stored and its data written, nothing shown, no settle dialog.
+    // Yes: stored and its data written, nothing shown, no settle dialog; then
+    // the payments open for the assignment.
     antworten.reply(MsgResult::Yes);
     f->cmdDrucken_Click();
     ASSERT_EQ(belege(), 1);
     const qint32 n = zahl(QStringLiteral("SELECT ReNummer FROM tbRechnungen"));
     EXPECT_EQ(ausgabe(), QStringList{QStringLiteral("Daten %1").arg(n)});
     EXPECT_TRUE(abrechnen.empty());
-    EXPECT_TRUE(zahlung.empty());
+    ASSERT_EQ(zahlung.size(), 1u);
+    EXPECT_EQ(zahlung[0], std::make_pair(1, false));
+    zahlung.clear();
 
     // A settled current row with a payment not on the document: only the
     // message and the payments window, without a new payment.
@@ -177,8 +183,12 @@ TEST_F(Belegdruck, AngebotWirdBestaetigungDannRechnung)
     auto f = laden(1);
     ASSERT_EQ(f->txtRenummer->text(), "3");
 
+    // the confirmation shows no deposit: the box says so afterwards
+    f->chAnzahlung->setChecked(true);
     f->cmdEinzelRechnung_Click(2);
     EXPECT_EQ(belege(), 1);
+    EXPECT_EQ(feld(QStringLiteral("SELECT Anzahlung FROM tbRechnungen WHERE ReNummer = 3")), "N");
+    EXPECT_FALSE(f->chAnzahlung->isChecked());
     EXPECT_EQ(feld(QStringLiteral("SELECT ReNummer_eigen FROM tbRechnungen WHERE ReNummer = 3")), "B Nr 0003 26");
     EXPECT_EQ(feld(QStringLiteral("SELECT IST_Rechnung FROM tbRechnungen WHERE ReNummer = 3")), "B");
     EXPECT_EQ(zahl(QStringLiteral("SELECT Abgerechnet FROM tblBelegung WHERE ID = 1")), 0);

@@ -101,7 +101,7 @@ TEST_F(Rechnungsfenster, EinzelneReservierungMitPostenUndEigenerNummer)
     EXPECT_EQ(f->TextMatrix(1, 9), "12/2025-017");
     EXPECT_EQ(f->TextMatrix(1, 10), "Übernachtungen");
     EXPECT_EQ(f->TextMatrix(1, 13), "180,00");
-    EXPECT_EQ(f->TextMatrix(1, 14), "1");  // the standard key valid at departure
+    EXPECT_EQ(f->TextMatrix(1, 14), "19");  // the standard rate valid at departure, as items show theirs
     EXPECT_EQ(f->TextMatrix(2, 1), "Z");
     EXPECT_EQ(f->TextMatrix(2, 2), "1");   // no address of its own: the guest
     EXPECT_EQ(f->TextMatrix(2, 3), "Berg");

@@ -121,6 +121,8 @@ TEST_F(Zeilenzustand, SteuerelementeNachZeileUndBeleg)
         EXPECT_EQ(f->mnuTeilen->isEnabled(), c.teilen);
         EXPECT_EQ(f->BezahlenStil(), c.bezahlen);
         EXPECT_EQ(f->cmdBezahlen->text(), c.bezahlen == Bezahlstil::Bezahlt ? "Beza&hlt" : "Beza&hlen");
+        // the status box beside the total agrees (after a paid row too)
+        EXPECT_EQ(f->txtAbgerechnet->text() == "Bezahlt", c.bezahlen == Bezahlstil::Bezahlt) << c.status;
         EXPECT_EQ(f->frRechnung->title(), c.angebot ? "Angebot" : "Bestätigung/Rechnung");
     }
 
@@ -231,20 +233,24 @@ TEST_F(Zeilenzustand, KopfUndEigeneNummer)
     f->txtReNummer_Eigen->setText("O'Neil");
     EXPECT_EQ(farbe(), QColor(149, 255, 173));
 
-    // The proposal through the key.
+    // The proposal through the key, by the setting that numbers keys.
     f->txtRenummer->setText("0");
-    R.FreieFuellen = QStringLiteral("Alle");
+    R.FreieFuellenAngebot = QStringLiteral("Alle");
+    R.FreieFuellen = QStringLiteral("Freilassen");
     f->txtReNummer_Eigen_DblClick();
     EXPECT_EQ(f->txtReNummer_Eigen->text(), "3");
-    R.FreieFuellen = QStringLiteral("Freilassen");
+    R.FreieFuellenAngebot = QStringLiteral("Freilassen");
+    R.FreieFuellen = QStringLiteral("Alle");
     f->txtReNummer_Eigen_DblClick();
     EXPECT_EQ(f->txtReNummer_Eigen->text(), "5");
     f->txtRenummer->setText("7");
     f->txtReNummer_Eigen_DblClick();
     EXPECT_EQ(f->txtReNummer_Eigen->text(), "7");
     d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
-    EXPECT_EQ(NaechsteFreieNummer(QStringLiteral("Alle")), 1);
-    EXPECT_EQ(NaechsteFreieNummer(QStringLiteral("Freilassen")), 1);
+    for (const char* luecken : {"Alle", "Freilassen"}) {
+        R.FreieFuellenAngebot = QString::fromLatin1(luecken);
+        EXPECT_EQ(NaechsteFreieNummer(), 1) << luecken;
+    }
 
     // The room part of the caption follows the room field.
     f->setWindowTitle("Rechnungen für Zimmer: 12");

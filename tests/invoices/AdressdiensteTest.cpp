@@ -2,6 +2,7 @@
 // marking of an address's older reservations and items as settled.
 #include "Rechnungsfixture.h"
 
+#include "addresses/clsDatenaufbereitung.h"
 #include "common/Uhr.h"
 #include "invoices/clsADresse.h"
 
@@ -162,6 +163,15 @@ TEST_F(Adressdienste, AddressExportBesideTheDocument)
     QDir::setCurrent(vorher.path());
     EXPECT_FALSE(QFile::exists(datei));
     EXPECT_TRUE(antworten.shown().isEmpty());
+
+    // after the data update the salutation comes from its row
+    d().execute(QStringLiteral("UPDATE Address SET Anrede = 'Frau' WHERE ID = ?"), {id});
+    clsDatenaufbereitung().VorhandeneAnredenEinrichten(d());
+    QString pfad = mitSchraegstrich;
+    ASSERT_FALSE(clsADresse().Adress_Export(id, pfad).isEmpty());
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QString(erwartet).replace(QStringLiteral(";;;\r\n"), QStringLiteral(";;Frau;\r\n")));
 }
 
 } // namespace kv::test

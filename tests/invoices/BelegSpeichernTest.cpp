@@ -3,6 +3,7 @@
 #include "tests/support/Arbeitsplaetze.h"
 
 #include "invoices/Belegnummern.h"
+#include "invoices/Rechnungsposten.h"
 
 #include <QProcess>
 #include <QThread>
@@ -255,7 +256,8 @@ TEST_F(BelegSpeichern, ZaehlerBleibtBeimErneutenSpeichern)
 }
 
 // The invoice counter follows FreieFuellen, the key FreieFuellenAngebot,
-// each on its own: invoices 1, 2 and 4 on file.
+// each on its own: invoices 1, 2 and 4 on file. The own number the editor
+// proposes (double click) is the key the store then gives.
 TEST_F(BelegSpeichern, SchluesselUndZaehlerFolgenJeIhrerEinstellung)
 {
     struct Fall {
@@ -275,8 +277,10 @@ TEST_F(BelegSpeichern, SchluesselUndZaehlerFolgenJeIhrerEinstellung)
         RechnungGlobal().FreieFuellen = QString::fromLatin1(f.zaehlerLuecken);
         RechnungGlobal().FreieFuellenAngebot = QString::fromLatin1(f.schluesselLuecken);
         kopfFuellen();
+        const qint64 vorschlag = NaechsteFreieNummer();
         const qint32 neu = rechnung({{12, 0}});
         EXPECT_EQ(neu, f.schluessel);
+        EXPECT_EQ(vorschlag, neu);
         EXPECT_EQ(feld(QStringLiteral("ReZaehler"), neu).toLongLong(), f.zaehler);
     }
 }

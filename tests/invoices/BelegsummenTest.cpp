@@ -40,6 +40,21 @@ TEST(Belegsummen, TableOfTotals)
         {"percentage one rate", {{116.00, 16}}, zehnProzent, 116.00, 100.00, {{90.00, 14.40}}, 14.40, 104.40},
         {"amount", {{116.00, 16}}, {QStringLiteral("Betrag"), QStringLiteral("Nachlass"), 10}, 116.00, 100.00,
          {{90.00, 14.40}}, 14.40, 104.40},
+        // Discounts over mixed rates, by hand: the rates' exact nets
+        // 121,0084 + 26,6355 = 147,6439 -> 147,64; -14,76; 132,88. Reduced
+        // VAT 20,6924 + 1,6780 = 22,3704 -> 22,37; total 155,25.
+        {"percentage mixed rates", {{144.00, 19}, {28.50, 7}}, zehnProzent, 172.50, 147.64,
+         {{108.91, 20.69}, {23.97, 1.68}}, 22.37, 155.25},
+        // nets 403,3613 + 133,1776 = 536,5389 -> 536,54; -20,00; 516,54;
+        // p = 3,7276 %: VAT 73,7819 + 8,9749 = 82,7568 -> 82,76; 599,30
+        {"amount mixed rates", {{480.00, 19}, {142.50, 7}},
+         {QStringLiteral("Betrag"), QStringLiteral("Nachlass"), 20}, 622.50, 536.54, {{388.33, 73.78}, {128.21, 8.97}},
+         82.76, 599.30},
+        // reduced VAT 0,1437 + 0,2650 (0,26495) = 0,4087: each line rounded
+        // once (0,14 and 0,26), the VAT total too (0,41), so the total is
+        // 4,55 + 0,41 = 4,96
+        {"each rounded once", {{1.00, 19}, {4.50, 7}}, zehnProzent, 5.50, 5.05, {{0.76, 0.14}, {3.79, 0.26}}, 0.41,
+         4.96},
         // a line without amount forms its group; the rounding rest goes to
         // the last rate with an amount
         {"zero line last", {{189.00, 19}, {24.00, 7}, {0, 0}}, zehnProzent, 213.00, 181.25,

@@ -3,6 +3,7 @@
 // print data cannot be made.
 #include "tests/invoices/Rechnungsfixture.h"
 
+#include "addresses/clsDatenaufbereitung.h"
 #include "common/Druckoptionen.h"
 #include "common/Einstellungswerte.h"
 #include "common/Standardwerte.h"
@@ -165,6 +166,8 @@ TEST_F(Druckdatentest, SettingsAndAddressFieldsAsTheDocumentPrintsThem)
         if (f.mitAdresse >= 0)
             ParameterZeileAnlegen(*b, QStringLiteral("mitAdresse"), {f.mitAdresse});
         Prog().RechnungGlobal->ZahlungsZielnR = f.zahlungsziel;
+        // each round a first print (a reprint keeps its term)
+        d().execute(QStringLiteral("UPDATE tbRechnungen SET Re_TEXT2 = NULL"));
         ASSERT_TRUE(drucken());
         auto m = felder();
         EXPECT_EQ(QStringList({m["Druckanzahl"], m["Steuernummer"], m["MitAbsender"], m["Zahlungsziel"]}).join(u'|'),
@@ -185,6 +188,63 @@ TEST_F(Druckdatentest, SettingsAndAddressFieldsAsTheDocumentPrintsThem)
     EXPECT_EQ(m["KKNummer"], "");
     EXPECT_EQ(m["Rechungstext"], "Danke; bis bald");
     EXPECT_EQ(m["BezahltAm"], "09.03.2026");
+}
+
+// The data update moves the salutation text of an address into tbAnreden and
+// empties the text: the printed invoice still greets "Herr", and an address
+// the update has not reached yet keeps printing its text.
+TEST_F(Druckdatentest, TheSalutationIsPrintedAfterTheDataUpdate)
+{
+    d().execute(QStringLiteral("UPDATE Address SET Anrede = 'Herr' WHERE ID = 7"));
+    ASSERT_TRUE(drucken());
+    EXPECT_EQ(felder()["Anrede"], "Herr");
+
+    clsDatenaufbereitung().VorhandeneAnredenEinrichten(d());
+    ASSERT_TRUE(d().scalar(QStringLiteral("SELECT Anrede FROM Address WHERE ID = 7")).isNull());
+    ASSERT_TRUE(drucken());
+    EXPECT_EQ(felder()["Anrede"], "Herr");
+
+    // the salutation row renamed: the invoice follows it
+    d().execute(QStringLiteral("UPDATE tbAnreden SET Anrede = 'Herrn' WHERE Anrede = 'Herr'"));
+    ASSERT_TRUE(drucken());
+    EXPECT_EQ(felder()["Anrede"], "Herrn");
+
+    // a salutation row without text, or one that is gone: the address's text
+    d().execute(QStringLiteral("UPDATE Address SET Anrede = 'Familie' WHERE ID = 7"));
+    for (const char* schritt : {"UPDATE tbAnreden SET Anrede = ''", "DELETE FROM tbAnreden"}) {
+        d().execute(QString::fromUtf8(schritt));
+        ASSERT_TRUE(drucken());
+        EXPECT_EQ(felder()["Anrede"], "Familie") << schritt;
+    }
+}
+
+// A reprinted invoice shows the payment term it was first printed with, not
+// the setting of the day; offers and confirmations follow the setting.
+TEST_F(Druckdatentest, AReprintedInvoiceKeepsItsPaymentTerm)
+{
+    clsRechnung& r = RechnungGlobal();
+    r.ZahlungsZielnR = 14;
+    ASSERT_TRUE(drucken());
+    EXPECT_EQ(felder()["Zahlungsziel"], "Zahlungsziel: 14 Tage ohne Abzug");
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET BezahltDatumRe = ? WHERE ReNummer = 1"), {QDate(2026, 3, 9)});
+    r.ZahlungsZielnR = 0;
+    ASSERT_TRUE(drucken());
+    EXPECT_EQ(felder()["Zahlungsziel"], "Zahlungsziel: 14 Tage ohne Abzug");
+    EXPECT_EQ(felder()["BezahltAm"], "09.03.2026");
+
+    for (const char* art : {"A", "B"}) {
+        d().execute(QStringLiteral("UPDATE tbRechnungen SET IST_Rechnung = ?, Re_TEXT2 = NULL"), {QString::fromLatin1(art)});
+        for (int tage : {30, 7}) {
+            r.ZahlungsZielnR = tage;
+            ASSERT_TRUE(drucken());
+            EXPECT_EQ(felder()["Zahlungsziel"], QStringLiteral("Zahlungsziel: %1 Tage ohne Abzug").arg(tage)) << art;
+        }
+    }
+    // a failed print keeps nothing: the next print takes the setting
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET IST_Rechnung = 'R', Re_TEXT2 = NULL"));
+    d().execute(QStringLiteral("UPDATE Address SET LastName = NULL WHERE ID = 7"));
+    EXPECT_FALSE(drucken());
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT Re_TEXT2 FROM tbRechnungen WHERE ReNummer = 1")).isNull());
 }
 
 TEST_F(Druckdatentest, TheBodyFollowsTheHeaderLinesAndNamesTheReservations)

@@ -359,6 +359,12 @@ TEST_F(Koerpertest, TotalsTable)
          "WINREMMGO", 213, 181.25, {{142.94, 27.16}, {20.18, 1.41}}, 28.57, 191.69},
         {"amount", [](Koerpertest& t) { t.Zeile(1, 1); }, "Rabatt_Betrag = 10, Rabatt_Bezeichnung = 'Nachlass'", {},
          "WINREMO", 116, 100, {{90, 14.40}}, 0, 104.40},
+        // one rounding per printed amount (worked out by hand in BelegsummenTest)
+        {"percentage mixed rates", posten({{144, 19}, {28.50, 7}}), "Rabatt_Proz = 10, Rabatt_Bezeichnung = 'Rabatt'",
+         {}, "WINREMMGO", 172.50, 147.64, {{108.91, 20.69}, {23.97, 1.68}}, 22.37, 155.25},
+        {"amount mixed rates", posten({{480, 19}, {142.50, 7}}),
+         "Rabatt_Betrag = 20, Rabatt_Bezeichnung = 'Nachlass'", {}, "WINREMMGO", 622.50, 536.54,
+         {{388.33, 73.78}, {128.21, 8.97}}, 82.76, 599.30},
         {"skonto", [](Koerpertest& t) { t.Zeile(1, 1); }, "Skonto_Proz = 2", {}, "WINMO--SX", 116, 100, {{100, 16}}, 0,
          116},
         {"no priced line", [](Koerpertest&) {}, {}, {}, "INO-", 0, 0, {}, 0, 0},
@@ -373,7 +379,13 @@ TEST_F(Koerpertest, TotalsTable)
         stay({.id = 1});
         dokument(f.felder, f.werte);
         f.anlegen(*this);
+        // printed as an invoice with the payment booked after printing: the
+        // settle dialog is offered the same total
+        std::vector<double> angeboten;
+        PlanFenster().Abrechnen = [&](const AbrechnenAufruf& a) { angeboten.push_back(a.dblSummeVergl); };
+        DruckIstRechnung() = NachDruckBezahlen() = true;
         bauen();
+        EXPECT_EQ(angeboten, std::vector<double>({f.O})) << f.name;
         const auto& z = DetailZeilen();
         std::size_t i = 0;
         while (i < z.size() && z[i].Zeilenart != QLatin1String("I") &&

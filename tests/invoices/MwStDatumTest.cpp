@@ -66,6 +66,9 @@ TEST_F(MwStDatum, GueltigAmTagHoechsterZuerst)
     EXPECT_EQ(m.IDMwSTStandardVonDatum(QStringLiteral("1.1.2007")), neu);
     EXPECT_EQ(m.MwSTSSatztandardVonDatum(QStringLiteral("1.1.2007")), 19);
     EXPECT_EQ(m.IDMwSTStandardVonDatum(QStringLiteral("31.12.2006")), alt);
+    // the highest valid rate, standard or not
+    EXPECT_EQ(m.HoechsterSatzVonDatum(QStringLiteral("1.1.2007")), 19);
+    EXPECT_EQ(m.HoechsterSatzVonDatum(QStringLiteral("31.12.2006")), 16);
     EXPECT_EQ(anzahl(), 4);
     EXPECT_THROW(m.IDMwSTStandardVonDatum(QStringLiteral("31.13.2006")), std::invalid_argument);
 
@@ -73,6 +76,7 @@ TEST_F(MwStDatum, GueltigAmTagHoechsterZuerst)
     d().execute(QStringLiteral("UPDATE tbSteuerschluessel SET GUeltigBis = ?"), {QDate(2007, 6, 30)});
     EXPECT_EQ(m.IDMwSTStandardVonDatum(QStringLiteral("1.7.2007")), 0);
     EXPECT_EQ(m.MwSTSSatztandardVonDatum(QStringLiteral("1.7.2007")), 0);
+    EXPECT_EQ(m.HoechsterSatzVonDatum(QStringLiteral("1.7.2007")), 0);
     const QString angelegt = m.AktuelleMwStErmitteln(false, QStringLiteral("1.7.2007"));
     EXPECT_EQ(angelegt, QString::number(m.LetzteNummer()));
     EXPECT_EQ(anzahl(), 5);

@@ -38,6 +38,7 @@ protected:
         a.Gastname = QStringLiteral("Berg");
         a.Preis = preis;
         a.MwStSatz = 16;
+        a.MwStSatzZusatz = 19;
         a.Druckanzahl = 2;
         dialog = std::make_unique<Rechnungsposten>(a);
         dialog->show();
@@ -109,9 +110,11 @@ TEST_F(Postendialog, DefaultsRowAndLastEntriesOfTheSameGuest)
     EXPECT_EQ(z.GastName, QStringLiteral("Eva Berg"));
     EXPECT_EQ(z.AnzahlAusdruck, 3);
     EXPECT_EQ(Prog().AnzahlKopien, 3);
+    // the stay's 100,00 at its 16 %, the telephone's 19,00 at 19 %:
+    // 13,7931 + 3,0336 = 16,83; in euro 51,13 and 9,71: 7,0524 + 1,5503
     EXPECT_EQ((QStringList{z.GesamtDM, z.MWSTDM, z.GesamtEuro, z.MWSTEuro}),
-              (QStringList{QStringLiteral("119,00"), QStringLiteral("16,41"), QStringLiteral("60,84"),
-                           QStringLiteral("8,39")}));
+              (QStringList{QStringLiteral("119,00"), QStringLiteral("16,83"), QStringLiteral("60,84"),
+                           QStringLiteral("8,60")}));
     EXPECT_FALSE(DokumentGlobal().ZusatzpostenAbbruch);
 
     // The same guest again: the last accepted entries (0 as empty).

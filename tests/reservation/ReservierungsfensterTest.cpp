@@ -349,7 +349,7 @@ TEST_F(Editor, AbgerechnetSperrtOffenMitRechnungAuch)
     EXPECT_EQ(f->cmdAbgerechnet->text(), QStringLiteral("&Offen"));
     EXPECT_EQ(frmReservierung::Farbe(f->cmdAbgerechnet), FarbeHellrot);
     EXPECT_FALSE(aktiv(f->cmdZu));
-    EXPECT_EQ(f->cmdBezahlt->text(), QStringLiteral("Nicht Bezahlt"));
+    EXPECT_EQ(f->cmdBezahlt->text(), QStringLiteral("Nicht bezahlt"));
 
     // Without the invoice it is free, the waiting button too (not in a block).
     db->execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));

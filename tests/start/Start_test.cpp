@@ -530,13 +530,14 @@ TEST_F(StartTest, ErsterStartMitDenMitgeliefertenDateien)
     EXPECT_TRUE(VerknuepfungenPruefen());
     for (const char* ordner : {"Rechnungen", "Anmeldungen", "Bestätigungen", "Angebote", "Sicherungen"})
         EXPECT_TRUE(QDir(programFolder() + u'/' + QString::fromUtf8(ordner)).exists()) << ordner;
-    // Today's VAT rates come with the delivered files: 19 % standard, 7 % beside it.
+    // Today's VAT rates come with the delivered files: 7 % standard (stays
+    // are billed at it), 19 % beside it.
     QList<double> saetze;
     db::DatabasePtr zentral = db::Workspace::instance().openDatabase(programFolder() + QStringLiteral("/Zentral.mdb"),
                                                                      databasePassword());
     zentral->forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel WHERE Standard <> 0"), {},
                         [&](const db::Row& r) { saetze << r.real(0); });
-    EXPECT_EQ(saetze, QList<double>{19.0});
+    EXPECT_EQ(saetze, QList<double>{7.0});
     saetze.clear();
     zentral->forEachRow(QStringLiteral("SELECT Steuersatz FROM tbSteuerschluessel ORDER BY Steuersatz"), {},
                         [&](const db::Row& r) { saetze << r.real(0); });
