@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -91,9 +92,13 @@ QList<Figure> backupFigures(const QString& set)
                 {}};
     Figure wall{QStringLiteral("backup: copies of the three files, their checks and the list of the set"), {}};
     Figure online{QStringLiteral("online backup: SQLite's bare online backup of the same three files"), {}};
+    Figure alone{QStringLiteral("save without a backup: longest wait of the same saves for as long as a backup "
+                                "took"),
+                 {}};
     int saves = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // The second workstation saves until the backup has ended.
+    // The second workstation saves while work() runs; returns the longest
+    // wait of its saves, ms.
+    const auto whileSaving = [&](const std::function<void()>& work) {
         std::atomic<bool> backingUp{true};
         std::atomic<bool> ready{false};
         double longest = 0;
@@ -133,36 +138,46 @@ QList<Figure> backupFigures(const QString& set)
         });
         while (!ready)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        QElapsedTimer t;
-        t.start();
-        const QString folder = DatenSichern(QStringLiteral("Datenbank"), true);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        work();
         backingUp = false;
         second.join();
+        saves += count;
+        return longest;
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        QString folder;
+        double ms = 0;
+        held.ms << whileSaving([&] {
+            QElapsedTimer t;
+            t.start();
+            folder = DatenSichern(QStringLiteral("Datenbank"), true);
+            ms = double(t.nsecsElapsed()) / 1e6;
+        });
         if (folder.isEmpty() || !folder.endsWith(u'/'))
             throw std::runtime_error("the backup failed");
-        held.ms << longest;
         wall.ms << ms;
-        saves += count;
         QDir(folder).removeRecursively();
+        alone.ms << whileSaving([&] { std::this_thread::sleep_for(std::chrono::milliseconds(qint64(ms))); });
 
         const QString bare = root.path() + QStringLiteral("/online");
         QDir().mkpath(bare);
+        QElapsedTimer t;
         t.start();
         for (const QString& f : kFiles)
             onlineBackup(QDir(set).filePath(f), bare + u'/' + f);
         online.ms << double(t.nsecsElapsed()) / 1e6;
         QDir(bare).removeRecursively();
     }
-    std::fprintf(stderr, "backup (%d years): %d saves of the second workstation during %d backups\n", setYears(),
-                 saves, kRuns);
+    std::fprintf(stderr, "backup (%d years): %d saves of the second workstation during %d backups and as long "
+                 "without\n",
+                 setYears(), saves, kRuns);
     Workspace::instance().closeAll();
     Prog() = Programmzustand{};
     if (oldHome.isEmpty())
         qunsetenv("KALVORA_HOME");
     else
         qputenv("KALVORA_HOME", oldHome);
-    return {held, wall, online};
+    return {held, alone, wall, online};
 }
 
 const int registriert = registerFigures("backup", &backupFigures, true);

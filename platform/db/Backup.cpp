@@ -156,9 +156,9 @@ void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QStrin
     }
 }
 
-// How often a copy starts again because another workstation saved between
-// two of its steps, before the last try reads the file in one hold.
-constexpr int kRestarts = 3;
+// How many passes of short steps a copy makes while other workstations keep
+// saving, before its last pass compares the file in one hold.
+constexpr int kPasses = 3;
 
 // A read transaction on the source: the engine's shared lock, which a save of
 // another workstation waits for (with its busy timeout) when it commits.
@@ -184,13 +184,51 @@ void readAt(sqlite3_file* file, char* buffer, qint64 n, qint64 offset)
         throw sqliteError(nullptr, rc);
 }
 
-// Copies the bytes of the open source into fd. Each step reads its bytes
-// (through the engine's own file handle, as they lie in the file: encrypted)
-// in a read transaction of its own, which holds the shared lock only while
-// they are read; writing them out and the checksum come after. A save of
-// another workstation between two steps changes the file's data version: the
-// copy then starts again. After kRestarts such starts the last try reads the
-// whole file into memory in one read transaction, and writes it afterwards.
+// The target's bytes at offset, as far as it has them.
+qint64 readTarget(int fd, char* buffer, qint64 n, qint64 offset, const QString& target)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, buffer + got, size_t(n - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw targetError(errno, target, false);
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// The copy made whole: cut to the source's size, its checksum read back.
+BackupCopy finishCopy(int fd, qint64 size, const QString& target, QByteArray& buffer)
+{
+    if (::ftruncate(fd, off_t(size)) != 0)
+        throw targetError(errno, target, false);
+    Sha256 sum;
+    for (qint64 offset = 0; offset < size;) {
+        const qint64 n = readTarget(fd, buffer.data(), std::min<qint64>(buffer.size(), size - offset), offset, target);
+        if (n <= 0)
+            throw targetError(EIO, target, false);
+        sum.add(buffer.constData(), n);
+        offset += n;
+    }
+    return BackupCopy{size, sum.result()};
+}
+
+// Copies the bytes of the open source into fd (opened for reading and
+// writing). The copy goes in passes over the file; each step of a pass reads
+// its bytes (through the engine's own file handle, as they lie in the file:
+// encrypted) in a read transaction of its own, which holds the shared lock
+// only while they are read, and writes them out afterwards where the target
+// does not hold them yet. A save of another workstation between two steps
+// changes the file's data version: the pass goes on to the end all the same,
+// and the next one writes only what changed. A pass that gets through
+// without a save has copied one state of the file. When others keep saving
+// through kPasses passes, the last one compares the whole file with the copy
+// in one read transaction (a save waits for that comparison) and writes what
+// differs afterwards.
 BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
 {
     sqlite3_file* file = nullptr;
@@ -199,59 +237,53 @@ BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupO
         throw DbError(ErrorKind::Other, QStringLiteral("Die Datenbank kann nicht gelesen werden."));
     const qint64 pageSize = std::max<qint64>(512, pragmaValue(from, "PRAGMA page_size"));
     const qint64 step = std::max(1, options.pagesPerStep) * pageSize;
-    Sha256 sum;
-    const auto restart = [&] {
-        sum.reset();
-        if (::ftruncate(fd, 0) != 0)
-            throw targetError(errno, target, false);
+    QByteArray source(step, Qt::Uninitialized);
+    QByteArray copy(step, Qt::Uninitialized);
+    const auto copied = [&](qint64 n, qint64 offset) {
+        return readTarget(fd, copy.data(), n, offset, target) == n
+               && std::memcmp(source.constData(), copy.constData(), size_t(n)) == 0;
     };
-    QByteArray buffer(step, Qt::Uninitialized);
-    for (int attempt = 0; attempt < kRestarts; ++attempt) {
-        restart();
+    for (int pass = 0; pass < kPasses; ++pass) {
         qint64 offset = 0;
         qint64 size = -1;
         qint64 version = -1;
+        bool saved = false;  // by another workstation during this pass
         for (;;) {
             beginRead(from);
             const qint64 v = pragmaValue(from, "PRAGMA data_version");
             const qint64 now = fileSize(file);
-            if ((version >= 0 && v != version) || (size >= 0 && now != size)) {
-                execRaw(from, QStringLiteral("COMMIT"));
-                break;  // saved meanwhile: from the start
-            }
+            saved = saved || (version >= 0 && (v != version || now != size));
             version = v;
             size = now;
             const qint64 n = std::min(step, size - offset);
-            readAt(file, buffer.data(), n, offset);
+            readAt(file, source.data(), n, offset);
             execRaw(from, QStringLiteral("COMMIT"));
-            writeAll(fd, buffer.constData(), n, offset, target);
-            sum.add(buffer.constData(), n);
-            offset += n;
+            if (n > 0 && !copied(n, offset))
+                writeAll(fd, source.constData(), n, offset, target);
+            offset += std::max<qint64>(n, 0);
             if (offset >= size)
-                return BackupCopy{size, sum.result()};
+                break;
             if (options.progress)
                 options.progress();
         }
+        if (!saved)
+            return finishCopy(fd, size, target, copy);
     }
-    // Others keep saving: one hold for the read of the whole file.
-    restart();
-    QList<QByteArray> parts;
+    // Others keep saving: one hold for comparing the whole file; only what
+    // differs is kept in memory and written after the hold.
+    QList<std::pair<qint64, QByteArray>> changed;
     beginRead(from);
     const qint64 size = fileSize(file);
     for (qint64 offset = 0; offset < size; offset += step) {
-        QByteArray part(std::min(step, size - offset), Qt::Uninitialized);
-        readAt(file, part.data(), part.size(), offset);
-        parts << part;
+        const qint64 n = std::min(step, size - offset);
+        readAt(file, source.data(), n, offset);
+        if (!copied(n, offset))
+            changed.append({offset, QByteArray(source.constData(), n)});
     }
     execRaw(from, QStringLiteral("COMMIT"));
-    qint64 offset = 0;
-    for (QByteArray& part : parts) {
-        writeAll(fd, part.constData(), part.size(), offset, target);
-        sum.add(part.constData(), part.size());
-        offset += part.size();
-        part = QByteArray();
-    }
-    return BackupCopy{size, sum.result()};
+    for (const auto& [offset, bytes] : std::as_const(changed))
+        writeAll(fd, bytes.constData(), bytes.size(), offset, target);
+    return finishCopy(fd, size, target, copy);
 }
 
 void removeCopy(const QString& target)
@@ -322,7 +354,7 @@ BackupCopy backupDatabase(const QString& source, const QString& target, const QS
     from.h = openSource(source, password.toUtf8(), waitMs, options.sourceReadOnly);
 
     Descriptor to;
-    to.fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    to.fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (to.fd < 0) {
         if (errno == EEXIST)
             throw DbError(ErrorKind::ObjectExists,

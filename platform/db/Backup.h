@@ -3,10 +3,10 @@
 // they are (an encrypted file copied byte for byte is the same database under
 // the same password), read through the database engine in steps: each step
 // holds the engine's shared lock only while it reads its bytes, so that the
-// saves of other workstations wait at most that long; a save between two
-// steps makes the copy start again, so that it is always one state of the
-// file. The new file is then opened with the password and checked, outside
-// any lock, before it counts as a copy.
+// saves of other workstations wait at most that long; after a save between
+// two steps the copy goes over the file again, writing what changed, so that
+// it is always one state of the file. The new file is then opened with the
+// password and checked, outside any lock, before it counts as a copy.
 //
 // A backup folder gets its final name only when it is complete
 // (PendingBackupFolder): a backup killed at any moment leaves no folder that
@@ -45,9 +45,11 @@ struct BackupCopy {
 // Copies the database file source into the new file target, one state of the
 // file, byte for byte. Another workstation saving while the copy is made
 // waits at most for one step's read; when it saves between two steps the copy
-// starts again, and after three such starts the last one holds the file's
-// shared lock for its whole read (saves then wait for as long as reading the
-// file takes, never for the writing or the check of the copy).
+// goes over the file once more, writing only what changed; when saves come
+// through three such passes, the last one compares the whole file with the
+// copy in one hold of the file's shared lock (saves then wait for as long as
+// that comparison takes, about 0.1 s per 200 MB from the page cache, never for
+// the writing or the check of the copy).
 // Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
 //   ObjectExists              target exists already (it is left alone)

@@ -491,12 +491,12 @@ TEST(KindprozessSpeichern, SpeichertAufAuftrag)
     }
 }
 
-// While one workstation makes a backup, another one saves: between two steps
-// of the copy of the central file (where the old backup kept its read lock),
-// the saving workstation gets an order and the backup waits for its answer.
-// Every save goes through at once; each one makes the copy start again, and
-// after a bounded number of starts the copy is made in one hold; the copy
-// holds every save made before it was finished.
+// While one workstation makes a backup, another one saves: between any two
+// steps of the copy of the central file the saving workstation gets an order
+// and the backup waits for its answer. Every save goes through at once; the
+// copy goes over the file again after saves, a bounded number of times, and
+// then compares it in one hold; the copy holds every save made before it was
+// finished.
 TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
 {
     Prog().DBBelegung.reset();
@@ -507,12 +507,13 @@ TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
                                                   {{{QStringLiteral("KV_SPEICHERN_TREFFEN"), treffen.path()},
                                                     {QStringLiteral("KV_SPEICHERN_ZENTRAL"), pfade.central}}});
     ASSERT_EQ(kinder.size(), 1u);
-    Sicherungsdienste().SeitenProSchritt = 1;
+    // About eight steps per pass over the central file.
+    Sicherungsdienste().SeitenProSchritt = int(std::max<qint64>(1, QFileInfo(pfade.central).size() / 1024 / 8));
     Sicherungsdienste().WartezeitMs = 20000;
     const QDir d(treffen.path());
     QStringList wartezeiten;
     Sicherungsdienste().Schritt = [&](const QString& s) {
-        if (s != QLatin1String("Kopie Zentral.mdb") || wartezeiten.size() >= 20)
+        if (s != QLatin1String("Kopie Zentral.mdb") || wartezeiten.size() >= 200)
             return;
         const int n = int(wartezeiten.size()) + 1;
         QFile(d.filePath(QStringLiteral("auftrag-%1").arg(n))).open(QIODevice::WriteOnly);
@@ -530,7 +531,7 @@ TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
 
     ASSERT_FALSE(ergebnis.isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
     ASSERT_FALSE(wartezeiten.isEmpty());
-    EXPECT_LT(wartezeiten.size(), 20) << "the copy starts again only a bounded number of times";
+    EXPECT_LT(wartezeiten.size(), 200) << "the copy goes over the file again only a bounded number of times";
     for (const QString& w : wartezeiten) {
         bool zahl = false;
         const int ms = w.toInt(&zahl);
