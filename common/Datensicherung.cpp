@@ -155,6 +155,7 @@ void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const Q
         {zentralpfad, p.DBNameZentral, schema::DbFile::Central},
         {programFolder() + u'/' + p.DBNameBeispiel, p.DBNameBeispiel, schema::DbFile::Sample},
     };
+    db::BackupSet satz;
     for (const Datei& d : dateien) {
         if (d.quelle.isEmpty())
             throw SicherungsFehler{Fehlerart::Sonstiger,
@@ -168,12 +169,20 @@ void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const Q
             DoEvents();
         };
         try {
-            db::backupDatabase(d.quelle, ordner + d.name, kennwort, optionen);
+            const db::BackupCopy kopie = db::backupDatabase(d.quelle, ordner + d.name, kennwort, optionen);
+            satz.files << db::BackupSetFile{d.name, kopie.size, kopie.sha256};
         } catch (const db::DbError& e) {
             throw SicherungsFehler{artVon(e), e.description()};
         }
         schritt(QStringLiteral("Kopiert ") + d.name);
     }
+    // The list of the set comes last: a restore takes only files that match it.
+    const QString liste = ordner + db::backupSetFileName();
+    QFile f(liste);
+    const QByteArray text = db::backupSetText(satz);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(text) != text.size() || !f.flush())
+        throw SicherungsFehler{artVonErrno(errno), f.errorString() + QStringLiteral(": ") + liste};
 }
 
 // Copies the documents of the program folder into the folder; returns "/"

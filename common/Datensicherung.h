@@ -22,7 +22,7 @@ struct Sicherungsumgebung {
     int WartezeitMs = 10000;
     // Pages of a database file copied per step; between steps the window
     // keeps painting.
-    int SeitenProSchritt = 256;
+    int SeitenProSchritt = 4096;
     // Told each step of a database or document backup ("Ordner angelegt",
     // "Kopie <Datei>" between the pages of a copy, "Kopiert <Datei>",
     // "Umbenennen", "Fertig"). For tests that stop a backup at a given step.

@@ -12,10 +12,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Writable.h"
 #include "platform/db/KeyCache.h"
+#include "platform/db/FileLock.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace kv {
 
@@ -144,6 +147,10 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
     case db::OpenStatus::FileMissing:
         return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(Pfad);
     case db::OpenStatus::CannotOpen:
+        // A file held by a restore or another program refuses to open as
+        // well: that is no wrong password.
+        if (db::FileLock::heldExclusively(Pfad))
+            return DateiGehaltenText(Pfad);
         if (QFileInfo(Pfad).isFile() && QFileInfo(Pfad).size() == 0)
             return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine "
                                   "Datenbank.")
@@ -163,6 +170,29 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
             .arg(QFileInfo(Pfad).absolutePath(), QFileInfo(Pfad).fileName());
     }
     return QString();
+}
+
+QString DateiGehaltenText(const QString& Pfad)
+{
+    return QStringLiteral("Die Datei '%1' wird gerade von einer Wiederherstellung oder einem anderen Programm "
+                          "gehalten (zum Beispiel beim Komprimieren). Bitte warten Sie, bis der Vorgang beendet ist, "
+                          "und starten Sie den Kalvora dann erneut.")
+        .arg(Pfad);
+}
+
+QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    for (;;) {
+        QString gehalten;
+        for (const QString& pfad : Pfade)
+            if (!pfad.isEmpty() && gehalten.isEmpty() && db::FileLock::heldExclusively(pfad))
+                gehalten = pfad;
+        if (gehalten.isEmpty() || uhr.hasExpired(WartezeitMs))
+            return gehalten;
+        QThread::msleep(100);
+    }
 }
 
 bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status)
@@ -359,6 +389,15 @@ bool Main(const QString& Programmname)
         // first: the opens below then find them ready.
         db::deriveKeysAhead(
             {LokalDBPfad(), zentral, haupt, ImProgrammordner(p.DBNameBeispiel)}, Datenbankkennwort());
+
+        // Files a restore (or compacting) holds are waited for as an open
+        // would; still held, they are no reason to choose others: the start
+        // ends with the reason and the stored paths stay.
+        if (const QString gehalten = GehalteneDatei({zentral, haupt}, kDateiWartezeitMs); !gehalten.isEmpty()) {
+            MsgBox(DateiGehaltenText(gehalten), MsgButtons::OK | MsgIcon::Exclamation, p.Programmtitel);
+            ProgrammBeenden();
+            return false;
+        }
 
         // The link database first: the files it attaches are then probed
         // through its connection, so that each file is opened once per

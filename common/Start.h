@@ -33,6 +33,15 @@ db::OpenStatus PfadDatenbankStatus(const QString& Pfad);
 // it is no database.
 QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status);
 
+// The German sentence for a file held by a restore or another program
+// (it refuses every open meanwhile; no wrong password).
+QString DateiGehaltenText(const QString& Pfad);
+// How long the start waits for a held file.
+inline constexpr int kDateiWartezeitMs = 10000;
+// The first of the files that is held exclusively (a restore, compacting)
+// and stays so for WartezeitMs; empty when none is (then at once).
+QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs);
+
 // True when the result concerns a file that is there but cannot be used as
 // it is (password, no database, read-only): the stored paths are kept then,
 // since choosing other files would not mend the cause.

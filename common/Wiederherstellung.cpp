@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "platform/db/Backup.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileLock.h"
 #include "platform/db/Restore.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <cstdio>
@@ -78,6 +81,50 @@ QString dateiPruefen(const QString& pfad, const QString& tabelle)
                               "Wiederherstellung ist nicht möglich.")
             .arg(name, tabelle);
     }
+    return QString();
+}
+
+// The check of the files against the list the backup wrote; empty when they
+// match.
+QString satzPruefen(const Sicherungsdateien& dateien)
+{
+    if (dateien.Satzliste.isEmpty())
+        return QString();
+    const QString listenname = QFileInfo(dateien.Satzliste).fileName();
+    QFile f(dateien.Satzliste);
+    std::optional<db::BackupSet> satz;
+    if (f.open(QIODevice::ReadOnly) && f.size() <= (1 << 16))
+        satz = db::parseBackupSet(f.readAll());
+    if (!satz)
+        return QStringLiteral("Die Liste der gesicherten Dateien '%1' ist unlesbar. Ob die Dateien der "
+                              "Datensicherung zusammengehören, kann nicht geprüft werden. Eine Wiederherstellung "
+                              "ist nicht möglich.")
+            .arg(listenname);
+    const QDir ordner = QFileInfo(dateien.Satzliste).absoluteDir();
+    const auto fremd = [](const QString& name) {
+        return QStringLiteral("Die Datenbank '%1' gehört nicht zu dieser Datensicherung: Sie wurde nach der "
+                              "Sicherung verändert oder aus einer anderen Datensicherung hierher kopiert. Eine "
+                              "Wiederherstellung ist nicht möglich.")
+            .arg(name);
+    };
+    for (const QString& pfad : {dateien.Zentral, dateien.Haupt, dateien.Beispiel}) {
+        if (pfad.isEmpty())
+            continue;
+        const QString name = QFileInfo(pfad).fileName();
+        const auto eintrag = std::find_if(satz->files.cbegin(), satz->files.cend(), [&name](const auto& e) {
+            return e.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (eintrag == satz->files.cend() || QFileInfo(pfad).size() != eintrag->size)
+            return fremd(name);
+        qint64 groesse = -1;
+        if (db::fileSha256(pfad, &groesse) != eintrag->sha256 || groesse != eintrag->size)
+            return fremd(name);
+    }
+    for (const db::BackupSetFile& e : satz->files)
+        if (dateiIn(ordner, e.name).isEmpty())
+            return QStringLiteral("Die Datenbank '%1' der Datensicherung fehlt. Eine Wiederherstellung ist nicht "
+                                  "möglich.")
+                .arg(e.name);
     return QString();
 }
 
@@ -171,7 +218,8 @@ Sicherungsdateien SicherungsdateienSuchen(const QString& ordner)
 {
     const QDir d(ordnerPfad(ordner));
     const Programmzustand& P = Prog();
-    return {dateiIn(d, P.DBNameBelegung), dateiIn(d, P.DBNameZentral), dateiIn(d, P.DBNameBeispiel)};
+    return {dateiIn(d, P.DBNameBelegung), dateiIn(d, P.DBNameZentral), dateiIn(d, P.DBNameBeispiel),
+            dateiIn(d, db::backupSetFileName())};
 }
 
 QString SicherungsdateienPruefen(const Sicherungsdateien& dateien)
@@ -181,7 +229,31 @@ QString SicherungsdateienPruefen(const Sicherungsdateien& dateien)
         fehler = dateiPruefen(dateien.Haupt, QStringLiteral("tblParameter"));
     if (fehler.isEmpty() && !dateien.Beispiel.isEmpty())
         fehler = dateiPruefen(dateien.Beispiel, QStringLiteral("tblParameter"));
+    if (fehler.isEmpty())
+        fehler = satzPruefen(dateien);
     return fehler;
+}
+
+QString SatzHinweis(const Sicherungsdateien& dateien)
+{
+    if (!dateien.Satzliste.isEmpty())
+        return QString();
+    return QStringLiteral("Diese Datensicherung wurde von einer älteren Programmversion angelegt: Ob ihre Dateien "
+                          "zusammengehören, kann nicht geprüft werden.");
+}
+
+bool DatenbankenGehalten(bool mitBeispiel)
+{
+    const Programmzustand& P = Prog();
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+    QStringList ziele{einstellung(P.SchluesselZentral), einstellung(P.SchluesselPfad)};
+    if (mitBeispiel)
+        ziele << programFolder() + u'/' + P.DBNameBeispiel;
+    for (const QString& ziel : ziele)
+        if (!ziel.isEmpty() && QFileInfo(ziel).isFile() && !db::FileLock::exclusive(ziel))
+            return true;
+    return false;
 }
 
 QString ZugriffsproblemText()

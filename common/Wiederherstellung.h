@@ -14,15 +14,31 @@ struct Sicherungsdateien {
     QString Haupt;     // DBNameBelegung
     QString Zentral;   // DBNameZentral
     QString Beispiel;  // DBNameBeispiel
+    // The list of the files the backup made (name, size, checksum); empty in
+    // a backup made before backups wrote it: its set cannot be checked.
+    QString Satzliste;
 };
 Sicherungsdateien SicherungsdateienSuchen(const QString& ordner);
 
 // Checks each file of the backup before anything is done: it opens with the
 // database password, passes the integrity check and holds its core table
 // (central tblBelegung, main and sample tblParameter; the update program
-// brings the rest). Empty when all pass, else the message that refuses the
-// restore.
+// brings the rest); then, where the backup wrote the list of its files, that
+// the files are those it made: each one listed with its size and checksum,
+// and every listed one there (a file taken from another backup is refused,
+// named). Empty when all pass, else the message that refuses the restore.
 QString SicherungsdateienPruefen(const Sicherungsdateien& dateien);
+
+// The sentence the restore question adds for a backup without the list of
+// its files; empty for one with it.
+QString SatzHinweis(const Sicherungsdateien& dateien);
+
+// Whether one of the database files a restore replaces (the central and the
+// main file, with mitBeispiel the sample file too) is open anywhere, on this
+// or another workstation: then the restore cannot run. This program's own
+// connections are closed first; the caller opens the working connection
+// again.
+bool DatenbankenGehalten(bool mitBeispiel);
 
 // Puts the backup folder's files back (ordner with a final "/").
 // Databases: the instance's central and main file at their stored paths

@@ -636,13 +636,21 @@ void frmDatensicherung::cmdRueckSichern_Click()
                 MsgBox(fehler, MsgButtons::OK | MsgIcon::Exclamation, P.Programmtitel);
                 return;
             }
+            const QString hinweis = SatzHinweis(dateien);
             if (MsgBox(QStringLiteral("Dieser Vorgang führt eine Datensicherung der aktuellen Daten durch und stellt "
                                       "danach den gewünschten alten Datenbestand ")
                            + vom + QStringLiteral(" wieder her.") + u'\r'
+                           + (hinweis.isEmpty() ? QString() : hinweis + u'\r')
                            + QStringLiteral("Möchen Sie den Vorgang fortsetzen?"),
                        MsgButtons::YesNo | MsgIcon::Critical, QStringLiteral("Datenwiederhersellung"))
                 != MsgResult::Yes)
                 return;
+            // Files another workstation has open cannot be replaced: said
+            // before this program's own backup, which would be in vain.
+            if (DatenbankenGehalten(!dateien.Beispiel.isEmpty())) {
+                MsgBox(ZugriffsproblemText(), MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
+                return;
+            }
             const bool weiter = TrotzFehlerFortsetzen(SicherungVorWiederherstellung(QStringLiteral("Datenbank")));
             if (weiter) {
                 if (DatenWiederherstellen(true, ordner, !dateien.Beispiel.isEmpty())) {

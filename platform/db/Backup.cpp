@@ -1,4 +1,6 @@
-// Database copies through SQLite's online backup, and their check.
+// Database copies: the file's bytes read in steps under the engine's shared
+// lock, each step a read transaction of its own; the check of the copy; the
+// list that ties a backup folder's files together.
 #include "platform/db/Backup.h"
 
 #include "platform/db/DbInternal.h"
@@ -9,10 +11,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,9 +35,50 @@ struct Connection {
     }
 };
 
-// Opens the source of a copy. Like openConnection, but waiting only waitMs
-// for a locked file (also while the key is verified).
-sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
+// Closes a file descriptor when it goes.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A running SHA-256.
+class Sha256 {
+public:
+    Sha256() : m_ctx(EVP_MD_CTX_new()) { reset(); }
+    ~Sha256() { EVP_MD_CTX_free(m_ctx); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void reset()
+    {
+        if (!m_ctx || EVP_DigestInit_ex(m_ctx, EVP_sha256(), nullptr) != 1)
+            throw DbError(ErrorKind::Other, QStringLiteral("Die Prüfsumme kann nicht berechnet werden."));
+    }
+    void add(const char* data, qint64 size)
+    {
+        if (size > 0 && EVP_DigestUpdate(m_ctx, data, size_t(size)) != 1)
+            throw DbError(ErrorKind::Other, QStringLiteral("Die Prüfsumme kann nicht berechnet werden."));
+    }
+    QByteArray result()
+    {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        if (EVP_DigestFinal_ex(m_ctx, out, &n) != 1)
+            throw DbError(ErrorKind::Other, QStringLiteral("Die Prüfsumme kann nicht berechnet werden."));
+        return QByteArray(reinterpret_cast<const char*>(out), int(n));
+    }
+
+private:
+    EVP_MD_CTX* m_ctx;
+};
+
+// Opens and keys the source of a copy, waiting only waitMs for a locked
+// file (also while the key is verified). The key derived once for the file
+// (or a copy of it) is used as every open of the layer does.
+sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs, bool readOnly)
 {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
@@ -40,7 +86,7 @@ sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs,
     try {
         if (rc != SQLITE_OK)
             throw sqliteError(h, rc);
-        if (!password.isEmpty() && (rc = sqlite3_key(h, password.constData(), int(password.size()))) != SQLITE_OK)
+        if (!key.isEmpty() && (rc = sqlite3_key(h, key.constData(), int(key.size()))) != SQLITE_OK)
             throw sqliteError(h, rc);
         sqlite3_busy_timeout(h, waitMs);
         sqlite3_extended_result_codes(h, 1);
@@ -50,6 +96,194 @@ sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs,
         throw;
     }
     return h;
+}
+
+sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
+{
+    const QByteArray key = derivedKey(path, password);
+    if (!key.isEmpty()) {
+        try {
+            sqlite3* h = openKeyedSource(path, key, waitMs, readOnly);
+            derivedKeyAccepted();
+            return h;
+        } catch (const DbError& e) {
+            if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
+                throw;
+        }
+    }
+    sqlite3* h = openKeyedSource(path, password, waitMs, readOnly);
+    if (!key.isEmpty())
+        derivedKeyDisagrees();
+    return h;
+}
+
+qint64 pragmaValue(sqlite3* h, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK)
+        throw sqliteError(h, rc);
+    rc = sqlite3_step(st);
+    const qint64 v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW)
+        throw sqliteError(h, rc);
+    return v;
+}
+
+DbError targetError(int err, const QString& target, bool opening)
+{
+    const int code = err == ENOSPC || err == EDQUOT ? SQLITE_FULL
+        : opening || err == EACCES || err == EPERM || err == EROFS ? SQLITE_CANTOPEN
+                                                                    : SQLITE_IOERR;
+    return DbError(ErrorKind::DiskOrPermission,
+                   QStringLiteral("Die Sicherungskopie '%1' kann nicht geschrieben werden: %2")
+                       .arg(target, QString::fromLocal8Bit(std::strerror(err))),
+                   code);
+}
+
+void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QString& target)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw targetError(n < 0 ? errno : ENOSPC, target, false);
+        data += n;
+        size -= n;
+        offset += n;
+    }
+}
+
+// How many passes of short steps a copy makes while other workstations keep
+// saving, before its last pass compares the file in one hold.
+constexpr int kPasses = 3;
+
+// A read transaction on the source: the engine's shared lock, which a save of
+// another workstation waits for (with its busy timeout) when it commits.
+void beginRead(sqlite3* from)
+{
+    execRaw(from, QStringLiteral("BEGIN"));
+    execRaw(from, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+qint64 fileSize(sqlite3_file* file)
+{
+    sqlite3_int64 size = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
+        throw sqliteError(nullptr, rc);
+    return size;
+}
+
+void readAt(sqlite3_file* file, char* buffer, qint64 n, qint64 offset)
+{
+    if (n <= 0)
+        return;
+    if (const int rc = file->pMethods->xRead(file, buffer, int(n), offset); rc != SQLITE_OK)
+        throw sqliteError(nullptr, rc);
+}
+
+// The target's bytes at offset, as far as it has them.
+qint64 readTarget(int fd, char* buffer, qint64 n, qint64 offset, const QString& target)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, buffer + got, size_t(n - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw targetError(errno, target, false);
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+// The copy made whole: cut to the source's size, its checksum read back.
+BackupCopy finishCopy(int fd, qint64 size, const QString& target, QByteArray& buffer)
+{
+    if (::ftruncate(fd, off_t(size)) != 0)
+        throw targetError(errno, target, false);
+    Sha256 sum;
+    for (qint64 offset = 0; offset < size;) {
+        const qint64 n = readTarget(fd, buffer.data(), std::min<qint64>(buffer.size(), size - offset), offset, target);
+        if (n <= 0)
+            throw targetError(EIO, target, false);
+        sum.add(buffer.constData(), n);
+        offset += n;
+    }
+    return BackupCopy{size, sum.result()};
+}
+
+// Copies the bytes of the open source into fd (opened for reading and
+// writing). The copy goes in passes over the file; each step of a pass reads
+// its bytes (through the engine's own file handle, as they lie in the file:
+// encrypted) in a read transaction of its own, which holds the shared lock
+// only while they are read, and writes them out afterwards where the target
+// does not hold them yet. A save of another workstation between two steps
+// changes the file's data version: the pass goes on to the end all the same,
+// and the next one writes only what changed. A pass that gets through
+// without a save has copied one state of the file. When others keep saving
+// through kPasses passes, the last one compares the whole file with the copy
+// in one read transaction (a save waits for that comparison) and writes what
+// differs afterwards.
+BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        throw DbError(ErrorKind::Other, QStringLiteral("Die Datenbank kann nicht gelesen werden."));
+    const qint64 pageSize = std::max<qint64>(512, pragmaValue(from, "PRAGMA page_size"));
+    const qint64 step = std::max(1, options.pagesPerStep) * pageSize;
+    QByteArray source(step, Qt::Uninitialized);
+    QByteArray copy(step, Qt::Uninitialized);
+    const auto copied = [&](qint64 n, qint64 offset) {
+        return readTarget(fd, copy.data(), n, offset, target) == n
+               && std::memcmp(source.constData(), copy.constData(), size_t(n)) == 0;
+    };
+    for (int pass = 0; pass < kPasses; ++pass) {
+        qint64 offset = 0;
+        qint64 size = -1;
+        qint64 version = -1;
+        bool saved = false;  // by another workstation during this pass
+        for (;;) {
+            beginRead(from);
+            const qint64 v = pragmaValue(from, "PRAGMA data_version");
+            const qint64 now = fileSize(file);
+            saved = saved || (version >= 0 && (v != version || now != size));
+            version = v;
+            size = now;
+            const qint64 n = std::min(step, size - offset);
+            readAt(file, source.data(), n, offset);
+            execRaw(from, QStringLiteral("COMMIT"));
+            if (n > 0 && !copied(n, offset))
+                writeAll(fd, source.constData(), n, offset, target);
+            offset += std::max<qint64>(n, 0);
+            if (offset >= size)
+                break;
+            if (options.progress)
+                options.progress();
+        }
+        if (!saved)
+            return finishCopy(fd, size, target, copy);
+    }
+    // Others keep saving: one hold for comparing the whole file; only what
+    // differs is kept in memory and written after the hold.
+    QList<std::pair<qint64, QByteArray>> changed;
+    beginRead(from);
+    const qint64 size = fileSize(file);
+    for (qint64 offset = 0; offset < size; offset += step) {
+        const qint64 n = std::min(step, size - offset);
+        readAt(file, source.data(), n, offset);
+        if (!copied(n, offset))
+            changed.append({offset, QByteArray(source.constData(), n)});
+    }
+    execRaw(from, QStringLiteral("COMMIT"));
+    for (const auto& [offset, bytes] : std::as_const(changed))
+        writeAll(fd, bytes.constData(), bytes.size(), offset, target);
+    return finishCopy(fd, size, target, copy);
 }
 
 void removeCopy(const QString& target)
@@ -102,8 +336,8 @@ bool verifyDatabase(const QString& path, const QString& password, const QStringL
     return checkDatabase(path, password, expectedTables) == VerifyResult::Ok;
 }
 
-void backupDatabase(const QString& source, const QString& target, const QString& password,
-                    const BackupOptions& options)
+BackupCopy backupDatabase(const QString& source, const QString& target, const QString& password,
+                          const BackupOptions& options)
 {
     if (!QFileInfo(source).isFile())
         throw DbError(ErrorKind::FileMissing, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(source));
@@ -111,51 +345,124 @@ void backupDatabase(const QString& source, const QString& target, const QString&
         throw DbError(ErrorKind::ObjectExists,
                       QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(target));
 
-    // Keeps compacting (which replaces the file) away while the copy is read.
+    // Keeps compacting and restoring (which replace the file) away while the
+    // copy is read; saves go on.
     const int waitMs = options.waitMs;
     const std::unique_ptr<FileLock> lock =
         options.sourceReadOnly ? std::unique_ptr<FileLock>() : FileLock::shared(canonicalKey(source), waitMs);
-    const QByteArray pw = password.toUtf8();
     Connection from;
-    from.h = openSource(source, pw, waitMs, options.sourceReadOnly);
+    from.h = openSource(source, password.toUtf8(), waitMs, options.sourceReadOnly);
 
-    bool targetMade = false;
+    Descriptor to;
+    to.fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (to.fd < 0) {
+        if (errno == EEXIST)
+            throw DbError(ErrorKind::ObjectExists,
+                          QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(target));
+        throw targetError(errno, target, true);
+    }
     try {
-        // One read transaction over all steps: one consistent state of the
-        // file, however many steps the copy takes.
-        execRaw(from.h, QStringLiteral("BEGIN"));
-        execRaw(from.h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        Connection to;
-        to.h = openConnection(target, pw, true);
-        targetMade = true;
-        sqlite3_busy_timeout(to.h, waitMs);
-        sqlite3_backup* b = sqlite3_backup_init(to.h, "main", from.h, "main");
-        if (!b)
-            throw sqliteError(to.h, sqlite3_errcode(to.h));
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_backup_step(b, std::max(1, options.pagesPerStep))) == SQLITE_OK) {
-            if (options.progress)
-                options.progress();
-        }
-        sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            // An error of the source (busy, locked) or of the target (full, I/O).
-            const int targetRc = sqlite3_errcode(to.h);
-            throw sqliteError(targetRc != SQLITE_OK ? to.h : nullptr, targetRc != SQLITE_OK ? targetRc : rc);
-        }
-        sqlite3_close_v2(to.h);
-        to.h = nullptr;
-        execRaw(from.h, QStringLiteral("COMMIT"));
-        if (!verifyDatabase(target, password, options.expectedTables))
+        const BackupCopy copy = copyBytes(from.h, to.fd, target, options);
+        sqlite3_close_v2(from.h);
+        from.h = nullptr;
+        const int fd = to.fd;
+        to.fd = -1;
+        if (::close(fd) != 0)
+            throw targetError(errno, target, false);
+        // The copy is read only: its bytes stay those the checksum was taken of.
+        if (checkDatabase(target, password, options.expectedTables, true) != VerifyResult::Ok)
             throw DbError(ErrorKind::Other,
                           QStringLiteral("Die Sicherungskopie '%1' ist nicht lesbar, beschädigt oder "
                                          "unvollständig.")
                               .arg(QFileInfo(target).fileName()));
+        return copy;
     } catch (...) {
-        if (targetMade || QFileInfo::exists(target))
-            removeCopy(target);
+        removeCopy(target);
         throw;
     }
+}
+
+QByteArray fileSha256(const QString& path, qint64* size)
+{
+    Descriptor f;
+    f.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0)
+        return {};
+    Sha256 sum;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        sum.add(buffer.constData(), n);
+        total += n;
+    }
+    if (size)
+        *size = total;
+    return sum.result();
+}
+
+// ---- The list of a backup folder's files ------------------------------------
+
+namespace {
+const QByteArray kSetHead = "Kalvora-Sicherungssatz 1";
+}
+
+QString backupSetFileName()
+{
+    return QStringLiteral("Sicherungssatz.txt");
+}
+
+QByteArray backupSetText(const BackupSet& set)
+{
+    QByteArray text = kSetHead + '\n';
+    for (const BackupSetFile& f : set.files)
+        text += "Datei=" + f.name.toUtf8() + '\t' + QByteArray::number(f.size) + '\t' + f.sha256.toHex() + '\n';
+    return text;
+}
+
+std::optional<BackupSet> parseBackupSet(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.isEmpty() || lines.first() != kSetHead)
+        return std::nullopt;
+    BackupSet set;
+    QSet<QString> names;
+    for (const QByteArray& line : lines.mid(1)) {
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith("Datei="))
+            return std::nullopt;
+        const QList<QByteArray> p = line.mid(6).split('\t');
+        if (p.size() != 3)
+            return std::nullopt;
+        BackupSetFile f;
+        f.name = QString::fromUtf8(p.at(0));
+        bool ok = false;
+        f.size = p.at(1).toLongLong(&ok);
+        const QByteArray hash = QByteArray::fromHex(p.at(2));
+        if (!ok || f.size < 0 || QByteArray::number(f.size) != p.at(1) || hash.size() != 32
+            || hash.toHex() != p.at(2).toLower())
+            return std::nullopt;
+        if (f.name.isEmpty() || f.name.contains(u'/') || f.name.contains(u'\t') || f.name == QLatin1String(".")
+            || f.name == QLatin1String("..") || f.name.toUtf8() != p.at(0))
+            return std::nullopt;
+        // A name twice (letter case ignored, as the files are looked for)
+        // would leave open which entry counts.
+        if (names.contains(f.name.toLower()))
+            return std::nullopt;
+        names.insert(f.name.toLower());
+        f.sha256 = hash;
+        set.files << f;
+    }
+    if (set.files.isEmpty())
+        return std::nullopt;
+    return set;
 }
 
 // ---- Backup folders --------------------------------------------------------

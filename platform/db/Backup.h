@@ -1,9 +1,12 @@
 #pragma once
-// Copies of database files for backups. A database file that other
-// workstations may be writing is never copied byte by byte: the copy is made
-// with SQLite's online backup, which reads one consistent state of the file
-// (writers wait for it through the busy timeout), and the new file is then
-// opened with the password and checked before it counts as a copy.
+// Copies of database files for backups. The copy takes the file's bytes as
+// they are (an encrypted file copied byte for byte is the same database under
+// the same password), read through the database engine in steps: each step
+// holds the engine's shared lock only while it reads its bytes, so that the
+// saves of other workstations wait at most that long; after a save between
+// two steps the copy goes over the file again, writing what changed, so that
+// it is always one state of the file. The new file is then opened with the
+// password and checked, outside any lock, before it counts as a copy.
 //
 // A backup folder gets its final name only when it is complete
 // (PendingBackupFolder): a backup killed at any moment leaves no folder that
@@ -11,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace kv::db {
 
@@ -24,25 +28,62 @@ struct BackupOptions {
     // integrity check: an empty copy passes that check too.
     QStringList expectedTables;
     // Pages copied per step; between steps progress() runs (the window
-    // keeps painting). The source stays read-locked across all steps, so
-    // the copy is still one consistent state.
-    int pagesPerStep = 256;
+    // keeps painting) and other workstations can save.
+    int pagesPerStep = 4096;
     std::function<void()> progress;
     // The source is only read: opened read-only and without the side lock
     // file, so that its folder (a backup being restored) stays as it is.
     bool sourceReadOnly = false;
 };
 
-// Copies the database file source into the new file target, encrypted with
-// the same password. Throws DbError:
+// What a copy holds: its size in bytes and the SHA-256 of its bytes.
+struct BackupCopy {
+    qint64 size = 0;
+    QByteArray sha256;  // 32 bytes
+};
+
+// Copies the database file source into the new file target, one state of the
+// file, byte for byte. Another workstation saving while the copy is made
+// waits at most for one step's read; when it saves between two steps the copy
+// goes over the file once more, writing only what changed; when saves come
+// through three such passes, the last one compares the whole file with the
+// copy in one hold of the file's shared lock (saves then wait for as long as
+// that comparison takes, about 0.1 s per 200 MB from the page cache, never for
+// the writing or the check of the copy).
+// Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
 //   ObjectExists              target exists already (it is left alone)
 //   Locked                    the source stays locked longer than waitMs
 //   DiskOrPermission          the target cannot be written (disk full, no right)
 //   Other                     the copy fails its check
-// After a failure no target file (and no journal of it) is left behind.
-void backupDatabase(const QString& source, const QString& target, const QString& password,
-                    const BackupOptions& options = {});
+// After a failure no target file is left behind.
+BackupCopy backupDatabase(const QString& source, const QString& target, const QString& password,
+                          const BackupOptions& options = {});
+
+// The SHA-256 of a file's bytes (size: set to its length); empty when it
+// cannot be read.
+QByteArray fileSha256(const QString& path, qint64* size = nullptr);
+
+// The list that ties the files of one backup folder together: written last
+// into the folder by the backup that made them, with each file's name, size
+// and checksum. A file of another backup put into the folder does not match
+// it.
+struct BackupSetFile {
+    QString name;
+    qint64 size = 0;
+    QByteArray sha256;  // 32 bytes
+    bool operator==(const BackupSetFile&) const = default;
+};
+struct BackupSet {
+    QList<BackupSetFile> files;
+    bool operator==(const BackupSet&) const = default;
+};
+// Its file name in the backup folder.
+QString backupSetFileName();
+QByteArray backupSetText(const BackupSet& set);
+// nullopt for a text that is not such a list (also: no file, a name twice
+// or holding a "/", a size or checksum that is not one).
+std::optional<BackupSet> parseBackupSet(const QByteArray& text);
 
 // True when the file opens with the password, passes the integrity check
 // and holds every table of expectedTables (letter case ignored); false on

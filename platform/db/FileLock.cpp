@@ -71,6 +71,16 @@ std::unique_ptr<FileLock> FileLock::shared(const QString& dbPath, int timeoutMs)
     return std::unique_ptr<FileLock>(new FileLock(fd));
 }
 
+bool FileLock::heldExclusively(const QString& dbPath)
+{
+    const int fd = ::open(QFile::encodeName(lockPathFor(dbPath)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = !tryLock(fd, F_RDLCK) && (errno == EAGAIN || errno == EACCES);
+    ::close(fd);  // our own description: only its lock goes
+    return held;
+}
+
 std::unique_ptr<FileLock> FileLock::exclusive(const QString& dbPath)
 {
     const int fd = openLockFile(dbPath);

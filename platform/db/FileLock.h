@@ -25,6 +25,10 @@ public:
     // nullptr when any other open holds the file (or no lock file can be
     // made). Does not wait.
     static std::unique_ptr<FileLock> exclusive(const QString& dbPath);
+    // True while some open holds the file exclusively (a restore replacing
+    // it, compacting): an open would wait for it. Does not wait, and makes
+    // no lock file.
+    static bool heldExclusively(const QString& dbPath);
     static QString lockPathFor(const QString& dbPath);
 
 private:

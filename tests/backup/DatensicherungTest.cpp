@@ -9,9 +9,11 @@
 #include "platform/db/DbInternal.h"
 #include "tests/backup/Bestand.h"
 #include "tests/backup/Uhrtest.h"
+#include "tests/support/Arbeitsplaetze.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -66,11 +68,27 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
     const QString erwartet = sicherungen() + QStringLiteral("DB2024_02_01_10_00_00/");
     EXPECT_EQ(ergebnis, erwartet);
     EXPECT_FALSE(Prog().DBBelegung);  // released for the caller to reopen
-    EXPECT_EQ(dateienIn(erwartet),
-              (QStringList{QStringLiteral("Beispiel.mdb"), QStringLiteral("Kalvora.mdb"),
-                           QStringLiteral("Zentral.mdb")}));
-    for (const QString& f : dateienIn(erwartet))
+    const QStringList datenbanken{QStringLiteral("Beispiel.mdb"), QStringLiteral("Kalvora.mdb"),
+                                  QStringLiteral("Zentral.mdb")};
+    QStringList alle = datenbanken + QStringList{db::backupSetFileName()};
+    alle.sort();
+    EXPECT_EQ(dateienIn(erwartet), alle);
+    for (const QString& f : datenbanken)
         EXPECT_TRUE(db::verifyDatabase(erwartet + f, databasePassword())) << qPrintable(f);
+    // The list of the set names each copy with its size and checksum.
+    QFile liste(erwartet + db::backupSetFileName());
+    ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
+    const std::optional<db::BackupSet> satz = db::parseBackupSet(liste.readAll());
+    ASSERT_TRUE(satz);
+    QStringList gelistet;
+    for (const db::BackupSetFile& f : satz->files) {
+        gelistet << f.name;
+        qint64 groesse = -1;
+        EXPECT_EQ(db::fileSha256(erwartet + f.name, &groesse), f.sha256) << qPrintable(f.name);
+        EXPECT_EQ(groesse, f.size) << qPrintable(f.name);
+    }
+    gelistet.sort();
+    EXPECT_EQ(gelistet, datenbanken);
     EXPECT_FALSE(db::verifyDatabase(erwartet + QStringLiteral("Zentral.mdb"), QStringLiteral("falsch")));
 
     auto& ws = db::Workspace::instance();
@@ -289,13 +307,12 @@ TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
             ++fertige;
         EXPECT_EQ(gefunden, fertige);
         if (QByteArray(halt) == "Kopie Kalvora.mdb") {
-            // The half-written copy and its journal: it opens (as an empty
-            // database) and passes the integrity check, but is no copy.
+            // The half-written copy is there, but is no copy.
             const QStringList reste =
                 QDir(sicherungen()).entryList({QStringLiteral(".*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
             ASSERT_EQ(reste.size(), 1);
             const QString halb = sicherungen() + reste.first() + QStringLiteral("/Kalvora.mdb");
-            EXPECT_TRUE(QFileInfo::exists(halb + QStringLiteral("-journal")));
+            EXPECT_TRUE(QFileInfo::exists(halb));
             EXPECT_FALSE(vollstaendig(sicherungen() + reste.first()));
         }
     }
@@ -432,4 +449,95 @@ TEST_F(Sicherung, UnwritableTargetIsAccessDeniedAndRemovesTheFolder)
         }
         EXPECT_EQ(ordnerIn(sicherungen()), QStringList());
     }
+}
+
+// Child side of the hold test: the saving workstation. For each order the
+// backing-up workstation leaves in the meeting folder ("auftrag-<n>") it
+// saves one payment row on the central file in a write transaction of its
+// own, and answers ("erledigt-<n>") with how long the save took in ms, or
+// "fehler" when the save failed; it ends at "ende".
+TEST(KindprozessSpeichern, SpeichertAufAuftrag)
+{
+    const QString treffen = qEnvironmentVariable("KV_SPEICHERN_TREFFEN");
+    if (treffen.isEmpty())
+        GTEST_SKIP() << "only run as child process";
+    auto zentral = db::Workspace::instance().openDatabase(qEnvironmentVariable("KV_SPEICHERN_ZENTRAL"),
+                                                          databasePassword());
+    kv::test::GemeinsamerStart();
+    const QDir d(treffen);
+    for (int n = 1;; ++n) {
+        const QString auftrag = d.filePath(QStringLiteral("auftrag-%1").arg(n));
+        while (!QFileInfo::exists(auftrag) && !QFileInfo::exists(d.filePath(QStringLiteral("ende"))))
+            QThread::msleep(1);
+        if (!QFileInfo::exists(auftrag))
+            break;
+        QElapsedTimer uhr;
+        uhr.start();
+        QByteArray antwort;
+        try {
+            db::Transaction t(*zentral);
+            zentral->execute(QStringLiteral("INSERT INTO tbZahlung (Betrag) VALUES (?)"), {n});
+            t.commit();
+            antwort = QByteArray::number(uhr.elapsed());
+        } catch (const std::exception&) {
+            antwort = "fehler";
+        }
+        const QString erledigt = d.filePath(QStringLiteral("erledigt-%1").arg(n));
+        QFile f(erledigt + QStringLiteral(".neu"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antwort);
+        f.close();
+        ASSERT_TRUE(QFile::rename(f.fileName(), erledigt));
+    }
+}
+
+// While one workstation makes a backup, another one saves: between any two
+// steps of the copy of the central file the saving workstation gets an order
+// and the backup waits for its answer. Every save goes through at once; the
+// copy goes over the file again after saves, a bounded number of times, and
+// then compares it in one hold; the copy holds every save made before it was
+// finished.
+TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
+{
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+    QTemporaryDir treffen;
+    ASSERT_TRUE(treffen.isValid());
+    auto kinder = kv::test::ArbeitsplaetzeStarten(QStringLiteral("KindprozessSpeichern.*"), pfade.link,
+                                                  {{{QStringLiteral("KV_SPEICHERN_TREFFEN"), treffen.path()},
+                                                    {QStringLiteral("KV_SPEICHERN_ZENTRAL"), pfade.central}}});
+    ASSERT_EQ(kinder.size(), 1u);
+    // About eight steps per pass over the central file.
+    Sicherungsdienste().SeitenProSchritt = int(std::max<qint64>(1, QFileInfo(pfade.central).size() / 1024 / 8));
+    Sicherungsdienste().WartezeitMs = 20000;
+    const QDir d(treffen.path());
+    QStringList wartezeiten;
+    Sicherungsdienste().Schritt = [&](const QString& s) {
+        if (s != QLatin1String("Kopie Zentral.mdb") || wartezeiten.size() >= 200)
+            return;
+        const int n = int(wartezeiten.size()) + 1;
+        QFile(d.filePath(QStringLiteral("auftrag-%1").arg(n))).open(QIODevice::WriteOnly);
+        const QString erledigt = d.filePath(QStringLiteral("erledigt-%1").arg(n));
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!QFileInfo::exists(erledigt) && !uhr.hasExpired(60000))
+            QThread::msleep(1);
+        QFile f(erledigt);
+        wartezeiten << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("keine Antwort"));
+    };
+    const QString ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
+    QFile(d.filePath(QStringLiteral("ende"))).open(QIODevice::WriteOnly);
+    kv::test::Ausgabe(*kinder.front());
+
+    ASSERT_FALSE(ergebnis.isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
+    ASSERT_FALSE(wartezeiten.isEmpty());
+    EXPECT_LT(wartezeiten.size(), 200) << "the copy goes over the file again only a bounded number of times";
+    for (const QString& w : wartezeiten) {
+        bool zahl = false;
+        const int ms = w.toInt(&zahl);
+        EXPECT_TRUE(zahl && ms < 2000) << "a save waited for the backup: " << w.toStdString();
+    }
+    auto kopie = db::Workspace::instance().openDatabase(ergebnis + QStringLiteral("Zentral.mdb"), databasePassword());
+    EXPECT_EQ(kopie->scalar(QStringLiteral("SELECT count(*) FROM tbZahlung")).toInt(), wartezeiten.size());
+    EXPECT_TRUE(antworten.shown().isEmpty());
 }

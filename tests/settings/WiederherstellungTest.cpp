@@ -162,18 +162,45 @@ TEST_F(Wiederherstellung, UnbrauchbareSicherungWirdAbgelehnt)
     // Word documents only.
     QDir().mkpath(stamm + QStringLiteral("WO2024_02_01_10_00_00"));
     QFile(stamm + QStringLiteral("WO2024_02_01_10_00_00/REPORT.DOC")).open(QIODevice::WriteOnly);
-    // A damaged central file: a page in the middle overwritten.
-    const QString kaputt = stamm + QStringLiteral("DB2024_02_02_10_00_00/");
-    QDir().mkpath(kaputt);
-    for (const QString& f : {QStringLiteral("Kalvora.mdb"), QStringLiteral("Zentral.mdb")})
-        ASSERT_TRUE(QFile::copy(gut + f, kaputt + f));
-    {
-        QFile z(kaputt + QStringLiteral("Zentral.mdb"));
+    // A damaged central file, then a damaged main file: a page in the middle
+    // overwritten (folders as an older backup left them, without the list of
+    // their files).
+    const auto beschaedigt = [&](const QString& ordnername, const QString& datei) {
+        const QString kaputt = stamm + ordnername + u'/';
+        QDir().mkpath(kaputt);
+        for (const QString& f : {QStringLiteral("Kalvora.mdb"), QStringLiteral("Zentral.mdb")})
+            ASSERT_TRUE(QFile::copy(gut + f, kaputt + f));
+        QFile z(kaputt + datei);
         ASSERT_TRUE(z.open(QIODevice::ReadWrite));
         ASSERT_GT(z.size(), 3 * 4096);
         z.seek(2 * 4096 + 100);
         z.write(QByteArray(512, 'x'));
+    };
+    beschaedigt(QStringLiteral("DB2024_02_02_10_00_00"), QStringLiteral("Zentral.mdb"));
+    beschaedigt(QStringLiteral("DB2024_02_04_10_00_00"), QStringLiteral("Kalvora.mdb"));
+    // Real backups whose files do not belong together: the central file of
+    // another backup of the same house, put into this one; a list of the
+    // files that cannot be read.
+    const QString andere = sichern(QStringLiteral("S2"), QStringLiteral("Andere"));
+    ASSERT_FALSE(andere.isEmpty());
+    const auto kopieVonGut = [&](const QString& ordnername) {
+        const QString ziel = stamm + ordnername + u'/';
+        QDir().mkpath(ziel);
+        for (const QString& f : QDir(gut).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(gut + f, ziel + f));
+        return ziel;
+    };
+    const QString gemischt = kopieVonGut(QStringLiteral("DB2024_02_05_10_00_00"));
+    ASSERT_TRUE(QFile::remove(gemischt + QStringLiteral("Zentral.mdb")));
+    ASSERT_TRUE(QFile::copy(andere + QStringLiteral("Zentral.mdb"), gemischt + QStringLiteral("Zentral.mdb")));
+    const QString ohneListe = kopieVonGut(QStringLiteral("DB2024_02_06_10_00_00"));
+    {
+        QFile liste(ohneListe + db::backupSetFileName());
+        ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        liste.write("Kalvora-Sicherungssatz 1\nDatei=Zentral.mdb\t12\tkeine Prüfsumme\n");
     }
+    const QString ohneBeispiel = kopieVonGut(QStringLiteral("DB2024_02_07_10_00_00"));
+    ASSERT_TRUE(QFile::remove(ohneBeispiel + QStringLiteral("Beispiel.mdb")));
     // A central file made under another database password.
     const QString fremd = stamm + QStringLiteral("DB2024_02_03_10_00_00/");
     QDir().mkpath(fremd);
@@ -195,6 +222,12 @@ TEST_F(Wiederherstellung, UnbrauchbareSicherungWirdAbgelehnt)
         {QStringLiteral("DB2024_02_02_10_00_00"), QStringLiteral("'Zentral.mdb' der Datensicherung ist beschädigt")},
         {QStringLiteral("DB2024_02_03_10_00_00"),
          QStringLiteral("mit dem eingestellten Datenbankkennwort nicht geöffnet werden")},
+        {QStringLiteral("DB2024_02_04_10_00_00"), QStringLiteral("'Kalvora.mdb' der Datensicherung ist beschädigt")},
+        {QStringLiteral("DB2024_02_05_10_00_00"),
+         QStringLiteral("Die Datenbank 'Zentral.mdb' gehört nicht zu dieser Datensicherung")},
+        {QStringLiteral("DB2024_02_06_10_00_00"),
+         QStringLiteral("Die Liste der gesicherten Dateien 'Sicherungssatz.txt' ist unlesbar")},
+        {QStringLiteral("DB2024_02_07_10_00_00"), QStringLiteral("Die Datenbank 'Beispiel.mdb' der Datensicherung fehlt")},
     };
     for (const Fall& fall : faelle) {
         waehlen(f, fall.ordner);
@@ -283,7 +316,9 @@ TEST_F(Wiederherstellung, SicherungOhneBeispielUndMitFehlenderTabelle)
     const QString sicherung = sichern(QStringLiteral("S1"), QStringLiteral("Sicherung"));
     ASSERT_FALSE(sicherung.isEmpty());
     const QString gesichert = live();
-    // An older backup: no sample file, and a table a later version added is missing.
+    // An older backup: no list of its files, no sample file, and a table a
+    // later version added is missing.
+    ASSERT_TRUE(QFile::remove(sicherung + db::backupSetFileName()));
     ASSERT_TRUE(QFile::remove(sicherung + QStringLiteral("Beispiel.mdb")));
     db::Workspace::instance().openDatabase(sicherung + QStringLiteral("Kalvora.mdb"), databasePassword())
         ->execute(QStringLiteral("DROP TABLE tbKategorie"));
@@ -295,6 +330,10 @@ TEST_F(Wiederherstellung, SicherungOhneBeispielUndMitFehlenderTabelle)
     waehlen(f, name(sicherung));
     antworten.reply(MsgResult::Yes);
     f.cmdRueckSichern_Click();
+    EXPECT_TRUE(antworten.shownTexts().value(0).contains(
+        QStringLiteral("\rDiese Datensicherung wurde von einer älteren Programmversion angelegt: Ob ihre Dateien "
+                       "zusammengehören, kann nicht geprüft werden.\r")))
+        << antworten.shownTexts().value(0).toStdString();
     EXPECT_EQ(antworten.shownTexts().last(),
               QStringLiteral("Die Daten wurden wiederhergestellt. Das Datenbankupdate wird gestartet."));
     EXPECT_EQ(live(), gesichert);
@@ -377,13 +416,14 @@ TEST_F(Wiederherstellung, GeoeffneteDateiVerhindertDieWiederherstellung)
     waehlen(f, name(sicherung));
     antworten.reply(MsgResult::Yes);
     f.cmdRueckSichern_Click();
+    // Refused after the question, before this workstation's own backup.
     const QStringList texte = antworten.shownTexts();
-    ASSERT_GE(texte.size(), 2);
-    EXPECT_EQ(texte.at(texte.size() - 2),
+    ASSERT_EQ(texte.size(), 2) << texte.join(u'\n').toStdString();
+    EXPECT_EQ(texte.last(),
               QStringLiteral("Es sind Probleme beim Zugriff auf die Dateien aufgetreten. Schließen Sie auf allen "
                              "Computern (bis auf diesen) den Kalvora und versuchen es dann noch einemal. Unter "
                              "Umständen ist ein Neustart aller Computer nötig."));
-    EXPECT_EQ(texte.last(), QStringLiteral("Die Wiederherstellung ist fehlgeschlagen."));
+    EXPECT_EQ(datenbankOrdner().size(), 1) << "no backup of its own before the refusal";
     EXPECT_TRUE(kv::test::NachMarkeAbbrechen(kind, "halte"));
     EXPECT_EQ(inhalt(ordner, kDatenbanken), vorher);
     EXPECT_EQ(reste(ordner), QStringList());

@@ -3,6 +3,7 @@
 // paths dialog, all with scripted answers.
 #include "common/Programm.h"
 #include "platform/db/Database.h"
+#include "platform/db/Restore.h"
 #include "common/Start.h"
 #include "common/Verknuepfung.h"
 #include "common/frmDatenbank.h"
@@ -823,6 +824,33 @@ TEST_F(StartTest, FalschesKennwortNenntDieDateiUndBehaeltDiePfade)
     EXPECT_TRUE(meldung.contains(QStringLiteral("Datenbankkennwort in den Einstellungen passt nicht"))) << meldung.toStdString();
     EXPECT_TRUE(answers.shown()[3].text.contains(datei("Kalvora.mdb"))) << answers.shown()[3].text.toStdString();
     EXPECT_TRUE(answers.shown()[3].text.contains(QStringLiteral("Datenbankkennwort")));
+    EXPECT_TRUE(Prog().Programmende);
+    EXPECT_EQ(geladen, 0);
+    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    EXPECT_EQ(wert(QStringLiteral("Zentral")), datei("Zentral.mdb"));
+}
+
+// A start while a restore holds the central file (longer than an open
+// waits): the start names the hold, not the password, offers no other
+// files, ends, and keeps the stored paths.
+TEST_F(StartTest, GehalteneDateiIstKeinFalschesKennwort)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    hauptAnlegen(datei("Kalvora.mdb"));
+    lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    db::Workspace::instance().closeAll();
+    const db::RestoreHold wiederherstellung({datei("Zentral.mdb")}, databasePassword());
+
+    TestAnswers answers;
+    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+    ASSERT_EQ(answers.shown().size(), 1) << answers.shownTexts().join(u'\n').toStdString();
+    EXPECT_EQ(answers.shown()[0].text,
+              QStringLiteral("Die Datei '%1' wird gerade von einer Wiederherstellung oder einem anderen Programm "
+                             "gehalten (zum Beispiel beim Komprimieren). Bitte warten Sie, bis der Vorgang beendet "
+                             "ist, und starten Sie den Kalvora dann erneut.")
+                  .arg(datei("Zentral.mdb")));
     EXPECT_TRUE(Prog().Programmende);
     EXPECT_EQ(geladen, 0);
     EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
