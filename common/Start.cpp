@@ -11,8 +11,8 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Writable.h"
-#include "platform/db/KeyCache.h"
 #include "platform/db/FileLock.h"
+#include "platform/db/KeyCache.h"
 
 #include <QCoreApplication>
 #include <QFile>
