@@ -324,10 +324,7 @@ void frmParameter::WaescheFruehstueckAuslesen()
 void frmParameter::WaescheEinstellungenSpeichern()
 {
     try {
-        if (Val(txtWaesche1->text()) == 0)
-            txtWaesche1->setText(QStringLiteral("3"));
-        if (Val(txtWaesche2->text()) == 0)
-            txtWaesche2->setText(QStringLiteral("5"));
+        // Read by ZahlfelderPruefen before every save that gets here.
         auto wahr = [](bool b) { return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch"); };
         const std::array<QString, 9> felder{
             txtWaesche1_Bez->text().isEmpty() ? QStringLiteral("Handtücher") : txtWaesche1_Bez->text(),

@@ -404,6 +404,20 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     EXPECT_EQ(stand(), gespeichert);
     EXPECT_EQ(k.txtBrutto, vorher.txtBrutto);
     EXPECT_EQ(antworten.shown().size(), 1);
+
+    // A discount above the total, or beyond 100 %, is refused the same way.
+    k.txtDatumRechnung = QStringLiteral("08.03.2026");
+    for (const auto& [art, wert] : {std::pair{"Betrag", "5000"}, std::pair{"Prozent", "150"}}) {
+        SCOPED_TRACE(art);
+        k.cboRabatt = QString::fromLatin1(art);
+        k.cboRabatt_betrag = QString::fromLatin1(wert);
+        const auto gezeigt = antworten.shown().size();
+        EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(id));
+        EXPECT_EQ(stand(), gespeichert);
+        ASSERT_EQ(antworten.shown().size(), gezeigt + 1);
+        EXPECT_TRUE(antworten.shown().last().text.contains(QStringLiteral("'Rabatt'")))
+            << antworten.shown().last().text.toStdString();
+    }
 }
 
 TEST_F(BelegSpeichern, StornoGibtZeilenUndZahlungenFrei)
