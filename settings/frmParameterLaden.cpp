@@ -324,7 +324,11 @@ void frmParameter::WaescheFruehstueckAuslesen()
 void frmParameter::WaescheEinstellungenSpeichern()
 {
     try {
-        // Read by ZahlfelderPruefen before every save that gets here.
+        // The dialog's saves read the days by ZahlfelderPruefen first.
+        if (Val(txtWaesche1->text()) == 0)
+            txtWaesche1->setText(QStringLiteral("3"));
+        if (Val(txtWaesche2->text()) == 0)
+            txtWaesche2->setText(QStringLiteral("5"));
         auto wahr = [](bool b) { return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch"); };
         const std::array<QString, 9> felder{
             txtWaesche1_Bez->text().isEmpty() ? QStringLiteral("Handtücher") : txtWaesche1_Bez->text(),

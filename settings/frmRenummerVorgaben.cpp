@@ -268,7 +268,6 @@ bool frmRenummer::ZahlungszieleSpeichernAusfuehren()
         ZahlungszieleSpeichern({txtZahlungszielAllgvR->text(), txtZahlungszielSkonto->text(),
                                 txtAnzahlungvR->text(), txtAnzProzentvR->text(), txtZahlungszielAllgnR->text(),
                                 txtAnzahlungnR->text(), txtAnzProzentnR->text()});
-        ZahlungszieleGeaendert = false;
         // The fields show what is stored.
         const RechnungsEinstellungen& r = *Prog().RechnungGlobal;
         txtZahlungszielAllgvR->setText(zahlText(r.ZahlungszielvR));
@@ -278,6 +277,7 @@ bool frmRenummer::ZahlungszieleSpeichernAusfuehren()
         txtZahlungszielAllgnR->setText(zahlText(r.ZahlungsZielnR));
         txtAnzahlungnR->setText(zahlText(r.AnzahlungnR));
         txtAnzProzentnR->setText(zahlText(r.AnzProzentnR));
+        ZahlungszieleGeaendert = false;
         return true;
     } catch (const Eingabefehler& e) {
         MsgBox(e.Meldung, MsgIcon::Exclamation);

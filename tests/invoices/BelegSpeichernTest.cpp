@@ -330,10 +330,17 @@ TEST_F(BelegSpeichern, NummernfeldUndRabatt)
         {"ohne Art", "0", "", "Alt", "5", "R Nr 0001 26", {}, {}, {}, "vorher"},
         {"Wert 0", "0", "Prozent", "Alt", "", "R Nr 0001 26", {}, {}, {}, "vorher"},
     };
+    // A stay of 116,00: every discount here lies below it.
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
         d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 0"));
         kopfFuellen();
         RechnungsKopf& k = Rechnungskopf();
         k.txtReNummer_Eigen = QString::fromLatin1(f.nummer);

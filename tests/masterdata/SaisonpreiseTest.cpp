@@ -126,11 +126,13 @@ TEST_F(Saisonpreistest, PreiseWieDerEigenePreisDesZimmers)
     // Beyond what the room's own price takes: named and refused, nothing
     // stored; closing with "1,0,0" names the field too.
     auto f = oeffnen();
+    f->show();
+    const QVariant vorher = preis("PreisHauptsaison");
     f->txtHaupt->setText(QStringLiteral("99.999.999.999,00"));
     f->mnuSpeichern->trigger();
     EXPECT_EQ(letzte().text,
               "Bitte geben Sie in das Feld 'Hauptsaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
-    EXPECT_TRUE(preis("PreisHauptsaison").isNull());
+    EXPECT_EQ(preis("PreisHauptsaison"), vorher);
     f->txtHaupt->setText(QStringLiteral("12.50"));
     f->txtNeben->setText(QStringLiteral("1,0,0"));
     antworten->reply(MsgResult::Yes);

@@ -70,8 +70,9 @@ TEST(Zahlfelder, JederLeserLiestDieKniffligenTexteGleich)
             const std::optional<double> z = f.lesen(kTexte[i]);
             EXPECT_EQ(z, f.erwartet[i]);
             // "-0" is 0, never a negative zero shown as "-0,00".
-            if (z && *z == 0)
+            if (z && *z == 0) {
                 EXPECT_FALSE(std::signbit(*z));
+            }
         }
     // What the extra charges' box then shows.
     EXPECT_EQ(BetragNachVerlassen(QStringLiteral("12.50")), QStringLiteral("12,50"));

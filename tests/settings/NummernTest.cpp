@@ -260,13 +260,15 @@ TEST_F(NummernTest, ZahlungszieleLesenJedesFeldMitSeinenGrenzen)
     const QString tage = QStringLiteral(
         "Bitte geben Sie in das Feld 'Anzahlung fällig (in Tagen) vor Reiseantritt' eine ganze Zahl von 0 bis 32.767 "
         "ein.");
+    // The fields hold six characters and drop letters as they are typed or
+    // pasted ("1e3" shows 13 before it is saved).
     struct Fall {
         const char* text;
         const char* prozentGespeichert;   // nullptr: refused
         const char* tageGespeichert;
     } faelle[] = {
-        {"12.50", "12,5", nullptr}, {"12.5", "12,5", nullptr}, {"1.250,00", nullptr, "1250"},
-        {"5,", nullptr, nullptr},   {"1e3", nullptr, nullptr}, {"-3", nullptr, nullptr},
+        {"12.50", "12,5", nullptr}, {"12.5", "12,5", nullptr}, {"1.250", nullptr, "1250"},
+        {"5,", nullptr, nullptr},   {"1e3", "13", "13"},       {"-3", nullptr, nullptr},
         {"-0", "0", "0"},           {"150", nullptr, "150"},   {"99999999999", nullptr, nullptr},
     };
     frmRenummer f;

@@ -468,6 +468,7 @@ TEST_F(Speicherntest, ZahlfelderNehmenNurWasDerZahlenleserInIhrenGrenzenLiest)
                + u' ' + lokal->scalar(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = 'DruckAnzahl'"))
                             .toString();
     };
+    oeffnen(0);   // opening writes the laundry row's defaults
     const QString vorher = gespeichert();
     struct Feld {
         int tab;

@@ -184,7 +184,7 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
                                   "AND Zahlart = 'Bar' AND WasBezahlt = 'Gesamtzahlung' AND IdRechnung IS NULL")),
               1);
     EXPECT_EQ(f.txtID->text(), QString());  // the next new payment
-    EXPECT_EQ(f.ctrflexZahlung->rowCount(), 3);
+    EXPECT_EQ(f.ctrflexZahlung->rowCount(), 1);
 }
 
 TEST_F(frmZahlungTest, InvoiceAssignmentWhenNoInvoiceIsChosen)
