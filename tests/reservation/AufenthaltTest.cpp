@@ -676,12 +676,12 @@ TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
     f.fldPreis->setText(QStringLiteral("220,00"));
 
     f.fldAnzahlGaeste->setText(QStringLiteral("32767"));
-    f.txtAnz_Kinder->setText(QStringLiteral("2147483647"));
+    f.txtAnz_Kinder->setText(QStringLiteral("32767"));   // no more children than guests
     f.fldPreis->setText(QStringLiteral("99.999.999,99"));
     f.cmdReservieren_Click();
     ASSERT_EQ(zeilen(), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AnzahlGäste FROM tblBelegung")).toInt(), 32767);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 2147483647);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 32767);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Preis FROM tblBelegung")).toDouble(), 99999999.99);
 }
 

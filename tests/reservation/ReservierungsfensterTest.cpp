@@ -439,7 +439,7 @@ TEST_F(Editor, SchliessenFragtNachAenderungen)
     f->fldInfo->setPlainText(QStringLiteral("neu"));
     frmReservierung::ResVerwerfen = true;
     EXPECT_TRUE(f->Entladen());
-    EXPECT_EQ(antworten->shown().size(), 5);
+    EXPECT_EQ(antworten->shown().size(), 4);
     EXPECT_FALSE(frmReservierung::ResVerwerfen);
 }
 

@@ -346,6 +346,7 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung", {}), 0);
     EXPECT_EQ(f->fldVon->text(), QStringLiteral("12.05.2026"));
     neueAntworten();
+    f->fldBis->setText(QStringLiteral("13.05.2026"));
     f->fldVon->setText(QStringLiteral("10.05.2026"));
     f->fldBis->setText(QStringLiteral("12.05.2026"));
     f->cmdReservieren_Click();
