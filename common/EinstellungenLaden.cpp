@@ -1,6 +1,7 @@
 #include "common/EinstellungenLaden.h"
 
 #include "common/Beispieldaten.h"
+#include "common/Einstellungsgrenzen.h"
 #include "common/Einstellungswerte.h"
 #include "common/Werkzeuge.h"
 #include "common/Fensterdienste.h"
@@ -40,6 +41,15 @@ bool leer(const db::Field& f)
     return f.isNull() || f.toString().isEmpty();
 }
 
+bool einstellungenLaden();
+
+// Payment terms: days up to what the Integer column holds.
+constexpr int kZahlungszielTageHoechstens = 32767;
+// The plan's days and row height within what the settings dialog offers.
+constexpr int kPlanTageHoechstens = 366;
+constexpr int kKastenhoeheKleinste = 290;
+constexpr int kKastenhoeheGroesste = 420;
+
 void zahlungszieleLesen()
 {
     RechnungsEinstellungen& r = *Prog().RechnungGlobal;
@@ -52,13 +62,27 @@ void zahlungszieleLesen()
         return;
     }
     r.BezugZahlungsziel = feld(*z, 1).isNull() ? QStringLiteral("0") : feld(*z, 1).toString();
-    r.ZahlungszielvR = GanzeZahl(feld(*z, 2));
-    r.ZahlungszielSkonto = GanzeZahl(feld(*z, 3));
-    r.AnzahlungvR = GanzeZahl(feld(*z, 4));
-    r.AnzProzentvR = Dezimalzahl(feld(*z, 5));
-    r.ZahlungsZielnR = feld(*z, 6).isNull() ? 0 : GanzeZahl(feld(*z, 6));
-    r.AnzahlungnR = feld(*z, 7).isNull() ? 0 : GanzeZahl(feld(*z, 7));
-    r.AnzProzentnR = feld(*z, 8).isNull() ? 0 : Dezimalzahl(feld(*z, 8));
+    // Days as the payment-terms dialog takes them, percentages from 0 to 100.
+    const QString name = QStringLiteral("Zahlungsziele");
+    auto tage = [&](int n, bool nullIstNull) {
+        const db::Field f = feld(*z, n);
+        if (nullIstNull && f.isNull())
+            return 0;
+        return ZahlOderVorgabe(name, 0, kZahlungszielTageHoechstens, 0, [&] { return GanzeZahl(f); });
+    };
+    auto prozent = [&](int n, bool nullIstNull) {
+        const db::Field f = feld(*z, n);
+        if (nullIstNull && f.isNull())
+            return 0.0;
+        return DezimalOderVorgabe(name, 0, 100, 0, [&] { return Dezimalzahl(f); });
+    };
+    r.ZahlungszielvR = tage(2, false);
+    r.ZahlungszielSkonto = tage(3, false);
+    r.AnzahlungvR = tage(4, false);
+    r.AnzProzentvR = prozent(5, false);
+    r.ZahlungsZielnR = tage(6, true);
+    r.AnzahlungnR = tage(7, true);
+    r.AnzProzentnR = prozent(8, true);
 }
 
 void hilfeDarstellungAnlegen()
@@ -97,15 +121,23 @@ void farbenLesen()
         return;
     }
     auto& p = Prog();
+    // A colour is a value from black to white (0 .. 0xFFFFFF); one that is
+    // not keeps what the kind had.
+    const QString name = QStringLiteral("Farben");
+    auto farbe = [&](const db::Field& f, qint32 vorgabe, bool ganz) {
+        return ZahlOderVorgabe(name, 0, 0xFFFFFF, vorgabe,
+                               [&] { return ganz ? GanzeZahl(f) : FuehrendeZahl(f); });
+    };
     for (int k = 0; k <= 8; ++k) {
         const db::Field f = feld(*z, k + 1);
         if (!leer(f))
-            p.Belegungsfarben[k] = FuehrendeZahl(f);
+            p.Belegungsfarben[k] = farbe(f, p.Belegungsfarben[k], false);
     }
     const db::Field f10 = feld(*z, 10);
     const db::Field f11 = feld(*z, 11);
-    p.Wochenendfarbe1 = leer(f10) ? FarbeVerschieben(GanzeZahl(feld(*z, 1)), 60) : GanzeZahl(f10);
-    p.Wochenendfarbe2 = leer(f11) ? FarbeVerschieben(GanzeZahl(feld(*z, 1)), 30) : GanzeZahl(f11);
+    const qint32 grund = farbe(feld(*z, 1), 0xFFFFFF, true);
+    p.Wochenendfarbe1 = leer(f10) ? FarbeVerschieben(grund, 60) : farbe(f10, FarbeVerschieben(grund, 60), true);
+    p.Wochenendfarbe2 = leer(f11) ? FarbeVerschieben(grund, 30) : farbe(f11, FarbeVerschieben(grund, 30), true);
 }
 
 void belegungsartenLesen()
@@ -146,7 +178,7 @@ void belegungsartenLesen()
     }
 
     const auto w = ParameterZeile(arbeit(), QStringLiteral("Währung"));
-    p.Waehrungstext = w ? TextWert(feld(*w, 1)) : QStringLiteral("€");
+    p.Waehrungstext = w ? TextOderLeer(QStringLiteral("aktuelle Währung"), feld(*w, 1)) : QStringLiteral("€");
 }
 
 // A numbering row (ReNummer, BeNummer), created when missing with no prefix,
@@ -168,15 +200,17 @@ void nummernLesen()
         arbeit().execute(QStringLiteral("UPDATE tblParameter SET F5 = ? WHERE Satz = ?"),
                          {QStringLiteral("Alle"), QStringLiteral("ReNummer")});
     const db::Recordset re = nummernZeile(QStringLiteral("ReNummer"));
-    r.VorNummer = TextWert(feld(re, 1));
-    r.NachNummer = TextWert(feld(re, 2));
-    r.FreieFuellen = TextWert(feld(re, 4));
+    const QString reName = QStringLiteral("Belegnummern");
+    r.VorNummer = TextOderLeer(reName, feld(re, 1));
+    r.NachNummer = TextOderLeer(reName, feld(re, 2));
+    r.FreieFuellen = TextOderLeer(reName, feld(re, 4));
     r.FreieFuellenAngebot = leer(feld(re, 5)) ? QStringLiteral("Alle") : feld(re, 5).toString();
 
     const db::Recordset be = nummernZeile(QStringLiteral("BeNummer"));
-    p.BeNummerVorsatz = TextWert(feld(be, 1));
-    p.BeNummerDatumsformat = TextWert(feld(be, 2));
-    p.BeNummerLuecken = TextWert(feld(be, 4));
+    const QString beName = QStringLiteral("Reservierungsnummern");
+    p.BeNummerVorsatz = TextOderLeer(beName, feld(be, 1));
+    p.BeNummerDatumsformat = TextOderLeer(beName, feld(be, 2));
+    p.BeNummerLuecken = TextOderLeer(beName, feld(be, 4));
 }
 
 enum class Erstlauf { Weiter, Beispiel, Abbruch };
@@ -258,6 +292,18 @@ int BezahltdatenUebernehmen()
 
 bool EinstellungenLaden()
 {
+    // The settings an earlier load noted were named then.
+    UnbrauchbareEinstellungenNehmen();
+    const bool geladen = einstellungenLaden();
+    // The program opens with the defaults of what it could not use.
+    UnbrauchbareEinstellungenMelden();
+    return geladen;
+}
+
+namespace {
+
+bool einstellungenLaden()
+{
     auto& p = Prog();
     auto& ws = db::Workspace::instance();
     if (!p.RechnungGlobal)
@@ -309,7 +355,7 @@ bool EinstellungenLaden()
     // The title always comes from the main database, also in sample mode.
     if (!ParameterZeile(arbeit(), QStringLiteral("titel")))
         ParameterZeileSicherstellen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
-    p.Programmtitel = TextWert(feld(*ParameterZeile(arbeit(), QStringLiteral("titel")), 1));
+    p.Programmtitel = TextOderLeer(QStringLiteral("Titel"), feld(*ParameterZeile(arbeit(), QStringLiteral("titel")), 1));
     rufe(Fenster().HauptfensterTitelSetzen, p.Programmtitel);
 
     p.PfadLokalDB = p.Beispielmodus ? p.PfadBeispielDB : lokal;
@@ -322,29 +368,40 @@ bool EinstellungenLaden()
     else
         p.HardcopyDrucken = true;
     hilfeDarstellungAnlegen();
-    if (const auto t = TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))) {
-        p.AnzahlAusdrucke = GanzeZahl(t->field(QStringLiteral("Inhalt")));
-    } else {
-        TextbausteinSicherstellen(arbeit(), QStringLiteral("DruckAnzahl"), QStringLiteral("2"));
-        p.AnzahlAusdrucke = GanzeZahl(
-            TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))->field(QStringLiteral("Inhalt")));
+    if (!TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl")))
+        TextbausteinSicherstellen(arbeit(), QStringLiteral("DruckAnzahl"),
+                                  QString::number(kGrenzeDruckAnzahl.Vorgabe));
+    {
+        const db::Field f =
+            TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))->field(QStringLiteral("Inhalt"));
+        p.AnzahlAusdrucke = ZahlOderVorgabe(kGrenzeDruckAnzahl.Name(), kGrenzeDruckAnzahl.Kleinste,
+                                            kGrenzeDruckAnzahl.Groesste, kGrenzeDruckAnzahl.Vorgabe,
+                                            [&] { return GanzeZahl(f); });
     }
     if (!ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")))
         ParameterZeileSicherstellen(arbeit(), QStringLiteral("VorgabeDatum"), {QStringLiteral("0")});
-    p.EssenVorgabeDatum = GanzeZahl(feld(*ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")), 1));
+    {
+        // 0 today, 1 tomorrow.
+        const db::Field f = feld(*ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")), 1);
+        p.EssenVorgabeDatum =
+            ZahlOderVorgabe(QStringLiteral("Vorgabedatum"), 0, 1, 0, [&] { return GanzeZahl(f); });
+    }
     zahlungszieleLesen();
 
     // Print and search options, the search view and the first day's colour gap.
     DokumentEinstellungenLaden();
     SuchEinstellungenLaden();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AnzeigeSuchen")))
-        p.SuchenAnsicht = GanzeZahl(feld(*z, 1));
+        p.SuchenAnsicht = ZahlOderVorgabe(QStringLiteral("Anzeige der Suche"), 0, 32767, 0,
+                                          [&] { return GanzeZahl(feld(*z, 1)); });
     else
         p.SuchenAnsicht = 0;
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ErsterTag")))
-        p.FarbabstandErsterTag = FuehrendeZahl(feld(*z, 1));
+        p.FarbabstandErsterTag = ZahlOderVorgabe(kGrenzeErsterTag.Name(), kGrenzeErsterTag.Kleinste,
+                                                 kGrenzeErsterTag.Groesste, kGrenzeErsterTag.Vorgabe,
+                                                 [&] { return FuehrendeZahl(feld(*z, 1)); });
     else
-        p.FarbabstandErsterTag = 60;
+        p.FarbabstandErsterTag = kGrenzeErsterTag.Vorgabe;
 
     // Paid dates recorded in invoices become payments.
     BezahltdatenUebernehmen();
@@ -365,7 +422,8 @@ bool EinstellungenLaden()
 
     // No room count yet is the first run of this database.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
-        p.AnzahlZimmer = FuehrendeZahl(feld(*z, 1));
+        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGrenzeZimmer.Groesste,
+                                         kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
     } else {
         switch (ersterLauf()) {
         case Erstlauf::Beispiel:
@@ -381,8 +439,11 @@ bool EinstellungenLaden()
     // row height.
     p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
-        p.PlanTage = FuehrendeZahl(feld(*z, 1));
-        p.MarkierterWochentag = FuehrendeZahl(feld(*z, 2));
+        p.PlanTage = ZahlOderVorgabe(QStringLiteral("Tage darstellen"), 0, kPlanTageHoechstens, 0,
+                                     [&] { return FuehrendeZahl(feld(*z, 1)); });
+        // 0 (none stored yet) becomes Monday where the weekday is used.
+        p.MarkierterWochentag = ZahlOderVorgabe(QStringLiteral("Jeden … markieren"), 0, 7, 2,
+                                                [&] { return FuehrendeZahl(feld(*z, 2)); });
     } else {
         einstellungenFehlen(0);
     }
@@ -390,9 +451,11 @@ bool EinstellungenLaden()
     p.Kastenhoehe = 320;
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("Räumlichkeiten"))) {
         if (!leer(feld(*z, 2)))
-            p.ZimmerSichtbar = FuehrendeZahl(feld(*z, 2));
+            p.ZimmerSichtbar = ZahlOderVorgabe(kGrenzeDarstellen.Name(), 0, kGrenzeDarstellen.Groesste,
+                                               kGrenzeDarstellen.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 2)); });
         if (!leer(feld(*z, 3)))
-            p.Kastenhoehe = FuehrendeZahl(feld(*z, 3));
+            p.Kastenhoehe = ZahlOderVorgabe(QStringLiteral("Höhe"), kKastenhoeheKleinste, kKastenhoeheGroesste, 320,
+                                            [&] { return FuehrendeZahl(feld(*z, 3)); });
     }
     if (p.ZimmerSichtbar > p.AnzahlZimmer)
         p.ZimmerSichtbar = 10;
@@ -420,5 +483,7 @@ bool EinstellungenLaden()
     p.AktuelleBelegungsart = 1;
     return true;
 }
+
+} // namespace
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "common/Einstellungswerte.h"
 
 #include "platform/GermanFormat.h"
+#include "platform/Messages.h"
 
 #include <QLocale>
 #include <cmath>
@@ -15,6 +16,79 @@ void TypenUnvertraeglich()
 void NullUnzulaessig()
 {
     throw db::DbError(db::ErrorKind::Other, QStringLiteral("Unzulässige Verwendung von Null"));
+}
+
+namespace {
+
+QStringList& unbrauchbar()
+{
+    static QStringList namen;
+    return namen;
+}
+
+} // namespace
+
+void EinstellungUnbrauchbar(const QString& name)
+{
+    if (!unbrauchbar().contains(name))
+        unbrauchbar() << name;
+}
+
+QStringList UnbrauchbareEinstellungenNehmen()
+{
+    QStringList namen;
+    namen.swap(unbrauchbar());
+    return namen;
+}
+
+void UnbrauchbareEinstellungenMelden()
+{
+    const QStringList namen = UnbrauchbareEinstellungenNehmen();
+    if (namen.isEmpty())
+        return;
+    QString text = namen.size() == 1
+                       ? QStringLiteral("Die gespeicherte Einstellung '%1' ist nicht verwendbar; an ihrer Stelle gilt "
+                                        "ihr Standardwert.")
+                             .arg(namen.first())
+                       : QStringLiteral("Diese gespeicherten Einstellungen sind nicht verwendbar; an ihrer Stelle "
+                                        "gelten ihre Standardwerte:\n\n- %1")
+                             .arg(namen.join(QStringLiteral("\n- ")));
+    text += QStringLiteral("\n\nBitte prüfen Sie die Einstellungen.");
+    MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation);
+}
+
+int ZahlOderVorgabe(const QString& name, int kleinste, int groesste, int vorgabe, const std::function<int()>& lesen)
+{
+    try {
+        const int wert = lesen();
+        if (wert >= kleinste && wert <= groesste)
+            return wert;
+    } catch (const db::DbError&) {
+        // A value that is no number, or none at all.
+    }
+    EinstellungUnbrauchbar(name);
+    return vorgabe;
+}
+
+double DezimalOderVorgabe(const QString& name, double kleinste, double groesste, double vorgabe,
+                          const std::function<double()>& lesen)
+{
+    try {
+        const double wert = lesen();
+        if (std::isfinite(wert) && wert >= kleinste && wert <= groesste)
+            return wert;
+    } catch (const db::DbError&) {
+    }
+    EinstellungUnbrauchbar(name);
+    return vorgabe;
+}
+
+QString TextOderLeer(const QString& name, const db::Field& f)
+{
+    if (!f.isNull())
+        return f.toString();
+    EinstellungUnbrauchbar(name);
+    return QString();
 }
 
 int FuehrendeZahl(const QString& text)

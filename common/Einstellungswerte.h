@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kv {
@@ -29,6 +31,28 @@ QString TextWert(const db::Field& f);
 // The failures the conversions throw (Type mismatch, Invalid use of Null).
 [[noreturn]] void TypenUnvertraeglich();
 [[noreturn]] void NullUnzulaessig();
+
+// A stored setting the load cannot use never ends the start: the load takes
+// the setting's default and notes its name (German, as the settings dialog
+// labels it); the names noted are shown once each, in one message, when the
+// load is through.
+void EinstellungUnbrauchbar(const QString& name);
+// The names noted since the last call, in the order noted, each once; the
+// list is emptied.
+QStringList UnbrauchbareEinstellungenNehmen();
+// Shows the message naming the settings noted, when there are any, and
+// empties the list.
+void UnbrauchbareEinstellungenMelden();
+// The whole number `lesen` converts (one of the conversions above) when it
+// lies from `kleinste` to `groesste`; otherwise (a failed conversion too)
+// `vorgabe`, and `name` is noted.
+int ZahlOderVorgabe(const QString& name, int kleinste, int groesste, int vorgabe,
+                    const std::function<int()>& lesen);
+// The same for a decimal number.
+double DezimalOderVorgabe(const QString& name, double kleinste, double groesste, double vorgabe,
+                          const std::function<double()>& lesen);
+// The text of a field; for Null the empty text, and `name` is noted.
+QString TextOderLeer(const QString& name, const db::Field& f);
 
 // The settings row 'satz' (key compared case-blind), or nullopt.
 std::optional<db::Recordset> ParameterZeile(db::Database& datenbank, const QString& satz);

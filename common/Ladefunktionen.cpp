@@ -1,5 +1,6 @@
 #include "common/Ladefunktionen.h"
 
+#include "common/Einstellungsgrenzen.h"
 #include "common/Einstellungswerte.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -155,17 +156,33 @@ void WaescheEinstellungenLaden()
             return;
         }
         auto feld = [&rs](const char* name) { return rs.field(QString::fromLatin1(name)); };
-        // Each value is set as soon as it is read: a failure leaves the later
-        // ones as they were.
-        w.Waesche1Name = alsText(feld("F1"));
-        w.Waesche1Intervall = alsGanzzahl(feld("F2"));
-        w.Waesche2Name = alsText(feld("F3"));
-        w.Waesche2Intervall = alsGanzzahl(feld("F4"));
-        w.FruehstueckVorgabe = alsGanzzahl(feld("F5"));
-        w.MittagVorgabe = leer(feld("F6")) ? 0 : alsGanzzahl(feld("F6"));
-        w.AbendessenVorgabe = leer(feld("F7")) ? 0 : alsGanzzahl(feld("F7"));
+        // A value the load cannot use takes its default and is named once
+        // at the end of the load.
+        auto tage = [&](const char* name, const Einstellungsgrenze& g) {
+            const db::Field f = feld(name);
+            return ZahlOderVorgabe(g.Name(), g.Kleinste, g.Groesste, g.Vorgabe, [&] { return alsGanzzahl(f); });
+        };
+        auto mahlzeit = [&](const char* name, int vorgabe) {
+            const db::Field f = feld(name);
+            return ZahlOderVorgabe(QStringLiteral("Vorgaben (Mahlzeiten)"), 0, 1, vorgabe,
+                                   [&] { return alsGanzzahl(f); });
+        };
+        w.Waesche1Name = TextOderLeer(QStringLiteral("Wäsche"), feld("F1"));
+        w.Waesche1Intervall = tage("F2", kGrenzeWaesche1);
+        w.Waesche2Name = TextOderLeer(QStringLiteral("Wäsche"), feld("F3"));
+        w.Waesche2Intervall = tage("F4", kGrenzeWaesche2);
+        w.FruehstueckVorgabe = mahlzeit("F5", 1);
+        w.MittagVorgabe = leer(feld("F6")) ? 0 : mahlzeit("F6", 0);
+        w.AbendessenVorgabe = leer(feld("F7")) ? 0 : mahlzeit("F7", 0);
         w.RechteMaustaste = leer(feld("F8")) ? QStringLiteral("false") : alsText(feld("F8"));
-        w.ZahlstatusAnzeigen = leer(feld("F9")) ? true : alsWahrheitswert(feld("F9"));
+        w.ZahlstatusAnzeigen = true;
+        if (!leer(feld("F9"))) {
+            try {
+                w.ZahlstatusAnzeigen = alsWahrheitswert(feld("F9"));
+            } catch (const db::DbError&) {
+                EinstellungUnbrauchbar(QStringLiteral("Anzeige der Zahlungskontrolle"));
+            }
+        }
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

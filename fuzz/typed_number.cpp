@@ -1,7 +1,8 @@
 // The reading of typed numbers on any text: never a crash; an accepted text
 // is all number (digits, separators, a leading sign, blanks around it) and
 // reads as the SQL function val_de reads it; what the reader with a field's
-// limits accepts lies within them (a count whole, an amount to the cent).
+// limits accepts lies within them (a count whole, an amount to the cent), and
+// what the field then shows reads back as the same value.
 #include "fuzz/FuzzCheck.h"
 #include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
@@ -14,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = kv::fuzz::utf8Text(data, size);
     static const kv::Zahlfeld felder[] = {kv::Betragsfeld(QStringLiteral("Betrag")),
                                           kv::Anzahlfeld16(QStringLiteral("Gäste")),
-                                          kv::Anzahlfeld32(QStringLiteral("Kinder"))};
+                                          kv::Anzahlfeld32(QStringLiteral("Kinder")),
+                                          kv::Prozentfeld(QStringLiteral("Anzahlung in Prozent")),
+                                          kv::Ganzzahlfeld(QStringLiteral("Anz. Ausdrucke"), 1, 99)};
     for (const kv::Zahlfeld& f : felder) {
         const std::optional<double> w = kv::ZahlLesen(text, f);
         if (!w)
@@ -26,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             KV_FUZZ_CHECK(std::fabs(kv::db::money::round2(*w)) <= kv::kHoechstbetrag, text);
         }
+        // What a field shows for the value stored reads back as that value.
+        const QString gezeigt = kv::Feldtext(*w, f);
+        const std::optional<double> zurueck = kv::ZahlLesen(gezeigt, f);
+        KV_FUZZ_CHECK(zurueck.has_value(), text);
+        if (f.Ganzzahl)
+            KV_FUZZ_CHECK(*zurueck == *w, text);
+        else
+            KV_FUZZ_CHECK(kv::db::money::cents(*zurueck) == kv::db::money::cents(*w), text);
     }
     const std::optional<double> z = kv::ZahlAusEingabe(text);
     if (!z)

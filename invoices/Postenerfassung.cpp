@@ -76,7 +76,7 @@ std::optional<Postenfehler> PostenPruefen(PostenEingabe& e)
                             Postenfeld::Artikel};
     if (e.Menge.trimmed().isEmpty())
         e.Menge = QStringLiteral("1");
-    if (const std::optional<double> m = PostenzahlLesen(e.Menge); m && *m == 0)
+    if (const std::optional<double> m = PostenzahlLesen(e.Menge); m && db::money::cents(*m) == 0)
         e.Menge = QStringLiteral("1");
     if (e.Preis.trimmed().isEmpty())
         return Postenfehler{QStringLiteral("Das Feld 'Preis' darf zum Speichern nicht leer sein"), Postenfeld::Preis};

@@ -236,11 +236,22 @@ void Rechnungsposten::Uebernehmen()
     e.MwStSatzZusatz = m_aufruf.MwStSatzZusatz;
     e.GastName = lbName->text();
     Dokumentwerte& d = DokumentGlobal();
+    // The first box the one number reader refuses is named and gets the
+    // focus.
+    for (std::size_t i = 1; i < alle.size(); i += 2)
+        if (!BetragNachVerlassen(alle[i]->text())) {
+            MsgBox(ZahlfeldMeldung(Postenbetragsfeld(alle[i - 1]->text())), MsgButtons::OK, Prog().Programmtitel);
+            alle[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (!DruckanzahlAusText(txtAnzahlAusdruck->text())) {
+        MsgBox(ZahlfeldMeldung(Druckanzahlfeld()), MsgButtons::OK, Prog().Programmtitel);
+        txtAnzahlAusdruck->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const std::optional<Zusatzposten> z = PostenUebernehmen(e, d.Posten);
     if (!z) {
         MsgBox(kPruefen, MsgButtons::OK, Prog().Programmtitel);
-        if (!DruckanzahlAusText(txtAnzahlAusdruck->text()))
-            txtAnzahlAusdruck->setFocus(Qt::OtherFocusReason);
         return;
     }
     d.Posten = *z;
@@ -275,7 +286,12 @@ bool Rechnungsposten::BetragPruefen(QLineEdit* box)
     const std::optional<QString> text = BetragNachVerlassen(box->text());
     if (!text) {
         m_pruefungLaeuft = true;
-        MsgBox(kPruefen, MsgButtons::OK, Prog().Programmtitel);
+        const auto alle = boxen();
+        QString posten;
+        for (std::size_t i = 1; i < alle.size(); i += 2)
+            if (alle[i] == box)
+                posten = alle[i - 1]->text();
+        MsgBox(ZahlfeldMeldung(Postenbetragsfeld(posten)), MsgButtons::OK, Prog().Programmtitel);
         m_pruefungLaeuft = false;
         return false;
     }

@@ -470,9 +470,7 @@ QString Betragstext(double betrag)
 
 std::optional<double> BetragLesen(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    return ZahlLesen(t, Betragsfeld(QStringLiteral("Betrag")));
+    return ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
 }
 
 } // namespace kv::zahlungen

@@ -176,9 +176,9 @@ int Restzeile(int r);
 // "1.250,00": an amount as the lists and fields show it, a rest of 0 cents
 // as "0,00".
 QString Betragstext(double betrag);
-// An amount typed the German way: "." groups thousands wherever it stands
-// ("12.50" is 1250), "," is the decimal sign. nullopt when it is no number
-// or lies beyond 99.999.999,99 (read by ZahlLesen).
+// An amount as the one number reader reads it ("12.50" and "12,50" are
+// 12,50, "1.250,00" is 1250). nullopt when it is no number or lies beyond
+// 99.999.999,99.
 std::optional<double> BetragLesen(const QString& text);
 
 } // namespace kv::zahlungen

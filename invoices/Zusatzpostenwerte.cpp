@@ -1,5 +1,7 @@
 #include "invoices/Zusatzpostenwerte.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "common/Einstellungswerte.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/Database.h"
@@ -61,31 +63,40 @@ bool BetragZeichenErlaubt(QChar c, const QString& rest)
 {
     if (c >= u'0' && c <= u'9')
         return true;
-    if (c == u'-')
+    if (c == u'-' || c == u'.')
         return true;
     return c == u',' && !rest.contains(u',');
+}
+
+Zahlfeld Postenbetragsfeld(const QString& posten)
+{
+    const QString name = posten.trimmed();
+    return Betragsfeld(name.isEmpty() ? QStringLiteral("Betrag") : name);
+}
+
+Zahlfeld Druckanzahlfeld()
+{
+    return Anzahlfeld16(QStringLiteral("Anzahl der Ausdrucke"));
 }
 
 std::optional<QString> BetragNachVerlassen(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    const std::optional<double> wert = parseGermanNumber(text);
-    if (!wert || !std::isfinite(*wert) || std::abs(*wert) >= 1e13)
+    const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    if (!wert)
         return std::nullopt;
     return germanNumber(db::money::round2(*wert), 2, false);
 }
 
 std::optional<int> DruckanzahlAusText(const QString& text)
 {
-    const QString kern = text.trimmed();
-    if (kern.isEmpty())
+    if (text.trimmed().isEmpty())
         return 1;
-    bool ok = false;
-    const int n = kern.toInt(&ok);
-    if (!ok || n < 0 || n > 32767)
+    const std::optional<double> n = ZahlLesen(text, Druckanzahlfeld());
+    if (!n)
         return std::nullopt;
-    return n == 0 ? 1 : n;
+    return *n == 0 ? 1 : int(*n);
 }
 
 std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusatzposten& bisher)
@@ -96,8 +107,8 @@ std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusa
     auto lesen = [](const QString& text) -> std::optional<qint64> {
         if (text.trimmed().isEmpty())
             return 0;
-        const std::optional<double> wert = parseGermanNumber(text);
-        if (!wert || !std::isfinite(*wert) || std::abs(*wert) >= 1e13)
+        const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+        if (!wert)
             return std::nullopt;
         return db::money::cents(*wert);
     };

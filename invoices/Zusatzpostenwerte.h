@@ -3,6 +3,7 @@
 // widgets: the defaults row 'Rechnungsposten' of tblParameter, the rules of
 // its boxes, and the record Zusatzposten its OK fills.
 #include "common/Zusatzposten.h"
+#include "masterdata/Zahleingabe.h"
 
 #include <QString>
 #include <array>
@@ -30,11 +31,16 @@ bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte);
 // A character typed into a label box: all but ';' and '~'.
 bool BeschriftungZeichenErlaubt(QChar c);
 // A character typed into an amount box holding `rest` (its text without the
-// selection the character replaces): digits, '-' and one comma.
+// selection the character replaces): digits, '-', '.' and one comma.
 bool BetragZeichenErlaubt(QChar c, const QString& rest);
+// The limits of an amount box, named by its charge's label (the box beside
+// it; "Betrag" when that is empty), and of the printout box.
+Zahlfeld Postenbetragsfeld(const QString& posten);
+Zahlfeld Druckanzahlfeld();
 // The text of an amount box after it is left: empty stays empty, a number
-// is written with two decimals and no grouping ("12,5" -> "12,50",
-// "1.250,00" -> "1250,00"); nullopt when the text is no number.
+// the one number reader takes as an amount is written with two decimals and
+// no grouping ("12,5" and "12.5" -> "12,50", "1.250,00" -> "1250,00");
+// nullopt when the reader refuses the text.
 std::optional<QString> BetragNachVerlassen(const QString& text);
 // The printout box on OK: empty or 0 gives 1; a whole number from 1 to
 // 32767 as it is; nullopt for anything else.

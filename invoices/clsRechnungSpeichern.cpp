@@ -116,7 +116,18 @@ void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
                                  "Rabatt_Bezeichnung = ? WHERE ReNummer = ?"),
                   {nullOder(skontoProz), nullOder(proz), nullOder(betrag), bezeichnung, key});
 
+    // A percentage takes 0 to 100; a discount never makes the total
+    // negative (the save's transaction then writes nothing).
+    for (const std::optional<double>& p : {proz, skontoProz})
+        if (p && !ZahlLesen(germanNumber(*p, 2, false), Prozentfeld(QStringLiteral("Rabatt"))))
+            throw std::invalid_argument(ZahlfeldMeldung(Prozentfeld(QStringLiteral("Rabatt"))).toStdString());
     const Belegsummen s = BelegSummen(key);
+    if (db::money::cents(s.Gesamt) < 0)
+        throw std::invalid_argument(
+            QStringLiteral("Der Rabatt ist höher als der Betrag des Belegs (%1). Bitte geben Sie in das Feld "
+                           "'Rabatt' einen kleineren Wert ein.")
+                .arg(germanNumber(s.Zwischensumme, 2, true))
+                .toStdString());
     d.execute(QStringLiteral("UPDATE tbRechnungen SET BetragMWST = ?, BetragBrutto = ? WHERE ReNummer = ?"),
               {s.MwStGesamt, s.Gesamt, key});
     k.txtMWST = germanNumber(s.MwStGesamt, 2, true);

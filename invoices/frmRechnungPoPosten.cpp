@@ -254,9 +254,15 @@ bool frmRechnungPo::PostenfeldVerlassen(QWidget* feld)
             if (!e->text().trimmed().isEmpty()) {
                 const std::optional<double> z = PostenzahlLesen(e->text());
                 if (!z)
-                    return ablehnen(kEingabePruefen, MsgButtons::OK | MsgIcon::Exclamation);
+                    return ablehnen(ZahlfeldMeldung(feld == txtMenge ? Postenzahlfelder()[0].second
+                                                                     : Postenzahlfelder()[1].second),
+                                    MsgButtons::OK | MsgIcon::Exclamation);
                 if (feld == txtPreis)
                     txtPreis->setText(PreisText(*z));
+                // A quantity of 0 is stored as 1: the field shows it, and
+                // the total follows.
+                if (feld == txtMenge && db::money::cents(*z) == 0)
+                    txtMenge->setText(QStringLiteral("1"));
             }
         } else if (feld == txtBemerkung) {
             if (clsDoppAnf().DoppZeichen(txtBemerkung->text()))

@@ -1,5 +1,7 @@
 #include "invoices/frmZahlung.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "common/DatumPruefen.h"
 #include "common/Planfenster.h"
 #include "common/Programm.h"
@@ -655,7 +657,7 @@ bool frmZahlung::txtPreis_Validate()
         return true;
     const std::optional<double> betrag = BetragLesen(text);
     if (!betrag) {
-        MsgBox(QStringLiteral("Bitte überprüfen Sie den Betrag."), MsgButtons::OK | MsgIcon::Information);
+        MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
         return false;
     }
     const bool marke = Ungespeichert();
@@ -840,16 +842,18 @@ bool frmZahlung::ZahlungSpeichern()
         }
 
         const QString betragText = txtPreis->text();
-        if (betragText.trimmed().isEmpty() || betragText.trimmed() == QLatin1String("0")
-            || betragText == QLatin1String("0,00"))
+        if (betragText.trimmed().isEmpty())
             return verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein"), txtPreis);
         const std::optional<double> betrag = BetragLesen(betragText);
         if (!betrag) {
-            MsgBox(QStringLiteral("Bitte überprüfen Sie den Betrag."), MsgButtons::OK | MsgIcon::Information);
+            MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
             if (isVisible())
                 txtPreis->setFocus();
             return false;
         }
+        // "0", "-0" and "0,00" alike: no payment.
+        if (db::money::cents(*betrag) == 0)
+            return verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein"), txtPreis);
         if (txtBemerkung->text().size() > 255)
             return verweigern(
                 QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen)."),

@@ -4,6 +4,7 @@
 // house, customer number, unsettled reservations, and the refresh after a
 // change.
 #include "lists/frmSuchen.h"
+#include "masterdata/Zahleingabe.h"
 
 #include "common/DatumPruefen.h"
 #include "common/Programm.h"
@@ -337,8 +338,9 @@ void frmSuchen::mnuCheckout_Click()
                          kDatenpflege, QStringLiteral("10"));
             if (antwort.isEmpty())
                 return;
-            const std::optional<double> tage = parseGermanNumber(antwort.trimmed());
-            if (!tage || !std::isfinite(*tage) || std::fabs(*tage) > 1e6) {
+            const std::optional<double> tage =
+                ZahlLesen(antwort, Ganzzahlfeld(QStringLiteral("Tage seit der Abreise"), 0, 1e6));
+            if (!tage) {
                 if (MsgBox(kWiederholen, MsgButtons::OKCancel) != MsgResult::OK)
                     return;
                 continue;

@@ -113,7 +113,12 @@ void MwStAuswahl::Hinzufuegen()
     try {
         if (!NeuerListeneintrag())
             return;
-        const qint32 id = MwStSatzAnfuegen(Arbeitsdatenbank(), ZahlAusEingabeOderFehler(currentText()));
+        const std::optional<double> satz = ZahlLesen(currentText(), MwStSatzfeld());
+        if (!satz) {
+            MsgBox(ZahlfeldMeldung(MwStSatzfeld()), MsgButtons::OK | MsgIcon::Exclamation);
+            return;
+        }
+        const qint32 id = MwStSatzAnfuegen(Arbeitsdatenbank(), *satz);
         ListeLaden();
         SchluesselSetzen(id);
     } catch (const UnexpectedPrompt&) {
@@ -162,7 +167,12 @@ void MwStAuswahl::Aendern()
         // is 0 ("0,5" too) change nothing.
         if (Val(antwort) == 0)
             return;
-        MwStSatzAendern(Arbeitsdatenbank(), id, ZahlAusEingabeOderFehler(antwort));
+        const std::optional<double> satz = ZahlLesen(antwort, MwStSatzfeld());
+        if (!satz) {
+            MsgBox(ZahlfeldMeldung(MwStSatzfeld()), MsgButtons::OK | MsgIcon::Exclamation);
+            return;
+        }
+        MwStSatzAendern(Arbeitsdatenbank(), id, *satz);
         ListeLaden();
         SchluesselSetzen(id);
     } catch (const UnexpectedPrompt&) {

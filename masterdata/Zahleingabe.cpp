@@ -67,6 +67,21 @@ Zahlfeld Anzahlfeld32(const QString& Bezeichnung)
     return {Bezeichnung, 0, double(std::numeric_limits<qint32>::max()), true};
 }
 
+Zahlfeld Ganzzahlfeld(const QString& Bezeichnung, double kleinste, double groesste)
+{
+    return {Bezeichnung, kleinste, groesste, true};
+}
+
+Zahlfeld Prozentfeld(const QString& Bezeichnung)
+{
+    return {Bezeichnung, 0, 100, false};
+}
+
+Zahlfeld MwStSatzfeld()
+{
+    return Prozentfeld(QStringLiteral("MwSt-Satz"));
+}
+
 std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld)
 {
     const std::optional<double> z = ZahlAusEingabe(text);
@@ -88,8 +103,30 @@ QString ZahlfeldMeldung(const Zahlfeld& feld)
     if (feld.Ganzzahl)
         return QStringLiteral("Bitte geben Sie in das Feld '%1' eine ganze Zahl von %2 bis %3 ein.")
             .arg(feld.Bezeichnung, germanNumber(feld.Kleinste, 0, true), germanNumber(feld.Groesste, 0, true));
+    // Whole limits (a percentage from 0 to 100) show without decimals.
+    auto grenze = [](double g) { return germanNumber(g, g == std::trunc(g) ? 0 : 2, true); };
     return QStringLiteral("Bitte geben Sie in das Feld '%1' eine Zahl von %2 bis %3 ein.")
-        .arg(feld.Bezeichnung, germanNumber(feld.Kleinste, 2, true), germanNumber(feld.Groesste, 2, true));
+        .arg(feld.Bezeichnung, grenze(feld.Kleinste), grenze(feld.Groesste));
+}
+
+Eingabefehler::Eingabefehler(const Zahlfeld& feld)
+    : std::runtime_error(ZahlfeldMeldung(feld).toStdString()), Feld(feld), Meldung(ZahlfeldMeldung(feld))
+{
+}
+
+double ZahlOderFehler(const QString& text, const Zahlfeld& feld)
+{
+    const std::optional<double> z = ZahlLesen(text, feld);
+    if (!z)
+        throw Eingabefehler(feld);
+    return *z;
+}
+
+QString Feldtext(double wert, const Zahlfeld& feld)
+{
+    if (feld.Ganzzahl)
+        return QString::number(qint64(wert));
+    return SatzText(db::money::round2(wert));
 }
 
 QString SatzText(double satz)

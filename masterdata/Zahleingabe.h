@@ -4,6 +4,7 @@
 // price goes through (ZahlLesen).
 #include <QString>
 #include <optional>
+#include <stdexcept>
 
 namespace kv {
 
@@ -36,6 +37,14 @@ Zahlfeld Betragsfeld(const QString& Bezeichnung);
 // numbers from 0 up to what the column holds.
 Zahlfeld Anzahlfeld16(const QString& Bezeichnung);
 Zahlfeld Anzahlfeld32(const QString& Bezeichnung);
+// A whole number from `kleinste` to `groesste` (a count of days, of
+// printouts).
+Zahlfeld Ganzzahlfeld(const QString& Bezeichnung, double kleinste, double groesste);
+// A percentage from 0 to 100, decimals allowed.
+Zahlfeld Prozentfeld(const QString& Bezeichnung);
+// A VAT rate as the master-data windows take it: a percentage labelled
+// 'MwSt-Satz'.
+Zahlfeld MwStSatzfeld();
 
 // The number the whole text stands for (as ZahlAusEingabe reads it) when it
 // lies within the field's limits (whole when the field takes whole numbers
@@ -46,6 +55,20 @@ std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld);
 // limits ("Bitte geben Sie in das Feld 'Gästezahl' eine ganze Zahl von 0 bis
 // 32.767 ein.").
 QString ZahlfeldMeldung(const Zahlfeld& feld);
+// A typed number a plain function refused: the field and its message
+// (ZahlfeldMeldung), for the window to show and to put the focus back.
+struct Eingabefehler : std::runtime_error {
+    explicit Eingabefehler(const Zahlfeld& feld);
+    Zahlfeld Feld;
+    QString Meldung;
+};
+// ZahlLesen for a field that must hold a number: the number, or
+// Eingabefehler.
+double ZahlOderFehler(const QString& text, const Zahlfeld& feld);
+// The text a number field shows for what is stored: whole numbers without
+// decimals, others in the German form without grouping and trailing zeros
+// ("12,5").
+QString Feldtext(double wert, const Zahlfeld& feld);
 
 // The text of a stored VAT rate as the lists show it: German decimal comma,
 // no grouping, no trailing zeros (16, 7,5).

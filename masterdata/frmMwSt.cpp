@@ -191,6 +191,13 @@ bool frmMwSt::DatenSpeichern()
 
 bool frmMwSt::Pruefen()
 {
+    // The rate is a percentage, read by the one number reader.
+    if (!ZahlLesen(txtName->text(), MwStSatzfeld())) {
+        MsgBox(ZahlfeldMeldung(MwStSatzfeld()), MsgButtons::OK | MsgIcon::Exclamation);
+        if (txtName->isVisible() && txtName->isEnabled())
+            txtName->setFocus();
+        return false;
+    }
     const QString bis = txtGueltigBis->text().trimmed();
     if (!bis.isEmpty() && cboMwStNachfolger->currentText().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Wenn dieser Mehrwertsteuersatz an einem bestimmten Datum ungültig wird, müssen Sie "
@@ -234,7 +241,7 @@ std::optional<qint32> frmMwSt::Schreiben()
     MwStSatz s;
     if (!m_neu)
         s.IDSteuerschluessel = qint32(Val(txtID->text()));
-    s.Steuersatz = ZahlAusEingabeOderFehler(txtName->text());
+    s.Steuersatz = ZahlOderFehler(txtName->text(), MwStSatzfeld());
     if (!txtGueltigBis->text().trimmed().isEmpty())
         s.GueltigBis = DatumLesen(txtGueltigBis->text().trimmed());
     s.IDNachfolger = cboMwStNachfolger->Schluessel();

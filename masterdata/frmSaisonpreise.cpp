@@ -1,5 +1,7 @@
 #include "masterdata/frmSaisonpreise.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
 #include "masterdata/Saisonpreise.h"
@@ -42,7 +44,7 @@ frmSaisonpreise::frmSaisonpreise(QWidget* parent) : Stammdatenfenster(parent)
         *ziele[i] = feld;
         Aenderungsfeld(feld);
         GanzMarkieren(feld);
-        Tastenfilter(feld, QStringLiteral("1234567890,"));
+        Tastenfilter(feld, QStringLiteral("1234567890,.-"));
         Pruefung(feld, [this, feld] { return PreisfeldPruefen(feld); });
     }
 
@@ -96,12 +98,21 @@ void frmSaisonpreise::DatenuebergabeZustand(qint32 zimmernummer)
     UngespeichertSetzen(false);
 }
 
+Zahlfeld frmSaisonpreise::Preisfeld(const QLineEdit* feld) const
+{
+    // Named by the season's label, with the limits of the room's own price.
+    const QList<QLineEdit*> felder = preisfelder();
+    static const char* const texte[] = {"Hauptsaison", "Zwischensaison", "Nebensaison", "Sondersaison"};
+    const qsizetype i = std::max<qsizetype>(0, felder.indexOf(const_cast<QLineEdit*>(feld)));
+    return Betragsfeld(QString::fromLatin1(texte[i]));
+}
+
 bool frmSaisonpreise::PreisfeldPruefen(QLineEdit* feld)
 {
     const QString text = feld->text().trimmed();
-    if (text.isEmpty() || parseGermanNumber(text))
+    if (text.isEmpty() || ZahlLesen(text, Preisfeld(feld)))
         return true;
-    MsgBox(QStringLiteral("Bitte überprüfen Sie die Eingabe"), MsgIcon::Exclamation, Prog().Programmtitel);
+    MsgBox(ZahlfeldMeldung(Preisfeld(feld)), MsgIcon::Exclamation, Prog().Programmtitel);
     return false;
 }
 
@@ -110,18 +121,24 @@ bool frmSaisonpreise::DatenSpeichern()
     // Failures are reported here: the save then reports failure, the flag
     // stays set and nothing of the row is written.
     bool gespeichert = false;
-    Ausfuehren([&] {
-        Saisonpreise preise;
-        const QList<QLineEdit*> felder = preisfelder();
-        for (int i = 0; i < 4; ++i) {
-            const QString text = felder.at(i)->text();
-            if (text.isEmpty())
-                continue;
-            const std::optional<double> wert = parseGermanNumber(text.trimmed());
-            if (!wert)
-                throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
-            preise[i] = *wert;
+    // Every price is read before anything is written; the first one refused
+    // is named and gets the focus.
+    Saisonpreise preise;
+    const QList<QLineEdit*> felder = preisfelder();
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* feld = felder.at(i);
+        if (feld->text().trimmed().isEmpty())
+            continue;
+        const std::optional<double> wert = ZahlLesen(feld->text(), Preisfeld(feld));
+        if (!wert) {
+            MsgBox(ZahlfeldMeldung(Preisfeld(feld)), MsgIcon::Exclamation, Prog().Programmtitel);
+            if (feld->isVisible())
+                feld->setFocus();
+            return false;
         }
+        preise[i] = db::money::round2(*wert);
+    }
+    Ausfuehren([&] {
         SaisonpreiseSpeichern(Arbeitsdatenbank(), qint32(Val(txtID->text())), preise);
         gespeichert = true;
     });

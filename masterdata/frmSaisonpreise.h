@@ -3,6 +3,7 @@
 // row in tbZimmernummern. The room comes from Prog().PreisZimmerNummer, set
 // by the opener before loading; the opener also sets lbZimmer.
 #include "masterdata/Stammdatenfenster.h"
+#include "masterdata/Zahleingabe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ public:
 
     // The check when a price field is left; false: refused, message shown.
     bool PreisfeldPruefen(QLineEdit* feld);
+    // A price field's limits, named by its season.
+    Zahlfeld Preisfeld(const QLineEdit* feld) const;
 
 protected:
     bool DatenSpeichern() override;

@@ -1,5 +1,6 @@
 #include "reservation/Feldereignisse.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,7 +61,9 @@ bool Feldereignisse::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::FocusOut: {
         const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
-        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+        // The focus widget is already the one taking the focus.
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason
+            && !NimmtOhnePruefung(QApplication::focusWidget()))
             Verlassen(static_cast<QWidget*>(o));
         break;
     }

@@ -6,6 +6,7 @@
 // or another window taking the focus is no leaving: only moving to another
 // control of the window checks the field.
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <functional>
 
@@ -35,12 +36,18 @@ public:
     // false when the check refused (the focus goes back to the field).
     bool Verlassen(QWidget* w);
 
+    // A control that cancels: the focus going to it runs no check and no
+    // leave hook of the field left (a cancel never checks a field).
+    void OhnePruefung(QWidget* w) { m_ohnePruefung.insert(w); }
+    bool NimmtOhnePruefung(const QWidget* w) const { return w && m_ohnePruefung.contains(w); }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QHash<QObject*, Haken> m_haken;
     bool m_pruefungLaeuft = false;
+    QSet<const QWidget*> m_ohnePruefung;
 };
 
 } // namespace kv

@@ -633,7 +633,8 @@ bool frmReservierung::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::FocusOut && !m_anzeigeLaeuft && !m_entladen) {
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason) {
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason
+            && !(m_felder && m_felder->NimmtOhnePruefung(QApplication::focusWidget()))) {
             bool gut = true;
             if (o == fldInfo)
                 gut = fldInfo_Validate();

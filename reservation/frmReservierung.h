@@ -441,6 +441,9 @@ private:
     bool txtBeNummer_eigen_Validate();
     bool txtResDatum_Validate();
     bool m_UeberschneidungGemeldet = false;
+    // Reserv() refused a field with that field's own message: the caller
+    // adds no second box.
+    bool m_FeldGemeldet = false;
     bool m_DateiNachDemZeichnen = false;  // "Speichern": the letter file after the paint
     // The counter in txtBeNummer was drawn by EigeneNummerVergeben and not
     // yet written: the write checks it again.

@@ -58,6 +58,9 @@ using namespace reservierungsfenster;
 void frmReservierung::AufenthaltVerbinden()
 {
     m_felder = new Feldereignisse(this);
+    for (QPushButton* b : cmdAbbrechen)
+        if (b)
+            m_felder->OhnePruefung(b);
     lbWarnung->setEnabled(false);
     cboTarif->setInsertPolicy(QComboBox::NoInsert);
     fldZimmer->setInsertPolicy(QComboBox::NoInsert);

@@ -444,7 +444,9 @@ bool frmReservierung::Reserv()
 {
     Programmzustand& P = Prog();
     const QString titel = QStringLiteral("Reservierung");
+    m_FeldGemeldet = false;
     auto abweisen = [&](const QString& text, QWidget* fokus) {
+        m_FeldGemeldet = true;
         MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation, titel);
         if (fokus)
             fokus->setFocus();
@@ -455,21 +457,16 @@ bool frmReservierung::Reserv()
     bool gastUnbekannt = false;
     m_AbweisungGemeldet = false;
     try {
-        // Dates typed the wrong way round are exchanged.
+        // A departure before the arrival is refused: the window showed
+        // negative nights, and exchanging the dates unseen would store a
+        // stay nobody saw.
         {
             QString v = fldVon->text();
             QString b = fldBis->text();
-            if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b)) {
-                const QDate von = DatumLesen(b);
-                const QDate bis = DatumLesen(v);
-                // The exchange is no edit of a date: between the two writes
-                // both fields hold one day, which the date handlers would
-                // report as equal dates.
-                const QSignalBlocker stillVon(fldVon);
-                const QSignalBlocker stillBis(fldBis);
-                fldVon->setText(Datumstext(von));
-                fldBis->setText(Datumstext(bis));
-            }
+            if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b))
+                return abweisen(QStringLiteral("Die Abreise liegt vor der Anreise. Bitte prüfen Sie die Felder "
+                                               "'Anreise' und 'Abreise'."),
+                                fldBis);
         }
         NaechteBerechnen();
         if (cboGastNeu->currentText().trimmed().size() < 3)
@@ -496,6 +493,7 @@ bool frmReservierung::Reserv()
         if (fldKuerzel->text().isEmpty())
             return abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
         if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
+            m_FeldGemeldet = true;
             MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "
                                   "Vergangenheit liegt."),
                    MsgButtons::OK, QStringLiteral("Angebote speichern"));
@@ -510,6 +508,20 @@ bool frmReservierung::Reserv()
             if (!text.trimmed().isEmpty() && !ZahlLesen(text, grenzen)) {
                 m_NeueAdresse = false;
                 return abweisen(ZahlfeldMeldung(grenzen), feld);
+            }
+        }
+        {
+            // No more children than guests (an empty or 0 guest count is
+            // stored as 1).
+            const double gaeste = ZahlLesen(fldAnzahlGaeste->text(), Anzahlfeld16(QString())).value_or(0);
+            const double kinder = ZahlLesen(txtAnz_Kinder->text(), Anzahlfeld32(QString())).value_or(0);
+            if (kinder > std::max(1.0, gaeste)) {
+                m_NeueAdresse = false;
+                return abweisen(QStringLiteral("Im Feld 'davon Kinder' stehen mehr Kinder (%1), als die Gästezahl "
+                                               "(%2) Gäste nennt. Bitte prüfen Sie die beiden Felder.")
+                                    .arg(qint64(kinder))
+                                    .arg(qint64(std::max(1.0, gaeste))),
+                                txtAnz_Kinder);
             }
         }
         // The address is written with the reservation, in its transaction
@@ -573,9 +585,11 @@ bool frmReservierung::Reserv()
             }
             if (!KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), 0)
                 && fldKuerzel->text().trimmed().size() >= 4) {
-                if (!P.KuerzelPruefungAus)
+                if (!P.KuerzelPruefungAus) {
+                    m_FeldGemeldet = true;
                     MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
                            QStringLiteral("Neue Reservierung"));
+                }
                 P.KuerzelPruefungAus = false;
                 m_NeueAdresse = false;
                 return false;
@@ -742,7 +756,7 @@ bool frmReservierung::ReservierungSpeichern()
                               "möchten, stornieren Sie zunächst die Rechnung."),
                MsgButtons::OK, P.Programmtitel);
         Aenderung->setText(QStringLiteral("Nein"));
-    } else {
+    } else if (!m_FeldGemeldet) {
         MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
                QStringLiteral("Speicherkontrolle"));
     }
@@ -808,7 +822,7 @@ void frmReservierung::cmdZu_Click()
             if (m_entladen)
                 return;
             setBusyPointer(false);
-            if (!std::exchange(m_AbweisungGemeldet, false))
+            if (!std::exchange(m_AbweisungGemeldet, false) && !m_FeldGemeldet)
                 MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
                        QStringLiteral("Speicherkontrolle"));
             P.AendernGewaehlt = false;
@@ -922,7 +936,7 @@ void frmReservierung::cmdBlockbuchung_Click()
             // A settled reservation is handed over all the same.
             P.NeueReservierung = false;
         } else {
-            if (!std::exchange(m_AbweisungGemeldet, false))
+            if (!std::exchange(m_AbweisungGemeldet, false) && !m_FeldGemeldet)
                 MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
                        QStringLiteral("Speicherkontrolle"));
             cmdBlockbuchung->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "settings/Nummerneinstellungen.h"
 
+#include "masterdata/Zahleingabe.h"
+
 #include "common/Einstellungswerte.h"
 #include "common/Nummernmuster.h"
 #include "common/Programm.h"
@@ -57,20 +59,6 @@ Nummernzeile zeileLesen(db::Database& d, const QString& satz)
 QString positionText(int position)
 {
     return QString::number(DatumsmusterAn(position).isEmpty() ? -1 : position);
-}
-
-// A day value of a payment field: the whole number of its text.
-int tage(const QString& wert)
-{
-    const double v = std::trunc(Val(wert));
-    if (v > std::numeric_limits<qint16>::max() || v < std::numeric_limits<qint16>::min())
-        TypenUnvertraeglich();
-    return int(v);
-}
-
-double prozent(const QString& wert)
-{
-    return parseGermanNumber(wert).value_or(Val(wert));
 }
 
 } // namespace
@@ -169,15 +157,34 @@ QString BeBeispielnummer(const QString& vor, const QString& zaehler, int positio
     return text;
 }
 
+Zahlungszielfelder Zahlungszielgrenzen()
+{
+    const double tage = std::numeric_limits<qint16>::max();
+    return {Ganzzahlfeld(QStringLiteral("Restzahlung fällig (in Tagen) vor Reiseantritt"), 0, tage),
+            Ganzzahlfeld(QStringLiteral("Zahlungsziel für Skonto (in Tagen)"), 0, tage),
+            Ganzzahlfeld(QStringLiteral("Anzahlung fällig (in Tagen) vor Reiseantritt"), 0, tage),
+            Prozentfeld(QStringLiteral("Anzahlung in Prozent vor Reiseantritt")),
+            Ganzzahlfeld(QStringLiteral("Restzahlung fällig (in Tagen) nach Rechnungsdatum"), 0, tage),
+            Ganzzahlfeld(QStringLiteral("Anzahlung fällig (in Tagen) nach Rechnungsdatum"), 0, tage),
+            Prozentfeld(QStringLiteral("Anzahlung in Prozent nach Rechnungsdatum"))};
+}
+
 void ZahlungszieleSpeichern(const Zahlungsfelder& felder)
 {
-    auto wert = [](const QString& t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t; };
-    const QString f2 = wert(felder.F2), f3 = wert(felder.F3), f4 = wert(felder.F4), f5 = wert(felder.F5),
-                  f6 = wert(felder.F6), f7 = wert(felder.F7), f8 = wert(felder.F8);
-    // Converted before anything is written: a value that does not fit
-    // stores nothing.
-    const int vR = tage(f2), skonto = tage(f3), anzvR = tage(f4), nR = tage(f6), anznR = tage(f7);
-    const double prozvR = prozent(f5), proznR = prozent(f8);
+    // Read before anything is written: a value the one number reader
+    // refuses stores nothing (Eingabefehler names the field). An empty
+    // field is 0; each value is stored as the dialog then shows it.
+    const Zahlungszielfelder g = Zahlungszielgrenzen();
+    const std::array<QString, 7> texte{felder.F2, felder.F3, felder.F4, felder.F5, felder.F6, felder.F7, felder.F8};
+    std::array<double, 7> z{};
+    std::array<QString, 7> f{};
+    for (std::size_t i = 0; i < 7; ++i) {
+        z[i] = texte[i].trimmed().isEmpty() ? 0 : ZahlOderFehler(texte[i], g[i]);
+        f[i] = Feldtext(z[i], g[i]);
+    }
+    const QString &f2 = f[0], &f3 = f[1], &f4 = f[2], &f5 = f[3], &f6 = f[4], &f7 = f[5], &f8 = f[6];
+    const int vR = int(z[0]), skonto = int(z[1]), anzvR = int(z[2]), nR = int(z[4]), anznR = int(z[5]);
+    const double prozvR = z[3], proznR = z[6];
 
     db::Database& d = Arbeitsdatenbank();
     const QString satz = QStringLiteral("Zahlungsziele");
@@ -244,7 +251,7 @@ QValidator::State Ziffernfilter::validate(QString& text, int& pos) const
 {
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         const QChar c = text.at(i);
-        if ((c < u'0' || c > u'9') && c != u',') {
+        if ((c < u'0' || c > u'9') && c != u',' && c != u'.' && c != u'-') {
             text.remove(i, 1);
             if (i < pos)
                 --pos;

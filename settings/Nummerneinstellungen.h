@@ -11,6 +11,10 @@
 #include <QString>
 #include <QValidator>
 
+#include "masterdata/Zahleingabe.h"
+
+#include <array>
+
 namespace kv {
 
 // One entry of the date list of the numbering tabs: the list text and the
@@ -66,9 +70,15 @@ struct Zahlungsfelder {
     QString F7;  // deposit, days after the invoice date
     QString F8;  // deposit percent, after the invoice date
 };
+// The limits of the seven fields, in the order of Zahlungsfelder: days
+// from 0 to 32.767, percentages from 0 to 100, each named by its label.
+using Zahlungszielfelder = std::array<Zahlfeld, 7>;
+Zahlungszielfelder Zahlungszielgrenzen();
 // Stores F2..F8 of 'Zahlungsziele' in one statement (a field empty after
 // trimming stores "0"; a missing row is added without F1), then sets the
-// seven payment values of the invoice settings.
+// seven payment values of the invoice settings. Each field is read by the
+// one number reader with its limits: Eingabefehler for the first one it
+// refuses, before anything is written.
 void ZahlungszieleSpeichern(const Zahlungsfelder& felder);
 
 // Stores each night word that is not empty after trimming into its row
@@ -94,10 +104,11 @@ private:
     QString m_verboten;
 };
 
-// Keeps only the digits 0 to 9 and the decimal comma of a line edit's text
-// (a pasted text loses every other character; a stored percentage with
-// decimals stays as it is shown). The payment fields take typed digits only
-// through their key filter.
+// Keeps only the digits 0 to 9, the decimal comma, the point and the minus
+// sign of a line edit's text (a pasted text loses every other character; a
+// stored percentage with decimals stays as it is shown; what is left is
+// read, and refused, by the one number reader on saving). The payment
+// fields take typed digits only through their key filter.
 class Ziffernfilter : public QValidator {
 public:
     using QValidator::QValidator;

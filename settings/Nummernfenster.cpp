@@ -42,7 +42,9 @@ bool Tastenfilter::eventFilter(QObject*, QEvent* ev)
         || k->key() == Qt::Key_Escape || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Copy)
         || k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Undo))
         return false;
-    if (m_art == Art::Ziffern && t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9')
+    if (m_art != Art::Keine && t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9')
+        return false;
+    if (m_art == Art::Zahl && t.size() == 1 && (t.at(0) == u',' || t.at(0) == u'.' || t.at(0) == u'-'))
         return false;
     return true;
 }

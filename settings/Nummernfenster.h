@@ -30,11 +30,12 @@ private:
     QLabel* m_zeile;
 };
 
-// Drops typed characters: every one, or all but the digits 0 to 9 (Backspace
-// and the editing keys always pass).
+// Drops typed characters: every one, all but the digits 0 to 9, or all but
+// what a typed number holds (digits, ',', '.', '-'; the one number reader
+// reads it on saving). Backspace and the editing keys always pass.
 class Tastenfilter : public QObject {
 public:
-    enum class Art { Keine, Ziffern };
+    enum class Art { Keine, Ziffern, Zahl };
     Tastenfilter(Art art, QObject* parent) : QObject(parent), m_art(art) {}
 
 protected:

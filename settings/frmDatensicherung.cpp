@@ -388,10 +388,24 @@ void frmDatensicherung::cmdAendernExcel_Click()
     }
 }
 
-void frmDatensicherung::PfadSpeichern()
+bool frmDatensicherung::PfadSpeichern()
 {
-    SicherungsstammSpeichern(txtExcelSicherung->text());
+    QString stamm;
+    const QString meldung = SicherungsstammPruefen(txtExcelSicherung->text(), stamm);
+    if (!meldung.isEmpty()) {
+        MsgBox(meldung, MsgButtons::OK | MsgIcon::Exclamation, kCaption);
+        if (txtExcelSicherung->isVisible())
+            txtExcelSicherung->setFocus();
+        return false;
+    }
+    SicherungsstammSpeichern(stamm);
+    const QString gezeigt = SicherungsstammLesen();
+    if (gezeigt != txtExcelSicherung->text()) {
+        txtExcelSicherung->setText(gezeigt);
+        VerzeichnisEinFuellen(gezeigt);
+    }
     PfadGeaendert = false;
+    return true;
 }
 
 void frmDatensicherung::cmdSchliessen_Click()
@@ -412,8 +426,8 @@ bool frmDatensicherung::PfadSpeichernFragen()
                MsgButtons::YesNoCancel | MsgIcon::Question, kCaption);
     if (antwort == MsgResult::Cancel)
         return false;
-    if (antwort == MsgResult::Yes)
-        PfadSpeichern();
+    if (antwort == MsgResult::Yes && !PfadSpeichern())
+        return false;
     PfadGeaendert = false;
     return true;
 }
@@ -749,7 +763,8 @@ bool frmDatensicherung::SchliessenErlaubt()
         return false;
     if (antwort == MsgResult::Yes) {
         try {
-            PfadSpeichern();
+            if (!PfadSpeichern())
+                return false;
             AnzSicherungSpeichern();
         } catch (const std::exception& e) {
             FehlerMelden(e);

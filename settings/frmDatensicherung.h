@@ -84,7 +84,9 @@ protected:
 private:
     void Form_Load();
     bool PfadSpeichernFragen();
-    void PfadSpeichern();
+    // Checks the typed root first and stores only a folder that works
+    // (the field then shows it as stored); false after naming a refused one.
+    bool PfadSpeichern();
     void AnzSicherungSpeichern();
     bool SchliessenErlaubt();
     void DateilisteZeigen(const QString& ordner);

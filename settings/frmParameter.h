@@ -221,7 +221,14 @@ public:
     void fldColor_GotFocus(int Index);
     void cmdStandard_Click();
     void subSpeichern(int intTab);
-    void EinstellungenUebernehmen(bool Anzeige);
+    // Saves the tab shown (the display tab with Anzeige); false when a field
+    // was refused or a failure was reported.
+    bool EinstellungenUebernehmen(bool Anzeige);
+    // The number fields a save of `tab` writes, read by the one number
+    // reader with their limits: the first one refused is named in a message
+    // and gets the focus, and false is returned (nothing is written). A
+    // field read is shown as it will be stored.
+    bool ZahlfelderPruefen(int tab);
     void ZimmerAnzeigen();
     void ZimmerzahlAnpassen();
     void ZimmerSpeichern();

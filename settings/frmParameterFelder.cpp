@@ -9,6 +9,7 @@
 #include "common/Standardwerte.h"
 #include "common/Verknuepfung.h"
 #include "common/Werkzeuge.h"
+#include "common/Einstellungsgrenzen.h"
 #include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -41,7 +42,7 @@ void frmParameter::FeldregelnSetzen()
     r.Regel(txtNeueZimmer, Zeichenfilter::OhneTrenner, 10, true);
     r.Regel(txtBemerkungen, Zeichenfilter::A, 0, true);
     r.Regel(txtAnzahlG, Zeichenfilter::D);
-    r.Regel(txtPreis, Zeichenfilter::DKomma);
+    r.Regel(txtPreis, Zeichenfilter::Zahl);
     r.Regel(txtBlockKat->lineEdit(), Zeichenfilter::A, 0, true);
     for (QComboBox* c : {cboSpalte1, cboSpalte2})
         r.Regel(c->lineEdit(), Zeichenfilter::A, 0, true);
@@ -108,18 +109,31 @@ void frmParameter::FeldVerlassen(QObject* obj)
 
 bool frmParameter::txtErsterTag_Validate()
 {
-    // An empty field stays empty; only a number above the limit is lowered.
-    if (Val(txtErsterTag->text()) > 255)
-        txtErsterTag->setText(QStringLiteral("255"));
+    // An empty field stays empty until the save gives it its default; only
+    // a number above the limit is lowered.
+    const QString text = txtErsterTag->text();
+    if (text.trimmed().isEmpty())
+        return false;
+    const Zahlfeld feld = Ganzzahlfeld(kGrenzeErsterTag.Name(), kGrenzeErsterTag.Kleinste, 1e300);
+    const std::optional<double> z = ZahlLesen(text, feld);
+    if (!z) {
+        MsgBox(ZahlfeldMeldung(Ganzzahlfeld(kGrenzeErsterTag.Name(), kGrenzeErsterTag.Kleinste,
+                                            kGrenzeErsterTag.Groesste)),
+               MsgIcon::Exclamation);
+        return true;
+    }
+    if (*z > kGrenzeErsterTag.Groesste)
+        txtErsterTag->setText(QString::number(kGrenzeErsterTag.Groesste));
     return false;
 }
 
 bool frmParameter::txtWaesche_Validate(QLineEdit* feld)
 {
-    if (Val(feld->text()) != 0)
+    const Einstellungsgrenze& g = feld == txtWaesche1 ? kGrenzeWaesche1 : kGrenzeWaesche2;
+    const Zahlfeld zf = Ganzzahlfeld(g.Name(), g.Kleinste, g.Groesste);
+    if (ZahlLesen(feld->text(), zf))
         return false;
-    MsgBox(QStringLiteral("Dieses Feld darf nicht leer bzw. '0' sein."), MsgIcon::Exclamation,
-           QStringLiteral("Wäsche"));
+    MsgBox(ZahlfeldMeldung(zf), MsgIcon::Exclamation, QStringLiteral("Wäsche"));
     return true;
 }
 
@@ -136,7 +150,7 @@ bool frmParameter::txtPreis_Validate()
     const QString text = txtPreis->text();
     if (text.isEmpty() || ZahlLesen(text, Betragsfeld(QStringLiteral("Preis"))))
         return false;
-    MsgBox(QStringLiteral("Bitte überprüfen Sie die Eingabe"), MsgIcon::Exclamation);
+    MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Preis"))), MsgIcon::Exclamation);
     txtPreis->selectAll();
     return true;
 }
@@ -200,7 +214,7 @@ void frmParameter::txtFarbeTEST_KeyDown(int Spalte, int KeyCode)
 void frmParameter::fldDruckAnzahl_LostFocus()
 {
     if (fldDruckAnzahl->text().isEmpty())
-        fldDruckAnzahl->setText(QStringLiteral("2"));
+        fldDruckAnzahl->setText(QString::number(kGrenzeDruckAnzahl.Vorgabe));
 }
 
 void frmParameter::fldDruckAnzahl_KeyDown(int KeyCode)

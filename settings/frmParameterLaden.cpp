@@ -342,6 +342,7 @@ void frmParameter::WaescheFruehstueckAuslesen()
 void frmParameter::WaescheEinstellungenSpeichern()
 {
     try {
+        // The dialog's saves read the days by ZahlfelderPruefen first.
         if (Val(txtWaesche1->text()) == 0)
             txtWaesche1->setText(QStringLiteral("3"));
         if (Val(txtWaesche2->text()) == 0)

@@ -244,6 +244,20 @@ void frmParameter::optBelArt_MouseDown(int Index, Qt::MouseButton Button)
                     continue;
                 }
                 const QString name = antwort.left(12).trimmed();
+                // Two kinds of one name cannot be told apart (the one named
+                // "Angebot" marks offers).
+                bool vergeben = false;
+                for (std::size_t k = 0; k < optBelArt.size(); ++k)
+                    if (int(k) != Index && optBelArt[k]
+                        && optBelArt[k]->text().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                        vergeben = true;
+                if (vergeben) {
+                    MsgBox(QStringLiteral("Die Bezeichnung '%1' trägt schon eine andere Belegungsart. Bitte wählen "
+                                          "Sie eine andere Bezeichnung.")
+                               .arg(name),
+                           MsgIcon::Exclamation);
+                    continue;
+                }
                 optBelArt[std::size_t(Index)]->setText(name);
                 BelegungsartNameSchreiben(Arbeitsdatenbank(), Index, name);
                 break;

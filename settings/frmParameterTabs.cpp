@@ -18,6 +18,8 @@
 #include "settings/Parameterdaten.h"
 #include "settings/Speichern.h"
 #include "settings/Tabdaten.h"
+#include "common/Einstellungsgrenzen.h"
+#include "masterdata/Zahleingabe.h"
 
 #include <QApplication>
 
@@ -31,8 +33,6 @@ db::DatabasePtr arbeitsplatz()
                                                   databasePassword());
 }
 
-const QString kHoechstens70 = QStringLiteral("Die maximale Einstellung an dieser Stelle beträgt 70.");
-
 } // namespace
 
 void frmParameter::subSpeichern(int intTab)
@@ -40,11 +40,52 @@ void frmParameter::subSpeichern(int intTab)
     TabSpeichern(intTab);
 }
 
+bool frmParameter::ZahlfelderPruefen(int tab)
+{
+    std::vector<std::pair<QLineEdit*, Einstellungsgrenze>> felder;
+    if (tab == 0) {
+        // An emptied colour step takes its default, and shows it.
+        if (txtErsterTag->text().trimmed().isEmpty())
+            txtErsterTag->setText(QString::number(kGrenzeErsterTag.Vorgabe));
+        felder = {{fldAnzZimmer, kGrenzeZimmer}, {txtDarstellen, kGrenzeDarstellen},
+                  {txtErsterTag, kGrenzeErsterTag}};
+    }
+    if (tab == 2) {
+        if (fldDruckAnzahl->text().trimmed().isEmpty())
+            fldDruckAnzahl->setText(QString::number(kGrenzeDruckAnzahl.Vorgabe));
+        felder = {{fldDruckAnzahl, kGrenzeDruckAnzahl}};
+    }
+    // The laundry row is written with every save but the rooms' and the
+    // extra columns'.
+    if (tab >= 0 && tab <= 2) {
+        felder.push_back({txtWaesche1, kGrenzeWaesche1});
+        felder.push_back({txtWaesche2, kGrenzeWaesche2});
+    }
+    for (auto& [feld, grenze] : felder) {
+        const Zahlfeld zf = Ganzzahlfeld(grenze.Name(), grenze.Kleinste, grenze.Groesste);
+        const std::optional<double> z = ZahlLesen(feld->text(), zf);
+        if (!z) {
+            setBusyPointer(false);
+            MsgBox(ZahlfeldMeldung(zf), MsgIcon::Exclamation);
+            if (feld->isVisible())
+                feld->setFocus();
+            feld->selectAll();
+            return false;
+        }
+        const QString gezeigt = Feldtext(*z, zf);
+        if (gezeigt != feld->text())
+            feld->setText(gezeigt);
+    }
+    return true;
+}
+
 bool frmParameter::TabSpeichern(int intTab)
 {
     Programmzustand& P = Prog();
     try {
         if (cmdUebernehmen->isEnabled() && intTab >= 0 && intTab <= 4) {
+            if (!ZahlfelderPruefen(intTab))
+                return false;
             switch (intTab) {
             case 0:
                 if (!AnzeigeSpeichern())
@@ -75,13 +116,11 @@ bool frmParameter::TabSpeichern(int intTab)
                 break;
             }
             case 2: {
-                if (fldDruckAnzahl->text().isEmpty())
-                    fldDruckAnzahl->setText(QStringLiteral("2"));
                 const QMap<QString, QString> texte = TexteAusFenster();
                 TexteSchreiben(Arbeitsdatenbank(), texte, m_textstand ? &*m_textstand : nullptr);
                 // What was saved is what the next save compares with.
                 m_textstand = Textstand{texte, TexteLesen(Arbeitsdatenbank())};
-                P.AnzahlAusdrucke = int(Val(fldDruckAnzahl->text()));
+                P.AnzahlAusdrucke = fldDruckAnzahl->text().toInt();
                 MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
                 break;
             }
@@ -108,13 +147,9 @@ bool frmParameter::TabSpeichern(int intTab)
 bool frmParameter::AnzeigeSpeichern()
 {
     Programmzustand& P = Prog();
-    const int anzahl = int(Val(fldAnzZimmer->text()));
-    // Beyond the plan's limit nothing is saved.
-    if (anzahl > 70) {
-        MsgBox(kHoechstens70, MsgIcon::Exclamation);
-        fldAnzZimmer->setFocus();
-        return false;
-    }
+    // The fields were read by ZahlfelderPruefen: whole numbers within their
+    // limits.
+    const int anzahl = fldAnzZimmer->text().toInt();
     if (Val(cboTage->currentText()) > MaxPlanTage)
         cboTage->setEditText(QString::number(MaxPlanTage));
     const int wochentag = cboWochentag->currentIndex() + 1;
@@ -125,7 +160,7 @@ bool frmParameter::AnzeigeSpeichern()
         db::Transaction t(arbeit);
         if (m_loeschenUeber)
             ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
-        AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), int(Val(txtErsterTag->text())));
+        AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt());
         ZimmerzeilenAnpassen(arbeit, anzahl);
         t.commit();
     }
@@ -133,7 +168,8 @@ bool frmParameter::AnzeigeSpeichern()
     P.AnzahlZimmer = anzahl;
     AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
                                  cboTage->currentText(), wochentag);
-    P.ZimmerSichtbar = int(Val(txtDarstellen->text()));
+    P.ZimmerSichtbar = txtDarstellen->text().toInt();
+    P.FarbabstandErsterTag = txtErsterTag->text().toInt();
     P.Kastenhoehe = int(Val(cboHoehe->currentText()));
     P.PlanTage = int(Val(cboTage->currentText()));
     P.MarkierterWochentag = wochentag;
@@ -179,35 +215,34 @@ frmParameter::Zimmerzahlentscheid frmParameter::ZimmerzahlPruefen()
     return Zimmerzahlentscheid::Loeschen;
 }
 
-void frmParameter::EinstellungenUebernehmen(bool Anzeige)
+bool frmParameter::EinstellungenUebernehmen(bool Anzeige)
 {
     Programmzustand& P = Prog();
     try {
         MaxPlanTage = TageMaximal(BildschirmbreiteTwips(), ZusatzspaltenModus());
         const int tab = Anzeige ? 0 : tabParameter->currentIndex();
-        P.EinstellungenGespeichert = true;
         m_loeschenUeber.reset();
         if (tab == 0) {
-            // Only the display tab reads the room count and the days.
-            if (fldAnzZimmer->text().isEmpty() || fldAnzZimmer->text() == QLatin1String("0"))
+            // Only the display tab reads the room count and the days. An
+            // empty room count is the usual 9; a 0 or beyond the plan's
+            // limit is refused below.
+            if (fldAnzZimmer->text().trimmed().isEmpty())
                 fldAnzZimmer->setText(QStringLiteral("9"));
             if (Val(cboTage->currentText()) == 0)
                 cboTage->setEditText(QString::number(MaxPlanTage));
-            if (Val(fldAnzZimmer->text()) > 70) {
-                MsgBox(kHoechstens70, MsgIcon::Exclamation);
-                fldAnzZimmer->setFocus();
-                return;
-            }
-            if (ZimmerzahlPruefen() == Zimmerzahlentscheid::Aufgeben)
-                return;
         }
+        if (tab >= 0 && tab <= 2 && !ZahlfelderPruefen(tab))
+            return false;
+        P.EinstellungenGespeichert = true;
+        if (tab == 0 && ZimmerzahlPruefen() == Zimmerzahlentscheid::Aufgeben)
+            return false;
         if (tab == 4) {
             ZusatzSpeichern();
         } else if (tab == 3) {
             ZimmerSpeichern();
         } else {
             if (!TabSpeichern(tab))
-                return;
+                return false;
             // The display tab brought the room table along in its own
             // transaction.
             if (tab != 0) {
@@ -226,9 +261,11 @@ void frmParameter::EinstellungenUebernehmen(bool Anzeige)
         }
         setBusyPointer(false);
         cmdUebernehmen->setEnabled(false);
+        return true;
     } catch (const std::exception& e) {
         setBusyPointer(false);
         FehlerMelden(e);
+        return false;
     }
 }
 
@@ -247,13 +284,14 @@ void frmParameter::ZimmerzahlAnpassen()
 
 void frmParameter::cmdOK_Click()
 {
-    if (cmdUebernehmen->isEnabled())
-        EinstellungenUebernehmen(false);
+    // A refused field keeps the dialog open.
+    if (cmdUebernehmen->isEnabled() && !EinstellungenUebernehmen(false))
+        return;
     QApplication::processEvents();
     // Apply fills in 9 rooms or the largest day count; the change marks the
     // display tab, which it then saves.
-    if (fldAnzZimmer->text().isEmpty() || Val(fldAnzZimmer->text()) == 0 || Val(cboTage->currentText()) == 0)
-        EinstellungenUebernehmen(false);
+    if ((fldAnzZimmer->text().isEmpty() || Val(cboTage->currentText()) == 0) && !EinstellungenUebernehmen(false))
+        return;
     try {
         if (!BelegungsartenVorhanden(Arbeitsdatenbank()))
             StandardZeilenAnlegen(Arbeitsdatenbank());

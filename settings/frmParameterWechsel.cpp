@@ -2,6 +2,7 @@
 // snapshot, and the question about the unsaved changes of the tab left
 // (saved on Yes, the snapshot put back on No).
 #include "settings/frmParameter.h"
+#include "masterdata/Zahleingabe.h"
 
 #include "common/Programm.h"
 #include "platform/Busy.h"
@@ -19,13 +20,13 @@ namespace {
 // had.
 std::optional<int> ganzzahl(const QString& text)
 {
-    const auto z = parseGermanNumber(text.trimmed());
+    const auto z = ZahlAusEingabe(text);
     if (!z || std::fabs(*z) > 2147483647.0)
         return std::nullopt;
     return int(std::nearbyint(*z));
 }
 
-std::optional<double> dezimal(const QString& text) { return parseGermanNumber(text.trimmed()); }
+std::optional<double> dezimal(const QString& text) { return ZahlAusEingabe(text); }
 
 void merke(int& ziel, const QString& text)
 {
@@ -139,11 +140,14 @@ void frmParameter::tabParameter_Click(int PreviousTab)
             if (MsgBox(QStringLiteral("Änderungen speichern"), MsgButtons::YesNo | MsgIcon::Question)
                 == MsgResult::Yes) {
                 cmdUebernehmen->setText(QStringLiteral("&Übernehmen"));
-                if (PreviousTab == 0)
-                    EinstellungenUebernehmen(true);
+                // A number the tab left cannot store was named; the tab
+                // then shows what is stored again.
+                const bool gespeichert = PreviousTab == 0 ? EinstellungenUebernehmen(true)
+                                                          : (ZahlfelderPruefen(PreviousTab) && TabSpeichern(PreviousTab));
+                if (gespeichert)
+                    P.EinstellungenGespeichert = true;
                 else
-                    subSpeichern(PreviousTab);
-                P.EinstellungenGespeichert = true;
+                    WerteZuruecksetzen(PreviousTab);
             } else {
                 WerteZuruecksetzen(PreviousTab);
             }

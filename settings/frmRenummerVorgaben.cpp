@@ -4,6 +4,7 @@
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
 #include "platform/GermanFormat.h"
+#include "platform/Messages.h"
 #include "settings/Nummerneinstellungen.h"
 
 #include <QGridLayout>
@@ -74,9 +75,9 @@ void frmRenummer::ZahlungszieleAufbauen(QWidget* seite)
     auto feld = [&](const char* name) {
         auto* f = new QLineEdit(seite);
         f->setObjectName(QLatin1String(name));
-        f->setMaxLength(4);
+        f->setMaxLength(6);
         f->setValidator(new Ziffernfilter(f));
-        f->installEventFilter(new Tastenfilter(Tastenfilter::Art::Ziffern, f));
+        f->installEventFilter(new Tastenfilter(Tastenfilter::Art::Zahl, f));
         f->installEventFilter(this);
         f->setMaximumWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
         connect(f, &QLineEdit::textChanged, this, [this] { ZahlungszieleGeaendert = true; });
@@ -267,8 +268,29 @@ bool frmRenummer::ZahlungszieleSpeichernAusfuehren()
         ZahlungszieleSpeichern({txtZahlungszielAllgvR->text(), txtZahlungszielSkonto->text(),
                                 txtAnzahlungvR->text(), txtAnzProzentvR->text(), txtZahlungszielAllgnR->text(),
                                 txtAnzahlungnR->text(), txtAnzProzentnR->text()});
+        // The fields show what is stored.
+        const RechnungsEinstellungen& r = *Prog().RechnungGlobal;
+        txtZahlungszielAllgvR->setText(zahlText(r.ZahlungszielvR));
+        txtZahlungszielSkonto->setText(zahlText(r.ZahlungszielSkonto));
+        txtAnzahlungvR->setText(zahlText(r.AnzahlungvR));
+        txtAnzProzentvR->setText(zahlText(r.AnzProzentvR));
+        txtZahlungszielAllgnR->setText(zahlText(r.ZahlungsZielnR));
+        txtAnzahlungnR->setText(zahlText(r.AnzahlungnR));
+        txtAnzProzentnR->setText(zahlText(r.AnzProzentnR));
         ZahlungszieleGeaendert = false;
         return true;
+    } catch (const Eingabefehler& e) {
+        MsgBox(e.Meldung, MsgIcon::Exclamation);
+        const Zahlungszielfelder g = Zahlungszielgrenzen();
+        const std::array<QLineEdit*, 7> felder{txtZahlungszielAllgvR, txtZahlungszielSkonto, txtAnzahlungvR,
+                                               txtAnzProzentvR,       txtZahlungszielAllgnR, txtAnzahlungnR,
+                                               txtAnzProzentnR};
+        for (std::size_t i = 0; i < felder.size(); ++i)
+            if (g[i].Bezeichnung == e.Feld.Bezeichnung && felder[i]->isVisible()) {
+                felder[i]->setFocus();
+                felder[i]->selectAll();
+            }
+        return false;
     } catch (const std::exception& e) {
         FehlerMelden(e);
         return false;

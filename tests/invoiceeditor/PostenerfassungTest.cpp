@@ -178,9 +178,18 @@ TEST_F(Postenerfassung, Feldregeln)
     for (const QString& falsch : {QStringLiteral("abc"), QStringLiteral("100.000.000,00")}) {
         f->txtPreis->setText(falsch);
         EXPECT_FALSE(f->PostenfeldVerlassen(f->txtPreis));
-        EXPECT_EQ(antworten.shown().last().text, "Bitte überprüfen Sie die Eingabe");
+        EXPECT_EQ(antworten.shown().last().text,
+                  "Bitte geben Sie in das Feld 'Einzelpreis' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
     }
     EXPECT_EQ(int(antworten.shown().size()), vorher + 2);
+    // A quantity of 0 is shown as the 1 it is stored as, with its total.
+    f->txtPreis->setText(QStringLiteral("5,00"));
+    for (const char* null : {"0", "-0", "0,00"}) {
+        f->txtMenge->setText(QString::fromLatin1(null));
+        EXPECT_TRUE(f->PostenfeldVerlassen(f->txtMenge));
+        EXPECT_EQ(f->txtMenge->text(), "1") << null;
+        EXPECT_EQ(f->txtPreisGesamt->text(), "5,00") << null;
+    }
 
     // Refused keys: the minus sign and a second comma in the quantity.
     f->txtMenge->setText(QStringLiteral("2,5"));

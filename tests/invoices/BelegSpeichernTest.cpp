@@ -334,10 +334,17 @@ TEST_F(BelegSpeichern, NummernfeldUndRabatt)
         {"ohne Art", "0", "", "Alt", "5", "R Nr 0001 26", {}, {}, {}, "vorher"},
         {"Wert 0", "0", "Prozent", "Alt", "", "R Nr 0001 26", {}, {}, {}, "vorher"},
     };
+    // A stay of 116,00: every discount here lies below it.
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         d().execute(QStringLiteral("DELETE FROM tbRechnungen"));
         d().execute(QStringLiteral("DELETE FROM tbRechnungen_zu_Posten"));
+        d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 0"));
         kopfFuellen();
         RechnungsKopf& k = Rechnungskopf();
         k.txtReNummer_Eigen = QString::fromLatin1(f.nummer);
@@ -408,6 +415,20 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
     EXPECT_EQ(stand(), gespeichert);
     EXPECT_EQ(k.txtBrutto, vorher.txtBrutto);
     EXPECT_EQ(antworten.shown().size(), 1);
+
+    // A discount above the total, or beyond 100 %, is refused the same way.
+    k.txtDatumRechnung = QStringLiteral("08.03.2026");
+    for (const auto& [art, wert] : {std::pair{"Betrag", "5000"}, std::pair{"Prozent", "150"}}) {
+        SCOPED_TRACE(art);
+        k.cboRabatt = QString::fromLatin1(art);
+        k.cboRabatt_betrag = QString::fromLatin1(wert);
+        const auto gezeigt = antworten.shown().size();
+        EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(id));
+        EXPECT_EQ(stand(), gespeichert);
+        ASSERT_EQ(antworten.shown().size(), gezeigt + 1);
+        EXPECT_TRUE(antworten.shown().last().text.contains(QStringLiteral("'Rabatt'")))
+            << antworten.shown().last().text.toStdString();
+    }
 }
 
 TEST_F(BelegSpeichern, StornoGibtZeilenUndZahlungenFrei)

@@ -183,12 +183,17 @@ TEST_F(Postendialog, OkTotalsPrintoutsAndContinueWithoutCharges)
 
     // A printout number or a price that is no number: the message, the
     // dialog stays, the record unchanged.
+    // The printout box is named with its limits.
+    const QString anzahlMeldung =
+        QStringLiteral("Bitte geben Sie in das Feld 'Anzahl der Ausdrucke' eine ganze Zahl von 0 bis 32.767 ein.");
     for (const auto& [anzahl, preis] : {std::pair{"abc", "100"}, std::pair{"40000", "100"}, std::pair{"2", "zehn"}}) {
         f = oeffnen(QStringLiteral("Ida"), QString::fromUtf8(preis));
         f->txtAnzahlAusdruck->setText(QString::fromUtf8(anzahl));
         f->cmdOK->click();
         EXPECT_TRUE(f->isVisible()) << anzahl << preis;
-        EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Bitte überprüfen Sie die Eingabe."));
+        EXPECT_EQ(antworten.shown().last().text,
+                  QString::fromUtf8(preis) == QLatin1String("zehn") ? QStringLiteral("Bitte überprüfen Sie die Eingabe.")
+                                                                   : anzahlMeldung);
         EXPECT_EQ(antworten.shown().last().caption, QStringLiteral("Gasthof Test"));
         EXPECT_EQ(DokumentGlobal().Posten.AnzahlAusdruck, 4);
     }
@@ -204,24 +209,31 @@ TEST_F(Postendialog, BoxesRefuseWhatTheyCannotHold)
     f->txtMiniBarBetrag->clear();
     tippen(f->txtMiniBarBetrag, QStringLiteral("1x2,%5,3"));
     EXPECT_EQ(f->txtMiniBarBetrag->text(), QStringLiteral("12,53"));
+    f->txtMiniBarBetrag->clear();
+    tippen(f->txtMiniBarBetrag, QStringLiteral("12.5"));   // the point is a decimal sign too
+    EXPECT_EQ(f->txtMiniBarBetrag->text(), QStringLiteral("12.5"));
 
     // Leaving an amount box writes it with two decimals.
     struct Fall {
         const char* ein;
         const char* aus;
     };
-    for (const Fall& fall : {Fall{"12,5", "12,50"}, Fall{"-5", "-5,00"}, Fall{"1.250,00", "1250,00"}, Fall{"", ""}}) {
+    for (const Fall& fall : {Fall{"12,5", "12,50"}, Fall{"12.50", "12,50"}, Fall{"-5", "-5,00"}, Fall{"-0", "0,00"},
+                             Fall{"1.250,00", "1250,00"}, Fall{"", ""}}) {
         f->txtGetraenkeBetrag->setText(QString::fromUtf8(fall.ein));
         EXPECT_TRUE(verlassen(f->txtGetraenkeBetrag));
         EXPECT_EQ(f->txtGetraenkeBetrag->text(), QString::fromUtf8(fall.aus));
     }
     // A pasted text that is no number: the message, the focus stays, the
     // text as it was; OK is refused the same way.
-    for (const char* falsch : {"12,5%", "abc"}) {
+    // The message names the charge beside the box.
+    for (const char* falsch : {"12,5%", "abc", "5,", "1e3"}) {
         f->txtGetraenkeBetrag->setText(QString::fromUtf8(falsch));
         EXPECT_FALSE(verlassen(f->txtGetraenkeBetrag)) << falsch;
         EXPECT_EQ(f->txtGetraenkeBetrag->text(), QString::fromUtf8(falsch));
-        EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Bitte überprüfen Sie die Eingabe."));
+        EXPECT_EQ(antworten.shown().last().text,
+                  QStringLiteral("Bitte geben Sie in das Feld '%1' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.")
+                      .arg(f->txtGEtraenke->text().trimmed().isEmpty() ? QStringLiteral("Betrag") : f->txtGEtraenke->text().trimmed()));
     }
     const int meldungen = int(antworten.shown().size());
     f->cmdOK->click();

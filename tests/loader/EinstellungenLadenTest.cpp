@@ -333,11 +333,59 @@ TEST_F(Ladertest, Umwandlungen)
     }
 }
 
-TEST_F(Ladertest, NichtNumerischerWertIstEinFehler)
+TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
 {
     betriebsbereit();
+    const QString riesig = QStringLiteral("99999999999");
+    // Every value the settings dialog once took without a word, and texts
+    // no number at all.
+    lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
+                   {QStringLiteral("DruckAnzahl"), riesig});
     zeile(*lokal, QStringLiteral("VorgabeDatum"), {QStringLiteral("morgen")});
-    EXPECT_THROW(EinstellungenLaden(), db::DbError);
+    zeile(*lokal, QStringLiteral("ErsterTag"), {riesig});
+    zeile(*lokal, QStringLiteral("Wäsche"), {QStringLiteral("Handtücher"), riesig, QStringLiteral("Bettwäsche"),
+                                             QStringLiteral("0"), QStringLiteral("1")});
+    zeile(*lokal, QStringLiteral("Zahlungsziele"),
+          {QStringLiteral("Reiseantritt"), QStringLiteral("14"), QStringLiteral("7"), riesig, QStringLiteral("150")});
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = ?"),
+                   {QStringLiteral("0"), QStringLiteral("Räumlichkeiten")});
+    beispiel->execute(QStringLiteral("UPDATE tblParameter SET F1 = ?, F2 = ? WHERE Satz = ?"),
+                      {riesig, QStringLiteral("9"), QStringLiteral("ZeitDarstellung")});
+
+    ASSERT_TRUE(EinstellungenLaden());
+    const Programmzustand& p = Prog();
+    EXPECT_EQ(p.AnzahlAusdrucke, 2);
+    EXPECT_EQ(p.EssenVorgabeDatum, 0);
+    EXPECT_EQ(p.FarbabstandErsterTag, 60);
+    EXPECT_EQ(p.Waesche.Waesche1Intervall, 7);
+    EXPECT_EQ(p.Waesche.Waesche2Intervall, 3);
+    EXPECT_EQ(p.RechnungGlobal->ZahlungszielvR, 14);
+    EXPECT_EQ(p.RechnungGlobal->AnzahlungvR, 0);
+    EXPECT_DOUBLE_EQ(p.RechnungGlobal->AnzProzentvR, 0);
+    EXPECT_EQ(p.AnzahlZimmer, 9);
+    EXPECT_EQ(p.PlanTage, 0);   // the plan then shows what fits
+    EXPECT_EQ(p.MarkierterWochentag, 2);
+
+    // One message, each setting named once; nothing is rewritten.
+    const QStringList texte = antworten->shownTexts();
+    ASSERT_EQ(texte.size(), 1) << texte.join(u'|').toStdString();
+    const QString m = texte.first();
+    for (const char* name : {"Anz. Ausdrucke", "Vorgabedatum", "Farbunterschied für den 1. Tag",
+                             "Wechsel: alle … Tage", "Zahlungsziele", "Anzahl (Räumlichkeiten)", "Tage darstellen",
+                             "Jeden … markieren"})
+        EXPECT_EQ(m.count(QString::fromUtf8(name)), 1) << name;
+    EXPECT_EQ(wert(*lokal, QStringLiteral("ErsterTag"), 1).toString(), riesig);
+
+    // The next load of good values says nothing.
+    lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz IN ('ErsterTag', 'VorgabeDatum', "
+                                  "'Wäsche', 'Zahlungsziele')"));
+    lokal->execute(QStringLiteral("UPDATE tblTexte SET Inhalt = '3' WHERE Textbaustein = 'DruckAnzahl'"));
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = '12' WHERE Satz = 'Räumlichkeiten'"));
+    beispiel->execute(QStringLiteral("UPDATE tblParameter SET F1 = '35', F2 = '2' WHERE Satz = 'ZeitDarstellung'"));
+    ASSERT_TRUE(EinstellungenLaden());
+    EXPECT_EQ(antworten->shownTexts().size(), 1);
+    EXPECT_EQ(Prog().AnzahlAusdrucke, 3);
+    EXPECT_EQ(Prog().AnzahlZimmer, 12);
 }
 
 // ---------------------------------------------------------------------------

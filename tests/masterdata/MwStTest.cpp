@@ -290,7 +290,7 @@ TEST_F(MwSttest, NeueSaetzeLeereTabelleSchluesselNullDannHoechsterPlusEins)
     f->CmdNeueDaten_Click();
     f->txtName->setText(QStringLiteral("1,2,3"));
     f->cmdSpeichern_Click();
-    EXPECT_EQ(letzte().text, "Typen unverträglich");
+    EXPECT_EQ(letzte().text, "Bitte geben Sie in das Feld 'MwSt-Satz' eine Zahl von 0 bis 100 ein.");
     EXPECT_TRUE(f->Ungespeichert());
     EXPECT_TRUE(f->txtID->text().isEmpty());
     f->txtName->setText(QStringLiteral("7"));

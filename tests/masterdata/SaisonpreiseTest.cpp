@@ -71,12 +71,13 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
 {
     auto f = oeffnen();
     f->txtZwischen->clear();
-    for (QString t : {QStringLiteral("8"), QStringLiteral("."), QStringLiteral("a"), QStringLiteral(","),
-                      QStringLiteral("5"), QStringLiteral("\x16")}) {
+    // The point is the decimal sign too ("8.5" is 8,50, as everywhere).
+    for (QString t : {QStringLiteral("8"), QStringLiteral("."), QStringLiteral("a"), QStringLiteral("5"),
+                      QStringLiteral("\x16")}) {
         QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
         QApplication::sendEvent(f->txtZwischen, &k);
     }
-    EXPECT_EQ(f->txtZwischen->text(), "8,5");
+    EXPECT_EQ(f->txtZwischen->text(), "8.5");
     // Tab still moves on to the next field.
     f->activateWindow();
     QApplication::processEvents();
@@ -89,14 +90,16 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
     f->txtSonder->insert(QStringLiteral("12a"));
     verlassen(f->txtSonder);
     ASSERT_EQ(antworten->shown().size(), 1);
-    EXPECT_EQ(letzte().text, "Bitte überprüfen Sie die Eingabe");
+    const QString sonder = QStringLiteral(
+        "Bitte geben Sie in das Feld 'Sondersaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+    EXPECT_EQ(letzte().text, sonder);
     EXPECT_EQ(letzte().style, MsgStyle(MsgIcon::Exclamation));
     EXPECT_EQ(letzte().caption, QStringLiteral("Pension Testhaus"));
 
     // Through the menu the text reaches the save: refused, nothing written.
     f->mnuSpeichern->trigger();
-    EXPECT_EQ(letzte().text, "Typen unverträglich");
-    EXPECT_EQ(letzte().style, MsgStyle(MsgIcon::Information));
+    EXPECT_EQ(letzte().text, sonder);
+    EXPECT_EQ(letzte().style, MsgStyle(MsgIcon::Exclamation));
     EXPECT_TRUE(preis("PreisZwischensaison").isNull());
     EXPECT_TRUE(f->Ungespeichert());
 
@@ -106,16 +109,40 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
     EXPECT_EQ(letzte().text, "Änderungen oder neue Daten speichern?");
     EXPECT_EQ(letzte().style, MsgStyle(MsgButtons::YesNoCancel | MsgIcon::Question));
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->txtZwischen->text(), "8,5");
+    EXPECT_EQ(f->txtZwischen->text(), "8.5");
     // Yes with a save that fails keeps it open too; No closes unsaved.
     antworten->reply(MsgResult::Yes);
     f->close();
-    EXPECT_EQ(letzte().text, "Typen unverträglich");
+    EXPECT_EQ(letzte().text, sonder);
     EXPECT_TRUE(f->isVisible());
     antworten->reply(MsgResult::No);
     f->close();
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(preis("PreisZwischensaison").isNull());
+}
+
+TEST_F(Saisonpreistest, PreiseWieDerEigenePreisDesZimmers)
+{
+    // Beyond what the room's own price takes: named and refused, nothing
+    // stored; closing with "1,0,0" names the field too.
+    auto f = oeffnen();
+    f->show();
+    const QVariant vorher = preis("PreisHauptsaison");
+    f->txtHaupt->setText(QStringLiteral("99.999.999.999,00"));
+    f->mnuSpeichern->trigger();
+    EXPECT_EQ(letzte().text,
+              "Bitte geben Sie in das Feld 'Hauptsaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+    EXPECT_EQ(preis("PreisHauptsaison"), vorher);
+    f->txtHaupt->setText(QStringLiteral("12.50"));
+    f->txtNeben->setText(QStringLiteral("1,0,0"));
+    antworten->reply(MsgResult::Yes);
+    f->close();
+    EXPECT_EQ(letzte().text,
+              "Bitte geben Sie in das Feld 'Nebensaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+    EXPECT_TRUE(f->isVisible());
+    f->txtNeben->clear();
+    f->mnuSpeichern->trigger();
+    EXPECT_DOUBLE_EQ(preis("PreisHauptsaison").toDouble(), 12.5);
 }
 
 TEST_F(Saisonpreistest, ZimmerOhneZeileMeldetDenFehlerUndSchreibtNichts)

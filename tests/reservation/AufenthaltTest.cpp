@@ -676,11 +676,39 @@ TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
     f.fldPreis->setText(QStringLiteral("220,00"));
 
     f.fldAnzahlGaeste->setText(QStringLiteral("32767"));
-    f.txtAnz_Kinder->setText(QStringLiteral("2147483647"));
+    f.txtAnz_Kinder->setText(QStringLiteral("32767"));   // no more children than guests
     f.fldPreis->setText(QStringLiteral("99.999.999,99"));
     f.cmdReservieren_Click();
     ASSERT_EQ(zeilen(), 1);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AnzahlGäste FROM tblBelegung")).toInt(), 32767);
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 2147483647);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 32767);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Preis FROM tblBelegung")).toDouble(), 99999999.99);
+}
+
+// Cancelling never checks a field: the focus going to "Abbrechen" leaves an
+// unreadable total unchecked, and the window closes without saving.
+TEST_F(Aufenthalt, AbbrechenPrueftKeinFeld)
+{
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    f.fldPreis->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.fldPreis->hasFocus());
+    f.fldPreis->setText(QStringLiteral("1e308"));
+    QPushButton* abbrechen = f.cmdAbbrechen[0]->isVisible() ? f.cmdAbbrechen[0] : f.cmdAbbrechen[1];
+    const auto vorher = antworten->shown().size();
+    abbrechen->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(antworten->shown().size(), vorher) << letzte().text.toStdString();
+    EXPECT_TRUE(abbrechen->hasFocus());
+    // Leaving for any other control still checks it.
+    f.fldPreis->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    f.fldBis->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_GT(antworten->shown().size(), vorher);
+    EXPECT_TRUE(letzte().text.startsWith(QStringLiteral("Bitte geben Sie in das Feld 'Gesamt' ")))
+        << letzte().text.toStdString();
 }

@@ -424,13 +424,13 @@ TEST_F(Editor, SchliessenFragtNachAenderungen)
     // window stays.
     antworten->reply(MsgResult::Yes);
     EXPECT_FALSE(f->Entladen());
+    // The field's message is the only one: no second box.
     EXPECT_EQ(antworten->shown().at(2).text, QStringLiteral("Bitte wählen Sie ein Land aus."));
-    EXPECT_EQ(antworten->shown().at(3).text, QStringLiteral("Die Reservierung konnte nicht gespeichert werden"));
-    EXPECT_EQ(antworten->shown().at(3).caption, QStringLiteral("Speicherkontrolle"));
+    EXPECT_EQ(antworten->shown().size(), 3);
     // No closes (the address block is locked, so no address question).
     antworten->reply(MsgResult::No);
     EXPECT_TRUE(f->Entladen());
-    EXPECT_EQ(antworten->shown().size(), 5);
+    EXPECT_EQ(antworten->shown().size(), 4);
     EXPECT_FALSE(Prog().ReservierungGeoeffnet);
     EXPECT_EQ(Prog().LetzteBelegungID, id);
 
@@ -439,7 +439,7 @@ TEST_F(Editor, SchliessenFragtNachAenderungen)
     f->fldInfo->setPlainText(QStringLiteral("neu"));
     frmReservierung::ResVerwerfen = true;
     EXPECT_TRUE(f->Entladen());
-    EXPECT_EQ(antworten->shown().size(), 5);
+    EXPECT_EQ(antworten->shown().size(), 4);
     EXPECT_FALSE(frmReservierung::ResVerwerfen);
 }
 

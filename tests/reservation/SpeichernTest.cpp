@@ -336,10 +336,20 @@ TEST_F(Speichern, GespeicherteZeileSchreibtNurGeaenderteSpalten)
 
 TEST_F(Speichern, PruefungenInIhrerReihenfolge)
 {
-    // Dates the wrong way round are exchanged; the nights follow.
+    // A departure before the arrival is refused, with that message only;
+    // nothing is stored and the dates stay as typed.
     frmReservierung* f = neu(tag(12, 5), tag(13, 5));
     f->fldVon->setText(QStringLiteral("12.05.2026"));
     f->fldBis->setText(QStringLiteral("10.05.2026"));
+    f->cmdReservieren_Click();
+    EXPECT_EQ(texte(), QStringList{QStringLiteral("Die Abreise liegt vor der Anreise. Bitte prüfen Sie die Felder "
+                                                  "'Anreise' und 'Abreise'.")});
+    EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung", {}), 0);
+    EXPECT_EQ(f->fldVon->text(), QStringLiteral("12.05.2026"));
+    neueAntworten();
+    f->fldBis->setText(QStringLiteral("13.05.2026"));
+    f->fldVon->setText(QStringLiteral("10.05.2026"));
+    f->fldBis->setText(QStringLiteral("12.05.2026"));
     f->cmdReservieren_Click();
     EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
     const qint32 id = f->fldID->text().toInt();
@@ -378,6 +388,18 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
          },
          QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der Vergangenheit "
                         "liegt.")},
+        {"more children than guests", [](frmReservierung& g) {
+             g.fldAnzahlGaeste->setText(QStringLiteral("2"));
+             g.txtAnz_Kinder->setText(QStringLiteral("3"));
+         },
+         QStringLiteral("Im Feld 'davon Kinder' stehen mehr Kinder (3), als die Gästezahl (2) Gäste nennt. Bitte "
+                        "prüfen Sie die beiden Felder.")},
+        {"a child and no guest count", [](frmReservierung& g) {
+             g.fldAnzahlGaeste->clear();
+             g.txtAnz_Kinder->setText(QStringLiteral("2"));
+         },
+         QStringLiteral("Im Feld 'davon Kinder' stehen mehr Kinder (2), als die Gästezahl (1) Gäste nennt. Bitte "
+                        "prüfen Sie die beiden Felder.")},
     };
     const qint64 vorher = zahl("SELECT COUNT(*) FROM tblBelegung");
     for (const Fall& fall : faelle) {
@@ -386,9 +408,8 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
         f = neu(tag(1, 9, 2025), tag(3, 9, 2025));
         fall.einstellen(*f);
         f->cmdReservieren_Click();
-        ASSERT_EQ(texte().size(), 2) << texte().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texte().at(0), fall.meldung);
-        EXPECT_EQ(texte().at(1), kNichtGespeichert);
+        // The field's message only, no second box.
+        EXPECT_EQ(texte(), QStringList{fall.meldung});
         EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher);
         EXPECT_TRUE(Prog().NeueReservierung);
         EXPECT_TRUE(f->cmdReservieren->isEnabled());

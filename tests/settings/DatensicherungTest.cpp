@@ -392,3 +392,71 @@ TEST_F(Sicherungen, EineLaufendeSicherungEinesAnderenWirdNieGelistet)
     ASSERT_TRUE(d.VerzeichnisseEinlesen(stamm));
     EXPECT_EQ(d.AnzahlKomplettSicherungen, 1);
 }
+
+TEST_F(Sicherungen, PfadWirdErstGeprueftUndNurAlsOrdnerGespeichert)
+{
+    const QString einstellungVorher = stamm + QStringLiteral("Kalvora.mdb");
+    einstellen(Prog().SchluesselSicherung, einstellungVorher);
+    auto gespeichert = [] {
+        return GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                          Prog().SchluesselSicherung);
+    };
+    const QString datei = ordner + QStringLiteral("/eine.datei");
+    QFile(datei).open(QIODevice::WriteOnly);
+    const QString feld = QStringLiteral("Pfad für die Datensicherung");
+    struct Fall {
+        QString text;
+        QString stamm;   // empty: refused
+    } faelle[] = {
+        {datei, {}},
+        {datei + QStringLiteral("/unter"), {}},
+        {QStringLiteral("Sicherungen"), {}},
+        {QStringLiteral("   "), {}},
+        {stamm + QStringLiteral("  "), stamm},
+        {ordner + QStringLiteral("//Neu/./Ordner"), ordner + QStringLiteral("/Neu/Ordner/")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        QString ergebnis = QStringLiteral("unberührt");
+        const QString meldung = SicherungsstammPruefen(f.text, ergebnis);
+        EXPECT_EQ(meldung.isEmpty(), !f.stamm.isEmpty()) << meldung.toStdString();
+        EXPECT_EQ(ergebnis, f.stamm.isEmpty() ? QStringLiteral("unberührt") : f.stamm);
+        if (!meldung.isEmpty())
+            EXPECT_TRUE(meldung.contains(feld) || meldung.contains(datei)) << meldung.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/Neu")));   // a check creates nothing
+    EXPECT_EQ(gespeichert(), einstellungVorher);
+
+    // Through the dialog: a file is refused before anything is stored, and
+    // the dialog stays; a folder with a blank behind it is stored without it.
+    frmDatensicherung d;
+    d.txtExcelSicherung->setText(datei);
+    d.cmdSchliessen_Click();
+    EXPECT_TRUE(antworten.shown().last().text.startsWith(QStringLiteral("'%1' ist eine Datei").arg(datei)));
+    EXPECT_EQ(gespeichert(), einstellungVorher);
+    EXPECT_TRUE(d.PfadGeaendert);
+    d.txtExcelSicherung->setText(stamm + u' ');
+    d.cmdSchliessen_Click();
+    EXPECT_EQ(gespeichert(), stamm);
+    EXPECT_EQ(d.txtExcelSicherung->text(), stamm);
+    EXPECT_FALSE(d.PfadGeaendert);
+}
+
+TEST_F(Sicherungen, PfadOhneSchraegstrichListetWoDieSicherungLiegt)
+{
+    // "<program folder>/Sicherungen" typed without its final "/": the backup
+    // goes there, and the dialog shows and lists that folder.
+    mappe(QStringLiteral("DB2004_01_31_14_05_09"), beide());
+    einstellen(Prog().SchluesselSicherung, stamm.chopped(1));
+    ASSERT_EQ(SicherungsStamm(), stamm);
+    frmDatensicherung d;
+    EXPECT_EQ(d.txtExcelSicherung->text(), stamm);
+    ASSERT_EQ(d.List1->count(), 1);
+    EXPECT_EQ(d.List1->item(0)->text(), "31.01.2004 14:05:09 (Datenbanken)");
+    // Stored through the dialog it keeps its "/".
+    d.txtExcelSicherung->setText(stamm.chopped(1));
+    d.cmdSchliessen_Click();
+    EXPECT_EQ(GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                         Prog().SchluesselSicherung),
+              stamm);
+}

@@ -55,8 +55,8 @@ TEST_F(Parametertest, FelderNehmenNurWasIhreRegelErlaubt)
         // Filter D: digits only.
         {f.fldDruckAnzahl, "", "3a,.-4", "", "34"},
         {f.txtAnzahlG, "", "", "1 2x", "12"},
-        // Digits and commas.
-        {f.txtPreis, "", "12,5.0", "", "12,50"},
+        // What an amount holds: digits, comma, point, minus.
+        {f.txtPreis, "", "12a.5x0", "", "12.50"},
         // Only ; and ~ dropped, the apostrophe taken; at most 10 characters.
         {f.txtNeueZimmer, "", "Zi'mmer;~ 1", "", "Zi'mmer 1"},
         {f.txtNeueZimmer, "123456789", "AB", "", "123456789A"},
@@ -136,13 +136,16 @@ TEST_F(Parametertest, WaescheUndPreisHaltenDenFokusBeiFalscherEingabe)
         QString text;
         QString meldung;   // empty: leaving passes
     };
-    const QString waesche = QStringLiteral("Dieses Feld darf nicht leer bzw. '0' sein.");
-    const QString pruefen = QStringLiteral("Bitte überprüfen Sie die Eingabe");
+    const QString waesche =
+        QStringLiteral("Bitte geben Sie in das Feld 'Wechsel: alle … Tage' eine ganze Zahl von 1 bis 365 ein.");
+    const QString pruefen =
+        QStringLiteral("Bitte geben Sie in das Feld 'Preis' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
     const Fall faelle[] = {
         {0, &frmParameter::txtWaesche1, &frmParameter::txtDarstellen, "0", waesche},
         {0, &frmParameter::txtWaesche2, &frmParameter::txtDarstellen, "", waesche},
         {0, &frmParameter::txtWaesche1, &frmParameter::txtDarstellen, "1", ""},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "12,50", ""},
+        {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "12.50", ""},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "", ""},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "1,2,3", pruefen},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, ",", pruefen},

@@ -219,10 +219,11 @@ TEST_F(NummernTest, ZahlungszieleSpeichernNurZiffernLeerIstNull)
     EXPECT_FALSE(f.ZahlungszieleGeaendert);
 
     f.txtAnzahlungvR->clear();
-    tippen(f.txtAnzahlungvR, QStringLiteral("1a2,"));
+    tippen(f.txtAnzahlungvR, QStringLiteral("1a2e"));
     EXPECT_EQ(f.txtAnzahlungvR->text(), "12");
-    tippen(f.txtAnzahlungvR, QStringLiteral("345"));
-    EXPECT_EQ(f.txtAnzahlungvR->text(), "1234");  // four digits at most
+    tippen(f.txtAnzahlungvR, QStringLiteral("34567"));
+    EXPECT_EQ(f.txtAnzahlungvR->text(), "123456");  // six characters at most
+    f.txtAnzahlungvR->setText(QStringLiteral("1234"));
     EXPECT_TRUE(f.ZahlungszieleGeaendert);
 
     f.txtZahlungszielAllgvR->clear();
@@ -248,6 +249,50 @@ TEST_F(NummernTest, ZahlungszieleSpeichernNurZiffernLeerIstNull)
     f.txtZahlungszielSkonto->setText(QStringLiteral("10"));
     f.cmdZahlspeichern_Click();
     EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 3), (QStringList{"Geteilt", "0", "10"}));
+}
+
+TEST_F(NummernTest, ZahlungszieleLesenJedesFeldMitSeinenGrenzen)
+{
+    // Percentages from 0 to 100 with decimals, days as whole numbers; the
+    // first field refused is named, and nothing is written.
+    const QString prozent =
+        QStringLiteral("Bitte geben Sie in das Feld 'Anzahlung in Prozent vor Reiseantritt' eine Zahl von 0 bis 100 ein.");
+    const QString tage = QStringLiteral(
+        "Bitte geben Sie in das Feld 'Anzahlung fällig (in Tagen) vor Reiseantritt' eine ganze Zahl von 0 bis 32.767 "
+        "ein.");
+    // The fields hold six characters and drop letters as they are typed or
+    // pasted ("1e3" shows 13 before it is saved).
+    struct Fall {
+        const char* text;
+        const char* prozentGespeichert;   // nullptr: refused
+        const char* tageGespeichert;
+    } faelle[] = {
+        {"12.50", "12,5", nullptr}, {"12.5", "12,5", nullptr}, {"1.250", nullptr, "1250"},
+        {"5,", nullptr, nullptr},   {"1e3", "13", "13"},       {"-3", nullptr, nullptr},
+        {"-0", "0", "0"},           {"150", nullptr, "150"},   {"99999999999", nullptr, nullptr},
+    };
+    frmRenummer f;
+    f.show();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        for (bool prozentfeld : {true, false}) {
+            lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Zahlungsziele'"));
+            const int vorher = antworten->shown().size();
+            f.txtAnzProzentvR->setText(prozentfeld ? QString::fromUtf8(fall.text) : QStringLiteral("30"));
+            f.txtAnzahlungvR->setText(prozentfeld ? QStringLiteral("14") : QString::fromUtf8(fall.text));
+            const char* erwartet = prozentfeld ? fall.prozentGespeichert : fall.tageGespeichert;
+            f.cmdZahlspeichern_Click();
+            if (erwartet) {
+                EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5).value(prozentfeld ? 4 : 3), erwartet);
+                EXPECT_EQ((prozentfeld ? f.txtAnzProzentvR : f.txtAnzahlungvR)->text(), erwartet);
+                EXPECT_EQ(antworten->shown().size(), vorher);
+            } else {
+                EXPECT_EQ(zeilen(QStringLiteral("Zahlungsziele")), 0);
+                ASSERT_EQ(antworten->shown().size(), vorher + 1);
+                EXPECT_EQ(antworten->shown().last().text, prozentfeld ? prozent : tage);
+            }
+        }
+    }
 }
 
 TEST_F(NummernTest, NachtwoerterVorgabeBeimVerlassenUndZeileInAndererSchreibweise)

@@ -361,6 +361,14 @@ TEST_F(Parametertest, RechtsklickBenenntEineBelegungsartUm)
     EXPECT_EQ(antworten->shown().at(antworten->shown().size() - 2).style, MsgStyle());
     EXPECT_EQ(art2->text(), "Suite");
 
+    // A name another kind has (in any letter case): refused, and asked again.
+    antworten->replyInput(QStringLiteral(" EINZEL ")).replyInput(QStringLiteral("Suite"));
+    klick(art2, Qt::RightButton);
+    EXPECT_TRUE(antworten->shownTexts().contains(QStringLiteral(
+        "Die Bezeichnung 'EINZEL' trägt schon eine andere Belegungsart. Bitte wählen Sie eine andere Bezeichnung.")));
+    EXPECT_EQ(art2->text(), "Suite");
+    EXPECT_EQ(f.optBelArt[1]->text(), "Einzel");
+
     // Cancel: nothing changes, Apply is enabled all the same.
     f.cmdUebernehmen->setEnabled(false);
     antworten->cancelInput();

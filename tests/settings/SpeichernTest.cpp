@@ -396,7 +396,8 @@ TEST_F(Speicherntest, UeberSiebzigAufDemAnzeigeregisterSpeichertNichts)
     f.fldAnzZimmer->setText(QStringLiteral("75"));
     f.txtErsterTag->setText(QStringLiteral("30"));
     f.cmdUebernehmen->click();
-    EXPECT_EQ(antworten->shown().last().text, "Die maximale Einstellung an dieser Stelle beträgt 70.");
+    EXPECT_EQ(antworten->shown().last().text,
+              "Bitte geben Sie in das Feld 'Anzahl (Räumlichkeiten)' eine ganze Zahl von 1 bis 70 ein.");
     EXPECT_EQ(zeile(db(), QStringLiteral("Räumlichkeiten"), 1), "12");
     EXPECT_EQ(zeile(db(), QStringLiteral("ErsterTag"), 1), "<keine>");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")), 13);
@@ -491,4 +492,76 @@ TEST_F(Speicherntest, AbbrechenNachAenderungenAufJedemRegisterAendertKeineZeile)
     f.txtWaesche1->setText(QStringLiteral("4"));
     f.cmdAbbrechen->click();
     EXPECT_EQ(alles(), vorher);
+}
+
+// ------------------------------------------------------ typed numbers
+
+TEST_F(Speicherntest, ZahlfelderNehmenNurWasDerZahlenleserInIhrenGrenzenLiest)
+{
+    kvtest::parameterZeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("12")});
+    lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES ('DruckAnzahl', '2')"));
+    auto gespeichert = [&] {
+        return zeile(db(), QStringLiteral("Räumlichkeiten"), 1) + u' ' + zeile(db(), QStringLiteral("Wäsche"), 4)
+               + u' ' + lokal->scalar(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = 'DruckAnzahl'"))
+                            .toString();
+    };
+    oeffnen(0);   // opening writes the laundry row's defaults
+    const QString vorher = gespeichert();
+    struct Feld {
+        int tab;
+        QLineEdit* frmParameter::*feld;
+        QString meldung;
+    };
+    const Feld felder[] = {
+        {2, &frmParameter::fldDruckAnzahl,
+         QStringLiteral("Bitte geben Sie in das Feld 'Anz. Ausdrucke' eine ganze Zahl von 1 bis 99 ein.")},
+        {0, &frmParameter::txtWaesche1,
+         QStringLiteral("Bitte geben Sie in das Feld 'Wechsel: alle … Tage' eine ganze Zahl von 1 bis 365 ein.")},
+        {0, &frmParameter::fldAnzZimmer,
+         QStringLiteral("Bitte geben Sie in das Feld 'Anzahl (Räumlichkeiten)' eine ganze Zahl von 1 bis 70 ein.")},
+    };
+    for (const Feld& feld : felder) {
+        for (const char* text : {"12.50", "12.5", "1.250,00", "5,", "1e3", "-3", "-0", "0", "99999999999"}) {
+            SCOPED_TRACE(feld.meldung.toStdString() + " '" + text + "'");
+            frmParameter& f = oeffnen(feld.tab);
+            (f.*feld.feld)->setText(QString::fromUtf8(text));
+            f.cmdUebernehmen->setEnabled(true);
+            f.cmdUebernehmen->click();
+            ASSERT_FALSE(antworten->shown().isEmpty());
+            EXPECT_EQ(antworten->shown().last().text, feld.meldung);
+            EXPECT_EQ(gespeichert(), vorher);
+            EXPECT_TRUE(f.cmdUebernehmen->isEnabled());   // nothing was saved
+        }
+    }
+
+    // Taken: stored and shown as read; an emptied colour step shows and
+    // stores its default.
+    frmParameter& f = oeffnen(0);
+    f.txtWaesche1->setText(QStringLiteral(" 14 "));
+    f.txtErsterTag->clear();
+    f.cmdUebernehmen->setEnabled(true);
+    f.cmdUebernehmen->click();
+    EXPECT_EQ(f.txtWaesche1->text(), "14");
+    EXPECT_EQ(zeile(db(), QStringLiteral("Wäsche"), 2).section(u'|', 1, 1), "14");
+    EXPECT_EQ(f.txtErsterTag->text(), "60");
+    EXPECT_EQ(zeile(db(), QStringLiteral("ErsterTag"), 1), "60");
+    EXPECT_EQ(Prog().FarbabstandErsterTag, 60);
+    frmParameter& t = oeffnen(2);
+    t.fldDruckAnzahl->setText(QStringLiteral("3"));
+    t.cmdUebernehmen->setEnabled(true);
+    t.cmdUebernehmen->click();
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = 'DruckAnzahl'")), "3");
+    EXPECT_EQ(Prog().AnzahlAusdrucke, 3);
+}
+
+TEST_F(Speicherntest, OkMitAbgewiesenerZahlBleibtOffen)
+{
+    kvtest::parameterZeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("12")});
+    frmParameter& f = oeffnen(0);
+    f.fldAnzZimmer->setText(QStringLiteral("0"));
+    f.cmdUebernehmen->setEnabled(true);
+    f.cmdOK->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(zeile(db(), QStringLiteral("Räumlichkeiten"), 1), "12");
+    EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")), 13);   // not 9 rooms
 }

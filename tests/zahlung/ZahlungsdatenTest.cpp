@@ -171,7 +171,7 @@ TEST_F(ZahlungsdatenTest, InvoiceRowsRestsAndColours)
 TEST_F(ZahlungsdatenTest, AmountsTypedTheGermanWay)
 {
     const QList<std::pair<QString, std::optional<double>>> faelle = {
-        {QStringLiteral("12.50"), 1250}, {QStringLiteral("1.250,00"), 1250}, {QStringLiteral("-0"), 0},
+        {QStringLiteral("12.50"), 12.5}, {QStringLiteral("1.250,00"), 1250}, {QStringLiteral("-0"), 0},
         {QStringLiteral("0,0"), 0},      {QStringLiteral("-12,5"), -12.5},   {QStringLiteral("abc"), std::nullopt},
         {QStringLiteral("1,2,3"), std::nullopt}, {QStringLiteral("."), std::nullopt},
         // Beyond the amount limit: refused, not stored as 92233720368547760.

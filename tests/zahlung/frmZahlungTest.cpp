@@ -117,6 +117,8 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
         QString datum, zimmer, art, betrag, bemerkung, meldung;
     };
     const QString zimmer = QStringLiteral("9");
+    const QString kBetragMeldung =
+        QStringLiteral("Bitte geben Sie in das Feld 'Betrag' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
     const QList<Fall> faelle = {
         {{}, zimmer, QStringLiteral("Bar"), QStringLiteral("5"), {},
          QStringLiteral("Das Feld 'Zahldatum' darf zum Speichern nicht leer sein")},
@@ -124,17 +126,22 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
          QStringLiteral("Das Feld 'Zimmer' darf zum Speichern nicht leer sein")},
         {QStringLiteral("01.05.25"), zimmer, {}, QStringLiteral("5"), {},
          QStringLiteral("Das Feld 'Zahlart' darf zum Speichern nicht leer sein")},
+        {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral(" "), {},
+         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein")},
+        // Zero in any spelling is read as 0, never as an empty field.
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("0"), {},
-         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein")},
+         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein")},
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("0,00"), {},
-         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein")},
+         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein")},
+        {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("-0"), {},
+         QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein")},
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("abc"), {},
-         QStringLiteral("Bitte überprüfen Sie den Betrag.")},
+         kBetragMeldung},
         {QStringLiteral("31.02.2025"), zimmer, QStringLiteral("Bar"), QStringLiteral("5"), {},
          QStringLiteral("Bitte überprüfen Sie das Datum")},
         // Beyond the amount limit: refused, never stored as a wrapped number.
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QString(20, QLatin1Char('9')), {},
-         QStringLiteral("Bitte überprüfen Sie den Betrag.")},
+         kBetragMeldung},
         // The message names the field's label, not its column.
         {QStringLiteral("01.05.25"), zimmer, QStringLiteral("Bar"), QStringLiteral("5"), QString(300, QLatin1Char('x')),
          QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen).")},
@@ -155,23 +162,29 @@ TEST_F(frmZahlungTest, SavingRefusesMissingAndBadInput)
         EXPECT_EQ(Zahlungen(), 0);
     }
 
-    // "-0" and "0,0" are no empty amount; "12.50" is 1250.
+    // "-0" and "0,0" are read as 0, as "0" is: no empty amount, and no
+    // payment either. "12.50" is 12,50, as in every amount field.
     for (const QString& betrag : {QStringLiteral("-0"), QStringLiteral("0,0")}) {
         f.MarkeSetzen(false);
         f.NeueZahlung();
         f.txtPreis->setText(betrag);
-        EXPECT_TRUE(f.ZahlungSpeichern()) << betrag.toStdString();
+        EXPECT_FALSE(f.ZahlungSpeichern()) << betrag.toStdString();
+        EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein"));
     }
     f.MarkeSetzen(false);
     f.NeueZahlung();
     Betrag(QStringLiteral("12.50"));
+    EXPECT_EQ(f.txtPreis->text(), QStringLiteral("12,50"));
+    Betrag(QStringLiteral("1.000.000,999"));   // shown as it is stored
+    EXPECT_EQ(f.txtPreis->text(), QStringLiteral("1.000.001,00"));
+    Betrag(QStringLiteral("1.250,00"));
     EXPECT_EQ(f.txtPreis->text(), QStringLiteral("1.250,00"));
     f.SpeichernAusfuehren();
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZahlung WHERE Betrag = 1250 AND IdBelegung = 5 "
                                   "AND Zahlart = 'Bar' AND WasBezahlt = 'Gesamtzahlung' AND IdRechnung IS NULL")),
               1);
     EXPECT_EQ(f.txtID->text(), QString());  // the next new payment
-    EXPECT_EQ(f.ctrflexZahlung->rowCount(), 3);
+    EXPECT_EQ(f.ctrflexZahlung->rowCount(), 1);
 }
 
 TEST_F(frmZahlungTest, InvoiceAssignmentWhenNoInvoiceIsChosen)
