@@ -33,6 +33,11 @@ db::OpenStatus PfadDatenbankStatus(const QString& Pfad);
 // it is no database.
 QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status);
 
+// For an existing database file that this user may not write (its mode or
+// its folder's says so, also for root): the sentence naming the file or the
+// folder; empty when it may be written or is not there.
+QString SchreibschutzText(const QString& Pfad);
+
 // True when the result concerns a file that is there but cannot be used as
 // it is (password, no database, read-only): the stored paths are kept then,
 // since choosing other files would not mend the cause.
