@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kalvora (installing what the build needs) and runs every test headless.
+# Builds Kalvora with its tests (installing what the build and the tests need:
+# GoogleTest, the FTP server, Java with the HTML checker, Xvfb) and runs every
+# test headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/build.sh

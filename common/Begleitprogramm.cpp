@@ -1,5 +1,6 @@
 #include "common/Begleitprogramm.h"
 
+#include "common/WordHilfen.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
@@ -9,7 +10,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -55,6 +61,19 @@ QString DateiNichtGeoeffnetMeldung()
     return QStringLiteral("Die Datei konnte nicht geöffnet werden. Der Ausdruck erfordert 'Word'.");
 }
 
+bool PrivatenOrdnerBereitstellen(const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(ordner);
+    if (::mkdir(pfad.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // An existing one must be a folder of this user, not a link another
+    // user laid there.
+    struct stat st {};
+    if (::lstat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return ::chmod(pfad.constData(), 0700) == 0;
+}
+
 QString AuswertungsOrdner()
 {
     QString basis = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -79,19 +98,30 @@ bool HauptdokumentZeigen(const QString& hauptdokument, const QString& datenquell
     }
     const QString ziel = AuswertungsOrdner();
     QString fehler;
-    if (!QDir().mkpath(ziel)) {
-        MsgBox(QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(QDir::toNativeSeparators(ziel)),
+    if (!PrivatenOrdnerBereitstellen(ziel)) {
+        MsgBox(QStringLiteral("Der Ordner '%1' kann nicht angelegt werden, oder er gehört einem anderen Benutzer.")
+                   .arg(QDir::toNativeSeparators(ziel)),
                MsgButtons::OK);
         return false;
     }
-    const QString kopie = saveNewDocument(ziel, QFileInfo(hauptdokument).completeBaseName(),
-                                          QStringLiteral(".doc"), ergebnis.rtf, &fehler);
+    // The copies made earlier are only for viewing: they go. The new copy
+    // takes a name never used before, so that a viewer still showing an
+    // earlier one is not taken for it.
+    const QString name = QFileInfo(hauptdokument).completeBaseName();
+    const QDir ablage(ziel);
+    for (const QString& alt : ablage.entryList({safeFileName(name) + QStringLiteral(" *.doc")}, QDir::Files))
+        QFile::remove(ablage.filePath(alt));
+    const QString kopie =
+        saveNewDocument(ziel, name + u' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")),
+                        QStringLiteral(".doc"), ergebnis.rtf, &fehler);
     if (kopie.isEmpty()) {
         MsgBox(fehler, MsgButtons::OK);
         return false;
     }
+    QFile::setPermissions(kopie, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!ausgabe.show(kopie)) {
-        MsgBox(DateiNichtGeoeffnetMeldung(), MsgButtons::OK);
+        // The merged copy is there: say where.
+        MsgBox(DokumentNichtAngezeigtText(kopie), MsgButtons::OK);
         return false;
     }
     return true;

@@ -28,15 +28,21 @@ QString DateiNichtGeoeffnetMeldung();
 
 // Merges the main document of the program folder with the merge data file
 // of the program folder and shows the merged copy: a new file in the
-// folder of AuswertungsOrdner() (never over an earlier one). Without a word
-// processor, without the main document, or when showing fails:
-// DateiNichtGeoeffnetMeldung() (OK, no icon, the program's caption); when
-// the data do not fit the main document, the merge's own description. True
-// when the document was shown.
+// folder of AuswertungsOrdner() under a name never used before, the earlier
+// copies of that document removed. Without a word processor or without the
+// main document: DateiNichtGeoeffnetMeldung() (OK, no icon, the program's
+// caption); when showing fails, where the copy lies; when the data do not
+// fit the main document, the merge's own description. True when the
+// document was shown.
 bool HauptdokumentZeigen(const QString& hauptdokument, const QString& datenquelle);
 
 // The folder the merged copies of the companion programs are written to:
-// a folder of the system's temporary files.
+// a folder of the system's temporary files, of this user only (0700; each
+// copy 0600). Only the newest copy of a main document stays there.
 QString AuswertungsOrdner();
+
+// Makes the folder (0700) or takes an existing one when it is a folder (no
+// link) of this user, and sets it to 0700. False otherwise.
+bool PrivatenOrdnerBereitstellen(const QString& ordner);
 
 } // namespace kv

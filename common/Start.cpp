@@ -193,6 +193,16 @@ QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs)
             return gehalten;
         QThread::msleep(100);
     }
+QString SchreibschutzText(const QString& Pfad)
+{
+    const QFileInfo datei(Pfad);
+    if (Pfad.isEmpty() || !datei.isFile())
+        return QString();
+    if (!Writable(datei.absoluteFilePath()))
+        return DatenbankFehlertext(Pfad, db::OpenStatus::FileReadOnly);
+    if (!Writable(datei.absolutePath()))
+        return DatenbankFehlertext(Pfad, db::OpenStatus::FolderReadOnly);
+    return QString();
 }
 
 bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status)
@@ -322,8 +332,11 @@ void HauptfensterEntladen()
 
 namespace {
 
-// The data paths dialog of the start road, then the main window.
-bool DatenbankDialogUndStart()
+// The data paths dialog of the start road, then the main window. After a
+// file was named that cannot be used as it is (read-only, damaged, another
+// password), a dialog closed without saving ends the start like "Programm
+// beenden": the stored links still point at that file.
+bool DatenbankDialogUndStart(bool OhneSpeichernBeenden)
 {
     auto& p = Prog();
     try {
@@ -331,7 +344,9 @@ bool DatenbankDialogUndStart()
             frmDatenbank::Entladen();
             setBusyPointer(false);
         }
-        frmDatenbank::ModalZeigen();
+        const bool gespeichert = frmDatenbank::ModalZeigen();
+        if (!gespeichert && OhneSpeichernBeenden && !p.Programmende)
+            ProgrammBeenden();
         if (p.Programmende)
             return false;
         if (p.MaskeImAufbau)
@@ -428,7 +443,7 @@ bool Main(const QString& Programmname)
                 gruende << DatenbankFehlertext(zentral, zentralStatus);
             MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation,
                    p.Programmtitel);
-            return DatenbankDialogUndStart();
+            return DatenbankDialogUndStart(true);
         }
         if (pruefung.umgelegt) {
             // The relink road: the links point at the stored files now.
@@ -470,7 +485,7 @@ bool Main(const QString& Programmname)
         return false;
     }
 
-    return DatenbankDialogUndStart();
+    return DatenbankDialogUndStart(false);
 }
 
 } // namespace kv

@@ -41,6 +41,10 @@ inline constexpr int kDateiWartezeitMs = 10000;
 // The first of the files that is held exclusively (a restore, compacting)
 // and stays so for WartezeitMs; empty when none is (then at once).
 QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs);
+// For an existing database file that this user may not write (its mode or
+// its folder's says so, also for root): the sentence naming the file or the
+// folder; empty when it may be written or is not there.
+QString SchreibschutzText(const QString& Pfad);
 
 // True when the result concerns a file that is there but cannot be used as
 // it is (password, no database, read-only): the stored paths are kept then,

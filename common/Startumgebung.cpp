@@ -38,4 +38,10 @@ QString ImProgrammordner(const QString& Dateiname)
     return programFolder() + QLatin1Char('/') + Dateiname;
 }
 
+QString BeispielDBPfadAus(const QString& Schluessel, const QString& Dateiname)
+{
+    const QString pfad = StartupWert(Schluessel);
+    return pfad.isEmpty() ? ImProgrammordner(Dateiname) : pfad;
+}
+
 } // namespace kv

@@ -18,4 +18,10 @@ QString Datenbankkennwort();
 // A file or folder name in the program folder.
 QString ImProgrammordner(const QString& Dateiname);
 
+// The sample database of an instance: the path stored under its value name
+// (Schluessel, "BeispielPfad" for instance 0), else the sample database
+// Dateiname of the program folder (a fresh install or a restore stores none).
+// Kalvora and Tabwandel both find it here.
+QString BeispielDBPfadAus(const QString& Schluessel, const QString& Dateiname);
+
 } // namespace kv

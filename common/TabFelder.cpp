@@ -3,23 +3,23 @@
 
 #include "common/Startumgebung.h"
 
+#include "platform/Writable.h"
+
 #include <QFileInfo>
 
 namespace kv {
 
 namespace {
 
-// A file that nobody may write counts as read-only, also for a user whom the
-// operating system would let write anyway: a schema change must not alter a
-// file that was marked read-only.
+// A file whose mode forbids this user to write it counts as read-only, also
+// for root, whom the operating system would let write anyway: a schema
+// change must not alter a file that was marked read-only.
 bool schreibgeschuetzt(const QString& pfad)
 {
     const QFileInfo info(pfad);
     if (!info.exists())
         return false;  // the open reports the missing file
-    // The mode bits themselves (WriteUser would tell what this user may do).
-    const auto schreiben = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return !(info.permissions() & schreiben) || !info.isWritable();
+    return !Writable(info.absoluteFilePath());
 }
 
 } // namespace

@@ -44,8 +44,7 @@ QString LokalDBPfad()
 
 QString BeispielDBPfad()
 {
-    const QString pfad = StartupWert(Prog().SchluesselBeispielPfad);
-    return pfad.isEmpty() ? ImProgrammordner(Prog().DBNameBeispiel) : pfad;
+    return BeispielDBPfadAus(Prog().SchluesselBeispielPfad, Prog().DBNameBeispiel);
 }
 
 bool VerknuepfungenPruefen()

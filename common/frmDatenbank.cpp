@@ -163,14 +163,12 @@ frmDatenbank* frmDatenbank::Instanz()
     return instanz();
 }
 
-void frmDatenbank::ModalZeigen()
+bool frmDatenbank::ModalZeigen()
 {
-    if (frmDatenbank* offen = instanz()) {
-        ShowModal(*offen);
-        return;
-    }
+    if (frmDatenbank* offen = instanz())
+        return ShowModal(*offen) == QDialog::Accepted;
     frmDatenbank dlg;
-    ShowModal(dlg);
+    return ShowModal(dlg) == QDialog::Accepted;
 }
 
 frmDatenbank* frmDatenbank::Laden()
@@ -313,9 +311,21 @@ void frmDatenbank::cmdName_Click()
     if (name.isEmpty())
         name = QStringLiteral("Kalvora ") + nummer;
     p.Programmtitel = name;
+    // At the first start the links do not lead to the settings table yet:
+    // the name is written when the paths are saved.
+    m_neuerName = name;
+    if (VerknuepfungenPruefen())
+        NamenSchreiben();
+}
+
+void frmDatenbank::NamenSchreiben()
+{
+    if (m_neuerName.isEmpty())
+        return;
     try {
         auto db = db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
-        ParameterZeileSchreiben(*db, QStringLiteral("titel"), {name});
+        ParameterZeileSchreiben(*db, QStringLiteral("titel"), {m_neuerName});
+        m_neuerName.clear();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -348,6 +358,7 @@ void frmDatenbank::cmdSchliessen_Click()
             return;
         }
         AlleTabellenVerknuepfen(haupt, zentral);
+        NamenSchreiben();
         StartupSpeichern(p.SchluesselPfad, haupt);
         StartupSpeichern(p.SchluesselSicherung, txtExcelSicherung->text());
         StartupSpeichern(p.SchluesselZentral, zentral);

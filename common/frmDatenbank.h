@@ -26,8 +26,9 @@ public:
     // Loads the dialog without showing it (its Form_Load runs), or returns
     // the loaded one. A dialog loaded this way is deleted when it closes.
     static frmDatenbank* Laden();
-    // Loads the dialog and shows it modally (the start road).
-    static void ModalZeigen();
+    // Loads the dialog and shows it modally (the start road). True when it
+    // was closed by saving the paths.
+    static bool ModalZeigen();
     // Loads the dialog and shows it without being modal (the main menu).
     static void Zeigen();
     // Unloads the loaded dialog.
@@ -73,8 +74,12 @@ private:
     // be written is named with the cause).
     void dateiUebernehmen(const QString& Datei, QLineEdit* Feld, db::OpenStatus (*Probe)(const QString&));
     QString startordner() const;
+    // Writes the name chosen with "Namen für diese Anwendung vergeben" into
+    // the settings table once the links lead there.
+    void NamenSchreiben();
 
     QString m_letzteDatei;
+    QString m_neuerName;  // chosen, not yet written
     bool m_entladen = false;
     bool m_hauptfensterDanach = false;
 };

@@ -3,6 +3,7 @@
 #include "common/Planfenster.h"
 #include "common/Programm.h"
 #include "common/Verknuepfung.h"
+#include "common/WordHilfen.h"
 #include "invoices/clsADresse.h"
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
@@ -10,6 +11,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 
 namespace kv {
@@ -38,8 +40,12 @@ void WeiteresDokumentOeffnen(const clsPfade& Pfade, int k, const std::function<q
     }
     DoEvents();
     if (pfad.isEmpty() || !PlanFenster().DokumentOeffnen || !PlanFenster().DokumentOeffnen(pfad))
-        MsgBox(QStringLiteral("Die gewünschte Datei konnte nicht geöffnet werden. Bitte richten Sie den Pfad neu "
-                              "ein."),
+        // A document that is there but finds no program to show it is named
+        // with its place; a path that leads nowhere is to be set up anew.
+        MsgBox(!pfad.isEmpty() && QFileInfo(pfad).isFile()
+                   ? DokumentNichtAngezeigtText(pfad)
+                   : QStringLiteral("Die gewünschte Datei konnte nicht geöffnet werden. Bitte richten Sie den Pfad "
+                                    "neu ein."),
                MsgButtons::OK | MsgIcon::Exclamation, Prog().Programmtitel);
 }
 

@@ -186,11 +186,11 @@ void Gaestezaehlung::hinzufuegen(int g, int c)
 
 QString Gaestezaehlung::zusammenfassung() const
 {
-    QString t;
+    QStringList teile;
     for (std::size_t k = 1; k <= 11; ++k) {
         if (parteien[k] <= 0)
             continue;
-        t += QString::number(parteien[k]);
+        QString t = QString::number(parteien[k]);
         if (k == 1)
             t += QStringLiteral(" x 1 Person");
         else if (k <= 10)
@@ -199,10 +199,10 @@ QString Gaestezaehlung::zusammenfassung() const
             t += QStringLiteral(" x mehr als 10 Personen");
         if (kinderJe[k] >= 1)
             t += QStringLiteral(" (davon %1 Kind(er))").arg(kinderJe[k]);
-        if (k <= 10)
-            t += QStringLiteral(", ");
+        teile << t;
     }
-    return QStringLiteral("Gäste insgesamt: %1 (davon %2 Kind(er))").arg(gaeste).arg(kinder) + u'\r' + t;
+    return QStringLiteral("Gäste insgesamt: %1 (davon %2 Kind(er))").arg(gaeste).arg(kinder) + u'\r'
+           + teile.join(QStringLiteral(", "));
 }
 
 QString MahlzeitFeld(Mahlzeit m)

@@ -104,6 +104,10 @@ void ListenKopf::mousePressEvent(QMouseEvent* e)
     const QPoint p = e->position().toPoint();
     const int index = logicalIndexAt(p.x());
     if (e->button() == Qt::RightButton) {
+        // The menu's column commands (sorting, hiding) act on the column
+        // whose header was clicked.
+        if (index >= 0)
+            m_raster->kopfGedrueckt(p.y() < height() / 2 ? 0 : 1, index + 1);
         emit m_raster->RechteMaustaste(e->globalPosition().toPoint());
         return;
     }

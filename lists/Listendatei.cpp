@@ -147,7 +147,8 @@ bool ListeAusgeben(bool drucken, const QString& vorlage, const QString& ergebnis
         FehlerMelden(QStringLiteral("Das Dokument %1 konnte nicht geschrieben werden: %2").arg(pfad, grund));
         return false;
     }
-    documentOutput().show(pfad);
+    if (!documentOutput().show(pfad))
+        MsgBox(DokumentNichtAngezeigtText(pfad), MsgIcon::Information);
     return true;
 }
 

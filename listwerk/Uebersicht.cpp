@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -119,15 +120,11 @@ void UebersichtMarkieren(QStringList& felder, const QDate& von, const QDate& bis
 QString UebersichtZeileBilden(const QDate& anfang, const QDate& heute)
 {
     QString s = QStringLiteral("Name;Z1; Z2;");
-    for (int k = 0; k < 30; ++k) {
-        const int tag = anfang.addDays(k).day();
-        if (tag >= 10)
-            s += QStringLiteral("%1;%2;").arg(tag / 10).arg(tag % 10);
-        else
-            s += QStringLiteral("%1;;").arg(tag);
-    }
-    return Kurzdatum(anfang) + u';' + Kurzdatum(anfang.addDays(29)) + u';' + Kurzdatum(heute) + u';' + s
-           + QStringLiteral(";;~");
+    // Each day's number whole in the first of its two cells.
+    for (int k = 0; k < UebersichtTage; ++k)
+        s += QStringLiteral("%1;;").arg(anfang.addDays(k).day());
+    return Kurzdatum(anfang) + u';' + Kurzdatum(anfang.addDays(UebersichtTage - 1)) + u';' + Kurzdatum(heute)
+           + u';' + s + u'~';
 }
 
 QString UebersichtKopf()
@@ -145,13 +142,16 @@ QString UebersichtText(db::Database& d, const QDate& anfang, const QDate& ende, 
                           QStringLiteral("Die Übersicht kann höchstens %1 Zimmer zeigen; eingerichtet sind %2.")
                               .arg(UebersichtMaxZimmer)
                               .arg(anzahl));
-    const int L = int(2 * anfang.daysTo(ende));
+    // Every day of the period, its last day included, as far as the cells
+    // reach.
+    const int L = int(std::min<qint64>(2 * (anfang.daysTo(ende) + 1), 2 * UebersichtTage));
     QString text = UebersichtKopf() + u'~' + UebersichtZeileBilden(anfang, heute);
     const QList<ZimmerBeschriftung> namen = ZimmerBeschriftungenLaden(d, anzahl);
 
     QList<QStringList> felder(anzahl, QStringList(UebersichtPositionen, QString()));
     // The stays of the period that are not in the waiting position: arriving
-    // on the start date or between start and end, covering the period,
+    // on the start date, between start and end or on the end date (the
+    // period's last day), covering the period,
     // departing on the end date or between start and end. Equal rows once.
     if (anzahl > 0)
         d.forEachRow(
@@ -159,7 +159,7 @@ QString UebersichtText(db::Database& d, const QDate& anfang, const QDate& ende, 
                 "SELECT DISTINCT b.Von, b.Bis, b.Zimmernummer, k.BelegungsArt "
                 "FROM tblBelegung b INNER JOIN tbBelegArten k ON b.Belegungsart = k.BelegungsID "
                 "WHERE COALESCE(b.Gelöscht, 0) = 0 AND b.Zimmernummer BETWEEN 1 AND ? "
-                "AND (b.Von = ? OR (b.Von > ? AND b.Von < ?) OR (b.Von <= ? AND b.Bis >= ?) "
+                "AND (b.Von = ? OR (b.Von > ? AND b.Von <= ?) OR (b.Von <= ? AND b.Bis >= ?) "
                 "OR b.Bis = ? OR (b.Bis >= ? AND b.Bis < ?)) "
                 "ORDER BY b.Zimmernummer, b.Von, b.Bis"),
             {anzahl, anfang, anfang, ende, anfang, ende, ende, anfang, ende}, [&](const db::Row& r) {

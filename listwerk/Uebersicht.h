@@ -35,6 +35,8 @@ int ZimmeranzahlLesen(db::Database& d);
 
 // The most rooms an overview lists.
 inline constexpr int UebersichtMaxZimmer = 70;
+// The days an overview shows (two half-day cells each).
+inline constexpr int UebersichtTage = 31;
 // Half-day positions kept per room: 62 go into the file, 63 to 65 stay inside.
 inline constexpr int UebersichtPositionen = 65;
 
@@ -48,13 +50,13 @@ struct ZimmerBeschriftung {
 QList<ZimmerBeschriftung> ZimmerBeschriftungenLaden(db::Database& d, int anzahl);
 
 // Marks one stay into the positions of a room (index 0 is position 1): V
-// arrival, B departure, L = 2 × (end − start in days) the half-day limit of
-// stays that begin in the period.
+// arrival, B departure, L the half-day limit of stays that begin in the
+// period: 2 × its days, the last day included, at most 62.
 void UebersichtMarkieren(QStringList& felder, const QDate& von, const QDate& bis, const QDate& anfang, int L,
                          bool angebot);
 
-// The caption record ended by "~": start, start + 29, today, "Name;Z1; Z2;",
-// the day numbers of 30 days in two fields a day, and two empty fields.
+// The caption record ended by "~": start, start + 30, today, "Name;Z1; Z2;",
+// then for each of the 31 days two fields: its number, then an empty one.
 QString UebersichtZeileBilden(const QDate& anfang, const QDate& heute);
 
 // The header line's 68 names, each followed by ";".

@@ -471,7 +471,8 @@ void frmMain::mnuHandbuch_Click()
         }
         const auto& oeffnen = PlanFenster().DokumentOeffnen;
         if (!oeffnen || !oeffnen(handbuch))
-            MsgBox(QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien."),
+            MsgBox(QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien. Es liegt unter %1.")
+                       .arg(QDir::toNativeSeparators(handbuch)),
                    MsgButtons::OK | MsgIcon::Exclamation);
     } catch (const std::exception& e) {
         FehlerMelden(e);

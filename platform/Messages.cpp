@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -236,11 +237,19 @@ QStringList qtNameFilters(const QString& filter)
 
 // ---- Qt dialogs ----------------------------------------------------------
 
+QString messageLines(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
 MsgResult QtAnswerer::message(const Prompt& p)
 {
     QMessageBox box(parentWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setText(p.text);
+    box.setText(messageLines(p.text));
     box.setWindowTitle(shownCaption(p.caption));
     switch (p.style.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -279,7 +288,11 @@ std::optional<QString> QtAnswerer::input(const Prompt& p)
     QInputDialog dlg(parentWindow());
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(shownCaption(p.caption));
-    dlg.setLabelText(p.text);
+    dlg.setLabelText(messageLines(p.text));
+    // Long lines of the question wrap instead of widening the box past the
+    // screen.
+    for (QLabel* l : dlg.findChildren<QLabel*>())
+        l->setWordWrap(true);
     dlg.setTextValue(p.defaultText);
     dlg.setOkButtonText(buttonText(MsgResult::OK));
     dlg.setCancelButtonText(buttonText(MsgResult::Cancel));

@@ -144,6 +144,11 @@ bool PrinterDialog(QPrinter& printer, const Caption& title = std::nullopt);
 // Shows a dialog modally and returns its result code (QDialog::Accepted ...).
 int ShowModal(QDialog& dialog);
 
+// The text as a message or question box shows it: a carriage return, alone
+// or before a line feed, breaks the line as a line feed does (the boxes
+// break lines only at line feeds).
+QString messageLines(const QString& text);
+
 // "Text|*.a;*.b|Alle|*.*" -> {"Text (*.a *.b)", "Alle (*.*)"}; a description
 // that already ends in "(patterns)" is kept as it is, one that ends in its
 // patterns in another form ("HTML (*.html;*.htm)") shows them once.

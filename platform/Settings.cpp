@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -70,13 +71,150 @@ void prepareFile(const QString& path)
     ::close(fd);
 }
 
+// Comment lines (';' or '#') written by hand into the file. The writer of
+// the INI format drops them; each is put back before the line it stood
+// before (a section's header or an entry, matched without regard to letter
+// case), or at the end of its section when that entry is gone.
+class Comments {
+public:
+    explicit Comments(const QByteArray& content)
+    {
+        QList<QByteArray> pending;
+        QByteArray section;
+        for (const QByteArray& raw : content.split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.startsWith(';') || line.startsWith('#')) {
+                pending.append(raw.endsWith('\r') ? raw.chopped(1) : raw);
+                continue;
+            }
+            if (line.isEmpty())
+                continue;
+            const Anchor a = anchorOf(line, section);
+            if (!pending.isEmpty())
+                m_before.append({a, pending});
+            pending.clear();
+        }
+        m_atEnd = pending;
+    }
+
+    bool empty() const { return m_before.isEmpty() && m_atEnd.isEmpty(); }
+
+    QByteArray restoreInto(const QByteArray& written) const
+    {
+        QList<QByteArray> lines = written.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        // The anchors the new file still has.
+        QList<Anchor> present;
+        {
+            QByteArray section;
+            for (const QByteArray& raw : std::as_const(lines)) {
+                const QByteArray line = raw.trimmed();
+                if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#'))
+                    present.append(anchorOf(line, section));
+            }
+        }
+        const auto orphansOf = [&](const QByteArray& section, QList<QByteArray>& out) {
+            for (const auto& [a, c] : m_before)
+                if (a.section == section && !present.contains(a) && present.contains(Anchor{section, {}}))
+                    out += c;
+        };
+        QList<QByteArray> out;
+        QByteArray section;
+        bool inSection = false;
+        for (const QByteArray& raw : std::as_const(lines)) {
+            const QByteArray line = raw.trimmed();
+            if (line.startsWith('[') && inSection) {
+                // Orphans of the section that ends here, before its blank line.
+                QList<QByteArray> orphans;
+                orphansOf(section, orphans);
+                qsizetype at = out.size();
+                while (at > 0 && out.at(at - 1).trimmed().isEmpty())
+                    --at;
+                for (qsizetype i = 0; i < orphans.size(); ++i)
+                    out.insert(at + i, orphans.at(i));
+            }
+            if (!line.isEmpty() && !line.startsWith(';') && !line.startsWith('#')) {
+                const Anchor a = anchorOf(line, section);
+                inSection = true;
+                for (const auto& [b, c] : m_before)
+                    if (b == a)
+                        out += c;
+            }
+            out.append(raw);
+        }
+        if (inSection) {
+            QList<QByteArray> orphans;
+            orphansOf(section, orphans);
+            out += orphans;
+        }
+        // Comments of sections that are gone, and those below the last line.
+        for (const auto& [a, c] : m_before)
+            if (!present.contains(a) && !present.contains(Anchor{a.section, {}}))
+                out += c;
+        out += m_atEnd;
+        return out.join('\n') + '\n';
+    }
+
+private:
+    struct Anchor {
+        QByteArray section;
+        QByteArray key;  // empty: the section's header
+        bool operator==(const Anchor&) const = default;
+    };
+
+    // The anchor of a line that is no comment; a header changes the section.
+    static Anchor anchorOf(const QByteArray& line, QByteArray& section)
+    {
+        if (line.startsWith('[')) {
+            const qsizetype end = line.indexOf(']');
+            section = QString::fromUtf8(line.mid(1, end < 0 ? -1 : end - 1).trimmed()).toCaseFolded().toUtf8();
+            return {section, {}};
+        }
+        const qsizetype eq = line.indexOf('=');
+        return {section, QString::fromUtf8((eq < 0 ? line : line.left(eq)).trimmed()).toCaseFolded().toUtf8()};
+    }
+
+    QList<QPair<Anchor, QList<QByteArray>>> m_before;
+    QList<QByteArray> m_atEnd;
+};
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// True when every line is empty, a comment, a section header or an entry:
+// the INI reader's format complaint then only concerns comments it does
+// not know ('#'), which are kept anyway.
+bool onlyKnownLines(const QByteArray& content)
+{
+    for (const QByteArray& raw : content.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!(line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.startsWith('[')
+              || line.contains('=')))
+            return false;
+    }
+    return true;
+}
+
 void finishWrite(QSettings& s, const QString& path)
 {
+    const QByteArray before = fileContent(path);
+    const Comments comments(before);
     s.sync();
+    bool ok = s.status() == QSettings::NoError
+              || (s.status() == QSettings::FormatError && onlyKnownLines(before));
+    if (ok && !comments.empty()) {
+        QSaveFile f(path);
+        const QByteArray merged = comments.restoreInto(fileContent(path));
+        ok = f.open(QIODevice::WriteOnly) && f.write(merged) == merged.size() && f.commit();
+    }
     // QSettings writes through a temporary file that replaces the old one;
     // keep the mode of the result at 0600 whatever it inherited.
     ::chmod(QFile::encodeName(path).constData(), 0600);
-    if (s.status() != QSettings::NoError)
+    if (!ok)
         throw SettingsError("Die Einstellungsdatei kann nicht geschrieben werden: "
                             + path.toStdString());
 }

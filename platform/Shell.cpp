@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/word/DocumentOutput.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -74,6 +76,29 @@ QString helperOutput(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+// The types of a file by its name and by its content.
+QStringList ownTypes(const QString& path)
+{
+    QStringList types;
+    const QMimeDatabase mimes;
+    for (const QMimeType& t : {mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension),
+                               mimes.mimeTypeForFile(path, QMimeDatabase::MatchContent)})
+        if (t.isValid() && !t.isDefault())
+            types << t.name();
+    return types;
+}
+
+bool isOfficeDocument(const QString& path)
+{
+    for (const QString& t : ownTypes(path))
+        if (t == QLatin1String("application/msword") || t == QLatin1String("text/rtf")
+            || t == QLatin1String("application/rtf") || t == QLatin1String("application/vnd.ms-excel")
+            || t.startsWith(QLatin1String("application/vnd.oasis.opendocument."))
+            || t.startsWith(QLatin1String("application/vnd.openxmlformats-officedocument.")))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> DocumentHandler(const QString& path)
@@ -81,21 +106,17 @@ std::optional<QString> DocumentHandler(const QString& path)
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return std::nullopt;
-    // The type as the desktop sees it, then the one by name and content;
-    // each with the types it derives from (an RTF file named .doc is
-    // application/msword by name and text/rtf by content).
+    // The type as the desktop sees it, then the one by name and content (an
+    // RTF file named .doc is application/msword by name and text/rtf by
+    // content). Only the file's own types: a handler of a type it derives
+    // from (a plain-text editor for RTF) would show the document's code or
+    // nothing at all.
     QStringList types;
     const QString desktopType =
         helperOutput(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), path});
     if (!desktopType.isEmpty())
         types << desktopType;
-    const QMimeDatabase mimes;
-    for (const QMimeType& t : {mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension),
-                               mimes.mimeTypeForFile(path, QMimeDatabase::MatchContent)}) {
-        if (!t.isValid() || t.isDefault())
-            continue;
-        types << t.name() << t.allAncestors();
-    }
+    types << ownTypes(path);
     types.removeDuplicates();
     // Every file is a kind of octet stream: a handler for that is no viewer.
     types.removeAll(QStringLiteral("application/octet-stream"));
@@ -113,6 +134,13 @@ bool OpenDocument(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     const QString file = QFileInfo(path).absoluteFilePath();
+    // Word documents, RTF and spreadsheets go to LibreOffice when it is
+    // installed, whatever the desktop registered for them.
+    if (isOfficeDocument(file)) {
+        const QString office = findRtfProgram();
+        if (!office.isEmpty())
+            return QProcess::startDetached(office, {file});
+    }
     // xdg-open starts even when no program takes the type, so a started
     // opener says nothing: ask for a registered program first.
     const std::optional<QString> handler = DocumentHandler(file);

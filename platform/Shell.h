@@ -12,14 +12,18 @@
 
 namespace kv {
 
-// Opens a document (PDF, HTML, a Word document...) with the desktop's default
-// program. False when the file is missing or no program is registered for
-// its type (the document stays where it is).
+// Opens a document (PDF, HTML, a Word document...): a Word document, RTF or
+// spreadsheet with LibreOffice when it is installed, else with the program
+// the desktop registered for the document's own type. False when the file
+// is missing or no such program is there (the document stays where it is;
+// the caller names its place).
 bool OpenDocument(const QString& path);
 
-// The program the desktop registered for a file's type (xdg-mime's answer,
-// e.g. "libreoffice-writer.desktop"); empty when none is registered, nullopt
-// when the desktop cannot be asked (no xdg-mime).
+// The program the desktop registered for a file's own type (xdg-mime's
+// answer, e.g. "libreoffice-writer.desktop"; a program registered only for
+// a type it derives from, such as a text editor for RTF, does not count);
+// empty when none is registered, nullopt when the desktop cannot be asked
+// (no xdg-mime).
 std::optional<QString> DocumentHandler(const QString& path);
 
 // The path a program name is started from: an absolute path as it is, a bare

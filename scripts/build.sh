@@ -5,11 +5,19 @@
 # kv_programs: the five programs and the files they deliver).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+# KV_PROGRAMS_ONLY=1 (./run.sh): only what the programs need is installed,
+# and the tests are left out of the build.
+if [ "${KV_PROGRAMS_ONLY:-0}" = 1 ]; then
+  bash scripts/deps.sh programs
+  testing=OFF
+else
+  bash scripts/deps.sh
+  testing=ON
+fi
 # ccache, when installed, makes a second build of unchanged sources cheap.
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages Kalvora needs, when missing.
 # Installing runs apt-get as root, or through sudo for another user.
-# "deps.sh sanitize" adds what the sanitizer build and the fuzz targets need
-# (clang, its sanitizer and libFuzzer runtimes, llvm-symbolizer for reports).
+#   deps.sh programs   what building and running the five programs needs
+#                      (./run.sh): compiler, Qt, SQLCipher, keyring, curl
+#   deps.sh            the above and what the tests need (./test.sh): GoogleTest,
+#                      the FTP server of the upload tests, Java and the HTML
+#                      checker from npm, Xvfb for the timing tool
+#   deps.sh sanitize   the above and what the sanitizer build and the fuzz
+#                      targets need (clang, its runtimes, llvm-symbolizer)
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
-      libgtest-dev libgmock-dev fonts-dejavu-core qt6-translations-l10n
-      qtkeychain-qt6-dev gnome-keyring dbus-bin default-jre-headless
-      libcurl4-openssl-dev libssl-dev python3-pyftpdlib)
-# npm for the HTML checker: Debian's, unless a Node.js installation brings its own.
-command -v npm >/dev/null 2>&1 || pkgs+=(npm)
+      fonts-dejavu-core qt6-translations-l10n
+      qtkeychain-qt6-dev gnome-keyring dbus-bin
+      libcurl4-openssl-dev libssl-dev)
+tests=1
+[ "${1:-}" = programs ] && tests=0
+if [ $tests = 1 ]; then
+  pkgs+=(libgtest-dev libgmock-dev default-jre-headless python3-pyftpdlib xvfb)
+  # npm for the HTML checker: Debian's, unless a Node.js installation brings its own.
+  command -v npm >/dev/null 2>&1 || pkgs+=(npm)
+fi
 if [ "${1:-}" = sanitize ]; then
   pkgs+=(clang libclang-rt-14-dev llvm)
 fi
@@ -37,6 +47,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
 fi
+[ $tests = 1 ] || exit 0
 # The HTML checker of Webkurier's tests (the Nu Html Checker, run with
 # Debian's Java): from npm, once.
 if ! [ -f "$(npm root -g 2>/dev/null)/vnu-jar/build/dist/vnu.jar" ]; then

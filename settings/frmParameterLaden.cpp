@@ -183,11 +183,11 @@ void frmParameter::cmdAddTyp_Click()
         optBelArt_Click(k);
         cmdUebernehmen->setEnabled(apply);
         const QString frage =
-            QStringLiteral("Bitte geben Sie eine Bezeichnung an:") + u'\r'
+            QStringLiteral("Bitte geben Sie eine Bezeichnung an:") + u'\n'
             + QStringLiteral("Die Bezeichnungen 'eins', 'zwei', 'drei' etc. ermöglichen die Übernahme ")
-            + QStringLiteral(" als Personenzahl in die Reservierung.") + u'\r'
+            + QStringLiteral(" als Personenzahl in die Reservierung.") + u'\n'
             + QStringLiteral("Die Bezeichnung 'Angebot' ermöglicht es, eine Reservierung als Angebot zu verwalten.")
-            + u'\r'
+            + u'\n'
             + QStringLiteral("Die Bezeichnung 'teilbelegt' markiert alle Zimmer, die nicht voll belegt sind, mit "
                              "dieser Farbe.");
         const QPoint ecke(pixelsToTwipsX(x()), pixelsToTwipsY(y()));

@@ -218,13 +218,13 @@ void frmParameter::optBelArt_MouseDown(int Index, Qt::MouseButton Button)
     try {
         if (Button == Qt::RightButton) {
             const QString frage =
-                QStringLiteral("Bitte geben Sie eine Bezeichnung an:") + u'\r'
+                QStringLiteral("Bitte geben Sie eine Bezeichnung an:") + u'\n'
                 + QStringLiteral("Die Bezeichnungen 'eins', 'zwei', 'drei' etc. ermöglichen die Übernahme als "
                                  "Personenzahl in die Reservierung.")
-                + u'\r'
+                + u'\n'
                 + QStringLiteral("Die Bezeichnung 'Angebot' ermöglicht es, eine Reservierung als Angebot zu "
                                  "verwalten.")
-                + u'\r'
+                + u'\n'
                 + QStringLiteral("Durch die Bezeichung 'Teilbelegt' werden nicht voll belegte Zimmer in dieser "
                                  "Farbe gekennzeichnet.");
             const QPoint ecke(pixelsToTwipsX(x()), pixelsToTwipsY(y()));

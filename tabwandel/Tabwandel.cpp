@@ -1,5 +1,7 @@
 #include "tabwandel/Tabwandel.h"
 
+#include "common/Startumgebung.h"
+
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
 #include "platform/Instance.h"
@@ -60,7 +62,9 @@ void PfadeLesen(int instanz)
     z.PfadLokal = n.SchluesselLokalDB;
     const QString app = QString::fromLatin1(kSettingsApp);
     const QString sektion = QString::fromLatin1(kStartupSection);
-    z.PfadBeispiel = GetSetting(app, sektion, z.PfadBeispiel);
+    // Without a stored sample path (a fresh install, a restore) the sample
+    // database of the program folder, as Kalvora finds it.
+    z.PfadBeispiel = BeispielDBPfadAus(z.PfadBeispiel, n.DBNameBeispiel);
     z.PfadZentral = GetSetting(app, sektion, z.PfadZentral);
     z.PfadLokal = GetSetting(app, sektion, z.PfadLokal);
     z.PfadHaupt = GetSetting(app, sektion, z.PfadHaupt);

@@ -46,7 +46,8 @@ Zustand& Tw();
 
 // Sets the four paths of an instance: first the value names, then the
 // stored paths (section "Startup", names case-blind, a missing value gives
-// the empty path), read in the order sample, central, link, main.
+// the empty path, the sample path then the sample database of the program
+// folder), read in the order sample, central, link, main.
 void PfadeLesen(int instanz);
 
 // The database password of the settings store.

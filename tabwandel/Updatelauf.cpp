@@ -1,6 +1,7 @@
 #include "tabwandel/Updatelauf.h"
 
 #include "addresses/clsDatenaufbereitung.h"
+#include "common/Start.h"
 #include "tabwandel/Schrittlisten.h"
 #include "platform/Busy.h"
 #include "platform/Messages.h"
@@ -135,9 +136,31 @@ void Ergebnis(clsTabFelder& tf)
     }
 }
 
+namespace {
+
+// The first database file of the run that this user may not write, named:
+// the run changes all four, and root would change a read-only one.
+QString Schreibschutz()
+{
+    const Zustand& z = Tw();
+    for (const QString& pfad : {z.PfadZentral, z.PfadHaupt, z.PfadLokal, z.PfadBeispiel}) {
+        const QString text = SchreibschutzText(pfad);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+} // namespace
+
 void UpdateLauf(clsTabFelder& tf, bool word)
 {
     Fortschritt().leeren();
+    if (const QString text = Schreibschutz(); !text.isEmpty()) {
+        MsgBox(text + QStringLiteral("\n\nDas Datenbank-Update wurde nicht gestartet; keine Datei wurde geändert."),
+               MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Datenbank-Update"));
+        return;
+    }
     try {
         if (word)
             WordVorlagenBearbeiten();

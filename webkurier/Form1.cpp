@@ -420,8 +420,12 @@ void Form1::mnuHilfeInfo_Click()
 void Form1::mnuHandbuch_Click()
 {
     try {
-        if (!WebkurierDokumentOeffnen()(WebkurierDatei(QStringLiteral("KVHandbuch.pdf"))))
-            MsgBox(QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien."),
+        const QString handbuch = WebkurierDatei(QStringLiteral("KVHandbuch.pdf"));
+        if (!WebkurierDokumentOeffnen()(handbuch))
+            MsgBox(QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien.")
+                       + (QFileInfo(handbuch).isFile()
+                              ? QStringLiteral(" Es liegt unter %1.").arg(QDir::toNativeSeparators(handbuch))
+                              : QString()),
                    MsgButtons::OK | MsgIcon::Exclamation);
     } catch (const std::exception& e) {
         MsgBox(FehlerBeschreibung(e));

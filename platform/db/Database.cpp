@@ -1,8 +1,10 @@
 // Connections, statements, transactions and the link list of a link database.
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/Writable.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace kv::db {
@@ -134,10 +136,22 @@ void collationOrderSettle(sqlite3* db, bool create, const QString& schema = QStr
 
 namespace {
 
+bool modeAllowsWritingFile(const QString& path)
+{
+    return ModeAllowsWriting(path) && ModeAllowsWriting(QFileInfo(path).absolutePath());
+}
+
 sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool readOnly)
 {
     sqlite3* db = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A file whose mode (or whose folder's) forbids this user to write it is
+    // opened for reading only, also for root, whom the system would let
+    // write it: every write then fails instead of changing the file.
+    if (!create && !modeAllowsWritingFile(path))
+        readOnly = true;
+    const int flags = SQLITE_OPEN_URI
+                      | (readOnly ? SQLITE_OPEN_READONLY
+                                  : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     try {
         if (rc != SQLITE_OK) throw sqliteError(db, rc);
@@ -696,7 +710,12 @@ void Database::Impl::attachWith(Source& src, const QByteArray& key)
     const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(src.schema).toUtf8();
     int rc = sqlite3_prepare_v2(q->m_db, sql.constData(), -1, &st, nullptr);
     if (rc != SQLITE_OK) throw sqliteError(q->m_db, rc);
-    const QByteArray p = QFile::encodeName(src.path);
+    // A file this user may not write by its mode is attached for reading
+    // only (see openKeyed).
+    const QByteArray p = modeAllowsWritingFile(src.path)
+                             ? QFile::encodeName(src.path)
+                             : QUrl::fromLocalFile(QFileInfo(src.path).absoluteFilePath()).toEncoded()
+                                   + QByteArrayLiteral("?mode=ro");
     sqlite3_bind_text(st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(st);

@@ -27,7 +27,10 @@ const QSet<QByteArray>& headerDestinations()
         "latentstyles", "themedata", "colorschememapping", "datastore", "defchp", "defpap",
         "userprops", "pgptbl", "filetbl", "fchars", "lchars", "pnseclvl", "template",
         "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ud", "upr", "wgrffmtfilter",
-        "mmathPr"};
+        "mmathPr",
+        // Page headers and footers: once for the whole document, not once a
+        // record (a catalogue's title heads every page).
+        "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf"};
     return names;
 }
 

@@ -253,7 +253,7 @@ TEST_F(Gaestelisten, BreakfastListOfADay)
     EXPECT_EQ(kopf.at(d.fieldIndex(QStringLiteral("WasDrucken"))), u"Frühstücksliste");
     EXPECT_EQ(kopf.at(d.fieldIndex(QStringLiteral("VonWann"))), u"für den 02.03.2025");
     EXPECT_EQ(kopf.at(d.fieldIndex(QStringLiteral("BisWann"))),
-              QStringLiteral("Gäste insgesamt: 2 (davon 1 Kind(er))\n1 x 2 Personen (davon 1 Kind(er)), "));
+              QStringLiteral("Gäste insgesamt: 2 (davon 1 Kind(er))\n1 x 2 Personen (davon 1 Kind(er))"));
     QMap<QString, QString> satz;
     for (int i = 0; i < d.fields.size(); ++i)
         satz.insert(d.fields.at(i), d.records.at(1).at(i));
@@ -304,13 +304,15 @@ TEST_F(Gaestelisten, HeadCountByPartySize)
         const char* summe;
     } faelle[] = {
         {{{2, 0}, {2, 1}, {1, 0}},
-         "Gäste insgesamt: 5 (davon 1 Kind(er))\r1 x 1 Person, 2 x 2 Personen (davon 1 Kind(er)), "},
+         "Gäste insgesamt: 5 (davon 1 Kind(er))\r1 x 1 Person, 2 x 2 Personen (davon 1 Kind(er))"},
         {{{12, 3}}, "Gäste insgesamt: 12 (davon 3 Kind(er))\r1 x mehr als 10 Personen (davon 3 Kind(er))"},
         {{{3, 0}, {11, 0}, {10, 2}},
          "Gäste insgesamt: 24 (davon 2 Kind(er))\r1 x 3 Personen, 1 x 10 Personen (davon 2 Kind(er)), "
          "1 x mehr als 10 Personen"},
         // A party of no guests counts its children and takes no slot.
-        {{{0, 1}, {1, 0}}, "Gäste insgesamt: 1 (davon 1 Kind(er))\r1 x 1 Person, "},
+        {{{0, 1}, {1, 0}}, "Gäste insgesamt: 1 (davon 1 Kind(er))\r1 x 1 Person"},
+        // The last party ends the line: no comma after it.
+        {{{2, 0}, {2, 0}}, "Gäste insgesamt: 4 (davon 0 Kind(er))\r2 x 2 Personen"},
     };
     for (const Fall& f : faelle) {
         Gaestezaehlung z;

@@ -4,6 +4,10 @@
 
 #include "lists/Reservierungsliste.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
 using namespace kv;
 using kvtest::Listenfixture;
 
@@ -152,4 +156,18 @@ TEST_F(Listenspalten, SortierenNachDatumUndZahlenAlsZahlen)
     // A refresh runs the record source again, in arrival order.
     f->cmdAktualisieren_Click();
     EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({b, c, a}));
+
+    // A right click on a column's header: the menu's sorting takes that
+    // column, not the one of the current cell.
+    f->show();
+    f->MSFlexSuchen->setZelle(3, 6);
+    QHeaderView* kopf = f->MSFlexSuchen->horizontalHeader();
+    const QPointF punkt(kopf->sectionViewportPosition(17) + kopf->sectionSize(17) / 2.0, kopf->height() / 4.0);
+    QMouseEvent druck(QEvent::MouseButtonPress, punkt, kopf->viewport()->mapToGlobal(punkt), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(kopf->viewport(), &druck);
+    f->mnuKontext1->hide();
+    EXPECT_EQ(f->MSFlexSuchen->Col(), 18);
+    f->mnuZBISA->trigger();
+    EXPECT_EQ(spalte(*f, 18), QStringList({"01.02.25", "15.01.25", "31.12.24"}));
 }

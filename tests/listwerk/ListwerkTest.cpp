@@ -136,16 +136,16 @@ TEST_F(Listwerk, GoldeneUebersichtJanuar2005)
     marken(6, {{4, "/"}, {5, "X"}, {6, "X"}, {7, "X"}, {8, "X"}, {9, "X"}, {10, "X"}, {11, "\\"},
                {12, "/"}, {13, "X"}, {14, "X"}, {15, "\\"}});
     {
+        // A stay that goes on past the period fills its last day, the 31st.
         const QStringList z = zimmer(inhalt, 7);
         EXPECT_EQ(feld(z, 52), QStringLiteral("/"));
-        for (int n = 53; n <= 60; ++n)
+        for (int n = 53; n <= 62; ++n)
             EXPECT_EQ(feld(z, n), QStringLiteral("X")) << n;
-        EXPECT_EQ(feld(z, 61), QString());
-        EXPECT_EQ(feld(z, 62), QString());
     }
     EXPECT_EQ(zimmer(inhalt, 8).mid(6), QStringList(62, QStringLiteral("X")));
     marken(9, {{60, "/"}, {61, "\\"}});
-    marken(10, {});
+    // An arrival on the last day of the period.
+    marken(10, {{62, "/"}});
     marken(11, {});
     const QStringList erstes = zimmer(inhalt, 1);
     EXPECT_EQ(erstes.mid(0, 6), (QStringList{QStringLiteral("01.01.2005"), QStringLiteral("31.01.2005"),
@@ -161,10 +161,12 @@ TEST_F(Listwerk, KopfzeileUndZimmerzahl)
 {
     const QString zeile = UebersichtZeileBilden(D(28, 1, 2002), D(20, 1, 2005));
     const QStringList f = zeile.split(u';');
-    EXPECT_EQ(f.value(1), QStringLiteral("26.02.2002"));
-    EXPECT_EQ(f.mid(6, 12), (QStringList{"2", "8", "2", "9", "3", "0", "3", "1", "1", "", "2", ""}));
+    EXPECT_EQ(f.value(1), QStringLiteral("27.02.2002"));
+    // Each day's number whole in the first of its two cells, all 31 days.
+    EXPECT_EQ(f.mid(6, 12), (QStringList{"28", "", "29", "", "30", "", "31", "", "1", "", "2", ""}));
+    EXPECT_EQ(f.mid(64, 4), (QStringList{"26", "", "27", ""}));
     EXPECT_EQ(zeile.count(u';'), 68);
-    EXPECT_TRUE(zeile.endsWith(QStringLiteral(";;~")));
+    EXPECT_TRUE(zeile.endsWith(QStringLiteral(";~")));
     EXPECT_EQ(UebersichtKopf().count(u';'), 68);
 
     EXPECT_EQ(ZimmeranzahlLesen(*lokal), 11);

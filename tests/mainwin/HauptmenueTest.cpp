@@ -368,7 +368,9 @@ TEST_F(Hauptmenuetest, HandbuchUndHilfeseite)
     fenster->mnuInternetHilfe->trigger();
     EXPECT_EQ(antworten->shownTexts(),
               (QStringList{QStringLiteral("Die Datei 'KVHandbuch.pdf' wurde nicht gefunden."),
-                           QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien.")}));
+                           QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien. Es "
+                                          "liegt unter %1.")
+                               .arg(handbuch)}));
     EXPECT_EQ(geoeffnet, (QStringList{handbuch, handbuch, programFolder() + QStringLiteral("/index.html")}));
     QFile::remove(handbuch);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -183,6 +184,34 @@ TEST(Messages, QtBoxesHaveGermanButtonsAndNoApplicationNameForNoCaption)
     EXPECT_EQ(texts, QStringList({"Abbrechen", "Ja", "Nein"}));
     EXPECT_EQ(title, defaultCaption());
     EXPECT_FALSE(title.contains(QLatin1String("Kalvora")));
+}
+
+// A question whose lines were joined by carriage returns is shown on its
+// lines, and its box stays narrow enough for the screen.
+TEST(Messages, CarriageReturnsBreakTheLinesOfTheBoxes)
+{
+    EXPECT_EQ(messageLines(QStringLiteral("a\rb\r\nc\nd")), "a\nb\nc\nd");
+
+    const QString zeile = QStringLiteral("Die Bezeichnungen 'eins', 'zwei', 'drei' etc. ermöglichen die Übernahme als "
+                                         "Personenzahl in die Reservierung, eine lange Zeile.");
+    QtAnswerer qt;
+    QString gezeigt;
+    int breite = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        gezeigt = dlg->labelText();
+        breite = dlg->width();
+        dlg->reject();
+    });
+    Prompt p;
+    p.kind = PromptKind::Input;
+    p.text = QStringLiteral("Bitte geben Sie eine Bezeichnung an:") + u'\r' + zeile + u'\r' + zeile;
+    EXPECT_EQ(qt.input(p), std::nullopt);
+    EXPECT_EQ(gezeigt.count(u'\n'), 2);
+    EXPECT_FALSE(gezeigt.contains(u'\r'));
+    EXPECT_GT(breite, 0);
+    EXPECT_LT(breite, 800);
 }
 
 TEST(Messages, FileFiltersInTheOldFormBecomeQtNameFilters)

@@ -100,6 +100,44 @@ TEST_F(SettingsTest, AFileWrittenByHandIsReadAndItsEntriesReplaced)
     EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Zentral")), QString());
 }
 
+// Comment lines written by hand stay where they were through every write:
+// before their entry or header, at the end of their section when their
+// entry was deleted, at the end of the file when they closed it.
+TEST_F(SettingsTest, HandWrittenCommentsAreKept)
+{
+    const QString path = settingsFilePath();
+    SaveSetting(app, QStringLiteral("x"), QStringLiteral("y"), QString()); // folder and file
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("; Pfade dieses Hauses\n[Startup]\n# Server im Keller\nZentral=/daten/Zentral.mdb\n"
+                "; alt, bitte stehen lassen\nPfad=/daten/Kalvora.mdb\n\n[Webkurier]\n; Zugang\nServer=ftp\n"
+                "; Ende\n");
+    }
+    SaveSetting(app, startup, QStringLiteral("LokalDB"), QStringLiteral("/p/Lokal.mdb"));
+    DeleteSetting(app, startup, QStringLiteral("pfad"));
+    SaveSetting(app, startup, QStringLiteral("zentral"), QStringLiteral("/neu/Zentral.mdb"));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const auto vor = [&](const QString& kommentar, const QString& zeile) {
+        const qsizetype i = zeilen.indexOf(kommentar);
+        return i >= 0 && i + 1 < zeilen.size() && zeilen.at(i + 1) == zeile;
+    };
+    EXPECT_TRUE(vor(QStringLiteral("; Pfade dieses Hauses"), QStringLiteral("[Startup]"))) << zeilen.join(u'|').toStdString();
+    EXPECT_TRUE(vor(QStringLiteral("# Server im Keller"), QStringLiteral("Zentral=/neu/Zentral.mdb")))
+        << zeilen.join(u'|').toStdString();
+    EXPECT_TRUE(vor(QStringLiteral("; alt, bitte stehen lassen"), QStringLiteral("[Webkurier]")))
+        << zeilen.join(u'|').toStdString();
+    EXPECT_TRUE(vor(QStringLiteral("; Zugang"), QStringLiteral("Server=ftp"))) << zeilen.join(u'|').toStdString();
+    EXPECT_EQ(zeilen.last(), QStringLiteral("; Ende"));
+    EXPECT_EQ(zeilen.count(QStringLiteral("; Ende")), 1);
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("LokalDB")), "/p/Lokal.mdb");
+    EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfad")), QString());
+}
+
 TEST_F(SettingsTest, DeletingASectionRemovesAllItsValuesOnly)
 {
     SaveSetting(app, startup, QStringLiteral("Pfad"), QStringLiteral("1"));

@@ -166,23 +166,39 @@ TEST(Shell, LoginNameIsKnown)
 
 } // namespace
 
-// A desktop stand-in: xdg-mime names the given handler (none when empty),
-// xdg-open writes what it was asked to open into a file.
+// A desktop stand-in, alone on the PATH: xdg-mime names the given handler
+// for the given type (for every type when none is given), xdg-open and, when
+// asked for, LibreOffice write what they were asked to open into a file.
 struct Desktop {
     QTemporaryDir dir;
     QByteArray oldPath = qgetenv("PATH");
 
-    explicit Desktop(const QString& handler)
+    explicit Desktop(const QString& handler, const QString& type = QStringLiteral("*"), bool office = false)
     {
         script(QStringLiteral("xdg-mime"),
-               QStringLiteral("#!/bin/sh\n[ \"$2\" = default ] && [ -n '%1' ] && echo '%1'\nexit 0\n").arg(handler));
-        script(QStringLiteral("xdg-open"),
-               QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
-                   .arg(opened()));
-        qputenv("PATH", dir.path().toUtf8() + ':' + oldPath);
+               QStringLiteral("#!/bin/sh\n[ \"$2\" = default ] && [ -n '%1' ] && case \"$3\" in %2) echo '%1';; esac\n"
+                              "exit 0\n")
+                   .arg(handler, type));
+        script(QStringLiteral("xdg-open"), opener());
+        if (office)
+            script(QStringLiteral("soffice"), opener());
+        qputenv("PATH", dir.path().toUtf8());
     }
     ~Desktop() { qputenv("PATH", oldPath); }
+    QString opener() const
+    {
+        return QStringLiteral("#!/bin/sh\nprintf '%s' \"$0 $1\" > \"%1.tmp\" && /bin/mv \"%1.tmp\" \"%1\"\n")
+            .arg(opened());
+    }
     QString opened() const { return dir.filePath(QStringLiteral("geoeffnet")); }
+    // "<program> <file>" as the opener got it; empty when none was started.
+    QString openedWith() const
+    {
+        if (!waitFor([&] { return QFile::exists(opened()); }))
+            return QString();
+        QFile o(opened());
+        return o.open(QIODevice::ReadOnly) ? QString::fromUtf8(o.readAll()) : QString();
+    }
     void script(const QString& name, const QString& text)
     {
         QFile f(dir.filePath(name));
@@ -193,7 +209,10 @@ struct Desktop {
     }
 };
 
-TEST(Shell, ADocumentWithoutARegisteredProgramIsNotReportedAsOpened)
+// A document opens only with a program of its own type: LibreOffice when it
+// is there, else the desktop's handler; a program registered only for a
+// type the document derives from (a text editor for RTF) is no handler.
+TEST(Shell, ADocumentOpensOnlyWithAProgramOfItsOwnType)
 {
     QTemporaryDir docs;
     const QString doc = docs.filePath(QStringLiteral("Bestätigung 1.doc"));
@@ -202,8 +221,9 @@ TEST(Shell, ADocumentWithoutARegisteredProgramIsNotReportedAsOpened)
     f.write("{\\rtf1 Test}");
     f.close();
 
-    {
-        Desktop ohne{QString()};
+    for (const QString& typ : {QStringLiteral("*"), QStringLiteral("text/plain")}) {
+        SCOPED_TRACE(typ.toStdString());
+        Desktop ohne{typ == QLatin1String("*") ? QString() : QStringLiteral("gedit.desktop"), typ};
         EXPECT_EQ(DocumentHandler(doc), std::optional<QString>(QString()));
         EXPECT_FALSE(OpenDocument(doc));
         EXPECT_FALSE(QFile::exists(ohne.opened())) << "no opener is started for nothing";
@@ -213,10 +233,12 @@ TEST(Shell, ADocumentWithoutARegisteredProgramIsNotReportedAsOpened)
         Desktop mit{QStringLiteral("writer.desktop")};
         EXPECT_EQ(DocumentHandler(doc), std::optional<QString>(QStringLiteral("writer.desktop")));
         EXPECT_TRUE(OpenDocument(doc));
-        ASSERT_TRUE(waitFor([&] { return QFile::exists(mit.opened()); }));
-        QFile o(mit.opened());
-        ASSERT_TRUE(o.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(o.readAll()), doc);
+        EXPECT_EQ(mit.openedWith(), mit.dir.filePath(QStringLiteral("xdg-open")) + u' ' + doc);
+    }
+    {
+        Desktop office{QStringLiteral("gedit.desktop"), QStringLiteral("text/plain"), true};
+        EXPECT_TRUE(OpenDocument(doc));
+        EXPECT_EQ(office.openedWith(), office.dir.filePath(QStringLiteral("soffice")) + u' ' + doc);
     }
     EXPECT_FALSE(OpenDocument(docs.filePath(QStringLiteral("fehlt.doc"))));
 }

@@ -339,8 +339,10 @@ TEST_F(Parametertest, RechtsklickBenenntEineBelegungsartUm)
     klick(art2, Qt::RightButton);
     const auto& frage = antworten->shown().last();
     EXPECT_EQ(frage.caption, std::optional<QString>("Neuer Belegungstyp"));
-    EXPECT_TRUE(frage.text.startsWith("Bitte geben Sie eine Bezeichnung an:\rDie Bezeichnungen 'eins'"));
-    EXPECT_EQ(frage.text.count(u'\r'), 3);
+    // Lines the box breaks: line feeds, no carriage returns.
+    EXPECT_TRUE(frage.text.startsWith("Bitte geben Sie eine Bezeichnung an:\nDie Bezeichnungen 'eins'"));
+    EXPECT_EQ(frage.text.count(u'\n'), 3);
+    EXPECT_EQ(frage.text.count(u'\r'), 0);
     ASSERT_TRUE(frage.position.has_value());
     EXPECT_EQ(art2->text(), "Doppelzimmer");
     EXPECT_EQ(text(QStringLiteral("SELECT F3 FROM tblParameter WHERE Satz = 'Belegungsarten'")), "Doppelzimmer");

@@ -9,12 +9,16 @@
 #include "common/frmDatenbank.h"
 #include "common/frmMaskeAufbauen.h"
 #include "plan/frmMain.h"
+#include "tabwandel/Tabwandel.h"
+#include "tabwandel/Updatelauf.h"
+#include "tabwandel/clsTabFelder.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "tests/support/TestAnswers.h"
 #include "platform/Captions.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -695,6 +699,27 @@ TEST_F(DatenbankDialogTest, NameDerInstanz)
     }
 }
 
+// At the first start the name is chosen before the links exist: nothing
+// is said, and saving the paths writes it.
+TEST_F(DatenbankDialogTest, NameVorDenVerknuepfungen)
+{
+    ASSERT_FALSE(VerknuepfungenPruefen());
+    frmDatenbank dlg;
+    TestAnswers answers;
+    answers.replyInput(QStringLiteral("Haus am Hang"));
+    dlg.cmdName_Click();
+    EXPECT_EQ(answers.shown().size(), 1) << answers.shownTexts().join(u'|').toStdString();
+    dlg.txtDatenbankAktuell->setText(datei("Kalvora.mdb"));
+    dlg.txtZentrale->setText(datei("Zentral.mdb"));
+    dlg.cmdSchliessen_Click();
+    EXPECT_EQ(answers.shown().size(), 1) << answers.shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(Prog().Programmtitel, "Haus am Hang");
+    auto lokal = db::Workspace::instance().openLinkDatabase(LokalDBPfad(), databasePassword());
+    EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("titel")})
+                  .toString(),
+              "Haus am Hang");
+}
+
 // Cancel ends the program only at start with links that do not work.
 TEST_F(DatenbankDialogTest, Abbrechen)
 {
@@ -902,6 +927,12 @@ protected:
         qputenv("XDG_CONFIG_HOME", alteKonfiguration);
     }
 
+    static QByteArray dateiinhalt(const QString& pfad)
+    {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     static void nurLesen(const QString& pfad)
     {
         QFile::setPermissions(pfad, QFileInfo(pfad).isDir()
@@ -988,14 +1019,74 @@ TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
 
     setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
     setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
-    TestAnswers answers;
-    pfadeDialogBeenden(answers);
-    EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
-    ASSERT_EQ(answers.shown().size(), 2);
-    EXPECT_TRUE(answers.shown()[0].text.contains(datei("Kalvora.mdb") + QStringLiteral("' ist schreibgeschützt")))
-        << answers.shown()[0].text.toStdString();
-    EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+    const QByteArray inhalt = dateiinhalt(datei("Kalvora.mdb"));
+    // "Programm beenden", "Abbrechen" and closing the window all end the
+    // start there: the stored links still lead to the read-only file.
+    const std::function<void(QDialog&)> wege[] = {
+        [](QDialog& d) { qobject_cast<frmDatenbank*>(&d)->cmdEnde_Click(); },
+        [](QDialog& d) { qobject_cast<frmDatenbank*>(&d)->cmdAbbrechen_Click(); },
+        [](QDialog& d) { d.reject(); },
+    };
+    for (const auto& weg : wege) {
+        TestAnswers answers;
+        answers.replyDialog(
+            [&weg](QDialog& d) {
+                weg(d);
+                return int(QDialog::Rejected);
+            },
+            QStringLiteral("frmDatenbank"));
+        EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
+        ASSERT_EQ(answers.shown().size(), 2);
+        EXPECT_TRUE(answers.shown()[0].text.contains(datei("Kalvora.mdb") + QStringLiteral("' ist schreibgeschützt")))
+            << answers.shown()[0].text.toStdString();
+        EXPECT_TRUE(Prog().Programmende);
+        EXPECT_EQ(geladen, 0);
+        EXPECT_EQ(wert(QStringLiteral("Pfad")), datei("Kalvora.mdb"));
+        db::Workspace::instance().closeAll();
+        EXPECT_EQ(dateiinhalt(datei("Kalvora.mdb")), inhalt);
+    }
+
+    // A write through the open links fails instead of changing the file,
+    // also for root.
+    {
+        auto lokal = db::Workspace::instance().openLinkDatabase(programFolder() + QStringLiteral("/Lokal.mdb"),
+                                                                databasePassword());
+        EXPECT_THROW(lokal->execute(QStringLiteral("INSERT INTO tblTarife (Tarif) VALUES ('neu')")), db::DbError);
+        auto haupt = db::Workspace::instance().openDatabase(datei("Kalvora.mdb"), databasePassword());
+        EXPECT_THROW(haupt->execute(QStringLiteral("INSERT INTO tblTarife (Tarif) VALUES ('neu')")), db::DbError);
+        db::Workspace::instance().closeAll();
+        EXPECT_EQ(dateiinhalt(datei("Kalvora.mdb")), inhalt);
+    }
     QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
+}
+
+// Tabwandel names a read-only central file and changes nothing, also when
+// run by root.
+TEST_P(SchreibschutzTest, TabwandelLaesstSchreibgeschuetzteDateiUnveraendert)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    hauptAnlegen(datei("Kalvora.mdb"));
+    lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
+    setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
+    setze(QStringLiteral("LokalDB"), programFolder() + QStringLiteral("/Lokal.mdb"));
+    nurLesen(datei("Zentral.mdb"));
+    const QByteArray inhalt = dateiinhalt(datei("Zentral.mdb"));
+    tabwandel::Tw() = tabwandel::Zustand{};
+    tabwandel::PfadeLesen(0);
+    tabwandel::EigeneSchrittliste() = false;
+    tabwandel::clsTabFelder tf;
+    {
+        TestAnswers answers;
+        tabwandel::UpdateLauf(tf, false);
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown()[0].text.startsWith(
+            QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(datei("Zentral.mdb"))))
+            << answers.shown()[0].text.toStdString();
+    }
+    db::Workspace::instance().closeAll();
+    EXPECT_EQ(dateiinhalt(datei("Zentral.mdb")), inhalt);
+    QFile::setPermissions(datei("Zentral.mdb"), QFileDevice::Permissions(0x6600));
 }
 
 // After a move, the new main file or its folder cannot be written: named

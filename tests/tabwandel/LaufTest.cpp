@@ -495,6 +495,21 @@ TEST_F(AlterSatzLauf, GanzerLaufUndZweiterLauf)
     EXPECT_EQ(zahlungen(), QStringList({"1|1", "1|1", "2|3", "3|4", "|<Null>"}));
 }
 
+// After a restore the settings may hold no sample path: the run takes the
+// sample database of the program folder, as Kalvora does, and completes.
+TEST_F(AlterSatzLauf, OhneBeispielPfadDieBeispieldatenbankDesProgrammordners)
+{
+    DeleteSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection),
+                  QStringLiteral("BeispielPfad"));
+    TestAnswers antworten;
+    auto f = TabwandelStarten(QStringLiteral("KeinWord"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Tw().PfadBeispiel, pfade.sample);
+    EXPECT_EQ(antworten.shownTexts(), QStringList({"Alle Tabellen und Felder wurden angelegt."}));
+    const QStringList log = logzeilen();
+    EXPECT_TRUE(log.contains(pfade.sample)) << log.join(u'\n').toStdString();
+}
+
 TEST_F(AlterSatzLauf, InstallEndetNachDenSchemalisten)
 {
     TestAnswers antworten;

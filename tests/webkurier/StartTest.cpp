@@ -268,7 +268,9 @@ TEST_F(WebkurierStart, MenuesOeffnenHilfeHandbuchErsteSchritte)
                                       ordner + QStringLiteral("/index.html"), handbuch.fileName(),
                                       handbuch.fileName(), handbuch.fileName()}));
     const QString pdf = QStringLiteral("Das Handbuch benötigt ein Programm zum Anzeigen von PDF-Dateien.");
-    EXPECT_EQ(antworten.shownTexts(), (QStringList{kUnvollstaendig, pdf, pdf}));
+    EXPECT_EQ(antworten.shownTexts(),
+              (QStringList{kUnvollstaendig, pdf,
+                           pdf + QStringLiteral(" Es liegt unter %1.").arg(handbuch.fileName())}));
     EXPECT_EQ(antworten.shown().at(1).style.icon, MsgIcon::Exclamation);
 
     // "Webkurier &Beenden" closes the window and ends the program.

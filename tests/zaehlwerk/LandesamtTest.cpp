@@ -117,7 +117,21 @@ TEST_F(Landesamt, GoldeneDateiMaerz2005)
     const QByteArray rtf = kopie.readAll();
     EXPECT_TRUE(rtf.contains("M\\u228\\'e4rz")) << rtf.left(400).toStdString();
     EXPECT_TRUE(rtf.contains("Gesamt"));
-    kopie.remove();
+    // The title heads every page, once, however many rows there are.
+    EXPECT_EQ(rtf.count("{\\header"), 1);
+    EXPECT_TRUE(rtf.contains("\\b Beherbergungsstatistik f\\'fcr das statistische Landesamt\\par}"));
+    // Guests' data: the copy and its folder are the user's alone, and a
+    // second report replaces the first copy instead of adding one.
+    const auto rechte = [](const QString& pfad) { return QFile::permissions(pfad) & QFileDevice::Permissions(0x7077); };
+    EXPECT_EQ(rechte(gezeigt), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(rechte(QFileInfo(gezeigt).absolutePath()),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    f->cmdDrucken_Click();
+    ASSERT_EQ(ausgabe.shown().size(), 2);
+    EXPECT_NE(ausgabe.shown().at(1), gezeigt);
+    EXPECT_FALSE(QFile::exists(gezeigt));
+    EXPECT_EQ(QDir(QFileInfo(gezeigt).absolutePath()).entryList({QStringLiteral("landamt*")}, QDir::Files).size(), 1);
+    QFile::remove(ausgabe.shown().at(1));
 }
 
 TEST_F(Landesamt, LeereLaendertabelleGibtDreiZeilen)
