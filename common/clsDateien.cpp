@@ -197,11 +197,6 @@ bool clsDateien::OrdnerAnlegen(const QString& sPfadUndOrdner, const QString& SOr
     }
 }
 
-bool clsDateien::DateiVorhandenApi(const QString& sDatenPfad, const QString& sDateiName)
-{
-    return DateiExistiert(sDatenPfad + sDateiName);
-}
-
 bool clsDateien::ALleDBsVorhanden(const QString& sPfad)
 {
     const QDir ordner(sPfad);

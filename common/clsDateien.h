@@ -65,10 +65,6 @@ public:
     // cannot be made is reported. True when it exists.
     bool OrdnerAnlegen(const QString& sPfadUndOrdner, const QString& SOrdner);
 
-    // True when a file or folder matches sDatenPfad + sDateiName (wildcards
-    // * and ? in the name).
-    bool DateiVorhandenApi(const QString& sDatenPfad, const QString& sDateiName);
-
     // True when the folder (no final "/") is a complete database backup: it
     // holds the instance's main and central database files (DBNameBelegung,
     // DBNameZentral; letter case ignored).

@@ -65,7 +65,7 @@ struct Reservierungsbezug {
 
 class Rasterbau {
 public:
-    Rasterbau(db::Database& d, qint32 adresse) : m_d(d), m_adresse(adresse) {}
+    explicit Rasterbau(qint32 adresse) : m_adresse(adresse) {}
 
     Reservierungsbezug Reservierungszeile(const db::Recordset& rs, bool hinzufuegen)
     {
@@ -162,7 +162,6 @@ public:
     Postenliste liste;
 
 private:
-    db::Database& m_d;
     qint32 m_adresse;
     QHash<QDate, QString> m_standard;  // the standard rate's text by departure day
 };
@@ -184,7 +183,7 @@ const QString kPostenOrdnung = QStringLiteral(" ORDER BY tbRePosten.IST_Belegung
 Postenliste PostenLesen(qint32 IDBelegung, bool Ist_Angebot, qint32 IDAdresse, bool NurEinzel)
 {
     db::Database& d = Arbeitsdatenbank();
-    Rasterbau bau(d, IDAdresse);
+    Rasterbau bau(IDAdresse);
     const qint32 block = NurEinzel ? 0 : BlockbuchungVonBelegung(IDBelegung);
     const qint32 angebot = Prog().RechnungGlobal ? Prog().RechnungGlobal->AngebotsID : 100;
     const QString ohneAngebote = Ist_Angebot ? QString() : QStringLiteral(" AND tblBelegung.Belegungsart <> ?");

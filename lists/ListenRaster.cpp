@@ -289,12 +289,6 @@ void ListenRaster::setCellBackColor(const QColor& farbe)
     setPalette(p);
 }
 
-int ListenRaster::RowAt(const QPoint& p) const
-{
-    const int r = rowAt(p.y());
-    return r < 0 ? -1 : r + 2;
-}
-
 void ListenRaster::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::RightButton) {

@@ -49,8 +49,6 @@ public:
     int Col() const { return m_col; }
     // Moves the current cell (any row 0 .. Rows() - 1, column 0 .. 31); a
     // data cell is selected, a cell of the fixed rows only remembered.
-    void setRow(int r) { setZelle(r, m_col); }
-    void setCol(int c) { setZelle(m_row, c); }
     void setZelle(int r, int c);
     // Rows of the grid: the two fixed rows and the reservations.
     int Rows() const;
@@ -72,9 +70,6 @@ public:
     // Back colour of the current data cell (the mark, or white).
     QColor CellBackColor() const { return m_farbe; }
     void setCellBackColor(const QColor& farbe);
-
-    // The grid row at a point of the viewport, -1 outside the rows.
-    int RowAt(const QPoint& p) const;
 
 signals:
     // The current cell changed (by the user or by setZelle).

@@ -33,7 +33,6 @@ public:
     QPlainTextEdit* txtBemerkung = nullptr;
 
     void DatenuebergabeArtikel(qint32 key) { DatenUebergabe(key); }
-    void FlexgridFuellenArtikel(qint32 key) { FlexgridFuellen(key); }
 
     // Leaving the price: a number is shown as "1.250,00".
     bool txtPreis_Validate();

@@ -244,7 +244,7 @@ void frmCollision::subAktualisieren(int k)
                 if (index < liste.size())
                     liste[index].Zimmernummer = ZimmernummerVonNeueNummer(m_zeilen[index].cboBez->currentText());
             });
-            connect(z.chkLoeschen, &QCheckBox::clicked, this, [this, index](bool an) {
+            connect(z.chkLoeschen, &QCheckBox::clicked, this, [index](bool an) {
                 auto& liste = Prog().Ueberschneidungen;
                 if (index < liste.size())
                     liste[index].Warteposition = an;

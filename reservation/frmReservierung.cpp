@@ -519,7 +519,7 @@ void frmReservierung::MenuesAufbauen()
         m->setObjectName(QString::fromUtf8(n));
         return m;
     };
-    auto eintrag = [this](QMenu* m, const char* n, const QString& text) {
+    auto eintrag = [](QMenu* m, const char* n, const QString& text) {
         QAction* a = m->addAction(text);
         a->setObjectName(QString::fromUtf8(n));
         return a;

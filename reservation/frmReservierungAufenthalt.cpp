@@ -157,8 +157,8 @@ void frmReservierung::AufenthaltVerbinden()
     }
 
     // Guests, children, ages, linen.
-    auto nichtLeer = [this](QLineEdit* feld, const QString& titel) {
-        return [this, feld, titel] {
+    auto nichtLeer = [](QLineEdit* feld, const QString& titel) {
+        return [feld, titel] {
             if (qint64(Val(feld->text())) != 0)
                 return true;
             MsgBox(kNichtLeer, MsgButtons::OK | MsgIcon::Exclamation, titel);

@@ -86,7 +86,7 @@ constexpr int kKeinDatensatz = 3021;
 inline void Platz(QWidget* w, int l, int t, int b, int h)
 {
     w->setProperty(kEntwurf, QRect(l, t, b, h));
-    w->setGeometry(twipsToPixelsX(l), twipsToPixelsY(t), twipsToPixelsX(b), twipsToPixelsY(h));
+    w->setGeometry(Twips(l, t, b, h));
 }
 
 inline void FarbeSetzen(QWidget* w, qint32 bgr)

@@ -16,7 +16,7 @@ frmZimmerauswahl::frmZimmerauswahl(frmReservierung* editor) : QDialog(editor), m
     setWindowTitle(QStringLiteral("Zimmerauswahl"));
     setFont(windowsFont(QStringLiteral("MS Sans Serif"), 8.25));
     auto platz = [](QWidget* w, int l, int t, int b, int h) {
-        w->setGeometry(twipsToPixelsX(l), twipsToPixelsY(t), twipsToPixelsX(b), twipsToPixelsY(h));
+        w->setGeometry(Twips(l, t, b, h));
     };
     Frame1 = new QGroupBox(QStringLiteral("Zimmerauswahl aus"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

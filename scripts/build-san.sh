@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh sanitize
 # ccache, when installed, makes a second build of unchanged sources cheap.
 launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# In CI a compiler warning is an error, so no new one lands.
+werror=(-DKV_WERROR=OFF)
+[ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" \
+      -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
 cmake --build build-san -j"${KV_JOBS:-$(nproc)}"

@@ -16,8 +16,11 @@ else
 fi
 # ccache, when installed, makes a second build of unchanged sources cheap.
 launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" >/dev/null
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# In CI a compiler warning is an error, so no new one lands.
+werror=(-DKV_WERROR=OFF)
+[ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -40,7 +40,6 @@ public:
     // The run's schema operations (one instance for the whole program).
     clsTabFelder& TabFelder();
     // True while a run is under way.
-    bool laeuft() const { return m_laeuft; }
     // True once the program was ended (the run's end for "Install", or the
     // window closed mid-run).
     bool beendet() const { return m_beendet; }

@@ -14,16 +14,6 @@
 
 namespace kv {
 
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
-
-QRect Twips(const QRect& r)
-{
-    return Twips(r.x(), r.y(), r.width(), r.height());
-}
-
 void DialogEinrichten(QDialog& dialog, const char* name, const QString& titel, int breite, int hoehe)
 {
     dialog.setObjectName(QLatin1String(name));

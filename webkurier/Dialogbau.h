@@ -3,6 +3,8 @@
 // placement in twips, a dialog's frame (title, fixed size, the program's
 // font), labels, text fields and buttons by name, the colour swatches with
 // the colour dialog, and the delivered pages a help button opens.
+#include "platform/Twips.h"
+
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -14,10 +16,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace kv {
-
-// A design rectangle in twips, in pixels.
-QRect Twips(int links, int oben, int breite, int hoehe);
-QRect Twips(const QRect& r);
 
 // A fixed-size dialog with a title and the close button, in the program's
 // font; its size in twips.

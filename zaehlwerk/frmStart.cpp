@@ -18,11 +18,6 @@ namespace kv {
 
 namespace {
 
-QRect Twips(int links, int oben, int breite, int hoehe)
-{
-    return QRect(twipsToPixelsX(links), twipsToPixelsY(oben), twipsToPixelsX(breite), twipsToPixelsY(hoehe));
-}
-
 // A button whose caption wraps onto a second line when it is wider than the
 // button, as the first menu button's long caption does.
 class UmbruchKnopf : public QPushButton {

@@ -96,7 +96,6 @@ public:
     void moveFirst() { m_pos = 0; }
     int recordCount() const { return int(m_rows.size()); }
     int fieldCount() const { return int(m_columns.size()); }
-    QString fieldName(int i) const { return m_columns.value(i); }
     bool hasField(const QString& name) const;
     // Fields of the current row by name (case-blind, "tbl.Feld" or "Feld")
     // or by position. Reading past the end throws DbError.

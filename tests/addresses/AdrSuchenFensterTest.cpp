@@ -273,7 +273,7 @@ TEST_F(AdrSuchen, DefaultsStoredAndEscapeCloses)
 
 TEST_F(AdrSuchen, ChangedWidthsSurviveSearchesAndOpenings)
 {
-    const auto breitenzeilen = [this] {
+    const auto breitenzeilen = [] {
         return kv::db::Workspace::instance()
             .openDatabase(pfade.sample, kennwort)
             ->scalar(QStringLiteral("SELECT COUNT(*) FROM tbSpaltenbreiten"))
