@@ -193,6 +193,8 @@ QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs)
             return gehalten;
         QThread::msleep(100);
     }
+}
+
 QString SchreibschutzText(const QString& Pfad)
 {
     const QFileInfo datei(Pfad);
