@@ -19,6 +19,7 @@
 #include "platform/Captions.h"
 #include "platform/Twips.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -200,6 +201,9 @@ void frmRechnungPo::Aufbauen()
     cboZahlart = new ZahlartAuswahl(ZahlartAuswahl::Fenster::Rechnung, frRechnung);
     cboZahlart->setProperty("Tag", tab0);
     txtReNummer_Eigen = feld("txtReNummer_Eigen", frRechnung, tab0);
+    // Room for a whole number with its prefix and year ("RE- 0002 2026").
+    txtReNummer_Eigen->setMinimumWidth(txtReNummer_Eigen->fontMetrics().horizontalAdvance(QStringLiteral("RE- 00000 0000"))
+                                       + 16);
     cboRabatt = combo("cboRabatt", frRechnung);
     cboRabatt->setProperty("Tag", tab0);
     cboRabatt->addItems({QStringLiteral("Betrag"), QStringLiteral("Prozent")});
@@ -677,9 +681,13 @@ void frmRechnungPo::SpaltenbreitenSetzen()
     for (int i = 0; i < kPostenSpalten; ++i) {
         const int breite = i <= 2 ? 0 : b[std::size_t(i)];
         ctrPosten->setColumnHidden(i, breite <= 0);
-        if (breite > 0)
-            ctrPosten->setColumnWidth(i, gespeichert ? twipsToPixelsX(breite)
-                                                     : ColumnWidthAtLeastHeader(*ctrPosten, i, twipsToPixelsX(breite)));
+        if (breite <= 0)
+            continue;
+        int pixel = gespeichert ? twipsToPixelsX(breite) : ColumnWidthAtLeastHeader(*ctrPosten, i, twipsToPixelsX(breite));
+        // The date columns show a whole date at the font in use.
+        if (!gespeichert && (i == 6 || i == 7))
+            pixel = std::max(pixel, ctrPosten->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 14);
+        ctrPosten->setColumnWidth(i, pixel);
     }
 }
 

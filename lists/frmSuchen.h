@@ -58,6 +58,8 @@ public:
     void SpaltenBeschriftung();
     void Spaltenbreiten();
     void UeberschriftenEinrichten();
+    // The standard width of a column, widened to show its caption whole.
+    int Vorgabebreite(int Spalte) const;
 
     // The reservation list opened on the departures of a day (the plan's
     // "Suche nach Abreisedatum"); false when that day has none: "Keine Daten

@@ -3,12 +3,16 @@
 // grid handlers that follow the current cell.
 #include "lists/frmSuchen.h"
 
+#include <QHeaderView>
+#include <algorithm>
+
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
 #include "platform/Messages.h"
+#include "platform/Twips.h"
 
 namespace kv {
 
@@ -154,7 +158,8 @@ void frmSuchen::UeberschriftenEinrichten()
     g->setTextMatrix(1, 0, QStringLiteral("Filter"));
     for (int k = 1; k <= SichtbareSpalten; ++k) {
         g->setTextMatrix(0, k, Titelliste.value(k - 1));
-        g->setColWidth(k, Breitenliste.value(k - 1, Standardspaltenbreite));
+        const int breite = Breitenliste.value(k - 1, Standardspaltenbreite);
+        g->setColWidth(k, breite == Standardspaltenbreite ? Vorgabebreite(k) : breite);
     }
     for (int k = SpalteID; k <= SpalteBisSchluessel; ++k)
         g->setColWidth(k, 0);
@@ -183,11 +188,21 @@ void frmSuchen::SpalteAusblenden()
     MSFlexSuchen->setColWidth(MSFlexSuchen->Col(), 0);
 }
 
+int frmSuchen::Vorgabebreite(int Spalte) const
+{
+    // A column of the standard width shows its caption whole at the font
+    // in use (cell padding and border included).
+    const int text = MSFlexSuchen->horizontalHeader()->fontMetrics().horizontalAdvance(
+                         MSFlexSuchen->TextMatrix(0, Spalte))
+                     + 10;
+    return std::max(Standardspaltenbreite, pixelsToTwipsX(text));
+}
+
 void frmSuchen::AlleSpaltenEinblenden()
 {
     for (int k = 1; k <= SichtbareSpalten; ++k)
         if (MSFlexSuchen->ColWidth(k) == 0)
-            MSFlexSuchen->setColWidth(k, Standardspaltenbreite);
+            MSFlexSuchen->setColWidth(k, Vorgabebreite(k));
 }
 
 void frmSuchen::LayoutSpeichern()

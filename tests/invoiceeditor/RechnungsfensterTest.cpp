@@ -245,6 +245,12 @@ TEST_F(Rechnungsfenster, Spaltenbreiten)
     for (int c : {0, 1, 2})
         EXPECT_TRUE(f->ctrPosten->isColumnHidden(c));
     EXPECT_NEAR(pixelsToTwipsX(f->ctrPosten->columnWidth(10)), 2000, 20);
+    // Whole dates and a whole number with prefix and year at the default font.
+    const QFontMetrics fm = f->ctrPosten->fontMetrics();
+    for (int c : {6, 7})
+        EXPECT_GE(f->ctrPosten->columnWidth(c), fm.horizontalAdvance(QStringLiteral("15.12.2025")) + 10) << c;
+    EXPECT_GE(f->txtReNummer_Eigen->minimumWidth(),
+              f->txtReNummer_Eigen->fontMetrics().horizontalAdvance(QStringLiteral("RE- 0002 2026")) + 10);
 
     f->ctrPosten->setColumnWidth(10, twipsToPixelsX(3000));
     f->mnuSpalten_Click();

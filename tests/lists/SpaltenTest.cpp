@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include "platform/Twips.h"
+
 using namespace kv;
 using kvtest::Listenfixture;
 
@@ -25,8 +27,11 @@ TEST_F(Listenspalten, FehlendeZeilenEntstehenMitDenVorgaben)
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmer");
     for (int k = 1; k <= 28; ++k) {
         EXPECT_EQ(feld(QStringLiteral("Spaltenbreiten"), k).toString(), "1200") << k;
-        EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 1200) << k;
+        // Shown at least that wide; wider where the caption needs it.
+        EXPECT_GE(f->MSFlexSuchen->ColWidth(k), 1200) << k;
     }
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+    EXPECT_GT(f->MSFlexSuchen->ColWidth(2), 1200);
     for (int k = 29; k <= 31; ++k)
         EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 0);
     EXPECT_EQ(f->MSFlexSuchen->ColWidth(0), 800);
@@ -51,7 +56,7 @@ TEST_F(Listenspalten, VeralteteZeileWirdErsetztNullBleibtLeer)
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 5), "Frühstück");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE Satz = 'Spaltenbeschriftung'")).toInt(), 1);
     EXPECT_EQ(f->MSFlexSuchen->ColWidth(1), 700);
-    EXPECT_EQ(f->MSFlexSuchen->ColWidth(2), 1200);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(4), 1200);
 
     // A row without "name" in F5/F6 stays; a Null field is an empty caption.
     kvtest::parameterZeile(db(), QStringLiteral("Spaltenbeschriftung"),
@@ -122,6 +127,21 @@ TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
     db().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Spaltenbreiten'"));
     f->LayoutSpeichern();
     EXPECT_EQ(antworten->shown().size(), 1);
+}
+
+// At the default font the standard layout shows every caption whole
+// ("Reservierungsnummer", the rooms' caption ...).
+TEST_F(Listenspalten, UeberschriftenSindGanz)
+{
+    auto f = laden();
+    const QFontMetrics fm = f->MSFlexSuchen->horizontalHeader()->fontMetrics();
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        const QString titel = f->MSFlexSuchen->TextMatrix(0, k);
+        const int breite = f->MSFlexSuchen->ColWidth(k);
+        if (breite == 0)
+            continue;
+        EXPECT_LE(fm.horizontalAdvance(titel) + 6, twipsToPixelsX(breite)) << k << " " << titel.toStdString();
+    }
 }
 
 TEST_F(Listenspalten, SortierenNachDatumUndZahlenAlsZahlen)
