@@ -42,6 +42,9 @@ void execRaw(sqlite3* db, const QString& sql);
 // salt, or the derivation found not to agree with the engine's): the
 // password is then handed over as it is.
 QByteArray derivedKey(const QString& path, const QByteArray& password);
+// The engine's key derivation itself (PBKDF2-HMAC-SHA1, 64,000 rounds, 32
+// bytes) in the raw key form "x'<hex>'".
+QByteArray pbkdf2Key(const QByteArray& password, const QByteArray& salt);
 // How an open with a key from derivedKey() went: it opened the file (the
 // derivation agrees with the engine's); the file refused it (the key is
 // dropped; true when the caller should try the password itself, as long as

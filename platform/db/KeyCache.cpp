@@ -16,8 +16,14 @@
 #include <QFile>
 #include <QMutex>
 #include <QSet>
+// The SHA-1 primitives: their hash states copy as plain structures, which
+// the derivation's 64,000 rounds need (the digest interface allocates).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <thread>
 #include <vector>
@@ -71,19 +77,77 @@ QByteArray entryFor(const QByteArray& salt, const QByteArray& password)
     return salt + QCryptographicHash::hash(password, QCryptographicHash::Sha256);
 }
 
-// The engine's derivation; empty when it failed. Needs no lock: it reads
-// and writes nothing shared.
-QByteArray derive(const QByteArray& salt, const QByteArray& password)
+} // namespace
+
+QByteArray pbkdf2Key(const QByteArray& password, const QByteArray& salt)
 {
+    // PBKDF2 with HMAC-SHA1, as the engine derives (two blocks of 20 bytes
+    // for its 32). The hash states after the key's inner and outer pad are
+    // taken once and copied for every round: a round is two compressions,
+    // nothing allocated.
+    constexpr int kBlock = 64;
+    constexpr int kHash = SHA_DIGEST_LENGTH;
+    unsigned char k[kBlock] = {};
+    if (password.size() > kBlock)
+        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), std::size_t(password.size()), k);
+    else
+        std::memcpy(k, password.constData(), std::size_t(password.size()));
+    unsigned char pad[kBlock];
+    SHA_CTX innen, aussen, c;
+    for (int i = 0; i < kBlock; ++i)
+        pad[i] = k[i] ^ 0x36;
+    SHA1_Init(&innen);
+    SHA1_Update(&innen, pad, kBlock);
+    for (int i = 0; i < kBlock; ++i)
+        pad[i] = k[i] ^ 0x5c;
+    SHA1_Init(&aussen);
+    SHA1_Update(&aussen, pad, kBlock);
+
     unsigned char key[kKeyBytes];
-    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes, kRounds,
-                          EVP_sha1(), kKeyBytes, key)
-        != 1)
-        return {};
+    unsigned char u[kHash];
+    unsigned char t[kHash];
+    for (int block = 1, fertig = 0; fertig < kKeyBytes; ++block) {
+        const unsigned char nummer[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                                         static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+        c = innen;
+        SHA1_Update(&c, salt.constData(), std::size_t(salt.size()));
+        SHA1_Update(&c, nummer, sizeof nummer);
+        SHA1_Final(u, &c);
+        c = aussen;
+        SHA1_Update(&c, u, kHash);
+        SHA1_Final(u, &c);
+        std::memcpy(t, u, kHash);
+        for (int runde = 1; runde < kRounds; ++runde) {
+            c = innen;
+            SHA1_Update(&c, u, kHash);
+            SHA1_Final(u, &c);
+            c = aussen;
+            SHA1_Update(&c, u, kHash);
+            SHA1_Final(u, &c);
+            for (int i = 0; i < kHash; ++i)
+                t[i] ^= u[i];
+        }
+        const int n = std::min(kHash, kKeyBytes - fertig);
+        std::memcpy(key + fertig, t, std::size_t(n));
+        fertig += n;
+    }
     QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
     OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(k, sizeof k);
+    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(t, sizeof t);
+    OPENSSL_cleanse(&innen, sizeof innen);
+    OPENSSL_cleanse(&aussen, sizeof aussen);
+    OPENSSL_cleanse(&c, sizeof c);
     return raw;
+}
+
+namespace {
+
+QByteArray derive(const QByteArray& salt, const QByteArray& password)
+{
+    return pbkdf2Key(password, salt);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <unistd.h>
@@ -388,6 +389,24 @@ TEST_F(Transaktion, SchluesselImVorausNebeneinanderAbgeleitet)
     deriveKeysAhead({d.zentral}, "falsch");
     EXPECT_EQ(ws.probe(d.zentral, "falsch", "tbNeu"), OpenStatus::CannotOpen);
     EXPECT_EQ(ws.probe(d.zentral, kPw, "tbNeu"), OpenStatus::Ok);
+}
+
+// The derivation gives the engine's key: the same bytes as OpenSSL's PBKDF2
+// for passwords shorter than, as long as and longer than a hash block.
+TEST(Schluesselableitung, GleichDerPbkdf2VonOpenSsl)
+{
+    const QByteArray salz = QByteArray::fromHex("00ff10203040506070809aabbccddeef");
+    for (const QByteArray& kennwort : {QByteArray("k"), QStringLiteral("Kennwört-ß").toUtf8(), QByteArray(64, 'x'),
+                                       QByteArray(65, 'y'), QByteArray(200, '\x01')}) {
+        unsigned char erwartet[32];
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(kennwort.constData(), int(kennwort.size()),
+                                    reinterpret_cast<const unsigned char*>(salz.constData()), int(salz.size()), 64000,
+                                    EVP_sha1(), 32, erwartet),
+                  1);
+        EXPECT_EQ(pbkdf2Key(kennwort, salz),
+                  "x'" + QByteArray(reinterpret_cast<const char*>(erwartet), 32).toHex() + "'")
+            << kennwort.size();
+    }
 }
 
 // How many descriptors of this process point at the file.
