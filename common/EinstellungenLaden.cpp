@@ -16,6 +16,8 @@
 #include "platform/Settings.h"
 #include <QFileInfo>
 
+#include <limits>
+
 namespace kv {
 
 namespace {
@@ -45,10 +47,11 @@ bool einstellungenLaden();
 
 // Payment terms: days up to what the Integer column holds.
 constexpr int kZahlungszielTageHoechstens = 32767;
-// The plan's days and row height within what the settings dialog offers.
-constexpr int kPlanTageHoechstens = 366;
-constexpr int kKastenhoeheKleinste = 290;
-constexpr int kKastenhoeheGroesste = 420;
+// The plan's room count, days, rooms shown and row height: the main window
+// cuts large values back to what the screen holds; a value that is no
+// number, or none the plan can draw (0 rooms, a row of no height), is not
+// used.
+constexpr int kGanzzahlHoechstens = std::numeric_limits<int>::max();
 
 void zahlungszieleLesen()
 {
@@ -422,7 +425,8 @@ bool einstellungenLaden()
 
     // No room count yet is the first run of this database.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
-        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGrenzeZimmer.Groesste,
+        // More rooms than the plan shows are cut back by the main window.
+        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGanzzahlHoechstens,
                                          kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
     } else {
         switch (ersterLauf()) {
@@ -439,7 +443,7 @@ bool einstellungenLaden()
     // row height.
     p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
-        p.PlanTage = ZahlOderVorgabe(QStringLiteral("Tage darstellen"), 0, kPlanTageHoechstens, 0,
+        p.PlanTage = ZahlOderVorgabe(QStringLiteral("Tage darstellen"), 0, kGanzzahlHoechstens, 0,
                                      [&] { return FuehrendeZahl(feld(*z, 1)); });
         // 0 (none stored yet) becomes Monday where the weekday is used.
         p.MarkierterWochentag = ZahlOderVorgabe(QStringLiteral("Jeden … markieren"), 0, 7, 2,
@@ -451,10 +455,10 @@ bool einstellungenLaden()
     p.Kastenhoehe = 320;
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("Räumlichkeiten"))) {
         if (!leer(feld(*z, 2)))
-            p.ZimmerSichtbar = ZahlOderVorgabe(kGrenzeDarstellen.Name(), 0, kGrenzeDarstellen.Groesste,
+            p.ZimmerSichtbar = ZahlOderVorgabe(kGrenzeDarstellen.Name(), 0, kGanzzahlHoechstens,
                                                kGrenzeDarstellen.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 2)); });
         if (!leer(feld(*z, 3)))
-            p.Kastenhoehe = ZahlOderVorgabe(QStringLiteral("Höhe"), kKastenhoeheKleinste, kKastenhoeheGroesste, 320,
+            p.Kastenhoehe = ZahlOderVorgabe(QStringLiteral("Höhe"), 1, kGanzzahlHoechstens, 320,
                                             [&] { return FuehrendeZahl(feld(*z, 3)); });
     }
     if (p.ZimmerSichtbar > p.AnzahlZimmer)

@@ -164,7 +164,7 @@ void WaescheEinstellungenLaden()
         };
         auto mahlzeit = [&](const char* name, int vorgabe) {
             const db::Field f = feld(name);
-            return ZahlOderVorgabe(QStringLiteral("Vorgaben (Mahlzeiten)"), 0, 1, vorgabe,
+            return ZahlOderVorgabe(QStringLiteral("Vorgaben (Mahlzeiten)"), 0, 32767, vorgabe,
                                    [&] { return alsGanzzahl(f); });
         };
         w.Waesche1Name = TextOderLeer(QStringLiteral("Wäsche"), feld("F1"));

@@ -230,28 +230,27 @@ TEST_F(Einstellungen, WaescheStoredFieldsAndFailures)
     EXPECT_FALSE(w.ZahlstatusAnzeigen);
     EXPECT_TRUE(antworten.shown().isEmpty());
 
-    // An empty name: a message, and the values from there on stay as they were.
-    w.Waesche1Name = QStringLiteral("alt");
-    w.Waesche1Intervall = 99;
+    // Unusable values take their defaults and the rest is read on; the
+    // settings are named once, at the end of the settings load.
+    UnbrauchbareEinstellungenNehmen();
     setzen({QVariant(), QStringLiteral("5"), QStringLiteral("x"), QStringLiteral("5"),
             QStringLiteral("5"), QVariant(), QVariant(), QVariant(), QVariant()});
     WaescheEinstellungenLaden();
-    EXPECT_EQ(w.Waesche1Name, QStringLiteral("alt"));
-    EXPECT_EQ(w.Waesche1Intervall, 99);
-
-    // An interval that is not a number stops after the first name.
+    EXPECT_EQ(w.Waesche1Name, QString());
+    EXPECT_EQ(w.Waesche1Intervall, 5);
+    EXPECT_EQ(w.FruehstueckVorgabe, 5);
     setzen({QStringLiteral("Neu"), QStringLiteral("sieben"), QStringLiteral("x"),
-            QStringLiteral("5"), QStringLiteral("5"), QVariant(), QVariant(), QVariant(),
-            QVariant()});
+            QStringLiteral("400"), QStringLiteral("5"), QVariant(), QVariant(), QVariant(),
+            QStringLiteral("vielleicht")});
     WaescheEinstellungenLaden();
     EXPECT_EQ(w.Waesche1Name, QStringLiteral("Neu"));
-    EXPECT_EQ(w.Waesche1Intervall, 99);
-
-    ASSERT_EQ(antworten.shown().size(), 2);
-    for (const auto& meldung : antworten.shown()) {
-        EXPECT_EQ(meldung.style.icon, MsgIcon::Information);
-        EXPECT_EQ(meldung.caption, std::optional(QStringLiteral("Pension Test")));
-    }
+    EXPECT_EQ(w.Waesche1Intervall, 7);
+    EXPECT_EQ(w.Waesche2Intervall, 3);
+    EXPECT_TRUE(w.ZahlstatusAnzeigen);
+    EXPECT_EQ(UnbrauchbareEinstellungenNehmen(),
+              (QStringList{QStringLiteral("Wäsche"), QStringLiteral("Wechsel: alle … Tage"),
+                           QStringLiteral("Anzeige der Zahlungskontrolle")}));
+    EXPECT_TRUE(antworten.shown().isEmpty());
 }
 
 TEST_F(Einstellungen, DruckoptionenDefaultsOnEmptyDatabase)

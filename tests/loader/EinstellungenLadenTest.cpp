@@ -363,7 +363,7 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
     EXPECT_EQ(p.RechnungGlobal->AnzahlungvR, 0);
     EXPECT_DOUBLE_EQ(p.RechnungGlobal->AnzProzentvR, 0);
     EXPECT_EQ(p.AnzahlZimmer, 9);
-    EXPECT_EQ(p.PlanTage, 0);   // the plan then shows what fits
+    EXPECT_EQ(p.PlanTage, 0);   // the plan then shows what fits (a large count it cuts back itself)
     EXPECT_EQ(p.MarkierterWochentag, 2);
 
     // One message, each setting named once; nothing is rewritten.
