@@ -333,6 +333,11 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
         for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
             EXPECT_EQ(nachher.value(it.key()), it.value()) << it.key().toStdString() << "\n"
                                                           << server->protokoll().toStdString();
+        // Refused while the connection stands: what was sent is removed.
+        if (QLatin1String(f.modus).startsWith(QLatin1String("refuse:"))) {
+            for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
+                EXPECT_FALSE(it.key().endsWith(QStringLiteral(".neu"))) << it.key().toStdString();
+        }
         nachher.removeIf([](auto e) { return e.key().endsWith(QStringLiteral(".neu")); });
         EXPECT_EQ(nachher.keys().join(u' ').toStdString(), vorher.keys().join(u' ').toStdString());
     }
