@@ -109,7 +109,8 @@ bool HauptdokumentZeigen(const QString& hauptdokument, const QString& datenquell
     // earlier one is not taken for it.
     const QString name = QFileInfo(hauptdokument).completeBaseName();
     const QDir ablage(ziel);
-    for (const QString& alt : ablage.entryList({safeFileName(name) + QStringLiteral(" *.doc")}, QDir::Files))
+    for (const QString& alt : ablage.entryList({safeFileName(name) + QStringLiteral(".doc"), safeFileName(name) + QStringLiteral(" *.doc")},
+                                                  QDir::Files))
         QFile::remove(ablage.filePath(alt));
     const QString kopie =
         saveNewDocument(ziel, name + u' ' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")),

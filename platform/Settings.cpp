@@ -285,6 +285,16 @@ void checkReadable(const QString& path)
                               "Zeile; bis dahin wird die Datei nicht verändert.");
 }
 
+// Refuses, before anything is written, a file with a line the INI writer
+// would drop (neither comment, header nor entry).
+void checkWritable(const QString& path)
+{
+    if (!onlyKnownLines(fileContent(path)))
+        throw SettingsError("Die Einstellungsdatei \"" + path.toStdString()
+                            + "\" enthält eine Zeile, die weder Abschnitt, Eintrag noch Kommentar ist. Bitte "
+                              "korrigieren Sie die Datei; bis dahin wird sie nicht verändert.");
+}
+
 } // namespace
 
 QString settingsFilePath(const QString& app)
@@ -323,6 +333,7 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
     checkReadable(path);
     prepareFile(path);
     QSettings s(path, QSettings::IniFormat);
+    checkWritable(path);
     // The entry keeps the spelling it has in the file (a hand-written
     // "[Startup]" stays so); every other spelling of it goes.
     const QStringList groups = groupsNamed(s, section);
@@ -353,6 +364,7 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
         return;
     checkReadable(path);
     QSettings s(path, QSettings::IniFormat);
+    checkWritable(path);
     for (const QString& group : groupsNamed(s, section)) {
         if (key.isEmpty()) {
             s.remove(group);

@@ -136,6 +136,20 @@ TEST_F(SettingsTest, HandWrittenCommentsAreKept)
     EXPECT_EQ(modeOf(path), 0600);
     EXPECT_EQ(GetSetting(app, startup, QStringLiteral("LokalDB")), "/p/Lokal.mdb");
     EXPECT_EQ(GetSetting(app, startup, QStringLiteral("Pfad")), QString());
+
+    // A line that is neither comment, header nor entry would be dropped by a
+    // write: the write is refused and the file stays as it is.
+    const QByteArray fremd = "[Startup]\nZentral=/daten/Zentral.mdb\nvon Hand ohne Gleichheitszeichen\n";
+    {
+        QFile g(path);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(fremd);
+    }
+    EXPECT_THROW(SaveSetting(app, startup, QStringLiteral("Pfad"), QStringLiteral("/x")), SettingsError);
+    EXPECT_THROW(DeleteSetting(app, startup, QStringLiteral("Zentral")), SettingsError);
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), fremd);
 }
 
 TEST_F(SettingsTest, DeletingASectionRemovesAllItsValuesOnly)

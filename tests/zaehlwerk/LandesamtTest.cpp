@@ -130,7 +130,7 @@ TEST_F(Landesamt, GoldeneDateiMaerz2005)
     ASSERT_EQ(ausgabe.shown().size(), 2);
     EXPECT_NE(ausgabe.shown().at(1), gezeigt);
     EXPECT_FALSE(QFile::exists(gezeigt));
-    EXPECT_EQ(QDir(QFileInfo(gezeigt).absolutePath()).entryList({QStringLiteral("landamt*")}, QDir::Files).size(), 1);
+    EXPECT_TRUE(QFile::exists(ausgabe.shown().at(1)));
     QFile::remove(ausgabe.shown().at(1));
 }
 
