@@ -4,6 +4,8 @@
 #include "common/Startumgebung.h"
 #include "schema/KalvoraSchema.h"
 
+#include <QRegularExpression>
+
 namespace kv {
 
 namespace {
@@ -25,6 +27,22 @@ const QList<schema::SchemaObjectDef>& Objekte()
 bool Vorhanden(db::Database& d, const schema::SchemaObjectDef& o)
 {
     return d.schemaObjectSql(o.table, o.kind, o.name) == o.sql;
+}
+
+// Whether the file has every field of the table that the object's text names.
+bool SpaltenDa(db::Database& d, const schema::SchemaObjectDef& o)
+{
+    for (const db::TableDef& t : schema::tables(schema::DbFile::Central)) {
+        if (t.name.compare(o.table, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const db::FieldDef& f : t.fields) {
+            const QRegularExpression wort(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(f.name)),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+            if (wort.match(o.sql).hasMatch() && !d.fieldExists(o.table, f.name))
+                return false;
+        }
+    }
+    return true;
 }
 
 // Column, triggers and index in place, asked through any connection that
@@ -58,6 +76,11 @@ void AufenthaltsdauerEinrichten(db::Database& datei)
         datei.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
                           .arg(o.kind == QLatin1String("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
                                name.replace(u'"', QStringLiteral("\"\""))));
+        if (o.kind == QLatin1String("index") && !SpaltenDa(datei, o)) {
+            // A file older than a field the index names gets it once the
+            // update tool has added the field.
+            continue;
+        }
         datei.execute(o.sql);
         triggerFehlten = triggerFehlten || o.kind == QLatin1String("trigger");
     }

@@ -11,22 +11,33 @@ namespace {
 // to them.
 constexpr int kSeitenHoechstens = 64;
 constexpr int kBloeckeHoechstens = 16;
+// The record source's own order, which the index on arrival and departure
+// serves.
+const QString kIndexordnung = Listenabfrage().Ordnung;
 } // namespace
 
 ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
-    QList<qint32> erster = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Blockgroesse);
+    // In arrival order the engine reads the first rows through an index and
+    // stops; any other order sorts the whole result for every read, so that
+    // is read once, whole.
+    const bool nachIndex = Ordnung == kIndexordnung;
+    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, nachIndex ? Blockgroesse : -1);
     // A result that fits into the first block is counted by it.
-    const int anzahl = erster.size() < Blockgroesse ? int(erster.size()) : ListenAnzahl(*Datenbank, Abfrage);
+    const int anzahl =
+        !nachIndex || ids.size() < Blockgroesse ? int(ids.size()) : ListenAnzahl(*Datenbank, Abfrage);
+    QHash<int, QList<qint32>> bloecke;
+    for (int b = 0; b == 0 || b * Blockgroesse < ids.size(); ++b)
+        bloecke.insert(b, ids.mid(b * Blockgroesse, Blockgroesse));
     beginResetModel();
     m_db = Datenbank;
     m_abfrage = Abfrage;
     m_ordnung = Ordnung;
     m_anzahl = anzahl;
-    m_bloecke.clear();
-    m_bloecke.insert(0, std::move(erster));
+    m_alleGelesen = !nachIndex;
+    m_bloecke = std::move(bloecke);
     m_seiten.clear();
     m_fehlerGemeldet = false;
     endResetModel();
@@ -66,7 +77,7 @@ const QList<qint32>* ListenModell::Block(int block) const
 {
     auto it = m_bloecke.find(block);
     if (it == m_bloecke.end()) {
-        if (!m_db)
+        if (!m_db || m_alleGelesen)
             return nullptr;
         QList<qint32> ids;
         try {
@@ -88,6 +99,13 @@ const QList<qint32>* ListenModell::Block(int block) const
 
 QList<qint32> ListenModell::IDs() const
 {
+    if (m_alleGelesen) {
+        QList<qint32> ids;
+        ids.reserve(m_anzahl);
+        for (int b = 0; m_bloecke.contains(b); ++b)
+            ids += m_bloecke.value(b);
+        return ids;
+    }
     const QList<qint32> erster = m_bloecke.value(0);
     if (!m_db || erster.size() >= m_anzahl)
         return erster;
@@ -111,7 +129,7 @@ int ListenModell::ZeileVon(qint32 ID_) const
         if (i >= 0)
             return it.key() * Blockgroesse + int(i);
     }
-    if (m_bloecke.value(0).size() >= m_anzahl)
+    if (m_alleGelesen || m_bloecke.value(0).size() >= m_anzahl)
         return -1;
     try {
         const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);

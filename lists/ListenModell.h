@@ -1,10 +1,12 @@
 #pragma once
 // The reservations of the list window's grid as a table model: grid column k
-// (1 to 31) is model column k - 1. A fill reads the first block of the
-// result's ordered IDs and, when the block is full, counts the result;
-// further blocks are read as the view reaches them, and the shown texts a page at a time, by ID through the
-// primary key. What the model holds grows with what was shown, not with the
-// size of the result.
+// (1 to 31) is model column k - 1. A fill in arrival order reads the first
+// block of the result's ordered IDs and, when the block is full, counts the
+// result; further blocks are read as the view reaches them. A fill in any
+// other order (a sort, a filter's column) reads every ID at once, since the
+// engine sorts the whole result for any read of it. The shown texts are read
+// a page at a time, by ID through the primary key. What the model holds in
+// arrival order grows with what was shown, not with the size of the result.
 #include "lists/Reservierungsliste.h"
 
 #include <QAbstractTableModel>
@@ -63,6 +65,7 @@ private:
     mutable QHash<int, QList<qint32>> m_bloecke;
     mutable QHash<int, QList<QStringList>> m_seiten;
     mutable bool m_fehlerGemeldet = false;
+    bool m_alleGelesen = false;   // every block held (an order no index serves)
 };
 
 } // namespace kv

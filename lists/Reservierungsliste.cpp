@@ -192,8 +192,11 @@ struct Gefunden {};
 
 int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString()) + bedingungFuer(Abfrage);
+    // A reservation without a guest fails the join anyway; named here, the
+    // count may read the guest-ordered index of the list's keys.
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString())
+                        + QStringLiteral(" WHERE tblBelegung.GastID IS NOT NULL")
+                        + (Abfrage.Bedingung.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(Abfrage.Bedingung));
     return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
 }
 

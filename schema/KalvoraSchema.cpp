@@ -696,7 +696,7 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // brings the mark up to date from these alone.
     // Every key the reservation list's joins need, in guest order: the list
     // counts its rows from this index alone, and looks the guests up in
-    // their own order.
+    // their own order (a reservation without a guest is never listed).
     static const QList<SchemaObjectDef> zentral{
         {QStringLiteral("trigger"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
          QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_neu AFTER INSERT ON tblBelegung "
@@ -714,7 +714,7 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
                         "WHERE BezahltDatumRe IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste\" ON tblBelegung "
-                        "(GastID, Zimmernummer, Gelöscht, Checked, Bis)")},
+                        "(GastID, Zimmernummer, Gelöscht, Checked, Bis) WHERE GastID IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung (ID) WHERE Abgerechnet = 0")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_nicht_Ja"),

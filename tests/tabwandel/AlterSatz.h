@@ -195,9 +195,11 @@ private:
 
     static void aufenthaltsdauerWeg(kv::db::Database& d)
     {
-        d.execute(QStringLiteral("DROP TRIGGER IF EXISTS tblBelegung_Aufenthaltstage_neu"));
-        d.execute(QStringLiteral("DROP TRIGGER IF EXISTS tblBelegung_Aufenthaltstage_geaendert"));
-        d.execute(QStringLiteral("DROP INDEX IF EXISTS \"tbRechnungen.BezahltDatumRe\""));
+        // The triggers and the extra indexes, which an old file lacks.
+        for (const kv::schema::SchemaObjectDef& o : kv::schema::schemaObjects(kv::schema::DbFile::Central))
+            d.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                          .arg(o.kind == QLatin1String("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
+                               o.name));
         if (d.fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage")))
             d.dropField(QStringLiteral("tblBelegung"), QStringLiteral("Aufenthaltstage"));
     }
