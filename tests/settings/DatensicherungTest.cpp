@@ -421,8 +421,9 @@ TEST_F(Sicherungen, PfadWirdErstGeprueftUndNurAlsOrdnerGespeichert)
         const QString meldung = SicherungsstammPruefen(f.text, ergebnis);
         EXPECT_EQ(meldung.isEmpty(), !f.stamm.isEmpty()) << meldung.toStdString();
         EXPECT_EQ(ergebnis, f.stamm.isEmpty() ? QStringLiteral("unberührt") : f.stamm);
-        if (!meldung.isEmpty())
+        if (!meldung.isEmpty()) {
             EXPECT_TRUE(meldung.contains(feld) || meldung.contains(datei)) << meldung.toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(ordner + QStringLiteral("/Neu")));   // a check creates nothing
     EXPECT_EQ(gespeichert(), einstellungVorher);
