@@ -16,6 +16,7 @@
 namespace kv {
 
 class Hilfezeile;
+struct RechnungsEinstellungen;
 
 class frmRenummer : public QDialog {
     Q_OBJECT
@@ -87,6 +88,8 @@ private:
     void VorgabenAufbauen(QWidget* seite);
     void DruckoptionenAufbauen(QWidget* seite, const QString& art);
     void ZahlungsfelderLaden();
+    // The seven payment-term fields as the settings hold them.
+    void ZahlungszieleZeigen(const RechnungsEinstellungen& r);
     void DruckoptionenLaden();
     void Druckoption_Click(const QString& art, const QString& option, QCheckBox* box);
     // The saves; false when one failed (its message has been shown).

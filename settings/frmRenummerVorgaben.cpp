@@ -220,9 +220,8 @@ void frmRenummer::DruckoptionenAufbauen(QWidget* seite, const QString& art)
     raster->setRowStretch((n + 1) / 2, 1);
 }
 
-void frmRenummer::ZahlungsfelderLaden()
+void frmRenummer::ZahlungszieleZeigen(const RechnungsEinstellungen& r)
 {
-    const RechnungsEinstellungen r = Prog().RechnungGlobal ? *Prog().RechnungGlobal : RechnungsEinstellungen{};
     txtZahlungszielAllgvR->setText(zahlText(r.ZahlungszielvR));
     txtZahlungszielSkonto->setText(zahlText(r.ZahlungszielSkonto));
     txtAnzahlungvR->setText(zahlText(r.AnzahlungvR));
@@ -230,6 +229,11 @@ void frmRenummer::ZahlungsfelderLaden()
     txtZahlungszielAllgnR->setText(zahlText(r.ZahlungsZielnR));
     txtAnzahlungnR->setText(zahlText(r.AnzahlungnR));
     txtAnzProzentnR->setText(zahlText(r.AnzProzentnR));
+}
+
+void frmRenummer::ZahlungsfelderLaden()
+{
+    ZahlungszieleZeigen(Prog().RechnungGlobal ? *Prog().RechnungGlobal : RechnungsEinstellungen{});
     txtTextFuerUebernachtung->setText(Prog().WortUebernachtung);
     txtTextFuerUebernachtungMZ->setText(Prog().WortUebernachtungen);
 }
@@ -269,14 +273,7 @@ bool frmRenummer::ZahlungszieleSpeichernAusfuehren()
                                 txtAnzahlungvR->text(), txtAnzProzentvR->text(), txtZahlungszielAllgnR->text(),
                                 txtAnzahlungnR->text(), txtAnzProzentnR->text()});
         // The fields show what is stored.
-        const RechnungsEinstellungen& r = *Prog().RechnungGlobal;
-        txtZahlungszielAllgvR->setText(zahlText(r.ZahlungszielvR));
-        txtZahlungszielSkonto->setText(zahlText(r.ZahlungszielSkonto));
-        txtAnzahlungvR->setText(zahlText(r.AnzahlungvR));
-        txtAnzProzentvR->setText(zahlText(r.AnzProzentvR));
-        txtZahlungszielAllgnR->setText(zahlText(r.ZahlungsZielnR));
-        txtAnzahlungnR->setText(zahlText(r.AnzahlungnR));
-        txtAnzProzentnR->setText(zahlText(r.AnzProzentnR));
+        ZahlungszieleZeigen(*Prog().RechnungGlobal);
         ZahlungszieleGeaendert = false;
         return true;
     } catch (const Eingabefehler& e) {
