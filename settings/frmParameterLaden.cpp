@@ -17,6 +17,7 @@
 #include "settings/Parameterdaten.h"
 #include "settings/Tabdaten.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -96,7 +97,9 @@ void frmParameter::txtDarstellen_Validate()
 void frmParameter::fldAnzZimmer_Change()
 {
     try {
-        const int v = int(Val(fldAnzZimmer->text()));
+        // Any typed number, however large, is compared as a count (the
+        // save refuses what lies outside 1 to 70).
+        const int v = int(std::clamp(Val(fldAnzZimmer->text()), -1.0, 71.0));
         if (v == 0)
             return;
         if (v > 70) {
