@@ -199,13 +199,13 @@ public slots:
     void lbZimmerUeberschrift_MouseDown(int Button);
     void TimerAktualisieren_Timer();
     void VScroll1_Change();
+    void mnuSchnellsuche_Click();
+    // The items of the main menu (frmMainMenue.cpp).
     void mnuBeispiedaten_Click();
     void mnuDateiParameter_Click();
     void mnuDatenbank_Click();
     void mnuDateiDrucken_Click();
-    void mnuSchnellsuche_Click();
     void mnuAufbereiten_Click();
-    // The other items of the main menu (frmMainMenue.cpp).
     void mnuSicherPfad_Click();
     void mnuDBUpdate_Click();
     void MnuInternetUeT_Click();
@@ -228,7 +228,32 @@ protected:
 
 private:
     frmMain();
+    // The plan grid with its drawing, scroll and mouse parts.
+    void PlanAnlegen();
+    // The controls on the plan (frmMainAufbau.cpp), in the order of the Tab
+    // key.
+    void SteuerelementeAnlegen();
+    void DatumsfelderAnlegen(QWidget* f);
+    void BelegungsartAnlegen(QWidget* f);
+    void NavigationAnlegen(QWidget* f);
+    void BildlaufAnlegen(QWidget* f);
+    void KnoepfeAnlegen(QWidget* f);
+    void HilfezeileAnlegen(QWidget* f);
+    // The reservation context menu of a cell (frmMainZellenmenue.cpp).
+    void ZellenmenueAnlegen();
     void Form_Load();
+    // Form_Load's steps: row templates, rooms, day columns, the first
+    // drawing and the captions; the booking-kind buttons shown; the final
+    // arrangement on the screen; the schema additions on the sample
+    // database; the housekeeping of the data (holiday, folders, companion
+    // menus, schema additions on the main database, expired offers); the
+    // link database's path for the companions.
+    void PlanAufbauen(const QDate& heute);
+    std::array<bool, 9> BelegArtGezeigt() const;
+    void Schlussanordnen(const std::array<bool, 9>& gezeigt);
+    void BeispielschemaErgaenzen();
+    void Haushalten(const QDate& heute);
+    void LinkpfadSpeichern();
     // A load that did not finish: the window unloads without ending the
     // program (unless it is unloaded already).
     void LadenAbgebrochen();

@@ -210,6 +210,15 @@ void frmMain::mnuSicherPfad_Click()
     }
 }
 
+void frmMain::mnuAufbereiten_Click()
+{
+    try {
+        rufe(PlanFenster().DatenAufbereiten);
+    } catch (...) {
+        // the clean-up reports its own failures
+    }
+}
+
 void frmMain::mnuDatenbank_Click()
 {
     rufe(Fenster().DatenbankDialogZeigen);
@@ -431,14 +440,6 @@ void frmMain::mnurechnungsNummern_Click()
         setBusyPointer(false);
         FehlerMelden(e);
     }
-}
-
-void frmMain::subRechnungOeffnen(qint32 IDBelegung)
-{
-    if (IDBelegung == 0)
-        return;
-    const bool angebot = fktIstAngebot(IDBelegung);
-    rufe(PlanFenster().Rechnung, IDBelegung, angebot);
 }
 
 void frmMain::mnuLetzte_Click()

@@ -1,5 +1,8 @@
 #include "settings/Nummernfenster.h"
 
+#include "common/Programm.h"
+#include "common/Werkzeuge.h"
+#include "platform/Messages.h"
 #include "settings/Nummerneinstellungen.h"
 
 #include <QEvent>
@@ -7,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv {
 
@@ -154,6 +158,44 @@ Nummernfelder NummernfelderAufbauen(QWidget* seite, const Nummernbeschriftung& b
 int Datumsposition(const QComboBox* cbo)
 {
     return cbo->currentText().isEmpty() ? -1 : cbo->currentIndex();
+}
+
+bool AenderungSpeichern(bool& Geaendert, const std::function<void()>& schreiben)
+{
+    try {
+        schreiben();
+        Geaendert = false;
+        return true;
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+        return false;
+    }
+}
+
+void BeimVerlassenFragen(const Nummernaenderung& teil)
+{
+    if (!teil.Geaendert)
+        return;
+    if (MsgBox(QStringLiteral("Änderungen speichern?"), MsgButtons::YesNo, Prog().Programmtitel) == MsgResult::Yes)
+        teil.Speichern();
+    teil.Geaendert = false;
+}
+
+bool BeimSchliessenFragen(std::initializer_list<Nummernaenderung> teile)
+{
+    if (std::none_of(teile.begin(), teile.end(), [](const Nummernaenderung& t) { return t.Geaendert; }))
+        return true;
+    const MsgResult antwort =
+        MsgBox(QStringLiteral("Änderungen speichern?"), MsgButtons::YesNoCancel, Prog().Programmtitel);
+    if (antwort == MsgResult::Cancel)
+        return false;
+    if (antwort == MsgResult::Yes)
+        for (const Nummernaenderung& t : teile)
+            if (t.Geaendert && !t.Speichern())
+                return false;
+    for (const Nummernaenderung& t : teile)
+        t.Geaendert = false;
+    return true;
 }
 
 } // namespace kv

@@ -1,8 +1,9 @@
 #pragma once
 // What the two numbering dialogs (frmRenummer, frmBeNummer) share: the help
 // line that shows a control's text while the mouse is over it, the key
-// filter of boxes that take no typed character (or only digits), and the
-// controls of the numbering tab.
+// filter of boxes that take no typed character (or only digits), the
+// controls of the numbering tab, and the save and the "Änderungen
+// speichern?" question of a tab with unsaved changes.
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,9 @@
 #include <QRadioButton>
 #include <QString>
 #include <QTabWidget>
+
+#include <functional>
+#include <initializer_list>
 
 namespace kv {
 
@@ -93,5 +97,28 @@ Nummernfelder NummernfelderAufbauen(QWidget* seite, const Nummernbeschriftung& b
 
 // The position of the chosen date entry, -1 when none is chosen.
 int Datumsposition(const QComboBox* cbo);
+
+// A part of a numbering dialog with its own save: its change flag and the
+// save, which is true when it succeeded (and then cleared the flag) and false
+// when it failed (its message has been shown).
+struct Nummernaenderung {
+    bool& Geaendert;
+    std::function<bool()> Speichern;
+};
+
+// Runs a part's write: true and the flag cleared when it succeeded; a failure
+// is reported and leaves the flag set (false).
+bool AenderungSpeichern(bool& Geaendert, const std::function<void()>& schreiben);
+
+// A tab with unsaved changes is left: "Änderungen speichern?" with Yes and
+// No, Yes saves. The flag is cleared either way (a failed save has shown its
+// message).
+void BeimVerlassenFragen(const Nummernaenderung& teil);
+
+// The dialog is about to close: without a change nothing is asked;
+// otherwise "Änderungen speichern?" with Yes, No and Cancel, and Yes saves
+// every changed part in turn. False (the dialog stays open with its input)
+// for Cancel or when a save failed; otherwise every flag is cleared.
+bool BeimSchliessenFragen(std::initializer_list<Nummernaenderung> teile);
 
 } // namespace kv

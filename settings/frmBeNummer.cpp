@@ -100,14 +100,9 @@ void frmBeNummer::BeispielNummerZeigen()
 
 bool frmBeNummer::Speichern()
 {
-    try {
+    return AenderungSpeichern(NummernGeaendert, [this] {
         BeNummerSpeichern(txtVor->text(), Datumsposition(cboDatum), Nummer.opFreie[0]->isChecked());
-        NummernGeaendert = false;
-        return true;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
+    });
 }
 
 void frmBeNummer::cmdSpeichern_Click()
@@ -117,17 +112,8 @@ void frmBeNummer::cmdSpeichern_Click()
 
 void frmBeNummer::cmdSchliessen_Click()
 {
-    if (NummernGeaendert) {
-        const MsgResult antwort =
-            MsgBox(QStringLiteral("Änderungen speichern?"), MsgButtons::YesNoCancel, Prog().Programmtitel);
-        if (antwort == MsgResult::Cancel)
-            return;
-        // A failed save keeps the dialog open with its input.
-        if (antwort == MsgResult::Yes && !Speichern())
-            return;
-        NummernGeaendert = false;
-    }
-    accept();
+    if (BeimSchliessenFragen({{NummernGeaendert, [this] { return Speichern(); }}}))
+        accept();
 }
 
 bool frmBeNummer::eventFilter(QObject* obj, QEvent* ev)

@@ -132,15 +132,10 @@ void frmRenummer::BeispielNummerZeigen()
 
 bool frmRenummer::NummernSpeichern()
 {
-    try {
+    return AenderungSpeichern(NummernGeaendert, [this] {
         ReNummerSpeichern(txtVor->text(), Datumsposition(cboDatum), Nummer.opFreie[0]->isChecked(),
                           Nummer.opFreieAngebot[0]->isChecked());
-        NummernGeaendert = false;
-        return true;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
+    });
 }
 
 void frmRenummer::cmdSpeichern_Click()
@@ -148,61 +143,29 @@ void frmRenummer::cmdSpeichern_Click()
     NummernSpeichern();
 }
 
-bool frmRenummer::SpeichernFragen()
+Nummernaenderung frmRenummer::Teil(int Tab)
 {
-    return MsgBox(QStringLiteral("Änderungen speichern?"), MsgButtons::YesNo, Prog().Programmtitel)
-           == MsgResult::Yes;
+    switch (Tab) {
+    case 0:
+        return {NummernGeaendert, [this] { return NummernSpeichern(); }};
+    case 1:
+        return {ZahlungszieleGeaendert, [this] { return ZahlungszieleSpeichernAusfuehren(); }};
+    default:
+        return {VorgabenGeaendert, [this] { return VorgabenSpeichern(); }};
+    }
 }
 
 void frmRenummer::SSTab1_Click(int PreviousTab)
 {
-    switch (PreviousTab) {
-    case 0:
-        if (NummernGeaendert) {
-            if (SpeichernFragen())
-                NummernSpeichern();
-            NummernGeaendert = false;
-        }
+    if (PreviousTab >= 0 && PreviousTab <= 2)
+        BeimVerlassenFragen(Teil(PreviousTab));
+    if (PreviousTab == 0)
         BeispielNummerZeigen();
-        break;
-    case 1:
-        if (ZahlungszieleGeaendert) {
-            if (SpeichernFragen())
-                ZahlungszieleSpeichernAusfuehren();
-            ZahlungszieleGeaendert = false;
-        }
-        break;
-    case 2:
-        if (VorgabenGeaendert) {
-            if (SpeichernFragen())
-                VorgabenSpeichern();
-            VorgabenGeaendert = false;
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 bool frmRenummer::Form_QueryUnload()
 {
-    if (!NummernGeaendert && !ZahlungszieleGeaendert && !VorgabenGeaendert)
-        return true;
-    const MsgResult antwort =
-        MsgBox(QStringLiteral("Änderungen speichern?"), MsgButtons::YesNoCancel, Prog().Programmtitel);
-    if (antwort == MsgResult::Cancel)
-        return false;
-    if (antwort == MsgResult::Yes) {
-        // A save that fails keeps the dialog open with its input.
-        if (NummernGeaendert && !NummernSpeichern())
-            return false;
-        if (ZahlungszieleGeaendert && !ZahlungszieleSpeichernAusfuehren())
-            return false;
-        if (VorgabenGeaendert && !VorgabenSpeichern())
-            return false;
-    }
-    NummernGeaendert = ZahlungszieleGeaendert = VorgabenGeaendert = false;
-    return true;
+    return BeimSchliessenFragen({Teil(0), Teil(1), Teil(2)});
 }
 
 void frmRenummer::cmdSchliessen_Click()

@@ -96,8 +96,8 @@ private:
     bool NummernSpeichern();
     bool ZahlungszieleSpeichernAusfuehren();
     bool VorgabenSpeichern();
-    // "Änderungen speichern?" with Yes and No; true for Yes.
-    bool SpeichernFragen();
+    // The change flag and the save of tab 0, 1 or 2.
+    Nummernaenderung Teil(int Tab);
 
     Hilfezeile* m_hilfe = nullptr;
     int m_tab = 0;

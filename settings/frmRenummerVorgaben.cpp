@@ -301,14 +301,9 @@ void frmRenummer::cmdZahlspeichern_Click()
 
 bool frmRenummer::VorgabenSpeichern()
 {
-    try {
+    return AenderungSpeichern(VorgabenGeaendert, [this] {
         UebernachtungsworteSpeichern(txtTextFuerUebernachtung->text(), txtTextFuerUebernachtungMZ->text());
-        VorgabenGeaendert = false;
-        return true;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
+    });
 }
 
 void frmRenummer::Command3_Click()

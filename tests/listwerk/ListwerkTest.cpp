@@ -1,6 +1,6 @@
 // Listwerk: the overview window, the half-day marks and the data file
 // "USicht.doc".
-#include "tests/support/Programmordnertest.h"
+#include "tests/support/Begleitprogrammtest.h"
 #include "tests/support/TestAnswers.h"
 
 #include "common/Uhr.h"
@@ -21,14 +21,12 @@ namespace {
 
 QDate D(int t, int m, int j = 2005) { return QDate(j, m, t); }
 
-class Listwerk : public Programmordnertest {
+class Listwerk : public Begleitprogrammtest {
 protected:
     void SetUp() override
     {
-        datenbanksatzAnlegen(false);
-        einstellen(QStringLiteral("LokalDB"), pfade.link);
+        begleitprogrammEinrichten(false, QStringLiteral("LokalDB"), ListwerkBeenden());
         ListwerkInstanzSetzen(0);
-        ListwerkBeenden() = [this] { ++beendet; };
         UhrStellen(QDateTime(QDate(2005, 1, 20), QTime(10, 0)));
         QFile::remove(ordner + QStringLiteral("/USicht.doc"));
         QFile::remove(ordner + QStringLiteral("/KVDaten.doc"));
@@ -42,17 +40,6 @@ protected:
                            {z, z == 12 ? QStringLiteral("Vorläufig") : QString::number(100 + z),
                             z == 1 ? QVariant(1) : QVariant()});
     }
-    void TearDown() override
-    {
-        UhrStellen(QDateTime());
-        datenbanksatzSchliessen();
-    }
-
-    static void einstellen(const QString& name, const QString& wert)
-    {
-        SaveSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), name, wert);
-    }
-
     void stay(int zimmer, const QDate& von, const QDate& bis, int art = 1, bool geloescht = false)
     {
         lokal->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Gelöscht) "
@@ -101,7 +88,6 @@ protected:
         return f;
     }
 
-    int beendet = 0;
     RecordingDocumentOutput ausgabe;
 };
 

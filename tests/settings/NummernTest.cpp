@@ -400,6 +400,38 @@ TEST_F(NummernTest, TabwechselUndSchliessenFragenNachDenAenderungen)
     lokal->execute(QStringLiteral("DROP TRIGGER temp.rf_i"));
 }
 
+TEST_F(NummernTest, EinGescheitertesSpeichernBeimSchliessenLaesstDenDialogOffen)
+{
+    // Yes saves the parts in turn; the refused payment term stops there: the
+    // dialog stays with its input, the night words are not written, and the
+    // flags of the unsaved parts stay set. No then closes without a write.
+    frmRenummer f;
+    f.show();
+    f.txtVor->setText(QStringLiteral("Q"));
+    f.txtAnzProzentvR->setText(QStringLiteral("150"));
+    f.txtTextFuerUebernachtung->setText(QStringLiteral("Nacht"));
+    antworten->reply(MsgResult::Yes);
+    f.cmdSchliessen_Click();
+    EXPECT_TRUE(f.isVisible());
+    ASSERT_EQ(antworten->shown().size(), 2);
+    EXPECT_EQ(antworten->shown().at(1).text,
+              "Bitte geben Sie in das Feld 'Anzahlung in Prozent vor Reiseantritt' eine Zahl von 0 bis 100 ein.");
+    EXPECT_EQ(zeile(QStringLiteral("ReNummer"), 1), QStringList{"Q"});
+    EXPECT_EQ(zeilen(QStringLiteral("Zahlungsziele")), 0);
+    EXPECT_EQ(zeilen(QStringLiteral("TextÜbernachtung")), 0);
+    EXPECT_FALSE(f.NummernGeaendert);
+    EXPECT_TRUE(f.ZahlungszieleGeaendert);
+    EXPECT_TRUE(f.VorgabenGeaendert);
+    EXPECT_EQ(f.txtAnzProzentvR->text(), "150");
+
+    antworten->reply(MsgResult::No);
+    f.cmdSchliessen_Click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(antworten->shown().size(), 3);
+    EXPECT_EQ(zeilen(QStringLiteral("Zahlungsziele")), 0);
+    EXPECT_EQ(zeilen(QStringLiteral("TextÜbernachtung")), 0);
+}
+
 TEST_F(NummernTest, BeNummerFragtNurBeimSchliessenKnopf)
 {
     {

@@ -1,8 +1,8 @@
 #pragma once
-// A database set in the program folder with the four settings values the
-// update tool reads, the tool's paths read, its program end recorded and
-// its printer a PDF file.
-#include "tests/support/Programmordnertest.h"
+// The companions' database set with "BeispielPfad" and "LokalDB" stored
+// (with "Pfad" and "Zentral" the four settings values the update tool
+// reads), the tool's paths read, and its printer a PDF file.
+#include "tests/support/Begleitprogrammtest.h"
 #include "tests/support/TestAnswers.h"
 
 #include "platform/Settings.h"
@@ -17,12 +17,11 @@
 
 namespace kvtest {
 
-class TabwandelFixture : public Programmordnertest {
+class TabwandelFixture : public Begleitprogrammtest {
 protected:
     void SetUp() override
     {
-        datenbanksatzAnlegen(true);
-        einstellen(QStringLiteral("LokalDB"), pfade.link);
+        begleitprogrammEinrichten(true, QStringLiteral("LokalDB"), kv::tabwandel::TabwandelBeenden());
         lokal.reset();
         beispiel.reset();
         kv::tabwandel::Tw() = kv::tabwandel::Zustand{};
@@ -32,8 +31,6 @@ protected:
         kv::tabwandel::EigeneSchrittliste() = true;
         kv::tabwandel::Aufrufe().clear();
         kv::tabwandel::clsTabFelder::Haken() = nullptr;
-        beendet = 0;
-        kv::tabwandel::TabwandelBeenden() = [this] { ++beendet; };
         pdf = druckordner.filePath(QStringLiteral("kontrolle.pdf"));
         QFile::remove(pdf);
         kv::tabwandel::Standarddrucker() = [this]() -> std::unique_ptr<QPrinter> {
@@ -47,17 +44,9 @@ protected:
     {
         kv::tabwandel::Schrittliste().clear();
         kv::tabwandel::clsTabFelder::Haken() = nullptr;
-        datenbanksatzSchliessen();
+        Begleitprogrammtest::TearDown();
     }
 
-public:
-    static void einstellen(const QString& name, const QString& wert)
-    {
-        kv::SaveSetting(QString::fromLatin1(kv::kSettingsApp), QString::fromLatin1(kv::kStartupSection), name,
-                        wert);
-    }
-
-protected:
     static kv::db::Database& datei(const QString& pfad)
     {
         static kv::db::DatabasePtr offen;
@@ -91,7 +80,6 @@ protected:
         return int(inhalt.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
     }
 
-    int beendet = 0;
     QTemporaryDir druckordner;
     QString pdf;
 };

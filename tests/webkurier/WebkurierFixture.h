@@ -1,8 +1,7 @@
 #pragma once
-// A database set in the program folder with "LokalDB" pointing at its link
-// database, 'Räumlichkeiten' 12, the secret store in memory, the program end
-// and the opened documents recorded.
-#include "tests/support/Programmordnertest.h"
+// The companions' database set with "LokalDB", 'Räumlichkeiten' 12, the
+// secret store in memory, the clock fixed and the opened documents recorded.
+#include "tests/support/Begleitprogrammtest.h"
 #include "tests/support/TestAnswers.h"
 
 #include "common/Uhr.h"
@@ -18,18 +17,15 @@
 
 namespace kvtest {
 
-class WebkurierFixture : public Programmordnertest {
+class WebkurierFixture : public Begleitprogrammtest {
 protected:
     void SetUp() override
     {
-        datenbanksatzAnlegen(false);
-        einstellen(QStringLiteral("LokalDB"), pfade.link);
+        begleitprogrammEinrichten(false, QStringLiteral("LokalDB"), kv::WebkurierBeenden());
         zeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("12")});
         kv::Inet() = kv::Webkurierzustand{};
         ablage = kv::MemorySecretStore{};
         kv::setSecretStore(&ablage);
-        beendet = 0;
-        kv::WebkurierBeenden() = [this] { ++beendet; };
         geoeffnet.clear();
         oeffnenGelingt = true;
         kv::WebkurierDokumentOeffnen() = [this](const QString& pfad) {
@@ -44,20 +40,11 @@ protected:
     }
     void TearDown() override
     {
-        kv::UhrStellen(QDateTime());
         kv::setSecretStore(nullptr);
         kv::Inet() = kv::Webkurierzustand{};
-        datenbanksatzSchliessen();
+        Begleitprogrammtest::TearDown();
     }
 
-public:
-    static void einstellen(const QString& name, const QString& wert)
-    {
-        kv::SaveSetting(QString::fromLatin1(kv::kSettingsApp), QString::fromLatin1(kv::kStartupSection), name,
-                        wert);
-    }
-
-protected:
     // The settings as the start leaves them, without a window.
     void laden()
     {
@@ -93,7 +80,6 @@ protected:
     }
 
     kv::MemorySecretStore ablage;
-    int beendet = 0;
     QStringList geoeffnet;
     bool oeffnenGelingt = true;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// A database set in the program folder with the settings values Zaehlwerk
-// reads, the clock fixed, the document output recorded and the program end
-// recorded instead of done.
-#include "tests/support/Programmordnertest.h"
+// The companions' database set with "Lokaldb" (the key Zaehlwerk reads), the
+// clock fixed, the templates copied and the document output recorded.
+#include "tests/support/Begleitprogrammtest.h"
 #include "tests/support/TestAnswers.h"
 
 #include "common/Uhr.h"
@@ -14,15 +13,12 @@
 
 namespace kvtest {
 
-class ZaehlwerkFixture : public Programmordnertest {
+class ZaehlwerkFixture : public Begleitprogrammtest {
 protected:
     void SetUp() override
     {
-        datenbanksatzAnlegen(false);
-        einstellen(QStringLiteral("Lokaldb"), pfade.link);
+        begleitprogrammEinrichten(false, QStringLiteral("Lokaldb"), kv::ZaehlwerkBeenden());
         kv::InstanzNummerSetzen(0);
-        beendet = 0;
-        kv::ZaehlwerkBeenden() = [this] { ++beendet; };
         kv::UhrStellen(QDateTime(QDate(2005, 4, 10), QTime(10, 0)));
         for (const char* datei : {"zaehlwerk.rtf", "stat2.rtf", "ReStat.rtf"})
             QFile::remove(ordner + u'/' + QLatin1String(datei));
@@ -32,20 +28,6 @@ protected:
                         ordner + u'/' + QLatin1String(vorlage));
         }
     }
-    void TearDown() override
-    {
-        kv::UhrStellen(QDateTime());
-        datenbanksatzSchliessen();
-    }
-
-public:
-    static void einstellen(const QString& name, const QString& wert)
-    {
-        kv::SaveSetting(QString::fromLatin1(kv::kSettingsApp), QString::fromLatin1(kv::kStartupSection), name,
-                        wert);
-    }
-
-protected:
 
     // An address with its country (a null QVariant: Null).
     qint64 adresse(const QVariant& land)
@@ -83,7 +65,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    int beendet = 0;
     kv::RecordingDocumentOutput ausgabe;
 };
 
