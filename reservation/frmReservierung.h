@@ -364,7 +364,17 @@ public:
     void reject() override;
 
 private:
+    // Building the window (frmReservierungAufbau.cpp), group by group.
+    struct Bau;
     void Aufbauen();
+    void AdressblockAufbauen(Bau& b);
+    void AufenthaltAufbauen(Bau& b);
+    void NummernUndZustaendeAufbauen(Bau& b);
+    void ZusatzAufbauen(Bau& b);
+    void HinweiseAufbauen(Bau& b);
+    void AnfangszustandSetzen();
+    void FensterhandlerVerbinden();
+    void HilfetexteSetzen();
     void MenuesAufbauen();
     void Form_Load();
     void FormularLaden();
