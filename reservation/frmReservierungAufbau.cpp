@@ -477,11 +477,10 @@ void frmReservierung::HilfetexteSetzen()
                                 "bleiben. Die Fixierung des Preises bezieht sich auch immer auf eventuell "
                                 "vorhandene Blockbuchungen"));
     Hilfe(cmdSaisonpreis,
-          QStringLiteral("Berechnet den Preis mit Hilfe der hinterlegten Saisonzeiten (Reservierungsübersicht - "
-                         "Saisonzeiten) und Saisonpreise (Reservierungsübersicht - Einstellungen - Zimmer).\r"
-                         "Die Berechnung wird nur durchgeführt, wenn alle nötigen Angaben vorhanden sind.\r"
-                         "Wenn die Schaltfläche grün ist, wird die Saisonpreisberechnung gelöscht und der "
-                         "Vorgabewert für das Zimmer wird gesetzt."));
+          QStringLiteral("Berechnet den Preis aus den hinterlegten Saisonzeiten (Reservierungsübersicht - "
+                         "Saisonzeiten) und Saisonpreisen (Reservierungsübersicht - Einstellungen - Zimmer), wenn "
+                         "alle nötigen Angaben vorhanden sind. Ist die Schaltfläche grün, wird die "
+                         "Saisonpreisberechnung gelöscht und der Vorgabewert des Zimmers gesetzt."));
 }
 
 void frmReservierung::MenuesAufbauen()
