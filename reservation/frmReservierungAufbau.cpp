@@ -136,7 +136,6 @@ void frmReservierung::Aufbauen()
 void frmReservierung::AdressblockAufbauen(Bau& b)
 {
     QWidget* F = flaeche;
-    // --- guest address ---
     b.label(F, "lbGast", QStringLiteral("Name"), 120, 165, 1380);
     m_gastAuswahl = b.adresscombo(F, "cboGastNeu", 1500, 120, 2460);
     cboGastNeu = m_gastAuswahl;
@@ -170,7 +169,6 @@ void frmReservierung::AdressblockAufbauen(Bau& b)
 void frmReservierung::AufenthaltAufbauen(Bau& b)
 {
     QWidget* F = flaeche;
-    // --- stay ---
     Label4 = b.label(F, "Label4", QStringLiteral("Zimmer"), 120, 2805, 1380);
     fldZimmer = b.combo(F, "fldZimmer", true, 1500, 2760, 900);
     connect(fldZimmer, &QComboBox::currentTextChanged, this, &frmReservierung::Geaendert);
@@ -225,7 +223,6 @@ void frmReservierung::AufenthaltAufbauen(Bau& b)
 void frmReservierung::NummernUndZustaendeAufbauen(Bau& b)
 {
     QWidget* F = flaeche;
-    // --- numbers and remark ---
     auto* nummern = b.rahmen(F, "frKurzinfo", QStringLiteral("Res.Nr. / Kurzinfo"), 120, 5520, 6615, 660);
     b.label(nummern, "lbResNr", QStringLiteral("Res.Nr."), 60, 300, 600);
     txtBeNummer_eigen = b.feld(nummern, "txtBeNummer_eigen", 660, 255, 1740);
@@ -270,7 +267,6 @@ void frmReservierung::NummernUndZustaendeAufbauen(Bau& b)
 void frmReservierung::ZusatzAufbauen(Bau& b)
 {
     QWidget* F = flaeche;
-    // --- the extra frame of the large form ---
     frZusatz = b.rahmen(F, "frZusatz", QString(), 6840, 0, 4455, 7710);
     frZusatz->setAutoFillBackground(true);
     QWidget* Z = frZusatz;
@@ -334,7 +330,6 @@ void frmReservierung::ZusatzAufbauen(Bau& b)
 void frmReservierung::HinweiseAufbauen(Bau& b)
 {
     QWidget* F = flaeche;
-    // --- overlap warning (shown by the date checks) and help line ---
     lbWarnung = new QFrame(F);
     lbWarnung->setObjectName(QStringLiteral("lbWarnung"));
     lbWarnung->setFrameShape(QFrame::Box);
@@ -387,7 +382,6 @@ void frmReservierung::AnfangszustandSetzen()
 // The handlers of the window's own buttons and timers, and its key filters.
 void frmReservierung::FensterhandlerVerbinden()
 {
-    // --- handlers of this window ---
     connect(cmdErster, &QPushButton::clicked, this, &frmReservierung::cmdErster_Click);
     connect(cmdVoriger, &QPushButton::clicked, this, &frmReservierung::cmdVoriger_Click);
     connect(cmdNaechster, &QPushButton::clicked, this, &frmReservierung::cmdNaechster_Click);
@@ -430,7 +424,6 @@ void frmReservierung::HilfetexteSetzen()
     Hilfe(txtWE, QStringLiteral("Wer hat die Reservierung angelegt?"));
     Hilfe(txtWG, QStringLiteral("Wer hat die Reservierung geändert?"));
 
-    // --- help line texts ---
     Hilfe(Frame3, QStringLiteral("Drücken Sie die Taste 'F2', um einzustellen, ob das Reservierungsformular beim "
                                  "Öffnen alle Zimmer oder nur alle freien Zimmer anzeigen soll."));
     Hilfe(lbWaesche1, QStringLiteral("Diese Bezeichnung können Sie unter 'Datei - Einstellungen' ändern."));
