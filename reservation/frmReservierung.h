@@ -364,7 +364,17 @@ public:
     void reject() override;
 
 private:
+    // Building the window (frmReservierungAufbau.cpp), group by group.
+    struct Bau;
     void Aufbauen();
+    void AdressblockAufbauen(Bau& b);
+    void AufenthaltAufbauen(Bau& b);
+    void NummernUndZustaendeAufbauen(Bau& b);
+    void ZusatzAufbauen(Bau& b);
+    void HinweiseAufbauen(Bau& b);
+    void AnfangszustandSetzen();
+    void FensterhandlerVerbinden();
+    void HilfetexteSetzen();
     void MenuesAufbauen();
     void Form_Load();
     void FormularLaden();
@@ -431,6 +441,24 @@ private:
     QString m_BisBeimEintritt;
     bool m_zimmerlisteLaeuft = false;
     // --- the save ---
+    // Reserv's steps: the field checks (the stay's dates when they pass);
+    // the overlap test with its correction dialog and a new reservation's
+    // short key; the values to write with the billing-address question;
+    // the write's refusals, each with its message; the written row in the
+    // window. A false or nullopt ends the save.
+    bool EingabenPruefen(QDate& von, QDate& bis);
+    bool VorDemSchreibenPruefen();
+    std::optional<Belegungswerte> Schreibwerte(bool neu, const QDate& von, const QDate& bis,
+                                               const Adressauftrag& adresse);
+    bool SchreibergebnisMelden(Schreibergebnis e, const Belegungswerte& w, bool neu);
+    void GeschriebeneNummern(const Belegungswerte& w, bool neu, const QString& nummerVorher);
+    void FensterNachDemSchreiben();
+    // A field refused with its own message (m_FeldGemeldet), the focus
+    // back on it; returns false.
+    bool Abweisen(const QString& text, QWidget* fokus);
+    // The address of a save that ended before its write, written on its own;
+    // a failure is reported, never thrown.
+    void AdresseAlleinSchreiben(const Adressauftrag& a) noexcept;
     void KuerzelBilden();
     void EigeneNummerVergeben();
     bool ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer);

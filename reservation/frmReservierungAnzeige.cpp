@@ -43,6 +43,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kv {
@@ -521,11 +522,14 @@ void frmReservierung::FormGroesseSetzen(bool gross)
     Platz(lbWarnung, g.WarnungLeft, g.WarnungTop, breite, g.WarnungHeight);
     lbWarnungSchrift->setGeometry(0, 0, lbWarnung->width(), lbWarnung->height());
     lbWarnungSchrift->setText(g.WarnungText);
-    const QRect h = sspHilfe->property(kEntwurf).toRect();
-    Platz(sspHilfe, h.left(), h.top(), g.HilfeBreite, h.height());
     setProperty("Breite", g.Breite);
     const int menuehoehe = menue->sizeHint().height();
     const int hoehe = twipsToPixelsY(Fensterhoehe);
+    // The help line reaches down to the window's bottom margin: its longer
+    // texts take four lines at the default font.
+    const QRect h = sspHilfe->property(kEntwurf).toRect();
+    const int hilfeUnten = pixelsToTwipsY(hoehe - menuehoehe) - 60;
+    Platz(sspHilfe, h.left(), h.top(), g.HilfeBreite, std::max(h.height(), hilfeUnten - h.top()));
     menue->setGeometry(0, 0, twipsToPixelsX(g.Breite), menuehoehe);
     flaeche->setGeometry(0, menuehoehe, twipsToPixelsX(g.Breite), hoehe - menuehoehe);
     setFixedSize(twipsToPixelsX(g.Breite), hoehe);

@@ -1,5 +1,4 @@
-// The reservation editor: the overlap check, the number and short sign,
-// saving, waiting, deleting, the block booking hand-over and closing.
+// The reservation editor's save: the overlap check, the number and short sign, the save in its steps.
 #include "reservation/frmReservierung.h"
 #include "reservation/frmReservierungIntern.h"
 
@@ -30,6 +29,7 @@
 #include "reservation/Entfernen.h"
 #include "reservation/frmCollision.h"
 #include "reservation/Speichern.h"
+#include "reservation/Speicherpruefung.h"
 #include "reservation/Ueberschneidung.h"
 #include "reservation/Zeitraumbelegung.h"
 #include "reservation/frmZimmerauswahl.h"
@@ -65,7 +65,7 @@ using namespace reservierung;
 using namespace reservierungsfenster;
 
 // ---------------------------------------------------------------------------
-// Saving (the save itself comes with its own window logic) and closing
+// The overlap test, the number and short sign, the checks on leaving a field
 
 bool frmReservierung::fktTesteUeberschneidungen()
 {
@@ -397,21 +397,7 @@ std::optional<Belegungswerte> frmReservierung::FensterWerte(bool neu, bool warte
     w.AnzahlGaeste = anzahl(fldAnzahlGaeste);
     if (w.AnzahlGaeste == 0)
         w.AnzahlGaeste = 1;
-    {
-        // A typed creation date is read as typed; an untouched box keeps
-        // the date it was filled with (its two-digit year may lie outside
-        // the window of typed years).
-        const QDate behalten = txtResDatum->property("Datum").toDate();
-        const QString text = txtResDatum->text().trimmed();
-        if (text.isEmpty())
-            w.WannErstellt = neu ? Heute() : QDate();
-        else if (behalten.isValid() && text == behalten.toString(QStringLiteral("dd.MM.yy")))
-            w.WannErstellt = behalten;
-        else if (DatumLesen(text).isValid())
-            w.WannErstellt = DatumLesen(text);
-        else
-            w.WannErstellt = behalten.isValid() ? behalten : (neu ? Heute() : QDate());
-    }
+    w.WannErstellt = Erstelldatum(txtResDatum->text(), txtResDatum->property("Datum").toDate(), neu, Heute());
     w.Anz_Kinder = anzahl(txtAnz_Kinder);
     w.FIX = chFix->isChecked();
     w.WerErstellt = txtWE->text();
@@ -440,195 +426,52 @@ std::optional<Belegungswerte> frmReservierung::FensterWerte(bool neu, bool warte
     return w;
 }
 
+// ---------------------------------------------------------------------------
+// The save in its steps: the field checks, the address check, the overlap
+// test, the values with their one question, the write (with the address)
+// and its result in the window.
+
 bool frmReservierung::Reserv()
 {
     Programmzustand& P = Prog();
-    const QString titel = QStringLiteral("Reservierung");
     m_FeldGemeldet = false;
-    auto abweisen = [&](const QString& text, QWidget* fokus) {
-        m_FeldGemeldet = true;
-        MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation, titel);
-        if (fokus)
-            fokus->setFocus();
-        return false;
-    };
     bool ergebnis = false;
     bool zeileGeschrieben = false;
     bool gastUnbekannt = false;
     m_AbweisungGemeldet = false;
+    // Each step after the field checks that ends the save leaves the
+    // address block's new-address mode.
+    const auto beenden = [this] {
+        m_NeueAdresse = false;
+        return false;
+    };
     try {
-        // A departure before the arrival is refused: the window showed
-        // negative nights, and exchanging the dates unseen would store a
-        // stay nobody saw.
-        {
-            QString v = fldVon->text();
-            QString b = fldBis->text();
-            if (DatumPruefen(v) && DatumPruefen(b) && DatumLesen(v) > DatumLesen(b))
-                return abweisen(QStringLiteral("Die Abreise liegt vor der Anreise. Bitte prüfen Sie die Felder "
-                                               "'Anreise' und 'Abreise'."),
-                                fldBis);
-        }
-        NaechteBerechnen();
-        if (cboGastNeu->currentText().trimmed().size() < 3)
-            return abweisen(QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der "
-                                           "Name muss mindestens drei Zeichen lang sein."),
-                            cboGastNeu);
-        KuerzelBilden();
-        if (txtBeNummer_eigen->text().trimmed().isEmpty())
-            EigeneNummerVergeben();
-        if (Farbe(fldKuerzel) == FarbeHellrot)
-            return abweisen(QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."), fldKuerzel);
-        P.KollisionAbbruch = false;
-        const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
-        if (!P.InWarteposition && zimmer == 0)
-            return abweisen(QStringLiteral("Bitte Zimmernummer eingeben."), fldZimmer);
-        QString vonText = fldVon->text();
-        QString bisText = fldBis->text();
-        if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
-            return abweisen(QStringLiteral("Bitte Anfang und Ende der Zimmerbelegung angeben."), nullptr);
-        const QDate von = DatumLesen(vonText);
-        const QDate bis = DatumLesen(bisText);
-        if (cboLand->currentText().trimmed().isEmpty())
-            return abweisen(QStringLiteral("Bitte wählen Sie ein Land aus."), cboLand);
-        if (fldKuerzel->text().isEmpty())
-            return abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
-        if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
-            m_FeldGemeldet = true;
-            MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "
-                                  "Vergangenheit liegt."),
-                   MsgButtons::OK, QStringLiteral("Angebote speichern"));
-            fldVon->setFocus();
+        QDate von;
+        QDate bis;
+        if (!EingabenPruefen(von, bis))
             return false;
-        }
-        // Typed counts and prices within their fields' limits, before
-        // anything (the address first) is written. An empty field stays
-        // empty (a count) or reads 0 (a price).
-        for (const auto& [feld, grenzen] : Zahlfelder()) {
-            const QString text = feld == cboTarif ? cboTarif->currentText() : static_cast<QLineEdit*>(feld)->text();
-            if (!text.trimmed().isEmpty() && !ZahlLesen(text, grenzen)) {
-                m_NeueAdresse = false;
-                return abweisen(ZahlfeldMeldung(grenzen), feld);
-            }
-        }
-        {
-            // No more children than guests (an empty or 0 guest count is
-            // stored as 1).
-            const double gaeste = ZahlLesen(fldAnzahlGaeste->text(), Anzahlfeld16(QString())).value_or(0);
-            const double kinder = ZahlLesen(txtAnz_Kinder->text(), Anzahlfeld32(QString())).value_or(0);
-            if (kinder > std::max(1.0, gaeste)) {
-                m_NeueAdresse = false;
-                return abweisen(QStringLiteral("Im Feld 'davon Kinder' stehen mehr Kinder (%1), als die Gästezahl "
-                                               "(%2) Gäste nennt. Bitte prüfen Sie die beiden Felder.")
-                                    .arg(qint64(kinder))
-                                    .arg(qint64(std::max(1.0, gaeste))),
-                                txtAnz_Kinder);
-            }
-        }
         // The address is written with the reservation, in its transaction
         // (one commit for both). A save that ends before that write keeps
         // the address all the same, written on its own, as it would be
         // written before anything else.
         const std::optional<Adressauftrag> adresse = AdressePruefen();
-        if (!adresse) {
-            m_NeueAdresse = false;
-            return false;
-        }
+        if (!adresse)
+            return beenden();
         bool adresseOffen = true;
         const auto adresseAllein = qScopeGuard([&] {
-            if (!adresseOffen)
-                return;
-            try {
-                AdresseGespeichert(*adresse, AdresseSchreiben(adresse->Ziel, adresse->Felder, adresse->Wer, Heute(),
-                                                              Adressvorlage(adresse->Ziel)));
-            } catch (const std::exception& e) {
-                try {
-                    FehlerMelden(e);
-                } catch (...) {
-                }
-            } catch (...) {
-                // Nothing leaves a scope's end.
-            }
+            if (adresseOffen)
+                AdresseAlleinSchreiben(*adresse);
         });
         if (P.txtSuchenIstOffen == QLatin1String("1"))
             P.NeueReservierung = false;
-
-        // The first overlap test, with the correction dialog: before the write.
-        if (!P.InWarteposition) {
-            if (fktTesteUeberschneidungen()) {
-                NaechteBerechnen();
-                if (P.KollisionAbbruch) {
-                    m_NeueAdresse = false;
-                    // The dialog discarded the reservation: nothing to ask.
-                    Aenderung->setText(QStringLiteral("Nein"));
-                    AdressAenderung->setText(QStringLiteral("Nein"));
-                    QTimer::singleShot(0, this, [this] { Entladen(); });
-                    return false;
-                }
-            } else if ((P.NeueReservierung && ResVerwerfen) || frmCollision::BlockAbbruch) {
-                frmCollision::BlockAbbruch = false;
-                m_NeueAdresse = false;
-                return false;
-            } else if (!(P.NeueReservierung && P.InWarteposition)) {
-                UeberschneidungMelden();
-                if (P.NeueReservierung)
-                    m_UeberschneidungGemeldet = true;
-                m_NeueAdresse = false;
-                return false;
-            }
-        }
+        if (!VorDemSchreibenPruefen())
+            return beenden();
 
         const bool neu = P.NeueReservierung;
-        if (neu) {
-            if (fldKuerzel->text() == QLatin1String("Text1")) {
-                m_NeueAdresse = false;
-                return false;
-            }
-            if (!KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), 0)
-                && fldKuerzel->text().trimmed().size() >= 4) {
-                if (!P.KuerzelPruefungAus) {
-                    m_FeldGemeldet = true;
-                    MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
-                           QStringLiteral("Neue Reservierung"));
-                }
-                P.KuerzelPruefungAus = false;
-                m_NeueAdresse = false;
-                return false;
-            }
-        }
-
-        // The values to write; every question comes before the write.
-        if (!neu && cboTarif->currentText().isEmpty())
-            cboTarif->setEditText(QStringLiteral("0,00"));
-        if (!neu && fldPreis->text().isEmpty())
-            fldPreis->setText(QStringLiteral("0"));
-        if (fldResTage->text().isEmpty())
-            fldResTage->setText(QStringLiteral("0"));
-        std::optional<Belegungswerte> werte = FensterWerte(neu, P.InWarteposition);
-        if (!werte) {
-            m_NeueAdresse = false;
-            return false;
-        }
+        std::optional<Belegungswerte> werte = Schreibwerte(neu, von, bis, *adresse);
+        if (!werte)
+            return beenden();
         Belegungswerte& w = *werte;
-        // The dates as the checks above read them.
-        w.Von = von;
-        w.Bis = bis;
-        // The guest is the address written with the reservation (the write
-        // sets GastID); a new address has no earlier reservation to offer
-        // the billing address of.
-        const Belegungsadressen adressen = AdressenUebergeben(
-            adresse->Ziel != 0 ? QString::number(adresse->Ziel) : QString(), BoundText(*cboAdrRechnung), neu);
-        w.GastID = adressen.GastID;
-        if (adressen.LetzteAnbieten && adresse->Ziel != 0) {
-            const qint32 letzte = LetzteRechnungsadresse(adresse->Ziel);
-            if (letzte != 0
-                && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
-                          MsgButtons::YesNo, std::nullopt)
-                       == MsgResult::Yes) {
-                w.IDAdressRechnung = letzte;
-                BoundTextSetzen(*cboAdrRechnung, QString::number(letzte));
-            }
-        }
-
         std::optional<Nummernregel> regel;
         if (m_ZaehlerVergeben)
             regel = Nummernregel{P.BeNummerVorsatz, P.BeNummerDatumsformat, P.BeNummerLuecken,
@@ -651,59 +494,16 @@ bool frmReservierung::Reserv()
             stand);
         // The address is written whatever became of the reservation.
         AdresseGespeichert(*adresse, gespeicherteAdresse);
+        if (!SchreibergebnisMelden(e, w, neu))
+            return beenden();
 
-        switch (e) {
-        case Schreibergebnis::Ueberschneidung:
-            // Another workstation booked the room meanwhile.
-            UeberschneidungMelden();
-            if (neu)
-                m_UeberschneidungGemeldet = true;
-            m_NeueAdresse = false;
-            return false;
-        case Schreibergebnis::KuerzelVorhanden:
-            if (!P.KuerzelPruefungAus)
-                MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
-                       QStringLiteral("Neue Reservierung"));
-            P.KuerzelPruefungAus = false;
-            m_NeueAdresse = false;
-            return false;
-        case Schreibergebnis::NichtGefunden:
-            m_NeueAdresse = false;
-            return false;
-        case Schreibergebnis::Veraendert:
-        case Schreibergebnis::Abgerechnet:
-        case Schreibergebnis::Berechnet:
-            // Another workstation's work stays; the user's input stays in
-            // the window.
-            MsgBox(AbweisungsText(e, w.Konflikte), MsgButtons::OK | MsgIcon::Exclamation, titel);
-            m_AbweisungGemeldet = true;
-            m_NeueAdresse = false;
-            return false;
-        case Schreibergebnis::Geschrieben:
-        case Schreibergebnis::NachtraeglichEntfernt:
-            break;
-        }
         zeileGeschrieben = true;
         if (neu && e == Schreibergebnis::Geschrieben)
             m_stand = neuerStand;
         gastUnbekannt = w.GastUnbekannt;
-        if (neu)
-            P.KuerzelPruefungAus = false;
-        m_ZaehlerVergeben = false;
-        if (w.BelegNummer_eigen != nummerVorher) {
-            txtBeNummer->setText(w.BelegNummer.toString());
-            txtBeNummer_eigen->setText(w.BelegNummer_eigen);
-        }
-        if (neu)
-            fldID->setText(QString::number(w.ID));
+        GeschriebeneNummern(w, neu, nummerVorher);
         ergebnis = true;
-        Aenderung->setText(QStringLiteral("Nein"));
-        if (Farbe(cmdBlockbuchung) != FarbeGruen)
-            cmdLoeschen->setEnabled(true);
-        if (P.InWarteposition) {
-            fldZimmer->setCurrentIndex(-1);
-            fldZimmer->setEditText(QString());
-        }
+        FensterNachDemSchreiben();
         if (e == Schreibergebnis::NachtraeglichEntfernt) {
             MsgBox(QStringLiteral("Es sind Konflikte im Netzwerkbetrieb aufgetreten: Folgende Reservierung konnte "
                                   "nicht angelegt werden.\r\nReservierung vom ")
@@ -733,6 +533,220 @@ bool frmReservierung::Reserv()
     }
     m_NeueAdresse = false;
     return ergebnis;
+}
+
+bool frmReservierung::Abweisen(const QString& text, QWidget* fokus)
+{
+    m_FeldGemeldet = true;
+    MsgBox(text, MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Reservierung"));
+    if (fokus)
+        fokus->setFocus();
+    return false;
+}
+
+bool frmReservierung::EingabenPruefen(QDate& von, QDate& bis)
+{
+    Programmzustand& P = Prog();
+    // A departure before the arrival is refused: the window showed negative
+    // nights, and exchanging the dates unseen would store a stay nobody saw.
+    if (const QString folge = DatumsfolgeMeldung(fldVon->text(), fldBis->text()); !folge.isEmpty())
+        return Abweisen(folge, fldBis);
+    NaechteBerechnen();
+    if (cboGastNeu->currentText().trimmed().size() < 3)
+        return Abweisen(QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der Name "
+                                       "muss mindestens drei Zeichen lang sein."),
+                        cboGastNeu);
+    KuerzelBilden();
+    if (txtBeNummer_eigen->text().trimmed().isEmpty())
+        EigeneNummerVergeben();
+    if (Farbe(fldKuerzel) == FarbeHellrot)
+        return Abweisen(QStringLiteral("Bitte geben Sie eine eindeutige Kurzinfo ein."), fldKuerzel);
+    P.KollisionAbbruch = false;
+    const qint32 zimmer = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+    if (!P.InWarteposition && zimmer == 0)
+        return Abweisen(QStringLiteral("Bitte Zimmernummer eingeben."), fldZimmer);
+    QString vonText = fldVon->text();
+    QString bisText = fldBis->text();
+    if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
+        return Abweisen(QStringLiteral("Bitte Anfang und Ende der Zimmerbelegung angeben."), nullptr);
+    von = DatumLesen(vonText);
+    bis = DatumLesen(bisText);
+    if (cboLand->currentText().trimmed().isEmpty())
+        return Abweisen(QStringLiteral("Bitte wählen Sie ein Land aus."), cboLand);
+    if (fldKuerzel->text().isEmpty())
+        return Abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
+    if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
+        m_FeldGemeldet = true;
+        MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "
+                              "Vergangenheit liegt."),
+               MsgButtons::OK, QStringLiteral("Angebote speichern"));
+        fldVon->setFocus();
+        return false;
+    }
+    // Typed counts and prices within their fields' limits, before anything
+    // (the address first) is written. An empty field stays empty (a count)
+    // or reads 0 (a price).
+    for (const auto& [feld, grenzen] : Zahlfelder()) {
+        const QString text = feld == cboTarif ? cboTarif->currentText() : static_cast<QLineEdit*>(feld)->text();
+        if (!text.trimmed().isEmpty() && !ZahlLesen(text, grenzen)) {
+            m_NeueAdresse = false;
+            return Abweisen(ZahlfeldMeldung(grenzen), feld);
+        }
+    }
+    if (const QString kinder = KinderMeldung(fldAnzahlGaeste->text(), txtAnz_Kinder->text()); !kinder.isEmpty()) {
+        m_NeueAdresse = false;
+        return Abweisen(kinder, txtAnz_Kinder);
+    }
+    return true;
+}
+
+void frmReservierung::AdresseAlleinSchreiben(const Adressauftrag& a) noexcept
+{
+    try {
+        AdresseGespeichert(a, AdresseSchreiben(a.Ziel, a.Felder, a.Wer, Heute(), Adressvorlage(a.Ziel)));
+    } catch (const std::exception& e) {
+        try {
+            FehlerMelden(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        // Nothing leaves a scope's end.
+    }
+}
+
+bool frmReservierung::VorDemSchreibenPruefen()
+{
+    Programmzustand& P = Prog();
+    // The first overlap test, with the correction dialog: before the write.
+    if (!P.InWarteposition) {
+        if (fktTesteUeberschneidungen()) {
+            NaechteBerechnen();
+            if (P.KollisionAbbruch) {
+                m_NeueAdresse = false;
+                // The dialog discarded the reservation: nothing to ask.
+                Aenderung->setText(QStringLiteral("Nein"));
+                AdressAenderung->setText(QStringLiteral("Nein"));
+                QTimer::singleShot(0, this, [this] { Entladen(); });
+                return false;
+            }
+        } else if ((P.NeueReservierung && ResVerwerfen) || frmCollision::BlockAbbruch) {
+            frmCollision::BlockAbbruch = false;
+            return false;
+        } else if (!(P.NeueReservierung && P.InWarteposition)) {
+            UeberschneidungMelden();
+            if (P.NeueReservierung)
+                m_UeberschneidungGemeldet = true;
+            return false;
+        }
+    }
+    // A new reservation's short key, unless another one holds it.
+    if (!P.NeueReservierung)
+        return true;
+    if (fldKuerzel->text() == QLatin1String("Text1"))
+        return false;
+    if (!KuerzelPruefen(Arbeitsdatenbank(), fldKuerzel->text(), 0) && fldKuerzel->text().trimmed().size() >= 4) {
+        if (!P.KuerzelPruefungAus) {
+            m_FeldGemeldet = true;
+            MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                   QStringLiteral("Neue Reservierung"));
+        }
+        P.KuerzelPruefungAus = false;
+        return false;
+    }
+    return true;
+}
+
+std::optional<Belegungswerte> frmReservierung::Schreibwerte(bool neu, const QDate& von, const QDate& bis,
+                                                             const Adressauftrag& adresse)
+{
+    if (!neu && cboTarif->currentText().isEmpty())
+        cboTarif->setEditText(QStringLiteral("0,00"));
+    if (!neu && fldPreis->text().isEmpty())
+        fldPreis->setText(QStringLiteral("0"));
+    if (fldResTage->text().isEmpty())
+        fldResTage->setText(QStringLiteral("0"));
+    std::optional<Belegungswerte> werte = FensterWerte(neu, Prog().InWarteposition);
+    if (!werte)
+        return std::nullopt;
+    Belegungswerte& w = *werte;
+    // The dates as the checks read them.
+    w.Von = von;
+    w.Bis = bis;
+    // The guest is the address written with the reservation (the write sets
+    // GastID); a new address has no earlier reservation to offer the billing
+    // address of.
+    const Belegungsadressen adressen = AdressenUebergeben(
+        adresse.Ziel != 0 ? QString::number(adresse.Ziel) : QString(), BoundText(*cboAdrRechnung), neu);
+    w.GastID = adressen.GastID;
+    if (adressen.LetzteAnbieten && adresse.Ziel != 0) {
+        const qint32 letzte = LetzteRechnungsadresse(adresse.Ziel);
+        if (letzte != 0
+            && MsgBox(QStringLiteral("Möchten Sie die Rechnungsadresse der letzten Reservierung benutzen?"),
+                      MsgButtons::YesNo, std::nullopt)
+                   == MsgResult::Yes) {
+            w.IDAdressRechnung = letzte;
+            BoundTextSetzen(*cboAdrRechnung, QString::number(letzte));
+        }
+    }
+    return werte;
+}
+
+bool frmReservierung::SchreibergebnisMelden(Schreibergebnis e, const Belegungswerte& w, bool neu)
+{
+    Programmzustand& P = Prog();
+    switch (e) {
+    case Schreibergebnis::Ueberschneidung:
+        // Another workstation booked the room meanwhile.
+        UeberschneidungMelden();
+        if (neu)
+            m_UeberschneidungGemeldet = true;
+        return false;
+    case Schreibergebnis::KuerzelVorhanden:
+        if (!P.KuerzelPruefungAus)
+            MsgBox(QStringLiteral("Die Kurzinfo existiert bereits! Bitte ändern Sie sie."), MsgButtons::OK,
+                   QStringLiteral("Neue Reservierung"));
+        P.KuerzelPruefungAus = false;
+        return false;
+    case Schreibergebnis::NichtGefunden:
+        return false;
+    case Schreibergebnis::Veraendert:
+    case Schreibergebnis::Abgerechnet:
+    case Schreibergebnis::Berechnet:
+        // Another workstation's work stays; the user's input stays in the
+        // window.
+        MsgBox(AbweisungsText(e, w.Konflikte), MsgButtons::OK | MsgIcon::Exclamation,
+               QStringLiteral("Reservierung"));
+        m_AbweisungGemeldet = true;
+        return false;
+    case Schreibergebnis::Geschrieben:
+    case Schreibergebnis::NachtraeglichEntfernt:
+        break;
+    }
+    return true;
+}
+
+void frmReservierung::GeschriebeneNummern(const Belegungswerte& w, bool neu, const QString& nummerVorher)
+{
+    if (neu)
+        Prog().KuerzelPruefungAus = false;
+    m_ZaehlerVergeben = false;
+    if (w.BelegNummer_eigen != nummerVorher) {
+        txtBeNummer->setText(w.BelegNummer.toString());
+        txtBeNummer_eigen->setText(w.BelegNummer_eigen);
+    }
+    if (neu)
+        fldID->setText(QString::number(w.ID));
+}
+
+void frmReservierung::FensterNachDemSchreiben()
+{
+    Aenderung->setText(QStringLiteral("Nein"));
+    if (Farbe(cmdBlockbuchung) != FarbeGruen)
+        cmdLoeschen->setEnabled(true);
+    if (Prog().InWarteposition) {
+        fldZimmer->setCurrentIndex(-1);
+        fldZimmer->setEditText(QString());
+    }
 }
 
 bool frmReservierung::ReservierungSpeichern()
@@ -770,377 +784,6 @@ void frmReservierung::cmdReservieren_Click()
     m_DateiNachDemZeichnen = true;
     const auto danach = qScopeGuard([this] { m_DateiNachDemZeichnen = false; });
     ReservierungSpeichern();
-}
-
-void frmReservierung::cmdZu_Click()
-{
-    Programmzustand& P = Prog();
-    auto knoepfeFrei = [&] {
-        setBusyPointer(false);
-        if (Farbe(cmdBlockbuchung) != FarbeGruen && Farbe(cmdAbgerechnet) == FarbeHellrot) {
-            cmdLoeschen->setEnabled(true);
-            cmdWarten->setEnabled(true);
-        }
-        cmdZu->setEnabled(true);
-        for (QPushButton* b : cmdAbbrechen)
-            b->setEnabled(true);
-    };
-    try {
-        cmdZu->setEnabled(false);
-        if (Farbe(cmdAbgerechnet) == FarbeGruen)
-            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet. Wenn Sie trotzdem noch etwas "
-                                  "ändern möchten, stornieren Sie zunächst die Rechnung."),
-                   MsgButtons::OK, P.Programmtitel);
-        setBusyPointer(true);
-        cmdLoeschen->setEnabled(false);
-        for (QPushButton* b : cmdAbbrechen)
-            b->setEnabled(false);
-        cmdWarten->setEnabled(false);
-        P.InWarteposition = false;
-        KuerzelBilden();
-        if (Reserv()) {
-            // The window closes now: it is not painted again on its way
-            // out (the plan behind it is what the user waits for). Should
-            // it stay open after all, it is painted whole again.
-            setUpdatesEnabled(false);
-            const auto zeichnen = qScopeGuard([this] {
-                if (!m_entladen)
-                    setUpdatesEnabled(true);
-            });
-            DoEvents();
-            if (!P.AendernGewaehlt && !m_UeberschneidungGemeldet) {
-                setBusyPointer(false);
-                for (QPushButton* b : cmdAbbrechen)
-                    b->setEnabled(true);
-                cmdZu->setEnabled(true);
-                cmdAbbrechen_Click(0);
-                return;
-            }
-            P.AendernGewaehlt = false;
-            m_UeberschneidungGemeldet = false;
-        } else {
-            if (m_entladen)
-                return;
-            setBusyPointer(false);
-            if (!std::exchange(m_AbweisungGemeldet, false) && !m_FeldGemeldet)
-                MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden."), MsgButtons::OK,
-                       QStringLiteral("Speicherkontrolle"));
-            P.AendernGewaehlt = false;
-            m_UeberschneidungGemeldet = false;
-        }
-        knoepfeFrei();
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        knoepfeFrei();
-    }
-}
-
-void frmReservierung::cmdWarten_Click()
-{
-    Programmzustand& P = Prog();
-    try {
-        cmdWarten->setEnabled(false);
-        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
-            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
-            cmdWarten->setEnabled(true);
-            return;
-        }
-        // A guest in the house cannot wait for a room: the save would write
-        // Gelöscht and Checked together.
-        if (Farbe(lbChecked) == FarbeGruen) {
-            MsgBox(QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die "
-                                  "Warteposition verschoben werden."),
-                   MsgButtons::OK, P.Programmtitel);
-            cmdWarten->setEnabled(true);
-            return;
-        }
-        P.InWarteposition = true;
-        if (Reserv()) {
-            DoEvents();
-            Aenderung->setText(QStringLiteral("Nein"));
-            AdressAenderung->setText(QStringLiteral("Nein"));
-        }
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
-    P.InWarteposition = false;
-    if (!m_entladen)
-        cmdWarten->setEnabled(true);
-}
-
-void frmReservierung::cmdLoeschen_Click()
-{
-    Programmzustand& P = Prog();
-    try {
-        cmdLoeschen->setEnabled(false);
-        if (Farbe(cmdAbgerechnet) == FarbeGruen) {
-            MsgBox(QStringLiteral("Diese Reservierung wurde bereits abgerechnet."), MsgButtons::OK, P.Programmtitel);
-            Aenderung->setText(QStringLiteral("Nein"));
-            cmdLoeschen->setEnabled(true);
-            return;
-        }
-        const qint32 id = qint32(Val(fldID->text()));
-        if (id == 0)
-            return;
-        db::Database& d = Arbeitsdatenbank();
-        if (Farbe(cmdBlockbuchung) == FarbeGruen) {
-            if (MsgBox(QStringLiteral("Diese Reservierung gehört zu einer Blockbuchung. Soll sie aus der "
-                                      "Blockbuchung herausgenommen werden?"),
-                       MsgButtons::OKCancel, P.Programmtitel)
-                != MsgResult::OK) {
-                Aenderung->setText(QStringLiteral("Nein"));
-                cmdLoeschen->setEnabled(true);
-                return;
-            }
-            AusBlockbuchungNehmen(d, id);
-            FarbeSetzen(cmdBlockbuchung, Schaltflaechenfarbe);
-        }
-        if (MsgBox(QStringLiteral("Soll die aktuelle Reservierung gelöscht werden?"),
-                   MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Reservierung"))
-            != MsgResult::Yes) {
-            cmdLoeschen->setEnabled(true);
-            return;
-        }
-        BelegungLoeschen(d, id);
-        DoEvents();
-        // After the deletion, so that the mark stays only while another
-        // reservation still names the guest.
-        const qint32 gast = qint32(Val(BoundText(*cboGastNeu)));
-        if (gast != 0)
-            AdresseVerwendungSetzen(gast, false);
-        Aenderung->setText(QStringLiteral("Nein"));
-        Entladen();
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        cmdLoeschen->setEnabled(true);
-    }
-}
-
-namespace {
-// The title part by which the block-booking program is known while it runs.
-const QString kBlockTitel = QStringLiteral("Blockbuchung");
-} // namespace
-
-void frmReservierung::cmdBlockbuchung_Click()
-{
-    Programmzustand& P = Prog();
-    try {
-        cmdBlockbuchung->setEnabled(false);
-        P.InWarteposition = false;
-        KuerzelBilden();
-        if (Reserv()) {
-            P.NeueReservierung = false;
-        } else if (m_entladen) {
-            return;
-        } else if (cmdAbgerechnet->text() == QLatin1String("Abgerechnet")) {
-            // A settled reservation is handed over all the same.
-            P.NeueReservierung = false;
-        } else {
-            if (!std::exchange(m_AbweisungGemeldet, false) && !m_FeldGemeldet)
-                MsgBox(QStringLiteral("Die Reservierung konnte nicht gespeichert werden"), MsgButtons::OK,
-                       QStringLiteral("Speicherkontrolle"));
-            cmdBlockbuchung->setEnabled(true);
-            return;
-        }
-        BlockParameterSetzen();
-        // An earlier block-booking program still running is closed first.
-        FensterSuchen(false, kBlockTitel, this);
-        DoEvents();
-        timeBlock->start();
-        DoEvents();
-        const QString id = QString::number(qint32(Val(fldID->text())));
-        if (Companions::instance().start(kBlockTitel, programPath(P.BlockProgramm), {id}) == 0) {
-            timeBlock->stop();
-            MsgBox(QStringLiteral("Das Programm ") + P.BlockProgramm
-                       + QStringLiteral(" konnte nicht gestartet werden."),
-                   MsgButtons::OK | MsgIcon::Information, P.Programmtitel);
-        }
-        cmdBlockbuchung->setEnabled(true);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        if (!m_entladen)
-            cmdBlockbuchung->setEnabled(true);
-    }
-}
-
-void frmReservierung::BlockParameterSetzen()
-{
-    try {
-        ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BlockBuchung"), {fldID->text()});
-    } catch (const std::exception& e) {
-        // The program still gets the reservation on its command line.
-        FehlerMelden(e);
-    }
-}
-
-void frmReservierung::BelegungNeuLaden(bool Abschluss)
-{
-    try {
-        DoEvents();
-        if (m_entladen)
-            return;
-        const qint32 id = qint32(Val(fldID->text()));
-        if (id != 0) {
-            FarbeSetzen(cmdBlockbuchung, IstBlockmitglied(id) ? FarbeGruen : Schaltflaechenfarbe);
-            // The state before the row: what the block-booking program
-            // wrote counts as loaded in the fields shown anew below.
-            std::optional<Belegungsstand> stand;
-            if (m_stand)
-                stand = BelegungsstandLesen(Arbeitsdatenbank(), id);
-            const std::vector<Reservierung> rs = ReservierungenLesen(Arbeitsdatenbank(), {id});
-            if (rs.empty()) {
-                // Deleted by the block-booking program: nothing is left to show or save.
-                timeBlock->stop();
-                timerKontrolle->stop();
-                Aenderung->setText(QStringLiteral("Nein"));
-                AdressAenderung->setText(QStringLiteral("Nein"));
-                Entladen();
-                return;
-            }
-            const Reservierung& b = rs.front();
-            if (b.Checked) {
-                lbChecked->setText(QStringLiteral("&Checked in"));
-                FarbeSetzen(lbChecked, FarbeGruen);
-                FarbeSetzen(cmdHeute, FarbeGruen);
-            } else {
-                lbChecked->setText(QStringLiteral("&Checked out"));
-                FarbeSetzen(lbChecked, FarbeHellrot);
-                FarbeSetzen(cmdHeute, FarbeHellrot);
-            }
-            cboTarif->setEditText(Betrag(b.PreisProNacht.value_or(0)));
-            fldPreis->setText(Betrag(b.Preis.value_or(0)));
-            chFix->setChecked(b.FIX);
-            Aenderung->setText(QStringLiteral("Nein"));
-            if (stand && stand->Zeile.gefunden()) {
-                if (const std::optional<Belegungswerte> f = FensterWerte(false, b.Geloescht)) {
-                    stand->Werte = m_stand->Werte;
-                    stand->Werte.Checked = f->Checked;
-                    stand->Werte.PreisProNacht = f->PreisProNacht;
-                    stand->Werte.Preis = f->Preis;
-                    stand->Werte.FIX = f->FIX;
-                    m_stand = std::move(stand);
-                }
-            }
-        }
-        if (!Abschluss && !FensterSuchen(true, kBlockTitel, this)) {
-            timeBlock->stop();
-            timerKontrolle->start();
-        }
-    } catch (const std::exception& e) {
-        timeBlock->stop();
-        FehlerMelden(e);
-    }
-}
-
-void frmReservierung::timeBlock_Timer()
-{
-    BelegungNeuLaden(false);
-}
-
-void frmReservierung::timerKontrolle_Timer()
-{
-    timerKontrolle->stop();
-    BelegungNeuLaden(true);
-}
-
-void frmReservierung::cmdAbbrechen_Click(int)
-{
-    Entladen();
-}
-
-void frmReservierung::mnuEnde_Click()
-{
-    Entladen();
-}
-
-void frmReservierung::reject()
-{
-    Entladen();
-}
-
-void frmReservierung::closeEvent(QCloseEvent* e)
-{
-    if (m_entladen || Entladen())
-        e->accept();
-    else
-        e->ignore();
-}
-
-bool frmReservierung::Entladen()
-{
-    if (m_entladen)
-        return true;
-    if (!Form_QueryUnload())
-        return false;
-    Form_Unload();
-    m_entladen = true;
-    QDialog::done(QDialog::Rejected);
-    return true;
-}
-
-bool frmReservierung::Form_QueryUnload()
-{
-    try {
-        if (ResVerwerfen)
-            return true;
-        const QString titel = Prog().Programmtitel;
-        // A question is asked over a window that paints itself.
-        const auto frage = [&](const QString& text) {
-            setUpdatesEnabled(true);
-            return MsgBox(text, MsgButtons::YesNoCancel, titel);
-        };
-        if (Aenderung->text() == QLatin1String("Ja")) {
-            switch (frage(QStringLiteral("Änderungen der Reservierung speichern?"))) {
-            case MsgResult::Yes:
-                if (!ReservierungSpeichern())
-                    return false;
-                break;
-            case MsgResult::Cancel:
-                return false;
-            default:
-                break;
-            }
-        }
-        if (AdressAenderung->text() == QLatin1String("Ja") && Farbe(txtVorname) == kWeissBgr) {
-            switch (frage(QStringLiteral("Änderungen der Adresse speichern?"))) {
-            case MsgResult::Yes:
-                return ReservierungSpeichern();
-            case MsgResult::Cancel:
-                return false;
-            default:
-                break;
-            }
-        }
-        return true;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
-}
-
-void frmReservierung::Form_Unload()
-{
-    Programmzustand& P = Prog();
-    try {
-        timeBlock->stop();
-        timerKontrolle->stop();
-        m_belegungen.clear();
-        P.LetzteBelegungID = qint32(qRound64(Val(fldID->text())));
-        m_NeueAdresse = false;
-        m_AdresseAendern = false;
-        m_SucheLaeuft = false;
-        m_AdressprogrammGestartet = false;
-        P.NeueReservierung = false;
-        ResVerwerfen = false;
-        Aufruf.sUeberhang.clear();
-        DoEvents();
-        Aufruf.lnIdBelegung = 0;
-        Aufruf.lnIDzimmer = 0;
-        Aufruf.IDAdresseVorgabe = 0;
-        P.ReservierungGeoeffnet = false;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
 }
 
 } // namespace kv

@@ -1,0 +1,41 @@
+// The reservation editor's help line: every text it shows stands whole at
+// the default font, in the small and the large form, over the locked and
+// the opened address block.
+#include "tests/reservation/Editorfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace kv;
+
+using Editor = Editorfixture;
+
+TEST_F(Editor, JederHilfetextStehtGanzInDerHilfezeile)
+{
+    const qint32 id = speichern(QStringLiteral("Berg01_09-21_09"));
+    frmReservierung* f = oeffnen(id);
+    ASSERT_TRUE(f);
+    QLabel& zeile = *f->sspHilfe;
+    int gezeigt = 0;
+    // The text the pointer over each control shows, as the window's own
+    // handlers set it.
+    auto allePruefen = [&](const char* stand) {
+        for (QWidget* w : f->flaeche->findChildren<QWidget*>()) {
+            zeile.clear();
+            QEvent rein(QEvent::Enter);
+            QCoreApplication::sendEvent(w, &rein);
+            if (zeile.text().isEmpty())
+                continue;
+            ++gezeigt;
+            EXPECT_LE(zeile.heightForWidth(zeile.width()), zeile.height())
+                << stand << ": " << w->objectName().toStdString() << ": " << zeile.text().toStdString();
+        }
+    };
+    allePruefen("klein");
+    f->cmdEditAdress_Click();
+    ASSERT_FALSE(f->fldPLZ->isReadOnly());
+    allePruefen("klein, Adresse offen");
+    f->cmdGroesser_Click(0);
+    allePruefen("gross, Adresse offen");
+    EXPECT_GT(gezeigt, 100);
+}
