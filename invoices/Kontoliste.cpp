@@ -82,7 +82,7 @@ void Kontoliste::BreitenAnwenden()
         else if (gespeichert)
             m_t->setColumnWidth(s, twipsToPixelsX(liste.at(s).toInt()));
         else
-            m_t->setColumnWidth(s, ColumnWidthAtLeastHeader(*m_t, s, twipsToPixelsX(sp.Twips)));
+            m_t->setColumnWidth(s, ColumnWidthAtLeastContent(*m_t, s, twipsToPixelsX(sp.Twips)));
     }
 }
 

@@ -48,7 +48,7 @@ public:
     void Zeile(int i, const QStringList& werte, const QColor& grund = QColor());
 
     // The stored widths when all columns are stored, else the defaults, at
-    // least as wide as their headers; inner columns 0.
+    // least as wide as their headers and their texts; inner columns 0.
     void BreitenAnwenden();
     // An empty list shows its header only: inner columns and those shown
     // only with rows get width 0, every other header is whole.

@@ -99,6 +99,9 @@ TEST_F(Uebersicht, CaptionsAndHeadersAreWhole)
 {
     const qint32 a = Adresse(QStringLiteral("Berg"), QStringLiteral("Anna"), QStringLiteral("Kiel"));
     Stay(1, a, {}, QDate(2026, 3, 1));
+    Dokument(21, a, 1234.56, QStringLiteral("R"), QDate(2026, 3, 5));
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET ReNummer_eigen = 'RE- 0002 2026' WHERE ReNummer = 21"));
+    Zeile(21, 1);
     for (qint32 adresse : {a, Adresse(QStringLiteral("Leer"))}) {
         auto f = Oeffnen(adresse);
         f->show();
@@ -106,6 +109,9 @@ TEST_F(Uebersicht, CaptionsAndHeadersAreWhole)
             f->SSTab1->setCurrentIndex(tab);
             FitCaptions(*f);
             EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "") << tab;
+            // The lists' texts are whole too ("RE- 0002 2026", "noch zu zahlen:").
+            for (QTableWidget* t : f->SSTab1->currentWidget()->findChildren<QTableWidget*>())
+                EXPECT_EQ(CutCells(*t).join(u'|').toStdString(), "") << tab;
         }
     }
 }
