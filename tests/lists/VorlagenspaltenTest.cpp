@@ -1,10 +1,14 @@
-// The guest and reservation lists and the item table of invoices, offers
-// and confirmations print their caption record as the first row of the
-// template's table: every word of a caption fits the width of its column at
-// the template's font, so a word processor never breaks a word inside
-// ("Gesamtprei|s", "Rechnungsansc|hrift").
+// The guest and reservation lists, the item table of invoices, offers and
+// confirmations, and the statistics print their caption record as the first
+// row of the template's table: every word of a caption fits the width of its
+// column at the template's font, so a word processor breaks a caption only
+// between words or after a hyphen, never inside a word ("Gesamtprei|s",
+// "Rechnungsansc|hrift").
 #include "invoices/ReDetailDateien.h"
+#include "lists/Gaestelisten.h"
 #include "lists/Listendatei.h"
+#include "zaehlwerk/Allgemein.h"
+#include "zaehlwerk/Landesamt.h"
 
 #include <QFile>
 #include <QHash>
@@ -104,6 +108,23 @@ QStringList Listenkopf(const char* titel)
         .split(u'~');
 }
 
+// The laundry list's caption record, with the linen names a house uses.
+QStringList Waeschekopf()
+{
+    Waescheeinstellungen w;
+    w.Waesche1Name = QStringLiteral("Bettwäsche");
+    w.Waesche2Name = QStringLiteral("Handtücher");
+    return WaeschelisteKopfBilden(QStringLiteral("Wäschewechsel: am 04.03.2026"), QString(), QString(),
+                                  PlanUeberschriften{}, w)
+        .split(u'~');
+}
+
+// The first two records of a statistics data file.
+QStringList Statistikkopf(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("~|\r\n")));
+}
+
 // The caption record of the item table of invoices and confirmations.
 QStringList Postenkopf()
 {
@@ -121,11 +142,16 @@ TEST(Vorlagenspalten, EveryCaptionWordFitsItsColumn)
         {"tages.doc", Listenkopf("Tagesliste")},
         {"frühdru.doc", Listenkopf("Frühstücksliste")},
         {"frühdru.doc", Listenkopf("Abendessen")},
-        {"waschdru.doc", Listenkopf("Wäscheliste")},
+        {"waschdru.doc", Waeschekopf()},
         {"retab.doc", Postenkopf()},
         {"bestab.doc", Postenkopf()},
+        {"eigstat.doc", Statistikkopf(StatistikDatenquelle({}, {}, 0, QStringLiteral("01.01.2026"),
+                                                           QStringLiteral("31.01.2026"), QStringLiteral("Zimmer"),
+                                                           QStringLiteral("Einheiten")))},
+        {"landamt.doc", Statistikkopf(LandamtDatenquelle({}, QDate(2026, 9, 1)))},
     };
-    static const QRegularExpression leer(QStringLiteral("\\s+"));
+    // A line may break between words and after a hyphen ("Re.-|Datum").
+    static const QRegularExpression bruch(QStringLiteral("\\s+|(?<=-)"));
     for (const Fall& fall : faelle) {
         ASSERT_GE(fall.kopf.size(), 2) << fall.vorlage;
         const QStringList felder = fall.kopf.at(0).split(u';');
@@ -134,9 +160,12 @@ TEST(Vorlagenspalten, EveryCaptionWordFitsItsColumn)
             Tabellenzellen(QStringLiteral(KV_SOURCE_DIR "/data/vorlagen/") + QString::fromUtf8(fall.vorlage));
         ASSERT_FALSE(zellen.empty()) << fall.vorlage;
         for (const Zelle& z : zellen) {
+            if (z.feld.isEmpty())
+                continue;
+            EXPECT_GE(felder.indexOf(z.feld), 0) << fall.vorlage << " " << z.feld.toStdString();
             QString text = titel.value(felder.indexOf(z.feld));
             text.remove(u'"');
-            for (const QString& wort : text.split(leer, Qt::SkipEmptyParts))
+            for (const QString& wort : text.split(bruch, Qt::SkipEmptyParts))
                 EXPECT_LE(Wortbreite(wort, z.halbpunkte), z.innen)
                     << fall.vorlage << " " << z.feld.toStdString() << ": " << wort.toStdString();
         }
