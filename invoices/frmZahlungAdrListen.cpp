@@ -44,6 +44,7 @@ QString Preistext(const QVariant& wert)
 {
     return wert.isNull() ? QString() : germanNumber(wert.toDouble(), 2, false);
 }
+
 using Spalte = Kontoliste::Spalte;
 constexpr Kontoliste::Sicht Innen = Kontoliste::Sicht::Verborgen;
 
@@ -212,6 +213,7 @@ void frmZahlungAdr::ListenVerbinden()
         connect(l, &Kontoliste::ZeileGedrueckt, this, [this] { IDNachSortieren = 0; });
     }
 }
+
 // ---------------------------------------------------------------------------
 // Reservations
 
