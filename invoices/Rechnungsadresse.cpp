@@ -23,20 +23,6 @@ bool RechnungsadressePostenSpeichern(qint32 IDRePosten, qint32 IDAdresse)
         > 0;
 }
 
-std::optional<Adressdetails> AdressdetailsLesen(qint32 IDAdresse)
-{
-    db::Recordset r = Arbeitsdatenbank().openRecordset(
-        QStringLiteral("SELECT FirstName, Address, PostalCode, City FROM Address WHERE ID = ?"), {IDAdresse});
-    if (r.eof())
-        return std::nullopt;
-    Adressdetails a;
-    a.Vorname = r.field(0).toString();
-    a.Strasse = r.field(1).toString();
-    a.PLZ = r.field(2).toString();
-    a.Stadt = r.field(3).toString();
-    return a;
-}
-
 Tippschritt TippschrittBestimmen(const QString& t, int p, bool auswahl, const QString& taste, bool ruecktaste,
                                  bool eingabe)
 {

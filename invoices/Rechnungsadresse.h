@@ -1,13 +1,12 @@
 #pragma once
 // The billing address of the invoice editor's rows and the address chooser
 // beside the grid: storing the chosen address into a reservation's overnight
-// line or into an item, reading the details shown beside the chooser, and
-// the type-ahead rule of the chooser (a plain function, so that every key
-// case is reachable without a window). Reads and writes run on the working
-// database and throw db::DbError.
+// line or into an item, and the type-ahead rule of the chooser (a plain
+// function, so that every key case is reachable without a window). The
+// details shown beside the chooser are the address block's reader
+// AdresseLesen (addresses/Adressblock.h). Writes run on the working database
+// and throw db::DbError.
 #include <QString>
-
-#include <optional>
 
 namespace kv {
 
@@ -18,16 +17,6 @@ namespace kv {
 bool RechnungsadresseBelegungSpeichern(qint32 IDBelegung, qint32 IDAdresse);
 // The same for an item or an overnight share (tbRePosten.IDAdressePo).
 bool RechnungsadressePostenSpeichern(qint32 IDRePosten, qint32 IDAdresse);
-
-// What the chooser shows beside the last name.
-struct Adressdetails {
-    QString Vorname;
-    QString Strasse;
-    QString PLZ;
-    QString Stadt;
-};
-// The details of an address; nullopt when there is none with this ID.
-std::optional<Adressdetails> AdressdetailsLesen(qint32 IDAdresse);
 
 // One key typed into the chooser while its edit text is t, its selection
 // starting at p (the cursor when nothing is selected).

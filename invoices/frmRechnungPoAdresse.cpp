@@ -2,9 +2,10 @@
 // the hand-over with the address program, the assignment to the selected
 // rows), the discount lists and the deposit box of the header, the three
 // option groups with their opening defaults, and the checks before closing.
-// The reads and writes are the plain functions of invoices/Rechnungsadresse.h
-// and invoices/Rabattlisten.h.
+// The reads and writes are the plain functions of invoices/Rechnungsadresse.h,
+// addresses/Adressblock.h and invoices/Rabattlisten.h.
 #include "invoices/frmRechnungPo.h"
+#include "addresses/Adressblock.h"
 #include "common/Listenfrage.h"
 
 #include "common/Druckoptionen.h"
@@ -230,13 +231,13 @@ void frmRechnungPo::AdresseAnzeigen(qint32 ID)
 {
     if (ID == 0)
         ID = AlsID(BoundText(*cboGastNeu));
-    const std::optional<Adressdetails> a = AdressdetailsLesen(ID);
+    const std::optional<Adressfelder> a = AdresseLesen(ID);
     if (!a)
         return;
     txtVorname->setText(a->Vorname);
     fldStrasse->setText(a->Strasse);
     fldPLZ->setText(a->PLZ);
-    fldStadt->setText(a->Stadt);
+    fldStadt->setText(a->Ort);
 }
 
 // The type-ahead: the typed part is searched on every key; a found last

@@ -985,7 +985,7 @@ void frmZahlung::FlexgridFuellenZahlung(qint32 id)
             i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int c = 0; c < ZahlungsspaltenAnzahl; ++c)
         ctrflexZahlung->setColumnWidth(
-            c, ColumnWidthAtLeastHeader(*ctrflexZahlung, c, twipsToPixelsX(Zahlungsbreiten.value(c))));
+            c, ColumnWidthAtLeastContent(*ctrflexZahlung, c, twipsToPixelsX(Zahlungsbreiten.value(c))));
     if (!zeilen.empty()) {
         clsSpalten& s = SpaltenGlobal();
         s.BreitenAbrufen(objectName(), *ctrflexZahlung);
@@ -1051,15 +1051,6 @@ void frmZahlung::FlexgridFuellenRechnungsliste()
     g->setRowCount(0);
     g->setColumnCount(5);
     g->setHorizontalHeaderLabels(Rechnungskopf);
-    clsSpalten& s = SpaltenGlobal();
-    s.BreitenAbrufen(objectName(), *g);
-    for (int c = 0; c < 5; ++c) {
-        const QString gespeichert = s.SpaltenbreitenListe.size() > 1 ? s.SpaltenbreitenListe.value(c) : QString();
-        g->setColumnWidth(c, gespeichert.isEmpty()
-                                 ? ColumnWidthAtLeastHeader(*g, c, twipsToPixelsX(Rechnungsbreiten.value(c)))
-                                 : twipsToPixelsX(gespeichert.toInt()));
-    }
-    g->setColumnHidden(0, true);
     const std::vector<Rechnungszeile> zeilen = RechnungszeilenBilden(Arbeitsdatenbank(), RechnungsListe);
     g->setRowCount(int(zeilen.size()));
     for (int r = 0; r < int(zeilen.size()); ++r) {
@@ -1077,6 +1068,17 @@ void frmZahlung::FlexgridFuellenRechnungsliste()
             g->setItem(r, c, item);
         }
     }
+    // The widths once the rows are in: a default fits its texts
+    // ("noch zu zahlen:", the document number).
+    clsSpalten& s = SpaltenGlobal();
+    s.BreitenAbrufen(objectName(), *g);
+    for (int c = 0; c < 5; ++c) {
+        const QString gespeichert = s.SpaltenbreitenListe.size() > 1 ? s.SpaltenbreitenListe.value(c) : QString();
+        g->setColumnWidth(c, gespeichert.isEmpty()
+                                 ? ColumnWidthAtLeastContent(*g, c, twipsToPixelsX(Rechnungsbreiten.value(c)))
+                                 : twipsToPixelsX(gespeichert.toInt()));
+    }
+    g->setColumnHidden(0, true);
 }
 
 void frmZahlung::ctrFlexRechnungen_DblClick()

@@ -12,6 +12,7 @@
 // The reads and writes live in invoices/Adressuebersicht.
 #include "common/Planfenster.h"
 #include "invoices/Adressuebersicht.h"
+#include "invoices/Kontoliste.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -23,6 +24,7 @@
 
 class QAction;
 class QMenuBar;
+class QVBoxLayout;
 
 namespace kv {
 
@@ -146,24 +148,40 @@ protected:
     void closeEvent(QCloseEvent* ev) override;
 
 private:
+    enum class Liste { Belegungen, Rechnungen, ZahlungenMit, ZahlungenOhne, Offene };
+    // The window's parts, built in this order.
+    void MenueAufbauen(QVBoxLayout* haupt);
+    void ReservierungenUndRechnungenAufbauen();
+    void ZahlungenUndPostenAufbauen();
+    void HilfeUndVerborgeneAufbauen(QVBoxLayout* haupt);
+    // Creates the list of that kind on the tab and returns its grid.
+    QTableWidget* ListeAnlegen(Liste Art, QWidget* Tab);
+    static qint32 Zahl(const QLineEdit* feld);
     void Hilfe(const QString& text);
     // Runs a user action; a failure shows the standard message and stops it.
     void Ausfuehren(const std::function<void()>& aktion);
+    void ListenVerbinden();
     void RechnungsListeLesen();
     // Reads a list anew in the current order, without widths or selection.
     void ZahlungenMitLesen();
     void ZahlungenOhneLesen();
     void OffeneLesen();
-    void BreitenAnwenden(QTableWidget* t, const QList<int>& vorgabe, const QList<int>& verborgen);
-    // Width 0 for the inner columns of a list, the others at least as wide
-    // as their headers (used while it is empty).
-    static void SpaltenVerbergen(QTableWidget* t, const QList<int>& verborgen);
     // A header press on a column: a new column sorts ascending, the same
     // again switches the direction.
     void Sortieren(int Spalte);
+    // A press at MausY twips: in the header it sorts by Sortwert and keeps
+    // the record whose ID IDFeld holds for the release; below it, nothing.
+    void KopfGedrueckt(int MausY, int Sortwert, const QLineEdit* IDFeld);
+    // A list got the focus: no sort pending, the next selection counts.
+    void Fokussiert();
     bool Absteigend() const;
     void ZahlungslisteMarkieren(QTableWidget* aktiv);
 
+    Kontoliste* m_belegungListe = nullptr;
+    Kontoliste* m_rechnungListe = nullptr;
+    Kontoliste* m_mitListe = nullptr;
+    Kontoliste* m_ohneListe = nullptr;
+    Kontoliste* m_offeneListe = nullptr;
     std::vector<BelegungZeile> m_belegungen;
     std::vector<RechnungEintrag> m_rechnungen;
     std::vector<ZahlungZeile> m_zahlungenMit;

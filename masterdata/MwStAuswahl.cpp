@@ -15,7 +15,6 @@
 
 namespace kv {
 
-
 MwStAuswahl::MwStAuswahl(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -30,6 +29,17 @@ MwStAuswahl::MwStAuswahl(QWidget* parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, [this](int index) {
         m_schluessel = qint32(itemData(index).toInt());
     });
+}
+
+void MwStAuswahl::Ausfuehren(const std::function<void()>& aktion)
+{
+    try {
+        aktion();
+    } catch (const UnexpectedPrompt&) {
+        throw; // a test's unanswered question is no failure to report
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
 }
 
 void MwStAuswahl::ListeLaden()
@@ -72,22 +82,20 @@ std::optional<qint32> MwStAuswahl::gefunden()
 
 bool MwStAuswahl::NeuerListeneintrag()
 {
-    try {
+    bool neu = false;
+    Ausfuehren([&] {
         if (currentText().trimmed().isEmpty()) {
             m_schluessel.reset();
-            return false;
+            return;
         }
         const std::optional<qint32> id = gefunden();
-        if (!id)
-            return true;
+        if (!id) {
+            neu = true;
+            return;
+        }
         SchluesselSetzen(id);
-        return false;
-    } catch (const UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-        return false;
-    }
+    });
+    return neu;
 }
 
 bool MwStAuswahl::Verlassen()
@@ -110,7 +118,7 @@ void MwStAuswahl::GesperrtSetzen(bool gesperrt)
 
 void MwStAuswahl::Hinzufuegen()
 {
-    try {
+    Ausfuehren([this] {
         if (!NeuerListeneintrag())
             return;
         const std::optional<double> satz = ZahlLesen(currentText(), MwStSatzfeld());
@@ -121,16 +129,12 @@ void MwStAuswahl::Hinzufuegen()
         const qint32 id = MwStSatzAnfuegen(Arbeitsdatenbank(), *satz);
         ListeLaden();
         SchluesselSetzen(id);
-    } catch (const UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    });
 }
 
 void MwStAuswahl::Entfernen()
 {
-    try {
+    Ausfuehren([this] {
         if (currentText().trimmed().isEmpty() || NeuerListeneintrag() || !m_schluessel)
             return;
         if (!ListeneintragEntfernenBestaetigt())
@@ -145,16 +149,12 @@ void MwStAuswahl::Entfernen()
         // The removed rate is no choice any more.
         Leeren();
         ListeLaden();
-    } catch (const UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    });
 }
 
 void MwStAuswahl::Aendern()
 {
-    try {
+    Ausfuehren([this] {
         if (currentText().trimmed().isEmpty() || NeuerListeneintrag() || !m_schluessel)
             return;
         const qint32 id = *m_schluessel;
@@ -175,11 +175,7 @@ void MwStAuswahl::Aendern()
         MwStSatzAendern(Arbeitsdatenbank(), id, *satz);
         ListeLaden();
         SchluesselSetzen(id);
-    } catch (const UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    });
 }
 
 void MwStAuswahl::keyPressEvent(QKeyEvent* e)

@@ -5,6 +5,7 @@
 // warning. It is the successor choice of the VAT rate editor and the
 // article's rate in the article editor.
 #include <QComboBox>
+#include <functional>
 #include <optional>
 
 namespace kv {
@@ -53,6 +54,8 @@ protected:
     void showPopup() override;
 
 private:
+    // Runs an action of the combo; a failure is reported and ends it.
+    void Ausfuehren(const std::function<void()>& aktion);
     // The key of the shown text when it is a stored rate.
     std::optional<qint32> gefunden();
     void zeigen(std::optional<qint32> id);

@@ -335,6 +335,45 @@ int ColumnWidthAtLeastHeader(const QTableView& grid, int column, int pixels)
     return qMax(pixels, HeaderTextWidth(*grid.horizontalHeader(), column));
 }
 
+int ColumnContentWidth(const QTableView& grid, int column)
+{
+    // The view's own measure: the delegate's size of each cell, margins
+    // and the item's font included.
+    const QAbstractItemView& view = grid;
+    return qMax(0, view.sizeHintForColumn(column));
+}
+
+int ColumnWidthAtLeastContent(const QTableView& grid, int column, int pixels)
+{
+    if (pixels <= 0)
+        return pixels;
+    const int kopf = ColumnWidthAtLeastHeader(grid, column, pixels);
+    return qMax(kopf, qMin(ColumnContentWidth(grid, column), 3 * pixels));
+}
+
+QStringList CutCells(const QTableView& grid)
+{
+    QStringList cut;
+    const QAbstractItemModel* m = grid.model();
+    if (!m)
+        return cut;
+    // The text margin the item views draw on either side of a cell's text.
+    const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grid.isColumnHidden(c) || grid.columnWidth(c) <= 0)
+            continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, c);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            const QVariant eigene = i.data(Qt::FontRole);
+            const QFont schrift = eigene.canConvert<QFont>() ? eigene.value<QFont>() : grid.font();
+            if (QFontMetrics(schrift).horizontalAdvance(text) + rand > grid.columnWidth(c))
+                cut << m->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
+        }
+    }
+    return cut;
+}
+
 bool CaptionFits(const QWidget& w)
 {
     const QSize noetig = neededSize(w);

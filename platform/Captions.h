@@ -37,6 +37,13 @@ QString JoinBrokenWords(const QString& caption);
 int HeaderTextWidth(const QHeaderView& header, int section);
 // A column's width from a default: at least the header's text width.
 int ColumnWidthAtLeastHeader(const QTableView& grid, int column, int pixels);
+// Width in pixels that shows the widest cell text of a column whole (as the
+// view draws it, with its font and margins); 0 for a column without rows.
+int ColumnContentWidth(const QTableView& grid, int column);
+// A column's width from a default: at least its header's and its cells'
+// text width, but never more than three times the default (a long remark
+// does not push the other columns out of sight). A default of 0 stays 0.
+int ColumnWidthAtLeastContent(const QTableView& grid, int column, int pixels);
 
 // True when the widget shows its caption whole at its current size (labels,
 // buttons, check boxes, options, group box titles; true for other widgets).
@@ -45,6 +52,10 @@ bool CaptionFits(const QWidget& w);
 // the headers of its grid columns wider than 0) that are cut, each as
 // "objectName: text".
 QStringList CutCaptions(const QWidget& window);
+
+// The cell texts of a grid's shown columns (wider than 0) that do not fit
+// their column, each as "header: text".
+QStringList CutCells(const QTableView& grid);
 
 // Runs the pass over a window and its children once (later calls do
 // nothing for widgets already seen).

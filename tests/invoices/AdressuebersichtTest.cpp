@@ -8,6 +8,10 @@
 #include "invoices/frmZahlungAdr.h"
 #include "platform/Captions.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 using namespace kv;
@@ -95,6 +99,9 @@ TEST_F(Uebersicht, CaptionsAndHeadersAreWhole)
 {
     const qint32 a = Adresse(QStringLiteral("Berg"), QStringLiteral("Anna"), QStringLiteral("Kiel"));
     Stay(1, a, {}, QDate(2026, 3, 1));
+    Dokument(21, a, 1234.56, QStringLiteral("R"), QDate(2026, 3, 5));
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET ReNummer_eigen = 'RE- 0002 2026' WHERE ReNummer = 21"));
+    Zeile(21, 1);
     for (qint32 adresse : {a, Adresse(QStringLiteral("Leer"))}) {
         auto f = Oeffnen(adresse);
         f->show();
@@ -102,6 +109,9 @@ TEST_F(Uebersicht, CaptionsAndHeadersAreWhole)
             f->SSTab1->setCurrentIndex(tab);
             FitCaptions(*f);
             EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "") << tab;
+            // The lists' texts are whole too ("RE- 0002 2026", "noch zu zahlen:").
+            for (QTableWidget* t : f->SSTab1->currentWidget()->findChildren<QTableWidget*>())
+                EXPECT_EQ(CutCells(*t).join(u'|').toStdString(), "") << tab;
         }
     }
 }
@@ -372,6 +382,82 @@ TEST_F(Uebersicht, DialogsOpenForTheSelectionAndKeepWhatIsOpen)
     f->ctrFlexRechnungen_DblClick();
     EXPECT_EQ(rechnungen, QList<qint32>{1});
     EXPECT_EQ(antworten.shownTexts().value(0), QStringLiteral("Das Rechnungsformular ist bereits geöffnet."));
+}
+
+// What the user does in a list reaches the list's own handler: the help line
+// names the list under the mouse, a press and release on a header sorts and
+// keeps the record, a press into the rows ends a pending sort, Return and a
+// double click open the selected record, the focus clears the sort column.
+TEST_F(Uebersicht, ListsAnswerTheMouseAndTheKeys)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    Stay(2, a, {}, QDate(2026, 3, 2));
+    Dokument(21, a, 10.0, QStringLiteral("R"), QDate(2026, 3, 1));
+    Zeile(21, 1);
+    auto f = Oeffnen(a, 2);
+    f->show();
+    auto maus = [](QWidget* w, QEvent::Type art, QPoint p) {
+        QMouseEvent e(art, p, w->mapToGlobal(p), art == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      art == QEvent::MouseMove || art == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    auto klick = [&](QWidget* w, QPoint p) {
+        maus(w, QEvent::MouseButtonPress, p);
+        maus(w, QEvent::MouseButtonRelease, p);
+    };
+
+    struct Fall {
+        QTableWidget* t;
+        int tab;
+        const char* hilfe;
+    };
+    for (const Fall& fall : {Fall{f->ctrFlexBelegung, 0, "als Reservierungsadresse oder als Rechnungsadresse"},
+                             Fall{f->ctrFlexRechnungen, 1, "bisher erstellten Rechnungen"},
+                             Fall{f->ctrflexZahlung, 2, "Rechnungsanschrift gehören"},
+                             Fall{f->ctrFlexZahlungOhne, 2, "nicht zu einer Rechnung zugeordnet"},
+                             Fall{f->flexOffene, 3, "alle offenen Posten"}}) {
+        f->SSTab1->setCurrentIndex(fall.tab);
+        f->LetzteMausY = 0;
+        maus(fall.t->viewport(), QEvent::MouseMove, QPoint(4, 4));
+        EXPECT_TRUE(f->lbHilfe->text().contains(QString::fromUtf8(fall.hilfe))) << fall.tab;
+        EXPECT_GE(f->LetzteMausY, 240) << fall.tab;   // below the header row
+    }
+
+    // Header of "Zimmer": ascending, then descending, the stay kept.
+    f->SSTab1->setCurrentIndex(0);
+    QHeaderView* kopf = f->ctrFlexBelegung->horizontalHeader();
+    const QPoint zimmer(kopf->sectionViewportPosition(2) + kopf->sectionSize(2) / 2, kopf->height() / 2);
+    const QString gewaehlt = f->txtIDBelegungEinz->text();
+    klick(kopf->viewport(), zimmer);
+    EXPECT_EQ(f->txtKESortMerken->text(), QString::number(BelegungSortwert(2)));
+    EXPECT_EQ(f->txtKESortDesc->text(), QStringLiteral("Nein"));
+    EXPECT_EQ(f->txtIDBelegungEinz->text(), gewaehlt);
+    maus(kopf->viewport(), QEvent::MouseButtonPress, zimmer);
+    EXPECT_EQ(QString::number(f->IDNachSortieren), gewaehlt);
+    maus(f->ctrFlexBelegung->viewport(), QEvent::MouseButtonPress, QPoint(4, 4));
+    EXPECT_EQ(f->IDNachSortieren, 0);
+    EXPECT_EQ(f->txtKESortDesc->text(), QStringLiteral("Ja"));
+
+    QKeyEvent eingabe(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->ctrFlexBelegung, &eingabe);
+    EXPECT_EQ(reservierungen, QList<qint32>{f->txtIDBelegungEinz->text().toInt()});
+
+    // A double click into the invoice's rows opens its reservation's editor.
+    f->SSTab1->setCurrentIndex(1);
+    QWidget* zeilen = f->ctrFlexRechnungen->viewport();
+    const QPoint erste(f->ctrFlexRechnungen->columnViewportPosition(1) + 3,
+                       f->ctrFlexRechnungen->rowViewportPosition(0) + 3);
+    klick(zeilen, erste);
+    maus(zeilen, QEvent::MouseButtonDblClick, erste);
+    EXPECT_EQ(rechnungen, QList<qint32>{1});
+
+    f->SSTab1->setCurrentIndex(2);
+    f->txtKESortMerken->setText(QStringLiteral("5"));
+    QFocusEvent fokus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(f->ctrFlexZahlungOhne, &fokus);
+    EXPECT_EQ(f->txtKESortMerken->text(), QStringLiteral("0"));
 }
 
 TEST_F(Uebersicht, ShowingTheWindowWhileItIsShownIsRefused)

@@ -58,13 +58,24 @@ protected:
     std::unique_ptr<frmZahlung> dialog;
 };
 
-// At the default font every caption and column header of the dialog is whole.
+// At the default font every caption and column header of the dialog is
+// whole, and so are the texts of both lists (document number, "noch zu
+// zahlen:", amounts).
 TEST_F(frmZahlungTest, CaptionsAndHeadersAreWhole)
 {
-    frmZahlung& f = Oeffnen(QStringLiteral("1"));
+    Belegung(5, 1);
+    Beleg(90, 1234.56);
+    Zeile(90, 5);
+    EigeneNummer(90, QStringLiteral("RE- 0002 2026"));
+    Zahlung(90, 5, 200);
+    frmZahlung& f = Oeffnen(QStringLiteral("5"));
     f.show();
     FitCaptions(f);
     EXPECT_EQ(CutCaptions(f).join(u'|').toStdString(), "");
+    ASSERT_EQ(f.ctrFlexRechnungen->rowCount(), 3);
+    ASSERT_EQ(f.ctrflexZahlung->rowCount(), 1);
+    EXPECT_EQ(CutCells(*f.ctrFlexRechnungen).join(u'|').toStdString(), "");
+    EXPECT_EQ(CutCells(*f.ctrflexZahlung).join(u'|').toStdString(), "");
 }
 
 TEST_F(frmZahlungTest, BlockOpensWithRoomsAndBlockWarning)
