@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace kv {
 
@@ -228,10 +229,12 @@ void frmMain::PlanAufbauen(const QDate& heute)
     m_plan->ZusatzspaltenModus = [modus] { return modus; };
     const QString zimmerUeberschrift = BeschriftungLesen(QStringLiteral("F2"));
     if (!P.RasterAufgebaut) {
-        // The room column as wide as the names and its caption need.
+        // The room column as wide as the names (the rooms and the waiting
+        // position) and its caption need.
         QStringList namen;
-        for (const ZimmerEintrag& z : P.ZimmerListe)
-            namen << z.NeueNummer;
+        const std::size_t zeilen = std::min(std::size_t(std::max(P.AnzahlZimmer, 0)) + 1, P.ZimmerListe.size());
+        for (std::size_t i = 0; i < zeilen; ++i)
+            namen << P.ZimmerListe[i].NeueNummer;
         const double zusatz = Zimmerspaltenzusatz(*m_raster, m_layout, QFontMetrics(lbZimmerUeberschrift->font()),
                                                   namen, zimmerUeberschrift);
         VorlagenPlatzieren(*m_raster, m_layout, P.Kastenhoehe, modus, zusatz);
