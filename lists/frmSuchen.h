@@ -12,6 +12,7 @@
 // live in lists/Reservierungsliste.h, the grid in lists/ListenRaster.h.
 #include "common/Verknuepfung.h"
 #include "lists/ListenModell.h"
+#include "lists/Reservierungsliste.h"
 #include "lists/ListenRaster.h"
 
 #include <QComboBox>
@@ -58,8 +59,11 @@ public:
     void SpaltenBeschriftung();
     void Spaltenbreiten();
     void UeberschriftenEinrichten();
-    // The standard width of a column, widened to show its caption whole.
-    int Vorgabebreite(int Spalte) const;
+    // A width nobody chose (the standard width or the settings' delivered
+    // width of the column), widened to show the column's caption whole.
+    int Vorgabebreite(int Spalte, int Grundbreite = Standardspaltenbreite) const;
+    // The column's width in the settings a new house gets.
+    static int Lieferbreite(int Spalte);
 
     // The reservation list opened on the departures of a day (the plan's
     // "Suche nach Abreisedatum"); false when that day has none: "Keine Daten

@@ -8,6 +8,7 @@
 
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
+#include "common/Standardwerte.h"
 #include "common/Werkzeuge.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
@@ -159,7 +160,11 @@ void frmSuchen::UeberschriftenEinrichten()
     for (int k = 1; k <= SichtbareSpalten; ++k) {
         g->setTextMatrix(0, k, Titelliste.value(k - 1));
         const int breite = Breitenliste.value(k - 1, Standardspaltenbreite);
-        g->setColWidth(k, breite == Standardspaltenbreite ? Vorgabebreite(k) : breite);
+        const int geliefert = Lieferbreite(k);
+        if (breite == Standardspaltenbreite || breite == geliefert)
+            g->setColWidth(k, Vorgabebreite(k, breite));
+        else
+            g->setColWidth(k, breite);
     }
     for (int k = SpalteID; k <= SpalteBisSchluessel; ++k)
         g->setColWidth(k, 0);
@@ -188,14 +193,21 @@ void frmSuchen::SpalteAusblenden()
     MSFlexSuchen->setColWidth(MSFlexSuchen->Col(), 0);
 }
 
-int frmSuchen::Vorgabebreite(int Spalte) const
+int frmSuchen::Vorgabebreite(int Spalte, int Grundbreite) const
 {
-    // A column of the standard width shows its caption whole at the font
+    // A column of a width nobody chose shows its caption whole at the font
     // in use (cell padding and border included).
     const int text = MSFlexSuchen->horizontalHeader()->fontMetrics().horizontalAdvance(
                          MSFlexSuchen->TextMatrix(0, Spalte))
                      + 10;
-    return std::max(Standardspaltenbreite, pixelsToTwipsX(text));
+    return std::max(Grundbreite, pixelsToTwipsX(text));
+}
+
+int frmSuchen::Lieferbreite(int Spalte)
+{
+    bool ok = false;
+    const int breite = ListenStandardbreiten().value(Spalte - 1).toInt(&ok);
+    return ok && breite > 0 ? breite : Standardspaltenbreite;
 }
 
 void frmSuchen::AlleSpaltenEinblenden()

@@ -8,11 +8,14 @@
 #include "masterdata/Feiertage.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/Twips.h"
+#include <QFontMetrics>
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QValidator>
+#include <algorithm>
 
 namespace kv {
 
@@ -140,10 +143,20 @@ QList<QStringList> frmFeiertag::RasterZeilen(int sortSpalte, bool absteigend)
         clsSpalten& spalten = SpaltenGlobal();
         spalten.BreitenAbrufen(objectName(), Raster->objectName(), int(RasterKopf().size()), int(zeilen.size()));
         const bool gespeichert = spalten.SpaltenbreitenListe.size() > 1;
+        // Without widths of the user's the columns show the longest name and
+        // a date whole (cell padding included); the names' column stored at
+        // the former fixed width counts as not chosen.
+        const QFontMetrics schrift = Raster->fontMetrics();
+        int name = 0;
+        for (const QStringList& z : zeilen)
+            name = std::max(name, schrift.horizontalAdvance(z.at(1)));
+        const int vorgabe[3] = {0, std::max(2000, pixelsToTwipsX(name + 12)),
+                                pixelsToTwipsX(schrift.horizontalAdvance(QStringLiteral("00.00.0000")) + 12)};
         for (int c = 1; c < 3; ++c) {
             bool ok = false;
             const int breite = gespeichert ? spalten.SpaltenbreitenListe.value(c).toInt(&ok) : 0;
-            m_breiten[c] = ok && breite > 0 ? breite : 2000;
+            const bool gewaehlt = ok && breite > 0 && !(c == 1 && breite == 2000);
+            m_breiten[c] = gewaehlt ? breite : vorgabe[c];
         }
     }
     return zeilen;

@@ -1,6 +1,7 @@
 #include "plan/Hauptfensterlayout.h"
 
 #include "common/Bildlauf.h"
+#include "platform/Twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,19 @@ void VorlagenHoehen(PlanRaster& R, int K)
     R.txtSpalte1[1].Height = R.txtSpalte2[1].Height = K - 60;
 }
 
-void VorlagenPlatzieren(PlanRaster& R, Fensterlayout& L, int K, int m)
+double Zimmerspaltenzusatz(const PlanRaster& R, const Fensterlayout& L, const QFontMetrics& fm,
+                           const QStringList& Zimmernamen, const QString& Ueberschrift)
+{
+    // The plan paints a name 4 pixels wider than its text.
+    const auto noetig = [&](const QString& text) { return double(pixelsToTwipsX(fm.horizontalAdvance(text) + 4)); };
+    const double design = R.lblZimmerNr[1].Width;
+    double zusatz = noetig(Ueberschrift) - L.lbZimmerUeberschrift.Width;
+    for (const QString& name : Zimmernamen)
+        zusatz = std::max(zusatz, noetig(name) - design);
+    return std::clamp(zusatz, 0.0, 2 * design);
+}
+
+void VorlagenPlatzieren(PlanRaster& R, Fensterlayout& L, int K, int m, double Zusatz)
 {
     R.Tag1[0].Top = 2200;
     R.lbMonat[0].Top = 2200;
@@ -51,11 +64,16 @@ void VorlagenPlatzieren(PlanRaster& R, Fensterlayout& L, int K, int m)
     R.lblZimmerNr[1].Top = R.Tag1[0].Top + 30;
     R.lblTagOben[0].Top = R.Tag1[0].Top - 280;
 
-    double d = 0;
+    // A wider room column moves the extra columns and the plan right.
+    R.lblZimmerNr[1].Width += Zusatz;
+    L.lbZimmerUeberschrift.Width += Zusatz;
+    R.txtSpalte1[1].Left += Zusatz;
+    R.txtSpalte2[1].Left += Zusatz;
+    double d = Zusatz;
     if (m == 1 || m == 2)
-        d = K + 30;
+        d += K + 30;
     else if (m == 3)
-        d = 900;
+        d += 900;
     if (d != 0) {
         R.Line1.X1 += d;
         R.Tag1[0].Left += d;

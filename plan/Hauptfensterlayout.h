@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace kv {
@@ -67,9 +68,15 @@ int GanzzahlGerade(double wert);
 void Fensterplatzierung(Fensterlayout& L, double Bildschirmhoehe);
 // Heights of the cell template and the extra-column templates.
 void VorlagenHoehen(PlanRaster& R, int K);
+// Twips the room column needs beyond its design width so that the longest
+// room name and the column's caption show whole at the font fm (the room
+// labels' font); 0 when they fit, at most twice the design width.
+double Zimmerspaltenzusatz(const PlanRaster& R, const Fensterlayout& L, const QFontMetrics& fm,
+                           const QStringList& Zimmernamen, const QString& Ueberschrift);
 // Design positions of the grid templates and the shift right of the plan and
-// the navigation buttons for the extra columns.
-void VorlagenPlatzieren(PlanRaster& R, Fensterlayout& L, int K, int m);
+// the navigation buttons for the extra columns and for a room column
+// widened by Zusatz twips (Zimmerspaltenzusatz).
+void VorlagenPlatzieren(PlanRaster& R, Fensterlayout& L, int K, int m, double Zusatz = 0);
 // Rows shown, the last row shown, and the scroll bar with its values
 // (Prog().Bildlauf) or no scroll bar. Clamps ZimmerSichtbar to AnzahlZimmer.
 void ZeilenUndBildlauf(PlanRaster& R, Fensterlayout& L, Programmzustand& P);

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace kv {
 
@@ -226,8 +227,18 @@ void frmMain::PlanAufbauen(const QDate& heute)
     ZimmerLaden();
     const int modus = ZusatzspaltenModus();
     m_plan->ZusatzspaltenModus = [modus] { return modus; };
-    if (!P.RasterAufgebaut)
-        VorlagenPlatzieren(*m_raster, m_layout, P.Kastenhoehe, modus);
+    const QString zimmerUeberschrift = BeschriftungLesen(QStringLiteral("F2"));
+    if (!P.RasterAufgebaut) {
+        // The room column as wide as the names (the rooms and the waiting
+        // position) and its caption need.
+        QStringList namen;
+        const std::size_t zeilen = std::min(std::size_t(std::max(P.AnzahlZimmer, 0)) + 1, P.ZimmerListe.size());
+        for (std::size_t i = 0; i < zeilen; ++i)
+            namen << P.ZimmerListe[i].NeueNummer;
+        const double zusatz = Zimmerspaltenzusatz(*m_raster, m_layout, QFontMetrics(lbZimmerUeberschrift->font()),
+                                                  namen, zimmerUeberschrift);
+        VorlagenPlatzieren(*m_raster, m_layout, P.Kastenhoehe, modus, zusatz);
+    }
 
     // The plan's room range, room labels, day columns and the first drawing.
     if (ZimVonBisFehlt())
@@ -252,7 +263,7 @@ void frmMain::PlanAufbauen(const QDate& heute)
     m_bildlauf->Einrichten(m_layout.AnzahlTrennlinien, ersteZeileOben);
     fraBelegungsart->setTitle(BeschriftungLesen(QStringLiteral("F1")));
     Hilfe(fraBelegungsart, BelegungsartHilfetext(fraBelegungsart->title()));
-    lbZimmerUeberschrift->setText(BeschriftungLesen(QStringLiteral("F2")));
+    lbZimmerUeberschrift->setText(zimmerUeberschrift);
 }
 
 std::array<bool, 9> frmMain::BelegArtGezeigt() const

@@ -3,6 +3,7 @@
 #include "plan/frmMain.h"
 
 #include "common/Ausgangsbild.h"
+#include "platform/Captions.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -132,6 +133,8 @@ void frmMain::BildlaufAnlegen(QWidget* f)
     cmdScrollBar = new QPushButton(QStringLiteral("&Scrollbar"), f);
     cmdScrollBar->setObjectName(QStringLiteral("cmdScrollBar"));
     cmdScrollBar->setGeometry(0, 0, 0, 0);
+    // Never seen: it only carries its access key.
+    cmdScrollBar->setProperty(kCaptionFixed, true);
     connect(cmdScrollBar, &QPushButton::clicked, this, &frmMain::cmdScrollBar_Click);
 }
 

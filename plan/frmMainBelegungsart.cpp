@@ -4,6 +4,7 @@
 
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
+#include "platform/Captions.h"
 #include "platform/Colour.h"
 #include "platform/Messages.h"
 
@@ -49,6 +50,10 @@ void frmMain::BeschriftungAendern(const Beschriftungsfelder& Felder)
             Hilfe(fraBelegungsart, BelegungsartHilfetext(*text));
         } else {
             lbZimmerUeberschrift->setText(*text);
+            // A caption wider than the room column: the window is built
+            // again with the column widened for it.
+            if (!CaptionFits(*lbZimmerUeberschrift))
+                Neuladen();
         }
     } catch (const UnexpectedPrompt&) {
         // an unanswered prompt in a test run: already recorded as a failure

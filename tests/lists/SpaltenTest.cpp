@@ -2,6 +2,8 @@
 // renaming, hiding and showing, saving the layout, and sorting.
 #include "Listenfixture.h"
 
+#include "common/Einstellungswerte.h"
+#include "common/Standardwerte.h"
 #include "lists/Reservierungsliste.h"
 
 #include <QApplication>
@@ -129,18 +131,36 @@ TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
     EXPECT_EQ(antworten->shown().size(), 1);
 }
 
-// At the default font the standard layout shows every caption whole
-// ("Reservierungsnummer", the rooms' caption ...).
+// At the default font the standard layout and the one a new house's
+// settings deliver (the rooms' column 660 twips wide) show every caption
+// whole ("Reservierungsnummer", "Zimmer" ...); a width the user chose stays.
 TEST_F(Listenspalten, UeberschriftenSindGanz)
 {
-    auto f = laden();
-    const QFontMetrics fm = f->MSFlexSuchen->horizontalHeader()->fontMetrics();
-    for (int k = 1; k <= SichtbareSpalten; ++k) {
-        const QString titel = f->MSFlexSuchen->TextMatrix(0, k);
-        const int breite = f->MSFlexSuchen->ColWidth(k);
-        if (breite == 0)
-            continue;
-        EXPECT_LE(fm.horizontalAdvance(titel) + 6, twipsToPixelsX(breite)) << k << " " << titel.toStdString();
+    for (const bool geliefert : {false, true}) {
+        if (geliefert) {
+            db().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz IN ('Spaltenbreiten', "
+                                        "'SpaltenBeschriftung')"));
+            ParameterZeileAnlegen(db(), QStringLiteral("Spaltenbreiten"), ListenStandardbreiten());
+            ParameterZeileAnlegen(db(), QStringLiteral("SpaltenBeschriftung"),
+                                  ListenStandardUeberschriften(QStringLiteral("Zimmer"), QStringLiteral("Belegungsart")));
+        }
+        auto f = laden();
+        const QFontMetrics fm = f->MSFlexSuchen->horizontalHeader()->fontMetrics();
+        for (int k = 1; k <= SichtbareSpalten; ++k) {
+            const QString titel = f->MSFlexSuchen->TextMatrix(0, k);
+            const int breite = f->MSFlexSuchen->ColWidth(k);
+            if (breite == 0)
+                continue;
+            EXPECT_LE(fm.horizontalAdvance(titel) + 6, twipsToPixelsX(breite))
+                << geliefert << " " << k << " " << titel.toStdString();
+        }
+        if (geliefert) {
+            EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmer");
+            f->MSFlexSuchen->setColWidth(6, 300);
+            f->LayoutSpeichern();
+            f->cmdAktualisieren_Click();
+            EXPECT_EQ(f->MSFlexSuchen->ColWidth(6), 300);
+        }
     }
 }
 

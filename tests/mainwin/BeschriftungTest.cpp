@@ -2,6 +2,9 @@
 // button: the refused characters, the settings rows and the list captions.
 #include "Hauptfenstertest.h"
 
+#include "plan/PlanRaster.h"
+#include "platform/Captions.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -103,4 +106,37 @@ TEST_F(Hauptfenstertest, BeschriftungFehlgeschlagenBleibtAlles)
     EXPECT_TRUE(antworten->shown().at(1).text.startsWith(QStringLiteral("Datenbankfehler")));
     EXPECT_EQ(antworten->shown().at(1).caption, Caption(Prog().Programmtitel));
     EXPECT_EQ(antworten->shown().at(1).style, MsgStyle(MsgButtons::OK | MsgIcon::Information));
+}
+
+// The room column is as wide as the longest room name and its caption: a
+// long name ends before the extra columns and the plan, the default caption
+// "Bezeichnung" (no captions row) is whole, and so is a longer caption typed
+// later (the window is built again for it).
+TEST_F(Hauptfenstertest, ZimmerspalteZeigtNamenUndUeberschriftGanz)
+{
+    betriebsbereit();
+    for (kv::db::Database* d : {lokal.get(), beispiel.get()}) {
+        d->execute(QStringLiteral("UPDATE tbZimmernummern SET NeueNummer = 'Ferienwohnung Seeblick', Zusatz1 = 1 "
+                                  "WHERE Zimmernummer = 3"));
+        d->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Beschriftungen'"));
+    }
+    frmMain* f = laden();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lbZimmerUeberschrift->text(), "Bezeichnung");
+    const PlanRaster& R = *f->Raster();
+    const plan::Beschriftung& name = R.lblZimmerNr[3];
+    ASSERT_EQ(name.Caption, "Ferienwohnung Seeblick");
+    const QRect feld = R.pixel(name.Left, name.Top, name.Width, name.Height);
+    EXPECT_LE(QFontMetrics(f->lbZimmerUeberschrift->font()).horizontalAdvance(name.Caption) + 4, feld.width());
+    EXPECT_LE(feld.right(), R.pixel(R.txtSpalte1[3].Left, 0, 1, 1).left());
+    EXPECT_LT(R.txtSpalte1[3].Left, R.Tag1[0].Left);
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
+
+    antworten->replyInput(QStringLiteral("Ferienwohnungen und Zimmer"));
+    rechtsklick(f->lbZimmerUeberschrift);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = frmMain::Instanz();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lbZimmerUeberschrift->text(), "Ferienwohnungen und Zimmer");
+    EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
 }

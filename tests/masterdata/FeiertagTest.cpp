@@ -300,10 +300,17 @@ TEST_F(Feiertagtest, SchliessenFragtNurMitNamenUndZeichnetDenPlanImmerNeu)
     EXPECT_EQ(gespeichert(), "1 Neujahrstag 01.01.2027");
 }
 
+// Without widths of the user's the longest name and the dates show whole;
+// the widths the user gives the columns stay with the workstation.
 TEST_F(Feiertagtest, SpaltenbreitenBleibenJeArbeitsplatz)
 {
     feiertag(1, QStringLiteral("Neujahr"), QDate(2027, 1, 1));
+    feiertag(2, QStringLiteral("Tag der Deutschen Einheit"), QDate(2027, 10, 3));
     auto f = oeffnen();
+    const QFontMetrics fm = f->ctrflexzustand->fontMetrics();
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("Tag der Deutschen Einheit")) + 6,
+              f->ctrflexzustand->columnWidth(1));
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("03.10.2027")) + 6, f->ctrflexzustand->columnWidth(2));
     f->ctrflexzustand->setColumnWidth(1, twipsToPixelsX(3000));
     f->cmdSchliessen_Click();
     auto speicher = db::Workspace::instance().openDatabase(pfade.sample, databasePassword());
