@@ -345,7 +345,7 @@ void Plan::ZellenZuruecksetzen(int ersteZelle, int letzteZelle)
 
 namespace {
 
-// Stays up to this many days are found through the index on Von: the window
+// Stays up to this many days are found by their arrival: the window
 // query reaches back the longest of them before the window. Longer stays
 // are few and found through the index on their length.
 constexpr int KurzeAufenthalteBis = 31;
@@ -360,13 +360,16 @@ constexpr int KurzeAufenthalteBis = 31;
 // (only an outside program deletes an address a stay still names) is drawn,
 // as the overlap test counts it. The last column is the arrival as the sort
 // key: an expression, so that the engine sorts the few rows it found
-// instead of walking the whole index on Von in its order.
+// instead of walking the whole index on Von in its order. The condition on
+// the guest is written as the plan's index (tblBelegung.Plan: every column
+// read here, in arrival order, for the stays with a guest) is defined, so
+// that the engine reads the window from that index alone.
 const QString Spalten = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
     "tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung WHERE +tblBelegung.GastID IS NOT NULL AND ");
+    "FROM tblBelegung WHERE tblBelegung.GastID IS NOT NULL AND ");
 
 } // namespace
 
@@ -447,8 +450,9 @@ QString Plan::ReservierungsAbfrage()
     // Every reservation that meets the window: arrival up to its end (?1)
     // and departure from five days before its start (?2).
     if (MitAufenthaltstagen()) {
-        // Short stays through the index on Von: a stay of at most ?4 days
-        // that departs on or after ?2 arrived on or after ?3 = ?2 - ?4.
+        // Short stays through their arrival (the plan's index): a stay of at
+        // most ?4 days that departs on or after ?2 arrived on or after
+        // ?3 = ?2 - ?4.
         // Longer stays through the index on their length (the unary + keeps
         // the engine off the date indexes there): one lookup when there are
         // none, however long the longest is.
