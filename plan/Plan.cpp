@@ -360,16 +360,21 @@ constexpr int KurzeAufenthalteBis = 31;
 // (only an outside program deletes an address a stay still names) is drawn,
 // as the overlap test counts it. The last column is the arrival as the sort
 // key: an expression, so that the engine sorts the few rows it found
-// instead of walking the whole index on Von in its order. The condition on
-// the guest is written as the plan's index (tblBelegung.Plan: every column
-// read here, in arrival order, for the stays with a guest) is defined, so
-// that the engine reads the window from that index alone.
+// instead of walking the whole index on Von in its order.
 const QString Spalten = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
     "tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung WHERE tblBelegung.GastID IS NOT NULL AND ");
+    "FROM tblBelegung WHERE ");
+
+// The condition on the guest as the plan's index (tblBelegung.Plan: every
+// column read here, in arrival order, for the stays with a guest) is
+// defined, so that the engine reads the short stays from that index alone;
+// with the unary + where another index serves, so that the engine never
+// ranges over the index on the guest instead.
+const QString MitGast = QStringLiteral("tblBelegung.GastID IS NOT NULL AND ");
+const QString MitGastAnderswo = QStringLiteral("+tblBelegung.GastID IS NOT NULL AND ");
 
 } // namespace
 
@@ -458,12 +463,12 @@ QString Plan::ReservierungsAbfrage()
         // none, however long the longest is.
         // Only the rooms of the rows shown (?5 .. ?6) and the reservations
         // of the waiting row are read: the marking draws no others.
-        static const QString abfrage = Spalten
+        static const QString abfrage = Spalten + MitGast
             + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                              "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
                              "UNION ALL ")
-            + Spalten
+            + Spalten + MitGastAnderswo
             + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
@@ -472,7 +477,7 @@ QString Plan::ReservierungsAbfrage()
     }
     // Without the length column: a reservation that departs on or after ?2
     // arrived at most the longest stay before it (?3).
-    static const QString abfrage = Spalten
+    static const QString abfrage = Spalten + MitGastAnderswo
         + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                          "ORDER BY tblBelegung.Von, tblBelegung.ID");
     return abfrage;
