@@ -345,7 +345,7 @@ void Plan::ZellenZuruecksetzen(int ersteZelle, int letzteZelle)
 
 namespace {
 
-// Stays up to this many days are found through the index on Von: the window
+// Stays up to this many days are found by their arrival: the window
 // query reaches back the longest of them before the window. Longer stays
 // are few and found through the index on their length.
 constexpr int KurzeAufenthalteBis = 31;
@@ -366,7 +366,15 @@ const QString Spalten = QStringLiteral(
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
     "tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung WHERE +tblBelegung.GastID IS NOT NULL AND ");
+    "FROM tblBelegung WHERE ");
+
+// The condition on the guest as the plan's index (tblBelegung.Plan: every
+// column read here, in arrival order, for the stays with a guest) is
+// defined, so that the engine reads the short stays from that index alone;
+// with the unary + where another index serves, so that the engine never
+// ranges over the index on the guest instead.
+const QString MitGast = QStringLiteral("tblBelegung.GastID IS NOT NULL AND ");
+const QString MitGastAnderswo = QStringLiteral("+tblBelegung.GastID IS NOT NULL AND ");
 
 } // namespace
 
@@ -447,19 +455,20 @@ QString Plan::ReservierungsAbfrage()
     // Every reservation that meets the window: arrival up to its end (?1)
     // and departure from five days before its start (?2).
     if (MitAufenthaltstagen()) {
-        // Short stays through the index on Von: a stay of at most ?4 days
-        // that departs on or after ?2 arrived on or after ?3 = ?2 - ?4.
+        // Short stays through their arrival (the plan's index): a stay of at
+        // most ?4 days that departs on or after ?2 arrived on or after
+        // ?3 = ?2 - ?4.
         // Longer stays through the index on their length (the unary + keeps
         // the engine off the date indexes there): one lookup when there are
         // none, however long the longest is.
         // Only the rooms of the rows shown (?5 .. ?6) and the reservations
         // of the waiting row are read: the marking draws no others.
-        static const QString abfrage = Spalten
+        static const QString abfrage = Spalten + MitGast
             + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                              "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
                              "UNION ALL ")
-            + Spalten
+            + Spalten + MitGastAnderswo
             + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
@@ -468,7 +477,7 @@ QString Plan::ReservierungsAbfrage()
     }
     // Without the length column: a reservation that departs on or after ?2
     // arrived at most the longest stay before it (?3).
-    static const QString abfrage = Spalten
+    static const QString abfrage = Spalten + MitGastAnderswo
         + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                          "ORDER BY tblBelegung.Von, tblBelegung.ID");
     return abfrage;

@@ -5,11 +5,11 @@
 #include "platform/Twips.h"
 
 #include <QFontMetrics>
-#include <QLine>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QToolTip>
 #include <algorithm>
@@ -63,6 +63,30 @@ int umschalt(Qt::KeyboardModifiers m)
     if (m & Qt::ControlModifier) s |= 2;
     if (m & Qt::AltModifier) s |= 4;
     return s;
+}
+
+// Twips to pixels at the scale s (PlanRaster::pixelProTwip()): the pixels
+// from the rounded left/top edge to the pixel before the rounded right/bottom
+// edge.
+QRect pixelBei(double s, double left, double top, double width, double height)
+{
+    const int x0 = qRound(left * s);
+    const int y0 = qRound(top * s);
+    const int x1 = qRound((left + width) * s);
+    const int y1 = qRound((top + height) * s);
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+}
+
+// The pixels a line of one pixel's width covers, when it runs along a row or
+// a column of pixels (every line of the plan does); empty otherwise. Filled
+// as a rectangle it shows the same pixels as drawn as a line, in a fraction
+// of the time.
+QRect linienPixel(const QPoint& a, const QPoint& b)
+{
+    if (a.x() != b.x() && a.y() != b.y())
+        return QRect();
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
 template <class T>
@@ -164,12 +188,7 @@ double PlanRaster::pixelProTwip() const
 
 QRect PlanRaster::pixel(double left, double top, double width, double height) const
 {
-    const double s = pixelProTwip();
-    const int x0 = qRound(left * s);
-    const int y0 = qRound(top * s);
-    const int x1 = qRound((left + width) * s);
-    const int y1 = qRound((top + height) * s);
-    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+    return pixelBei(pixelProTwip(), left, top, width, height);
 }
 
 QPointF PlanRaster::twips(const QPointF& p) const
@@ -227,11 +246,6 @@ QRegion PlanRaster::Elementbereich() const
         const QPoint b(qRound(l.X2 * s), qRound(l.Y2 * s));
         return QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
     };
-    auto rechteck = [&](const auto& r) {
-        if (!r.Geladen || !r.Visible)
-            return QRect();
-        return pixel(r.Left, r.Top, r.Width, r.Height).adjusted(-1, -1, 1, 1);
-    };
     auto text = [&](const Beschriftung& b) {
         if (!b.Geladen || !b.Visible)
             return QRect();
@@ -250,14 +264,35 @@ QRegion PlanRaster::Elementbereich() const
             r |= eines(e);
         bereich += r;
     };
+    // A set of rectangles (cells: thousands) as one rectangle from the
+    // extremes of its shown elements in twips: rounding keeps the order, so
+    // it is the union of the elements' pixel rectangles, reached with one
+    // rounding instead of one per element.
+    auto rechtecke = [&](const auto& set) {
+        double links = 0, oben = 0, rechts = 0, unten = 0;
+        bool eines = false;
+        for (const auto& e : set) {
+            if (!e.Geladen || !e.Visible)
+                continue;
+            if (!eines || e.Left < links) links = e.Left;
+            if (!eines || e.Top < oben) oben = e.Top;
+            if (!eines || e.Left + e.Width > rechts) rechts = e.Left + e.Width;
+            if (!eines || e.Top + e.Height > unten) unten = e.Top + e.Height;
+            eines = true;
+        }
+        if (eines)
+            bereich += QRect(QPoint(qRound(links * s), qRound(oben * s)),
+                             QPoint(qRound(rechts * s) - 1, qRound(unten * s) - 1))
+                           .adjusted(-1, -1, 1, 1);
+    };
     auto einzeln = [&](const auto& set, const auto& eines) {
         for (const auto& e : set)
             if (const QRect r = eines(e); !r.isEmpty())
                 bereich += r;
     };
-    menge(shMonate, rechteck);
+    rechtecke(shMonate);
     menge(linTag, linie);
-    menge(Tag1, rechteck);
+    rechtecke(Tag1);
     menge(lblTagOben, text);
     menge(lblTagUnten, text);
     menge(lblZimmerNr, text);
@@ -300,13 +335,18 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     auto linieZeichnen = [&](const Linie& l) {
         if (!l.Geladen || !l.Visible)
             return;
+        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+        if (const QRect px = linienPixel(a, b); !px.isEmpty()) {
+            p.fillRect(px, farbe(l.BorderColor, pal));
+            return;
+        }
         p.setPen(QPen(farbe(l.BorderColor, pal), 1));
-        p.drawLine(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+        p.drawLine(a, b);
     };
     auto rechteckZeichnen = [&](const Rechteck& r) {
         if (!r.Geladen || !r.Visible)
             return;
-        const QRect px = pixel(r.Left, r.Top, r.Width, r.Height);
+        const QRect px = pixelBei(s, r.Left, r.Top, r.Width, r.Height);
         if (!px.intersects(bereich))
             return;
         if (!r.Rahmen || (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)) {
@@ -330,7 +370,7 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     auto textZeichnen = [&](const Beschriftung& b) {
         if (!b.Geladen || !b.Visible)
             return;
-        const QRect px = pixel(b.Left, b.Top, b.Width, b.Height);
+        const QRect px = pixelBei(s, b.Left, b.Top, b.Width, b.Height);
         if (!px.adjusted(-20, -4, 20, 4).intersects(bereich))
             return;
         QRect flaeche = px;
@@ -378,27 +418,8 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // the gaps between the rows and in the header.
     for (const Rechteck& m : shMonate)
         rechteckZeichnen(m);
-    // The day lines in runs of one colour, each run in one call.
-    {
-        std::vector<QLine> lauf;
-        qint32 laufFarbe = 0;
-        auto ausgeben = [&] {
-            if (lauf.empty())
-                return;
-            p.setPen(QPen(farbe(laufFarbe, pal), 1));
-            p.drawLines(lauf.data(), int(lauf.size()));
-            lauf.clear();
-        };
-        for (const Linie& l : linTag) {
-            if (!l.Geladen || !l.Visible)
-                continue;
-            if (!lauf.empty() && l.BorderColor != laufFarbe)
-                ausgeben();
-            laufFarbe = l.BorderColor;
-            lauf.emplace_back(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
-        }
-        ausgeben();
-    }
+    for (const Linie& l : linTag)
+        linieZeichnen(l);
     zellenZeichnen(p, bereich);
     linieZeichnen(Line1);
     linieZeichnen(Line2);
@@ -430,6 +451,7 @@ void PlanRaster::zellenZeichnen(QPainter& p, const QRect& bereich)
     // cell's inside on it: the same picture as framing every cell on its
     // own, with half the fills. A cell in the frame colour needs none.
     const QPalette& pal = palette();
+    const double s = pixelProTwip();
     const std::size_t n = Tag1.size();
     auto gehoertZumBand = [](const Rechteck& a, const Rechteck& b) {
         return b.Geladen && b.Visible && b.Rahmen && b.Top == a.Top && b.Height == a.Height
@@ -446,13 +468,13 @@ void PlanRaster::zellenZeichnen(QPainter& p, const QRect& bereich)
         while (ende < n && gehoertZumBand(Tag1[ende - 1], Tag1[ende]))
             ++ende;
         const Rechteck& letzte = Tag1[ende - 1];
-        const QRect band = pixel(erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height);
+        const QRect band = pixelBei(s, erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height);
         if (band.intersects(bereich)) {
             const QColor rahmen = farbe(erste.BorderColor, pal);
             p.fillRect(band, rahmen);
             for (std::size_t i = k; i < ende; ++i) {
                 const Rechteck& z = Tag1[i];
-                const QRect px = pixel(z.Left, z.Top, z.Width, z.Height);
+                const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
                 if (z.BorderStyle == Randstil::Gepunktet) {
                     p.fillRect(px, farbe(z.FillColor, pal));
                     p.setPen(QPen(rahmen, 1, Qt::DotLine));
@@ -580,6 +602,12 @@ void PlanRaster::mouseReleaseEvent(QMouseEvent* event)
 
 bool PlanRaster::event(QEvent* event)
 {
+    // A scroll bar on the plan paints its whole area: marked so, it hides
+    // the plan below it, and a redraw of the plan under it leaves it alone
+    // instead of painting it again.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto* leiste = qobject_cast<QScrollBar*>(static_cast<QChildEvent*>(event)->child()))
+            leiste->setAutoFillBackground(true);
     if (event->type() == QEvent::ToolTip) {
         auto* hilfe = static_cast<QHelpEvent*>(event);
         const QPointF t = twips(hilfe->pos());

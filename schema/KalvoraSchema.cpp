@@ -697,6 +697,11 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // Every key the reservation list's joins need, in guest order: the list
     // counts its rows from this index alone, and looks the guests up in
     // their own order (a reservation without a guest is never listed).
+    // Every column the plan draws a stay from, in arrival order, for the
+    // stays it draws (those with a guest): the plan's window is read from
+    // this index alone, a few pages per month instead of a page of the table
+    // per stay (after another workstation's commit the engine reads them all
+    // again).
     static const QList<SchemaObjectDef> zentral{
         {QStringLiteral("trigger"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung_Aufenthaltstage_neu"),
          QStringLiteral("CREATE TRIGGER tblBelegung_Aufenthaltstage_neu AFTER INSERT ON tblBelegung "
@@ -715,6 +720,10 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste\" ON tblBelegung "
                         "(GastID, Zimmernummer, Gelöscht, Checked, Bis) WHERE GastID IS NOT NULL")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Plan"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Plan\" ON tblBelegung "
+                        "(Von, Zimmernummer, Bis, Gelöscht, Aufenthaltstage, GastID, Belegungsart, AnzahlGäste, "
+                        "Checked, IDAdressRechnung, Kürzel) WHERE GastID IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung (ID) WHERE Abgerechnet = 0")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_nicht_Ja"),

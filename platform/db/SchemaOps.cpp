@@ -19,6 +19,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace kv::db {
@@ -323,11 +324,19 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
     // Triggers and partial indexes cannot be written from the column lists:
     // their stored statements are run again on the new table (DROP TABLE
     // takes them with it).
+    // A partial index on a column the rebuild renames or drops cannot be
+    // made on the new table: it is left out, and the owner of such indexes
+    // makes it again on the new column (an index keeps no data of its own).
     QStringList keptObjects;
     {
+        QSet<QString> newColumns;
+        for (const FieldDef& f : newFields) newColumns.insert(f.name.toLower());
         QSet<QString> partial;
         for (const IndexInfo& ix : indexes)
-            if (ix.partial) partial.insert(ix.physicalName);
+            if (ix.partial && std::all_of(ix.columns.begin(), ix.columns.end(), [&](const QString& c) {
+                    return newColumns.contains(c.toLower());
+                }))
+                partial.insert(ix.physicalName);
         for (Recordset rs = query(QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE tbl_name = ? "
                                                  "AND sql IS NOT NULL AND type IN ('trigger', 'index')")
                                       .arg(t.schema),

@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QPixmap>
+#include <iterator>
 
 using namespace kv;
 using namespace kv::test;
@@ -184,8 +188,9 @@ TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
 }
 
 // After the window moves on, only what the plan's elements cover is painted
-// again: a control on the widget outside them is not, and the screen shows
-// exactly the picture of the whole widget painted anew.
+// again: a control on the widget outside them is not, nor a scroll bar over
+// the cells, and the screen shows exactly the picture of the whole widget
+// painted anew.
 TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
 {
     const QDate heute(2024, 7, 10);
@@ -204,7 +209,9 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
     r.resize(flaeche.size());
     QPushButton knopf(QStringLiteral("Neu"), &r);
     knopf.setGeometry(r.pixel(2000, r.lblTagUnten[0].Top + 1100, 1200, 400));
-    int knopfGemalt = 0;
+    QScrollBar leiste(Qt::Vertical, &r);
+    leiste.setGeometry(r.pixel(r.Tag1[5].Left + 100, r.Tag1[0].Top, 255, 2000));
+    int knopfGemalt = 0, leisteGemalt = 0;
     struct Zaehler : QObject {
         int* n;
         explicit Zaehler(int* z) : n(z) {}
@@ -214,16 +221,19 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
                 ++*n;
             return false;
         }
-    } zaehler(&knopfGemalt);
+    } zaehler(&knopfGemalt), leistenZaehler(&leisteGemalt);
     knopf.installEventFilter(&zaehler);
+    leiste.installEventFilter(&leistenZaehler);
     r.show();
-    for (int runde = 0; runde < 50 && knopfGemalt == 0; ++runde)
+    for (int runde = 0; runde < 50 && (knopfGemalt == 0 || leisteGemalt == 0); ++runde)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_GT(knopfGemalt, 0);
+    ASSERT_GT(leisteGemalt, 0);
 
     // A week on with the floating label shown, then a week on with it hidden.
     for (int schritt = 1; schritt <= 2; ++schritt) {
         knopfGemalt = 0;
+        leisteGemalt = 0;
         const QDate anfang = P.PlanAnfang.date().addDays(7);
         P.PlanAnfang = QDateTime(anfang, QTime(9, 15));
         r.lblKuerzel.Caption = QStringLiteral("Eine lange schwebende Beschriftung");
@@ -236,10 +246,57 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
         r.Neuzeichnen();
         QApplication::processEvents();
         EXPECT_EQ(knopfGemalt, 0) << schritt;
+        EXPECT_EQ(leisteGemalt, 0) << schritt;
         const QImage schirm = r.screen()->grabWindow(r.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(schirm.size(), ganz.size());
         EXPECT_TRUE(schirm == ganz) << schritt;
     }
     haus.db.reset();
+}
+
+// The plan's lines (day lines, frame and separator lines) show the pixels a
+// line of one pixel's width shows: from either end, of one pixel and of
+// many, along a row and along a column; a slanted one as ever.
+TEST(PlanBild, LinienZeigenDiePixelEinerLinie)
+{
+    PlanRaster r;
+    r.resize(200, 120);
+    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
+                      &r.lblMonday})
+        for (plan::Beschriftung& b : *set)
+            b.Visible = false;
+    for (auto* set : {&r.shMonate, &r.Tag1})
+        for (plan::Rechteck& z : *set)
+            z.Visible = false;
+    const double t = 1.0 / r.pixelProTwip();  // one pixel in twips
+    struct Strecke {
+        QPoint a, b;
+    };
+    const Strecke strecken[] = {{{10, 5}, {10, 60}},  {{20, 60}, {20, 5}},   {{5, 70}, {150, 70}},
+                                {{150, 80}, {5, 80}}, {{30, 90}, {30, 90}},   {{40, 100}, {41, 100}},
+                                {{60, 5}, {120, 50}}};
+    const qint32 farben[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x000000, 0xFFFFFF, 0x404040};
+    PlanRaster::Laden(r.linTag, 1);
+    PlanRaster::Laden(r.linTag, 2);
+    plan::Linie* linien[] = {&r.linTag[0], &r.linTag[1], &r.Line1, &r.Line2, &r.Line3, &r.linTag[2],
+                             &r.linTeilung[1]};
+    QImage soll(r.size(), QImage::Format_RGB32);
+    soll.fill(r.palette().color(QPalette::Window));
+    QPainter p(&soll);
+    for (std::size_t i = 0; i < std::size(strecken); ++i) {
+        plan::Linie& l = *linien[i];
+        l.Visible = true;
+        l.X1 = strecken[i].a.x() * t;
+        l.Y1 = strecken[i].a.y() * t;
+        l.X2 = strecken[i].b.x() * t;
+        l.Y2 = strecken[i].b.y() * t;
+        l.BorderColor = farben[i];
+        p.setPen(QPen(colorFromBgr(std::uint32_t(farben[i])), 1));
+        p.drawLine(strecken[i].a, strecken[i].b);
+    }
+    p.end();
+    QImage ist(r.size(), QImage::Format_RGB32);
+    r.render(&ist);
+    EXPECT_TRUE(ist == soll);
 }

@@ -443,10 +443,15 @@ TEST_F(DbTest, SchemaOperationsKeepRows)
     db->addIndex("tbAndere", {"Kürzel", {"Kuerzel"}, false, false});
     EXPECT_TRUE(db->indexExists("tbAndere", "Kürzel"));
 
-    // rename and retype through a rebuild: rows, index and values stay
+    // rename and retype through a rebuild: rows, index and values stay;
+    // a partial index on the renamed column is left out, another one stays
+    db->execute("CREATE INDEX \"tbRePosten.mitKuerzel\" ON tbRePosten (Zahlart, Kuerzel) WHERE Zahlart IS NOT NULL");
+    db->execute("CREATE INDEX \"tbRePosten.ohneKuerzel\" ON tbRePosten (Zahlart) WHERE Zahlart IS NOT NULL");
     db->renameField("tbRePosten", "Kuerzel", "Kuerzel_alt");
     EXPECT_FALSE(db->fieldExists("tbRePosten", "Kuerzel"));
     EXPECT_TRUE(db->indexExists("tbRePosten", "Kürzel"));
+    EXPECT_TRUE(db->schemaObjectSql("tbRePosten", "index", "tbRePosten.mitKuerzel").isEmpty());
+    EXPECT_FALSE(db->schemaObjectSql("tbRePosten", "index", "tbRePosten.ohneKuerzel").isEmpty());
     FieldDef memo = field("Kuerzel_alt", FieldType::Memo);
     db->changeField("tbRePosten", "kuerzel_alt", memo);
     EXPECT_EQ(db->fieldInfo("tbRePosten", "Kuerzel_alt").type, FieldType::Memo);
