@@ -962,8 +962,9 @@ void frmRechnungPo::txtRenummer_Change()
     if (NichtFuellen)
         return;
     try {
-        const clsRechnung& R = RechnungGlobal();
+        clsRechnung& R = RechnungGlobal();
         if (!R.RechDatum.isValid()) {
+            R.KopfGeladen.reset();
             txtDatumRechnung->setText(Heute());
             MWSTFuellen();
             cboZahlart->setEditText(QStringLiteral("Bar"));
@@ -1000,6 +1001,9 @@ void frmRechnungPo::txtRenummer_Change()
             txtReText->setText(R.RE_TEXT);
             cboRabatt_betrag->setEditText(germanNumber(R.Rabatt_betrag, 2, false));
             cboRabattText->setEditText(R.Rabatt_Text);
+            // The header as shown now is what a later store writes against.
+            KopfUebertragen();
+            R.KopfGezeigt(txtRenummer->text().toInt(), Rechnungskopf());
         }
         txtSchliessenMeldung->setText(QStringLiteral("0"));
     } catch (const std::exception& e) {
