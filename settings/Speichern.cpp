@@ -33,10 +33,78 @@ void felderSchreiben(db::Database& d, const QString& satz, const QMap<QString, Q
 
 } // namespace
 
-void AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag)
+db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int felder)
 {
-    felderSchreiben(arbeit, QStringLiteral("Räumlichkeiten"), {{QStringLiteral("F1"), anzahlZimmer}});
-    felderSchreiben(arbeit, QStringLiteral("ErsterTag"), {{QStringLiteral("F1"), QString::number(ersterTag)}});
+    QStringList spalten;
+    for (int i = 1; i <= felder; ++i)
+        spalten << QStringLiteral("F%1").arg(i);
+    return db::ZeilenstandLesen(d, QStringLiteral("tblParameter"), QStringLiteral("Satz"), satz, spalten);
+}
+
+void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
+                            const QHash<QString, QString>& namen, const QString& betreff)
+{
+    const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen.Zeile);
+    if (!seitdem || seitdem->isEmpty())
+        return;
+    std::vector<db::Spaltenwert> liste;
+    for (auto it = werte.constBegin(); it != werte.constEnd(); ++it)
+        if (geladen.Zeile.Spalten.contains(it.key()))
+            liste.push_back({it.key(), geladen.Gezeigt.value(it.key()), it.value()});
+    const db::Abgleich a = db::Abgleichen(d, geladen.Zeile, *seitdem, liste);
+    if (!a.Konflikte.isEmpty()) {
+        QStringList felder;
+        for (const QString& k : a.Konflikte)
+            if (!felder.contains(namen.value(k, k)))
+                felder << namen.value(k, k);
+        throw db::DbError(db::ErrorKind::Other,
+                          betreff
+                              + QStringLiteral(" inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                                               "Feldern, die Sie hier auch geändert haben: ")
+                              + felder.join(QStringLiteral(", "))
+                              + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                               "Fenster. Schließen Sie die Einstellungen ohne zu speichern und "
+                                               "öffnen Sie sie erneut, um den neuen Stand zu sehen."),
+                          0, 3197);
+    }
+    for (const QString& k : a.Behalten)
+        werte.remove(k);
+}
+
+Anzeigestand AnzeigestandLesen(db::Database& arbeit)
+{
+    return {{ParameterstandLesen(arbeit, QStringLiteral("Räumlichkeiten"), 1), {}},
+            {ParameterstandLesen(arbeit, QStringLiteral("ErsterTag"), 1), {}}};
+}
+
+QMap<QString, QVariant> RaeumeFelder(const QString& anzahlZimmer)
+{
+    return {{QStringLiteral("F1"), anzahlZimmer}};
+}
+
+QMap<QString, QVariant> ErsterTagFelder(int ersterTag)
+{
+    return {{QStringLiteral("F1"), QString::number(ersterTag)}};
+}
+
+QString AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag,
+                               const Anzeigestand* geladen)
+{
+    QMap<QString, QVariant> raeume = RaeumeFelder(anzahlZimmer), erster = ErsterTagFelder(ersterTag);
+    if (geladen) {
+        const QString betreff = QStringLiteral("Die Anzeige wurde");
+        GegenGeladenAbgleichen(arbeit, geladen->Raeume, raeume, {{QStringLiteral("F1"), QStringLiteral("Anzahl")}},
+                               betreff);
+        GegenGeladenAbgleichen(arbeit, geladen->ErsterTag, erster,
+                               {{QStringLiteral("F1"), QStringLiteral("Farbunterschied für den 1. Tag")}}, betreff);
+    }
+    if (!raeume.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Räumlichkeiten"), raeume);
+    if (!erster.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("ErsterTag"), erster);
+    const QVariant jetzt =
+        arbeit.scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
+    return jetzt.isValid() && !jetzt.isNull() ? jetzt.toString() : anzahlZimmer;
 }
 
 void AnzeigeArbeitsplatzSchreiben(db::Database& arbeitsplatz, const QString& darstellen, const QString& hoehe,

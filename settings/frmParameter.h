@@ -19,6 +19,7 @@
 #include "common/clsDoppAnf.h"
 #include "settings/Feldregeln.h"
 #include "settings/Speichern.h"
+#include "settings/Zimmerdaten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,9 @@ public:
     void ZimmerzahlAnpassen();
     void ZimmerSpeichern();
     void ZusatzSpeichern();
+    // What saving the shown room or extra-column value would write.
+    Zimmerwerte ZimmerwerteAusFenster() const;
+    Zusatzwert ZusatzwertAusFenster() const;
     void cmdOK_Click();
     void cmdAbbrechen_Click();
     // The focus back to the first field of the tab shown, when Apply
@@ -366,6 +370,10 @@ private:
     // The texts tab as loaded (or last saved): its save writes only what the
     // user changed.
     std::optional<Textstand> m_textstand;
+    // The room and the extra-column value as shown when they were loaded.
+    std::optional<Zeilengezeigt> m_zimmerstand, m_zusatzstand;
+    // The display tab's working rows as shown when loaded.
+    std::optional<Anzeigestand> m_anzeigestand;
     std::unique_ptr<clsDoppAnf> m_doppAnf;
 
     // The snapshot, one group per tab.

@@ -15,6 +15,7 @@
 #include "platform/Twips.h"
 #include "settings/Feldregeln.h"
 #include "settings/Parameterdaten.h"
+#include "settings/Speichern.h"
 #include "settings/Tabdaten.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ void frmParameter::subAnzeige()
 {
     Programmzustand& P = Prog();
     db::DatabasePtr arbeitsplatz = arbeitsplatzdatenbank();
+    // The working rows before their values: a change in between counts as
+    // one made after the load.
+    Anzeigestand stand = AnzeigestandLesen(Arbeitsdatenbank());
     const Anzeigewerte w = AnzeigeLesen(Arbeitsdatenbank(), *arbeitsplatz);
     if (w.AnzahlZimmer)
         P.AnzahlZimmer = *w.AnzahlZimmer;
@@ -67,6 +71,9 @@ void frmParameter::subAnzeige()
     fldAnzZimmer->setText(QString::number(P.AnzahlZimmer));
     txtDarstellen->setText(QString::number(P.ZimmerSichtbar));
     cboHoehe->setEditText(QString::number(P.Kastenhoehe));
+    stand.Raeume.Gezeigt = RaeumeFelder(fldAnzZimmer->text());
+    stand.ErsterTag.Gezeigt = ErsterTagFelder(txtErsterTag->text().toInt());
+    m_anzeigestand = std::move(stand);
     // Today's standard rate, as the field's help text promises.
     txtMWST->setText(zahlMitKomma(P.MwStSatz));
 }

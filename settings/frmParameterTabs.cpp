@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 #include "settings/Parameterdaten.h"
 #include "settings/Speichern.h"
+#include "common/Einstellungswerte.h"
 #include "settings/Tabdaten.h"
 #include "common/Einstellungsgrenzen.h"
 #include "masterdata/Zahleingabe.h"
@@ -149,7 +150,7 @@ bool frmParameter::AnzeigeSpeichern()
     Programmzustand& P = Prog();
     // The fields were read by ZahlfelderPruefen: whole numbers within their
     // limits.
-    const int anzahl = fldAnzZimmer->text().toInt();
+    int anzahl = fldAnzZimmer->text().toInt();
     if (Val(cboTage->currentText()) > MaxPlanTage)
         cboTage->setEditText(QString::number(MaxPlanTage));
     const int wochentag = cboWochentag->currentIndex() + 1;
@@ -160,11 +161,25 @@ bool frmParameter::AnzeigeSpeichern()
         db::Transaction t(arbeit);
         if (m_loeschenUeber)
             ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
-        AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt());
+        const QString gespeichert = AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt(),
+                                                           m_anzeigestand ? &*m_anzeigestand : nullptr);
+        // A count another workstation set while the user left it alone
+        // stays, and the room table follows it.
+        if (gespeichert != fldAnzZimmer->text()) {
+            if (const int n = FuehrendeZahl(gespeichert); n > 0)
+                anzahl = n;
+            fldAnzZimmer->setText(QString::number(anzahl));
+        }
         ZimmerzeilenAnpassen(arbeit, anzahl);
         t.commit();
     }
     m_loeschenUeber.reset();
+    if (m_anzeigestand) {
+        // What was saved is what the next save compares with.
+        const Anzeigestand jetzt = AnzeigestandLesen(arbeit);
+        m_anzeigestand = Anzeigestand{{jetzt.Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
+                                      {jetzt.ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
+    }
     P.AnzahlZimmer = anzahl;
     AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
                                  cboTage->currentText(), wochentag);
