@@ -3,6 +3,7 @@
 #include "settings/Tabdaten.h"
 
 #include "common/Einstellungswerte.h"
+#include "platform/GermanFormat.h"
 
 #include <algorithm>
 
@@ -176,8 +177,8 @@ QString Namensfeld(const QString& name)
     return name.left(15).leftJustified(15, u' ');
 }
 
-std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
-                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen)
+Farbfelder FarbfelderBerechnen(std::array<qint32, 11> farben, const std::array<bool, 9>& gezeigt,
+                               const std::array<QString, 9>& namen)
 {
     auto unterscheiden = [&](std::size_t k) {
         for (std::size_t j = 0; j <= 10; ++j) {
@@ -187,25 +188,66 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
             farben[j] = farben[j] == 0 ? 1 : farben[j] - 1;
         }
     };
-    QMap<QString, QVariant> farbfelder;
+    Farbfelder f;
     for (std::size_t k = 0; k <= 8; ++k) {
         if (!gezeigt[k])
             continue;
         unterscheiden(k);
-        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+        f.Farben.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
     }
     for (std::size_t k : {std::size_t(9), std::size_t(10)}) {
         unterscheiden(k);
-        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+        f.Farben.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
     }
-    QMap<QString, QVariant> namensfelder;
     for (std::size_t k = 0; k <= 8; ++k)
-        namensfelder.insert(QStringLiteral("F%1").arg(k + 1), gezeigt[k] ? Namensfeld(namen[k]) : QString());
+        f.Namen.insert(QStringLiteral("F%1").arg(k + 1), gezeigt[k] ? Namensfeld(namen[k]) : QString());
+    f.Angepasst = farben;
+    return f;
+}
+
+Farbenstand FarbenstandLesen(db::Database& arbeit)
+{
+    return {{ParameterstandLesen(arbeit, QStringLiteral("Farben"), 11), {}},
+            {ParameterstandLesen(arbeit, QStringLiteral("Belegungsarten"), 9), {}}};
+}
+
+std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
+                                       const Farbenstand* geladen)
+{
+    Farbfelder f = FarbfelderBerechnen(farben, gezeigt, namen);
     db::Transaction t(arbeit);
-    felderSchreiben(arbeit, QStringLiteral("Farben"), farbfelder);
-    felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), namensfelder);
+    if (geladen) {
+        // The boxes by the kinds' names as the tab shows them.
+        QHash<QString, QString> farbnamen, namensfelder;
+        for (std::size_t k = 0; k <= 8; ++k) {
+            const QString name = namen[k].trimmed().isEmpty() ? QStringLiteral("Belegungsart %1").arg(k + 1)
+                                                               : namen[k].trimmed();
+            farbnamen.insert(QStringLiteral("F%1").arg(k + 1), QStringLiteral("Farbe von '%1'").arg(name));
+            namensfelder.insert(QStringLiteral("F%1").arg(k + 1), QStringLiteral("Bezeichnung von '%1'").arg(name));
+        }
+        farbnamen.insert(QStringLiteral("F1"), QStringLiteral("Hintergrundfarbe"));
+        farbnamen.insert(QStringLiteral("F10"), QStringLiteral("Nacht von Freitag auf Samstag"));
+        farbnamen.insert(QStringLiteral("F11"), QStringLiteral("Nacht von Samstag auf Sonntag"));
+        const QString betreff = QStringLiteral("Die Farben wurden");
+        const QStringList vorher = f.Farben.keys();
+        GegenGeladenAbgleichen(arbeit, geladen->Farben, f.Farben, farbnamen, betreff);
+        GegenGeladenAbgleichen(arbeit, geladen->Namen, f.Namen, namensfelder, betreff);
+        // A kept colour is the one the tab and the plan show from now on.
+        for (const QString& k : vorher) {
+            if (f.Farben.contains(k))
+                continue;
+            const QVariant v = arbeit.scalar(QStringLiteral("SELECT %1 FROM tblParameter WHERE Satz = ?").arg(k),
+                                             {QStringLiteral("Farben")});
+            f.Angepasst[std::size_t(k.mid(1).toInt() - 1)] = qint32(Val(v.toString()));
+        }
+    }
+    if (!f.Farben.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Farben"), f.Farben);
+    if (!f.Namen.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), f.Namen);
     t.commit();
-    return farben;
+    return f.Angepasst;
 }
 
 void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen)

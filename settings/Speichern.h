@@ -79,8 +79,27 @@ void ZimmerzeilenAnpassen(db::Database& arbeit, int anzahl);
 // stored colours), F10, F11, and 'Belegungsarten' F1..F9 (a shown kind's
 // name padded to 15 characters, a hidden kind ""); one transaction. Returns
 // the colours of all eleven boxes after the adjustment.
+// The fields of 'Farben' and 'Belegungsarten' a save of the tab writes, and
+// the colours after the adjustment, as FarbenSchreiben computes them.
+struct Farbfelder {
+    QMap<QString, QVariant> Farben, Namen;
+    std::array<qint32, 11> Angepasst{};
+};
+Farbfelder FarbfelderBerechnen(std::array<qint32, 11> farben, const std::array<bool, 9>& gezeigt,
+                               const std::array<QString, 9>& namen);
+// The two rows as the tab showed them.
+struct Farbenstand {
+    Zeilengezeigt Farben, Namen;
+};
+// The two rows as stored now; `Gezeigt` is left for the caller.
+Farbenstand FarbenstandLesen(db::Database& arbeit);
+// With `geladen`, a colour or name another workstation changed since and
+// the user left alone is kept (the returned colour is then the stored one),
+// and one changed on both sides throws a DbError naming the field (nothing
+// written).
 std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
-                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen);
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
+                                       const Farbenstand* geladen = nullptr);
 // A kind's name as stored: cut or padded with blanks to 15 characters.
 QString Namensfeld(const QString& name);
 

@@ -173,9 +173,52 @@ void frmParameter::subFarben()
         optBelArt_Click(0);
         cmdUebernehmen->setEnabled(apply);
         cmdAddTyp->setEnabled(GezeigteArten() < 9);
+        // Read after FarbenLesen, which completes the weekend colours of
+        // the row itself.
+        FarbenstandMerken();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+}
+
+void frmParameter::FarbenAusFenster(std::array<qint32, 11>& farben, std::array<bool, 9>& gezeigt,
+                                    std::array<QString, 9>& namen) const
+{
+    for (std::size_t i = 0; i <= 10; ++i)
+        farben[i] = Farbe(fldColor[i]);
+    for (std::size_t k = 0; k <= 8; ++k) {
+        gezeigt[k] = !optBelArt[k]->isHidden();
+        namen[k] = optBelArt[k]->text();
+    }
+}
+
+void frmParameter::FarbenstandMerken()
+{
+    Farbenstand stand = FarbenstandLesen(Arbeitsdatenbank());
+    std::array<qint32, 11> farben{};
+    std::array<bool, 9> gezeigt{};
+    std::array<QString, 9> namen;
+    FarbenAusFenster(farben, gezeigt, namen);
+    const Farbfelder f = FarbfelderBerechnen(farben, gezeigt, namen);
+    stand.Farben.Gezeigt = f.Farben;
+    stand.Namen.Gezeigt = f.Namen;
+    m_farbenstand = std::move(stand);
+}
+
+void frmParameter::BelegungsartNameGespeichert(int art, const QString& name)
+{
+    if (!m_farbenstand)
+        return;
+    // This dialog's own write of one name: only that field is taken as
+    // loaded anew.
+    Zeilengezeigt& z = m_farbenstand->Namen;
+    const QString feld = QStringLiteral("F%1").arg(art + 1);
+    const db::Zeilenstand eins = db::ZeilenstandLesen(Arbeitsdatenbank(), z.Zeile.Tabelle, z.Zeile.Schluessel,
+                                                      z.Zeile.ID, {feld});
+    const qsizetype i = z.Zeile.Spalten.indexOf(feld);
+    if (i >= 0 && i < z.Zeile.Werte.size() && eins.gefunden())
+        z.Zeile.Werte[i] = eins.Werte.front();
+    z.Gezeigt.insert(feld, Namensfeld(name));
 }
 
 void frmParameter::cmdAddTyp_Click()

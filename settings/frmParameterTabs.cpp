@@ -96,15 +96,13 @@ bool frmParameter::TabSpeichern(int intTab)
                 std::array<qint32, 11> farben{};
                 std::array<bool, 9> gezeigt{};
                 std::array<QString, 9> namen;
-                for (std::size_t i = 0; i <= 10; ++i)
-                    farben[i] = Farbe(fldColor[i]);
-                for (std::size_t k = 0; k <= 8; ++k) {
-                    gezeigt[k] = !optBelArt[k]->isHidden();
-                    namen[k] = optBelArt[k]->text();
-                }
-                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen);
+                FarbenAusFenster(farben, gezeigt, namen);
+                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen,
+                                         m_farbenstand ? &*m_farbenstand : nullptr);
                 for (std::size_t i = 0; i <= 10; ++i)
                     FarbeSetzen(fldColor[i], farben[i]);
+                // What was saved is what the next save compares with.
+                FarbenstandMerken();
                 // The program-wide values only after the commit.
                 for (std::size_t k = 0; k <= 8; ++k) {
                     if (gezeigt[k]) {

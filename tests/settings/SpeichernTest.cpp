@@ -232,8 +232,8 @@ TEST_F(Speicherntest, TexteEinesAnderenArbeitsplatzesBleibenOderAbgewiesen)
     EXPECT_EQ(f.fldTelefon->text(), "0600");
 }
 
-// The same rule for the display tab's room count and first-day value, a room
-// of the rooms tab and a value of the extra-columns tab: what another
+// The same rule for the display tab's room count and first-day value, the
+// colours tab, a room of the rooms tab and a value of the extra-columns tab: what another
 // workstation changed while the tab was open stays when the user left it
 // alone; the same field changed here too refuses the save naming the field,
 // writes nothing and keeps the input.
@@ -274,6 +274,20 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
          "die Sie hier auch geändert haben: Bedeutung.",
          {{"SELECT Bedeutung FROM tbZusätze", "von B"}},
          [](frmParameter& f) { EXPECT_EQ(f.txtBedeutung->text(), "hier"); }},
+        {"Farben, anderes Feld", 1, "UPDATE tblParameter SET F3 = '111' WHERE Satz = 'Farben'",
+         [](frmParameter& f) { frmParameter::FarbeSetzen(f.fldColor[1], 222); }, nullptr,
+         {{"SELECT F3 FROM tblParameter WHERE Satz = 'Farben'", "111"},
+          {"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "222"}},
+         [](frmParameter& f) {
+             EXPECT_EQ(frmParameter::Farbe(f.fldColor[2]), 111);
+             EXPECT_EQ(Prog().Belegungsfarben[2], 111);
+         }},
+        {"Farben, gleiches Feld", 1, "UPDATE tblParameter SET F2 = '111' WHERE Satz = 'Farben'",
+         [](frmParameter& f) { frmParameter::FarbeSetzen(f.fldColor[1], 222); },
+         "Die Farben wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Farbe von 'Einzel'.",
+         {{"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "111"}},
+         [](frmParameter& f) { EXPECT_EQ(frmParameter::Farbe(f.fldColor[1]), 222); }},
         {"Anzeige, Zimmerzahl dort", 0, "UPDATE tblParameter SET F1 = '14' WHERE Satz = 'Räumlichkeiten'",
          [](frmParameter& f) { f.txtErsterTag->setText(QStringLiteral("40")); }, nullptr,
          {{zimmerzahl, "14"}, {"SELECT F1 FROM tblParameter WHERE Satz = 'ErsterTag'", "40"}, {zimmerzeilen, "15"}},
@@ -298,6 +312,10 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
         lokal->execute(QStringLiteral("UPDATE tbZimmernummern SET Bemerkungen = NULL, PreisDefault = NULL"));
         lokal->execute(QStringLiteral("UPDATE tbZusätze SET Beschriftung = 'A', Bedeutung = 'Allergie'"));
         lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = '12' WHERE Satz = 'Räumlichkeiten'"));
+        kvtest::parameterZeile(*lokal, QStringLiteral("Farben"),
+                               {QStringLiteral("8388613"), QStringLiteral("200"), QStringLiteral("300"), QVariant(),
+                                QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("400"),
+                                QStringLiteral("500")});
         Prog().AnzahlZimmer = 12;
         frmParameter& f = oeffnen(fall.tab);
         lokal->execute(QString::fromUtf8(fall.dort));
