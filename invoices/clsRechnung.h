@@ -221,6 +221,13 @@ public:
     // state (a discount taken from the boxes because none was stored counts
     // as no discount). 0 or another document's header clears it.
     void KopfGezeigt(qint32 idRechnung, const RechnungsKopf& gezeigt);
+    // The editor set the billing address box itself (from the chosen row):
+    // that address counts as shown, not as the user's change.
+    void KopfAdresseGezeigt(qint32 adresse)
+    {
+        if (KopfGeladen)
+            KopfGeladen->Gezeigt.cboGastNeu = adresse;
+    }
     // Set by the last ReZuordnungen or ReDatenSpeichern when another
     // workstation had changed a header field the user changed too.
     bool KopfAbgewiesen = false;

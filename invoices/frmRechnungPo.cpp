@@ -605,6 +605,7 @@ bool frmRechnungPo::Laden()
     txtZimmer->setText(TextMatrix(r, 9));
     BoundTextSetzen(*cboGastNeu, TextMatrix(r, 2));
     txtBoundtext->setText(TextMatrix(r, 2));
+    RechnungGlobal().KopfAdresseGezeigt(BoundText(*cboGastNeu).toInt());
     txtIDadresse->setText(TextMatrix(r, 2));
 
     CmdNeueDaten_Click();
