@@ -6,6 +6,7 @@
 #include "common/Arbeitsverbindung.h"
 #include "common/Bildlauf.h"
 #include "common/Datensicherung.h"
+#include "common/Einstellungswerte.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -17,12 +18,12 @@
 #include "platform/Settings.h"
 #include "settings/Parameterdaten.h"
 #include "settings/Speichern.h"
-#include "common/Einstellungswerte.h"
 #include "settings/Tabdaten.h"
 #include "common/Einstellungsgrenzen.h"
 #include "masterdata/Zahleingabe.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 
 namespace kv {
 
@@ -153,6 +154,7 @@ bool frmParameter::AnzeigeSpeichern()
         cboTage->setEditText(QString::number(MaxPlanTage));
     const int wochentag = cboWochentag->currentIndex() + 1;
     db::Database& arbeit = Arbeitsdatenbank();
+    bool fremdeAnzahl = false;
     {
         // The reservations of the rooms that go, the count and the room
         // table in one transaction, after the questions and the backup.
@@ -164,12 +166,18 @@ bool frmParameter::AnzeigeSpeichern()
         // A count another workstation set while the user left it alone
         // stays, and the room table follows it.
         if (gespeichert != fldAnzZimmer->text()) {
-            if (const int n = FuehrendeZahl(gespeichert); n > 0)
+            if (const int n = FuehrendeZahl(gespeichert); n > 0 && n != anzahl) {
                 anzahl = n;
-            fldAnzZimmer->setText(QString::number(anzahl));
+                fremdeAnzahl = true;
+            }
         }
         ZimmerzeilenAnpassen(arbeit, anzahl);
         t.commit();
+    }
+    if (fremdeAnzahl) {
+        // Shown only: the count is no input of the user's.
+        const QSignalBlocker stumm(fldAnzZimmer);
+        fldAnzZimmer->setText(QString::number(anzahl));
     }
     m_loeschenUeber.reset();
     if (m_anzeigestand) {
