@@ -146,11 +146,10 @@ QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status)
         return QString();
     case db::OpenStatus::FileMissing:
         return QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(Pfad);
+    case db::OpenStatus::Held:
+        // Held by a restore or another program: that is no wrong password.
+        return DateiGehaltenText(Pfad);
     case db::OpenStatus::CannotOpen:
-        // A file held by a restore or another program refuses to open as
-        // well: that is no wrong password.
-        if (db::FileLock::heldExclusively(Pfad))
-            return DateiGehaltenText(Pfad);
         if (QFileInfo(Pfad).isFile() && QFileInfo(Pfad).size() == 0)
             return QStringLiteral("Die Datei '%1' lässt sich nicht öffnen: Sie ist leer (0 Byte) und damit keine "
                                   "Datenbank.")
@@ -210,7 +209,7 @@ QString SchreibschutzText(const QString& Pfad)
 bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status)
 {
     return Status == db::OpenStatus::CannotOpen || Status == db::OpenStatus::FileReadOnly
-           || Status == db::OpenStatus::FolderReadOnly;
+           || Status == db::OpenStatus::FolderReadOnly || Status == db::OpenStatus::Held;
 }
 
 namespace {
@@ -435,6 +434,15 @@ bool Main(const QString& Programmname)
         if (verbindungOffen && !pruefung.ok())
             // The roads for files that do not answer find it closed, as ever.
             db::Workspace::instance().close(LokalDBPfad());
+        // Taken by a restore since the wait above: no reason to choose
+        // other files either.
+        for (const auto& [pfad, status] : {std::pair{zentral, zentralStatus}, std::pair{haupt, hauptStatus}}) {
+            if (status == db::OpenStatus::Held) {
+                MsgBox(DateiGehaltenText(pfad), MsgButtons::OK | MsgIcon::Exclamation, p.Programmtitel);
+                ProgrammBeenden();
+                return false;
+            }
+        }
         if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
             // The files are there but cannot be used as they are: say why,
             // keep the stored paths and let the user choose in the dialog.

@@ -30,7 +30,8 @@ db::OpenStatus PfadDatenbankStatus(const QString& Pfad);
 // The German sentence for a probe result that is not Ok, naming the file
 // (or its folder); empty for Ok. A file that is there but does not open is
 // named as such: the database password of the settings does not fit it or
-// it is no database.
+// it is no database; one a restore or another program holds (Held) is
+// named as held (DateiGehaltenText).
 QString DatenbankFehlertext(const QString& Pfad, db::OpenStatus Status);
 
 // The German sentence for a file held by a restore or another program
@@ -47,7 +48,7 @@ QString GehalteneDatei(const QStringList& Pfade, int WartezeitMs);
 QString SchreibschutzText(const QString& Pfad);
 
 // True when the result concerns a file that is there but cannot be used as
-// it is (password, no database, read-only): the stored paths are kept then,
+// it is (password, no database, read-only, held): the stored paths are kept then,
 // since choosing other files would not mend the cause.
 bool DateiVorhandenAberUnbrauchbar(db::OpenStatus Status);
 

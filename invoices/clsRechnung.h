@@ -4,11 +4,14 @@
 // document looked up last and the invoice operations that depend on them.
 // The program keeps one instance for its whole run, RechnungGlobal().
 #include "common/Programm.h"
+#include "common/RechnungsKopf.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -197,6 +200,39 @@ public:
     // stored document; False for
     // 0 (nothing written) and after a failure (the editor's boxes unchanged).
     bool ReDatenSpeichern(qint32 RechnungsNummer);
+
+    // The header of a stored document as the editor shows it: the boxes
+    // right after they were filled from the file (or after a store), and
+    // the stored row as read before them. With it, a store of the same
+    // document writes its header against it: a header field another
+    // workstation changed meanwhile and the user left alone stays as the
+    // other wrote it, and one changed on both sides (to different values)
+    // refuses the store with a message naming the fields; nothing is written
+    // then and the editor keeps its input. Without it (a new document) the
+    // store writes the header as shown.
+    struct Kopfstand {
+        qint32 ReNummer = 0;
+        RechnungsKopf Gezeigt;
+        db::Zeilenstand Zeile;
+    };
+    std::optional<Kopfstand> KopfGeladen;
+    // The editor has just shown the header of `idRechnung` as loaded by the
+    // last RechnungsdatumZahlartFinden of it: `gezeigt` becomes the loaded
+    // state (a discount taken from the boxes because none was stored counts
+    // as no discount). 0 or another document's header clears it.
+    void KopfGezeigt(qint32 idRechnung, const RechnungsKopf& gezeigt);
+    // The editor set the billing address box itself (from the chosen row):
+    // that address counts as shown, not as the user's change.
+    void KopfAdresseGezeigt(qint32 adresse)
+    {
+        if (KopfGeladen)
+            KopfGeladen->Gezeigt.cboGastNeu = adresse;
+    }
+    // Set by the last ReZuordnungen or ReDatenSpeichern when another
+    // workstation had changed a header field the user changed too.
+    bool KopfAbgewiesen = false;
+    // The header columns of tbRechnungen the editor shows and writes.
+    static const QStringList& KopfSpalten();
     // The key the store gives a new document (NaechsterBelegSchluessel):
     // gaps are filled when FreieFuellenAngebot is "Alle". The own number the
     // editor proposes is this key.
@@ -206,6 +242,13 @@ private:
     // The lines the last store left out because another invoice holds them
     // (named for the message after the commit).
     QStringList m_weggelassen;
+    // The header row as RechnungsdatumZahlartFinden read it, before its
+    // values, and whether the discount came from the editor's boxes.
+    db::Zeilenstand m_kopfZeile;
+    bool m_rabattAusEingabe = false;
+    // The header state a store in progress leaves behind (taken over after
+    // its commit).
+    std::optional<Kopfstand> m_kopfNachher;
     void stornieren(db::Database& d, qint32 k);
     void speichern(db::Database& d, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung, const QString& art);
     void zeilenSchreiben(db::Database& d, qint32 key, bool IstRechnung);

@@ -102,6 +102,11 @@ QString clsRechnung::AlleBelegungenFindenFuerRechnung(qint32 idRechnung)
 
 void clsRechnung::RechnungsdatumZahlartFinden(qint32 idRechnung)
 {
+    // The header row before its values: a change in between counts as one
+    // made after the load.
+    m_kopfZeile = db::ZeilenstandLesen(Arbeitsdatenbank(), QStringLiteral("tbRechnungen"),
+                                       QStringLiteral("ReNummer"), idRechnung, KopfSpalten());
+    m_rabattAusEingabe = false;
     const db::Recordset rs = Arbeitsdatenbank().openRecordset(
         QStringLiteral("SELECT DatumRe, ReNummer_eigen, IST_Rechnung, BezahltDatumRe, Zahlart, Anzahlung, "
                        "BetragBrutto, BetragMWST, Re_TEXT1, Anz_Vor_Reise, Skonto_Proz, Rabatt_Proz, "
@@ -170,6 +175,7 @@ void clsRechnung::RechnungsdatumZahlartFinden(qint32 idRechnung)
                 throw std::invalid_argument("Der Rabattbetrag ist keine Zahl: " +
                                             kopf.cboRabatt_betrag.toStdString());
             Rabatt_betrag = *wert;
+            m_rabattAusEingabe = true;
             Rabatt = kopf.cboRabatt;
             Rabatt_Text = kopf.cboRabattText;
         }

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -58,17 +59,19 @@ struct Kopffelder {
     QString bezug;
 };
 
-Kopffelder kopffelderLesen(const RechnungsKopf& k)
+// The fields as the boxes hold them; `streng` refuses a missing date or
+// address (a header as loaded is taken as it is).
+Kopffelder kopffelderLesen(const RechnungsKopf& k, bool streng = true)
 {
     Kopffelder f;
     f.nummer = k.txtReNummer_Eigen;
     f.datum = DatumLesen(k.txtDatumRechnung);
-    if (!f.datum.isValid())
+    if (streng && !f.datum.isValid())
         throw std::invalid_argument("Das Rechnungsdatum '" + k.txtDatumRechnung.toStdString() +
                                     "' ist kein gültiges Datum.");
     f.zahlart = k.cboZahlart.trimmed().isEmpty() ? QStringLiteral("Ohne") : k.cboZahlart;
     f.adresse = k.cboGastNeu;
-    if (f.adresse == 0)
+    if (streng && f.adresse == 0)
         throw std::invalid_argument("Es ist keine Rechnungsadresse gewählt.");
     f.anzahlung = k.chAnzahlung ? QStringLiteral("Y") : QStringLiteral("N");
     f.text = k.txtReText;
@@ -77,50 +80,156 @@ Kopffelder kopffelderLesen(const RechnungsKopf& k)
     return f;
 }
 
-void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f)
-{
-    d.execute(QStringLiteral("UPDATE tbRechnungen SET ReNummer_eigen = ?, DatumRe = ?, Zahlart = ?, "
-                             "IDAdresseRe = ?, Anzahlung = ?, Re_TEXT1 = ?, Anz_Vor_Reise = ? WHERE ReNummer = ?"),
-              {f.nummer, f.datum, f.zahlart, f.adresse, f.anzahlung, f.text, f.bezug, key});
-}
-
-// The discount from the editor's boxes into the row, then the totals the
-// printed body computes from the lines just written under that discount:
-// the stored total is the one printed, whatever the boxes held. The boxes
-// show the stored totals afterwards.
-void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
-{
-    const double wert = betragLesen(k.cboRabatt_betrag, "Rabatt");
-    const QString bezeichnung = k.cboRabattText;
-    const bool skonto = bezeichnung.toLower() == QLatin1String("skonto");
+// The discount as the three boxes give it: at most one of the three values,
+// and the label (not written when there is no discount: it stays).
+struct Rabattfelder {
     std::optional<double> proz, betrag, skontoProz;
+    QString bezeichnung;
+    bool keiner = true;
+};
+
+Rabattfelder rabattfelder(double wert, const RechnungsKopf& k)
+{
+    Rabattfelder r;
+    r.bezeichnung = k.cboRabattText;
+    const bool skonto = r.bezeichnung.toLower() == QLatin1String("skonto");
     const QString kind = k.cboRabatt.trimmed();
-    const bool keiner = kind.isEmpty() || db::money::cents(wert) == 0;
-    if (keiner) {
+    r.keiner = kind.isEmpty() || db::money::cents(wert) == 0;
+    if (r.keiner) {
         // nothing: all three empty, the label stays
     } else if (kind.contains(QLatin1String("Betrag"), Qt::CaseInsensitive) && !skonto) {
-        betrag = wert;
+        r.betrag = wert;
     } else if (kind == QLatin1String("Prozent") && !skonto) {
-        proz = wert;
+        r.proz = wert;
     } else {
-        skontoProz = wert;
+        r.skontoProz = wert;
     }
-    // Every branch writes all three fields: a discount left over from an
-    // earlier store of the document must not outrank the new one.
-    if (keiner)
-        d.execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = NULL, Rabatt_Proz = NULL, "
-                                 "Rabatt_Betrag = NULL WHERE ReNummer = ?"),
-                  {key});
-    else
-        d.execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = ?, Rabatt_Proz = ?, Rabatt_Betrag = ?, "
-                                 "Rabatt_Bezeichnung = ? WHERE ReNummer = ?"),
-                  {nullOder(skontoProz), nullOder(proz), nullOder(betrag), bezeichnung, key});
+    return r;
+}
 
-    // A percentage takes 0 to 100; a discount never makes the total
-    // negative (the save's transaction then writes nothing).
-    for (const std::optional<double>& p : {proz, skontoProz})
+// The discount of a header as loaded: an amount text that is no number
+// counts as none.
+Rabattfelder rabattfelderGeladen(const RechnungsKopf& k)
+{
+    const QString box = k.cboRabatt_betrag.trimmed().isEmpty() ? QStringLiteral("0") : k.cboRabatt_betrag;
+    return rabattfelder(ZahlLesen(box, Betragsfeld(QStringLiteral("Rabatt"))).value_or(0), k);
+}
+
+// The written value of each header column (in KopfSpalten() order); a Null
+// label means "keep the stored one".
+std::vector<db::Spaltenwert> kopfwerte(const Kopffelder& f, const Rabattfelder& r)
+{
+    const QStringList& s = clsRechnung::KopfSpalten();
+    return {{s.at(0), {}, f.nummer},
+            {s.at(1), {}, f.datum.isValid() ? QVariant(f.datum) : QVariant()},
+            {s.at(2), {}, f.zahlart},
+            {s.at(3), {}, f.adresse},
+            {s.at(4), {}, f.anzahlung},
+            {s.at(5), {}, f.text},
+            {s.at(6), {}, f.bezug},
+            {s.at(7), {}, nullOder(r.skontoProz)},
+            {s.at(8), {}, nullOder(r.proz)},
+            {s.at(9), {}, nullOder(r.betrag)},
+            {s.at(10), {}, r.keiner ? QVariant() : QVariant(r.bezeichnung), true}};
+}
+
+// How the editor labels each header column.
+QString feldname(const QString& spalte)
+{
+    static const QHash<QString, QString> namen{
+        {QStringLiteral("ReNummer_eigen"), QStringLiteral("Nr.")},
+        {QStringLiteral("DatumRe"), QStringLiteral("Datum")},
+        {QStringLiteral("Zahlart"), QStringLiteral("Zahlart")},
+        {QStringLiteral("IDAdresseRe"), QStringLiteral("Rechnungsadresse")},
+        {QStringLiteral("Anzahlung"), QStringLiteral("An- und Rest- zahlung ausweisen")},
+        {QStringLiteral("Re_TEXT1"), QStringLiteral("Text")},
+        {QStringLiteral("Anz_Vor_Reise"), QStringLiteral("Berechnung der Zahlungsziele")}};
+    return namen.value(spalte, QStringLiteral("Rabatt"));
+}
+
+// Thrown when another workstation changed a header field the user changed
+// too: nothing is stored, the editor keeps its input.
+struct KopfKonflikt : std::runtime_error {
+    explicit KopfKonflikt(const QStringList& felder)
+        : std::runtime_error(
+              (QStringLiteral("Der Beleg wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                              "Feldern, die Sie hier auch geändert haben: ")
+               + felder.join(QStringLiteral(", "))
+               + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen "
+                                "Sie das Fenster „Rechnungen“ und öffnen Sie es erneut, um den neuen Stand zu "
+                                "sehen."))
+                  .toStdString())
+    {
+    }
+};
+
+// Writes the header and the discount of `key` from the boxes. With
+// `geladen` (this document as the editor loaded it), a column another
+// workstation changed since and the user left alone is kept, and one both
+// changed to different values throws KopfKonflikt before anything is
+// written; every other column is written as shown.
+void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f, const Rabattfelder& r,
+                   const clsRechnung::Kopfstand* geladen)
+{
+    std::vector<db::Spaltenwert> werte = kopfwerte(f, r);
+    QStringList behalten;
+    if (geladen && geladen->ReNummer == key && geladen->Zeile.gefunden()) {
+        const std::vector<db::Spaltenwert> vorher =
+            kopfwerte(kopffelderLesen(geladen->Gezeigt, false), rabattfelderGeladen(geladen->Gezeigt));
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            werte[i].Geladen = vorher[i].Bearbeitet;
+        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen->Zeile);
+        db::Abgleich a = db::Abgleichen(d, geladen->Zeile, seitdem.value_or(QStringList()), werte);
+        // The discount's four columns are one field: changed here, none of
+        // them may keep another workstation's value.
+        const QStringList rabatt = clsRechnung::KopfSpalten().mid(7);
+        const bool rabattHier = std::any_of(werte.begin() + 7, werte.end(), [](const db::Spaltenwert& w) {
+            return db::VomBenutzerGeaendert(w);
+        });
+        if (rabattHier && std::any_of(rabatt.begin(), rabatt.end(), [&](const QString& k) {
+                return a.Behalten.contains(k);
+            }))
+            a.Konflikte << rabatt.front();
+        if (!a.Konflikte.isEmpty()) {
+            QStringList felder;
+            for (const QString& k : a.Konflikte)
+                if (!felder.contains(feldname(k)))
+                    felder << feldname(k);
+            throw KopfKonflikt(felder);
+        }
+        behalten = a.Behalten;
+    }
+    QStringList setzen;
+    db::Params p;
+    for (const db::Spaltenwert& w : werte) {
+        if (behalten.contains(w.Spalte) || (w.NullBehaelt && w.Bearbeitet.isNull()))
+            continue;
+        setzen << w.Spalte + QStringLiteral(" = ?");
+        p << w.Bearbeitet;
+    }
+    p << key;
+    d.execute(QStringLiteral("UPDATE tbRechnungen SET %1 WHERE ReNummer = ?").arg(setzen.join(QStringLiteral(", "))),
+              p);
+}
+
+// The discount of the boxes, checked (the amount box shows it formatted).
+Rabattfelder rabattLesen(RechnungsKopf& k)
+{
+    const double wert = betragLesen(k.cboRabatt_betrag, "Rabatt");
+    const Rabattfelder r = rabattfelder(wert, k);
+    // A percentage takes 0 to 100.
+    for (const std::optional<double>& p : {r.proz, r.skontoProz})
         if (p && !ZahlLesen(germanNumber(*p, 2, false), Prozentfeld(QStringLiteral("Rabatt"))))
             throw std::invalid_argument(ZahlfeldMeldung(Prozentfeld(QStringLiteral("Rabatt"))).toStdString());
+    return r;
+}
+
+// The totals the printed body computes from the stored lines under the
+// stored discount: the stored total is the one printed, whatever the boxes
+// held. The boxes show the stored totals afterwards. A discount never makes
+// the total negative (the save's transaction then writes nothing).
+void summenSchreiben(db::Database& d, qint32 key, RechnungsKopf& k)
+{
     const Belegsummen s = BelegSummen(key);
     if (db::money::cents(s.Gesamt) < 0)
         throw std::invalid_argument(
@@ -196,6 +305,29 @@ QString zeilenName(db::Database& d, const RechnungsPosition& p)
 
 } // namespace
 
+const QStringList& clsRechnung::KopfSpalten()
+{
+    static const QStringList spalten{
+        QStringLiteral("ReNummer_eigen"), QStringLiteral("DatumRe"),       QStringLiteral("Zahlart"),
+        QStringLiteral("IDAdresseRe"),    QStringLiteral("Anzahlung"),     QStringLiteral("Re_TEXT1"),
+        QStringLiteral("Anz_Vor_Reise"),  QStringLiteral("Skonto_Proz"),   QStringLiteral("Rabatt_Proz"),
+        QStringLiteral("Rabatt_Betrag"),  QStringLiteral("Rabatt_Bezeichnung")};
+    return spalten;
+}
+
+void clsRechnung::KopfGezeigt(qint32 idRechnung, const RechnungsKopf& gezeigt)
+{
+    if (idRechnung <= 0 || !m_kopfZeile.gefunden() || m_kopfZeile.ID.toLongLong() != idRechnung) {
+        KopfGeladen.reset();
+        return;
+    }
+    Kopfstand s{idRechnung, gezeigt, m_kopfZeile};
+    // A discount only typed, not stored, is the user's change.
+    if (m_rabattAusEingabe)
+        s.Gezeigt.cboRabatt_betrag.clear();
+    KopfGeladen = std::move(s);
+}
+
 bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrechnung, bool IstRechnung)
 {
     RechnungsKopf& kopf = Rechnungskopf();
@@ -205,7 +337,9 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
                                                                               : QStringLiteral("B");
     QString fehler;
     ZeilenBereitsAbgerechnet = false;
+    KopfAbgewiesen = false;
     m_weggelassen.clear();
+    m_kopfNachher.reset();
     try {
         db::Database& d = Arbeitsdatenbank();
         {
@@ -216,6 +350,8 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
                 speichern(d, idRechnung, OhneAbrechnung, IstRechnung, art);
             t.commit();
         }
+        KopfGeladen = std::move(m_kopfNachher);
+        m_kopfNachher.reset();
         // Lines another workstation invoiced meanwhile are not on this
         // document: the user learns it before anything is printed.
         if (!m_weggelassen.isEmpty())
@@ -227,6 +363,13 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
     } catch (const ZeilenVergeben& e) {
         ZeilenBereitsAbgerechnet = true;
         fehler = QString::fromUtf8(e.what());
+    } catch (const KopfKonflikt& e) {
+        // The editor keeps its input and its document.
+        KopfAbgewiesen = true;
+        idRechnung = idVorher;
+        kopf = vorher;
+        MsgBox(QString::fromUtf8(e.what()), MsgIcon::Information, Prog().Programmtitel);
+        return false;
     } catch (const std::exception& e) {
         fehler = QString::fromUtf8(e.what());
     }
@@ -277,6 +420,7 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
 {
     RechnungsKopf& kopf = Rechnungskopf();
     Kopffelder felder = kopffelderLesen(kopf);
+    const Rabattfelder rabatt = rabattLesen(kopf);
 
     // A line another invoice holds stays there (lines of offers and
     // confirmations move to this document); when none is left, nothing is
@@ -327,12 +471,15 @@ void clsRechnung::speichern(db::Database& d, qint32& idRechnung, bool OhneAbrech
         felder.nummer = DokumentnummerText(art, VorNummer, zaehler, NachNummer, DatumLesen(kopf.txtDatum));
         kopf.txtReNummer_Eigen = felder.nummer;
     }
-    kopfSchreiben(d, key, felder);
+    // A new document has no loaded state (its key may be an old one's).
+    kopfSchreiben(d, key, felder, rabatt, KopfGeladen && idRechnung != 0 ? &*KopfGeladen : nullptr);
     idRechnung = key;
     schluesselZeigen(kopf, key);
 
     zeilenSchreiben(d, key, IstRechnung);
     summenSchreiben(d, key, kopf);
+    m_kopfNachher = Kopfstand{key, kopf, db::ZeilenstandLesen(d, QStringLiteral("tbRechnungen"),
+                                                              QStringLiteral("ReNummer"), key, KopfSpalten())};
 
     if (!OhneAbrechnung) {
         const QString zeilen =
@@ -383,17 +530,27 @@ bool clsRechnung::ReDatenSpeichern(qint32 RechnungsNummer)
     RechnungsKopf& kopf = Rechnungskopf();
     const RechnungsKopf vorher = kopf;
     QString fehler;
+    KopfAbgewiesen = false;
     try {
         db::Database& d = Arbeitsdatenbank();
         db::Transaction t(d);
         if (!gibtEs(d, RechnungsNummer))
             throw std::runtime_error("Der Beleg " + std::to_string(RechnungsNummer) +
                                      " existiert nicht mehr; ein anderer Arbeitsplatz hat ihn gelöscht.");
-        kopfSchreiben(d, RechnungsNummer, kopffelderLesen(kopf));
+        const Kopffelder felder = kopffelderLesen(kopf);
+        const Rabattfelder rabatt = rabattLesen(kopf);
+        kopfSchreiben(d, RechnungsNummer, felder, rabatt, KopfGeladen ? &*KopfGeladen : nullptr);
         summenSchreiben(d, RechnungsNummer, kopf);
         schluesselZeigen(kopf, RechnungsNummer);
+        Kopfstand nachher{RechnungsNummer, kopf,
+                          db::ZeilenstandLesen(d, QStringLiteral("tbRechnungen"), QStringLiteral("ReNummer"),
+                                               RechnungsNummer, KopfSpalten())};
         t.commit();
+        KopfGeladen = std::move(nachher);
         return true;
+    } catch (const KopfKonflikt& e) {
+        KopfAbgewiesen = true;
+        fehler = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         fehler = QString::fromUtf8(e.what());
     }

@@ -605,6 +605,7 @@ bool frmRechnungPo::Laden()
     txtZimmer->setText(TextMatrix(r, 9));
     BoundTextSetzen(*cboGastNeu, TextMatrix(r, 2));
     txtBoundtext->setText(TextMatrix(r, 2));
+    RechnungGlobal().KopfAdresseGezeigt(BoundText(*cboGastNeu).toInt());
     txtIDadresse->setText(TextMatrix(r, 2));
 
     CmdNeueDaten_Click();
@@ -962,8 +963,9 @@ void frmRechnungPo::txtRenummer_Change()
     if (NichtFuellen)
         return;
     try {
-        const clsRechnung& R = RechnungGlobal();
+        clsRechnung& R = RechnungGlobal();
         if (!R.RechDatum.isValid()) {
+            R.KopfGeladen.reset();
             txtDatumRechnung->setText(Heute());
             MWSTFuellen();
             cboZahlart->setEditText(QStringLiteral("Bar"));
@@ -1000,6 +1002,9 @@ void frmRechnungPo::txtRenummer_Change()
             txtReText->setText(R.RE_TEXT);
             cboRabatt_betrag->setEditText(germanNumber(R.Rabatt_betrag, 2, false));
             cboRabattText->setEditText(R.Rabatt_Text);
+            // The header as shown now is what a later store writes against.
+            KopfUebertragen();
+            R.KopfGezeigt(txtRenummer->text().toInt(), Rechnungskopf());
         }
         txtSchliessenMeldung->setText(QStringLiteral("0"));
     } catch (const std::exception& e) {

@@ -345,7 +345,12 @@ bool frmRechnungPo::DokumentDrucken(bool& KeineRechnung, bool& Angebot, bool& Oh
             return Ist_Angebot || GespeichertesDokumentOeffnen(0);
         }
         KopfUebertragen();
-        R.ReDatenSpeichern(txtRenummer->text().toInt());
+        // A stored header that could not be written (the message said why)
+        // is neither settled nor printed.
+        if (const qint32 n = txtRenummer->text().toInt(); n != 0 && !R.ReDatenSpeichern(n)) {
+            cmdDrucken->setEnabled(true);
+            return false;
+        }
         if (SpeichernAngefordert) {
             SpeichernAngefordert = false;
         } else {
@@ -471,7 +476,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             if (!ok) {
                 // Lines another workstation invoiced meanwhile were named by
                 // the store; the grid below shows them as they are now.
-                if (!R.ZeilenBereitsAbgerechnet)
+                if (!R.ZeilenBereitsAbgerechnet && !R.KopfAbgewiesen)
                     Meldung(QStringLiteral("Der Vorgang konnte nicht durchgeführt werden."));
                 NichtsGefunden = true;
             }

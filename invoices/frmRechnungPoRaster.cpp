@@ -146,6 +146,7 @@ void frmRechnungPo::ctrPosten_SelChange()
             txtZimmer->setText(TextMatrix(r, 9));
             BoundTextSetzen(*cboGastNeu, TextMatrix(r, 2));
             txtBoundtext->setText(TextMatrix(r, 2));
+            RechnungGlobal().KopfAdresseGezeigt(BoundText(*cboGastNeu).toInt());
         }
     } catch (const std::exception& e) {
         FehlerMelden(e);
@@ -182,6 +183,7 @@ void frmRechnungPo::ctrPosten_Click()
             txtZimmer->setText(TextMatrix(r, 9));
             BoundTextSetzen(*cboGastNeu, TextMatrix(r, 2));
             txtBoundtext->setText(TextMatrix(r, 2));
+            RechnungGlobal().KopfAdresseGezeigt(BoundText(*cboGastNeu).toInt());
         }
         txtSchliessenMeldung->setText(QStringLiteral("0"));
         SteuerelementeSetzen();

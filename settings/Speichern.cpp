@@ -3,6 +3,7 @@
 #include "settings/Tabdaten.h"
 
 #include "common/Einstellungswerte.h"
+#include "platform/GermanFormat.h"
 
 #include <algorithm>
 
@@ -33,10 +34,78 @@ void felderSchreiben(db::Database& d, const QString& satz, const QMap<QString, Q
 
 } // namespace
 
-void AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag)
+db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int felder)
 {
-    felderSchreiben(arbeit, QStringLiteral("Räumlichkeiten"), {{QStringLiteral("F1"), anzahlZimmer}});
-    felderSchreiben(arbeit, QStringLiteral("ErsterTag"), {{QStringLiteral("F1"), QString::number(ersterTag)}});
+    QStringList spalten;
+    for (int i = 1; i <= felder; ++i)
+        spalten << QStringLiteral("F%1").arg(i);
+    return db::ZeilenstandLesen(d, QStringLiteral("tblParameter"), QStringLiteral("Satz"), satz, spalten);
+}
+
+void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
+                            const QHash<QString, QString>& namen, const QString& betreff)
+{
+    const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen.Zeile);
+    if (!seitdem || seitdem->isEmpty())
+        return;
+    std::vector<db::Spaltenwert> liste;
+    for (auto it = werte.constBegin(); it != werte.constEnd(); ++it)
+        if (geladen.Zeile.Spalten.contains(it.key()))
+            liste.push_back({it.key(), geladen.Gezeigt.value(it.key()), it.value()});
+    const db::Abgleich a = db::Abgleichen(d, geladen.Zeile, *seitdem, liste);
+    if (!a.Konflikte.isEmpty()) {
+        QStringList felder;
+        for (const QString& k : a.Konflikte)
+            if (!felder.contains(namen.value(k, k)))
+                felder << namen.value(k, k);
+        throw db::DbError(db::ErrorKind::Other,
+                          betreff
+                              + QStringLiteral(" inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                                               "Feldern, die Sie hier auch geändert haben: ")
+                              + felder.join(QStringLiteral(", "))
+                              + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
+                                               "Fenster. Schließen Sie die Einstellungen ohne zu speichern und "
+                                               "öffnen Sie sie erneut, um den neuen Stand zu sehen."),
+                          0, 3197);
+    }
+    for (const QString& k : a.Behalten)
+        werte.remove(k);
+}
+
+Anzeigestand AnzeigestandLesen(db::Database& arbeit)
+{
+    return {{ParameterstandLesen(arbeit, QStringLiteral("Räumlichkeiten"), 1), {}},
+            {ParameterstandLesen(arbeit, QStringLiteral("ErsterTag"), 1), {}}};
+}
+
+QMap<QString, QVariant> RaeumeFelder(const QString& anzahlZimmer)
+{
+    return {{QStringLiteral("F1"), anzahlZimmer}};
+}
+
+QMap<QString, QVariant> ErsterTagFelder(int ersterTag)
+{
+    return {{QStringLiteral("F1"), QString::number(ersterTag)}};
+}
+
+QString AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag,
+                               const Anzeigestand* geladen)
+{
+    QMap<QString, QVariant> raeume = RaeumeFelder(anzahlZimmer), erster = ErsterTagFelder(ersterTag);
+    if (geladen) {
+        const QString betreff = QStringLiteral("Die Anzeige wurde");
+        GegenGeladenAbgleichen(arbeit, geladen->Raeume, raeume, {{QStringLiteral("F1"), QStringLiteral("Anzahl")}},
+                               betreff);
+        GegenGeladenAbgleichen(arbeit, geladen->ErsterTag, erster,
+                               {{QStringLiteral("F1"), QStringLiteral("Farbunterschied für den 1. Tag")}}, betreff);
+    }
+    if (!raeume.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Räumlichkeiten"), raeume);
+    if (!erster.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("ErsterTag"), erster);
+    const QVariant jetzt =
+        arbeit.scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
+    return jetzt.isValid() && !jetzt.isNull() ? jetzt.toString() : anzahlZimmer;
 }
 
 void AnzeigeArbeitsplatzSchreiben(db::Database& arbeitsplatz, const QString& darstellen, const QString& hoehe,
@@ -108,8 +177,8 @@ QString Namensfeld(const QString& name)
     return name.left(15).leftJustified(15, u' ');
 }
 
-std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
-                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen)
+Farbfelder FarbfelderBerechnen(std::array<qint32, 11> farben, const std::array<bool, 9>& gezeigt,
+                               const std::array<QString, 9>& namen)
 {
     auto unterscheiden = [&](std::size_t k) {
         for (std::size_t j = 0; j <= 10; ++j) {
@@ -119,25 +188,66 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
             farben[j] = farben[j] == 0 ? 1 : farben[j] - 1;
         }
     };
-    QMap<QString, QVariant> farbfelder;
+    Farbfelder f;
     for (std::size_t k = 0; k <= 8; ++k) {
         if (!gezeigt[k])
             continue;
         unterscheiden(k);
-        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+        f.Farben.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
     }
     for (std::size_t k : {std::size_t(9), std::size_t(10)}) {
         unterscheiden(k);
-        farbfelder.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
+        f.Farben.insert(QStringLiteral("F%1").arg(k + 1), QString::number(farben[k]));
     }
-    QMap<QString, QVariant> namensfelder;
     for (std::size_t k = 0; k <= 8; ++k)
-        namensfelder.insert(QStringLiteral("F%1").arg(k + 1), gezeigt[k] ? Namensfeld(namen[k]) : QString());
+        f.Namen.insert(QStringLiteral("F%1").arg(k + 1), gezeigt[k] ? Namensfeld(namen[k]) : QString());
+    f.Angepasst = farben;
+    return f;
+}
+
+Farbenstand FarbenstandLesen(db::Database& arbeit)
+{
+    return {{ParameterstandLesen(arbeit, QStringLiteral("Farben"), 11), {}},
+            {ParameterstandLesen(arbeit, QStringLiteral("Belegungsarten"), 9), {}}};
+}
+
+std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
+                                       const Farbenstand* geladen)
+{
+    Farbfelder f = FarbfelderBerechnen(farben, gezeigt, namen);
     db::Transaction t(arbeit);
-    felderSchreiben(arbeit, QStringLiteral("Farben"), farbfelder);
-    felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), namensfelder);
+    if (geladen) {
+        // The boxes by the kinds' names as the tab shows them.
+        QHash<QString, QString> farbnamen, namensfelder;
+        for (std::size_t k = 0; k <= 8; ++k) {
+            const QString name = namen[k].trimmed().isEmpty() ? QStringLiteral("Belegungsart %1").arg(k + 1)
+                                                               : namen[k].trimmed();
+            farbnamen.insert(QStringLiteral("F%1").arg(k + 1), QStringLiteral("Farbe von '%1'").arg(name));
+            namensfelder.insert(QStringLiteral("F%1").arg(k + 1), QStringLiteral("Bezeichnung von '%1'").arg(name));
+        }
+        farbnamen.insert(QStringLiteral("F1"), QStringLiteral("Hintergrundfarbe"));
+        farbnamen.insert(QStringLiteral("F10"), QStringLiteral("Nacht von Freitag auf Samstag"));
+        farbnamen.insert(QStringLiteral("F11"), QStringLiteral("Nacht von Samstag auf Sonntag"));
+        const QString betreff = QStringLiteral("Die Farben wurden");
+        const QStringList vorher = f.Farben.keys();
+        GegenGeladenAbgleichen(arbeit, geladen->Farben, f.Farben, farbnamen, betreff);
+        GegenGeladenAbgleichen(arbeit, geladen->Namen, f.Namen, namensfelder, betreff);
+        // A kept colour is the one the tab and the plan show from now on.
+        for (const QString& k : vorher) {
+            if (f.Farben.contains(k))
+                continue;
+            const QVariant v = arbeit.scalar(QStringLiteral("SELECT %1 FROM tblParameter WHERE Satz = ?").arg(k),
+                                             {QStringLiteral("Farben")});
+            f.Angepasst[std::size_t(k.mid(1).toInt() - 1)] = qint32(Val(v.toString()));
+        }
+    }
+    if (!f.Farben.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Farben"), f.Farben);
+    if (!f.Namen.isEmpty())
+        felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), f.Namen);
     t.commit();
-    return farben;
+    return f.Angepasst;
 }
 
 void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen)

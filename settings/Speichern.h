@@ -6,16 +6,54 @@
 // writes each store's part of a save in one.
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <array>
 
+#include "platform/db/Zeilenstand.h"
+
 namespace kv {
 
+// ---- rows a tab loaded ----
+// A row as a tab showed it: the stored row as read right before the tab's
+// fields were filled, and the value the tab would write into each column as
+// filled.
+struct Zeilengezeigt {
+    db::Zeilenstand Zeile;
+    QMap<QString, QVariant> Gezeigt;
+};
+// The settings row `satz` of tblParameter, fields F1..F`felder`, as stored
+// now.
+db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int felder);
+// Inside a save's write transaction: takes out of `werte` (column → value to
+// write) each column another workstation changed since `geladen` was read
+// and the user left as shown. A column both changed to different values
+// throws a DbError naming the fields by `namen` (the labels the user sees),
+// its message beginning with `betreff` ("Das Zimmer wurde"); nothing is
+// written then. A row that was or is missing changes nothing.
+void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
+                            const QHash<QString, QString>& namen, const QString& betreff);
+
 // ---- display tab ----
+// The working store's rows of the tab as shown: 'Räumlichkeiten' (F1 the
+// room count as typed) and 'ErsterTag' (F1).
+struct Anzeigestand {
+    Zeilengezeigt Raeume, ErsterTag;
+};
+// Reads the two rows as stored now (before the tab shows them); `Gezeigt`
+// is left for the caller.
+Anzeigestand AnzeigestandLesen(db::Database& arbeit);
+// The values the tab writes into them.
+QMap<QString, QVariant> RaeumeFelder(const QString& anzahlZimmer);
+QMap<QString, QVariant> ErsterTagFelder(int ersterTag);
 // Working store: 'Räumlichkeiten' F1 (the room count as typed) and
-// 'ErsterTag' F1.
-void AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag);
+// 'ErsterTag' F1. With `geladen`, a value another workstation changed since
+// and the user left alone is kept, and one changed on both sides throws a
+// DbError naming the field (nothing written). Returns the room count text
+// stored afterwards (another workstation's when kept).
+QString AnzeigeArbeitSchreiben(db::Database& arbeit, const QString& anzahlZimmer, int ersterTag,
+                               const Anzeigestand* geladen = nullptr);
 // Workstation store, one transaction: 'Räumlichkeiten' F2, F3 (a new row
 // gets only these) and 'ZeitDarstellung' F1 (days), F2 (weekday 1..7).
 void AnzeigeArbeitsplatzSchreiben(db::Database& arbeitsplatz, const QString& darstellen, const QString& hoehe,
@@ -41,8 +79,27 @@ void ZimmerzeilenAnpassen(db::Database& arbeit, int anzahl);
 // stored colours), F10, F11, and 'Belegungsarten' F1..F9 (a shown kind's
 // name padded to 15 characters, a hidden kind ""); one transaction. Returns
 // the colours of all eleven boxes after the adjustment.
+// The fields of 'Farben' and 'Belegungsarten' a save of the tab writes, and
+// the colours after the adjustment, as FarbenSchreiben computes them.
+struct Farbfelder {
+    QMap<QString, QVariant> Farben, Namen;
+    std::array<qint32, 11> Angepasst{};
+};
+Farbfelder FarbfelderBerechnen(std::array<qint32, 11> farben, const std::array<bool, 9>& gezeigt,
+                               const std::array<QString, 9>& namen);
+// The two rows as the tab showed them.
+struct Farbenstand {
+    Zeilengezeigt Farben, Namen;
+};
+// The two rows as stored now; `Gezeigt` is left for the caller.
+Farbenstand FarbenstandLesen(db::Database& arbeit);
+// With `geladen`, a colour or name another workstation changed since and
+// the user left alone is kept (the returned colour is then the stored one),
+// and one changed on both sides throws a DbError naming the field (nothing
+// written).
 std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
-                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen);
+                                       const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
+                                       const Farbenstand* geladen = nullptr);
 // A kind's name as stored: cut or padded with blanks to 15 characters.
 QString Namensfeld(const QString& name);
 

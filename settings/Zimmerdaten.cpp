@@ -51,16 +51,72 @@ std::vector<Zimmerzeile> ZimmerAlleLesen(db::Database& datenbank)
     return alle;
 }
 
-bool ZimmerSchreiben(db::Database& datenbank, int position, const Zimmerwerte& w, int anzahlZimmer)
+QMap<QString, QVariant> Zimmerfelder(const Zimmerwerte& w)
+{
+    return {{QStringLiteral("NeueNummer"), w.NeueNummer},
+            {QStringLiteral("Raucher"), w.Raucher},
+            {QStringLiteral("AnzahlGästeDefault"), w.AnzahlGaeste},
+            {QStringLiteral("PreisDefault"), w.Preis},
+            {QStringLiteral("Bemerkungen"), w.Bemerkungen},
+            {QStringLiteral("KatBlockbuchung"), w.KatBlockbuchung},
+            {QStringLiteral("Zusatz1"), wertOderNull(w.Zusatz1)},
+            {QStringLiteral("Zusatz2"), wertOderNull(w.Zusatz2)}};
+}
+
+db::Zeilenstand ZimmerstandLesen(db::Database& datenbank, int position)
+{
+    return db::ZeilenstandLesen(datenbank, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"), position,
+                                Zimmerfelder(Zimmerwerte{}).keys());
+}
+
+namespace {
+
+// The row of `tabelle` with key `id`: the fields of `werte`, against
+// `geladen` when it is this row's. False when there is no such row.
+bool zeileSchreiben(db::Database& d, const QString& tabelle, const QString& schluessel, const QVariant& id,
+                    QMap<QString, QVariant> werte, const Zeilengezeigt* geladen, const QString& betreff)
+{
+    if (!d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabelle, schluessel), {id}).isValid())
+        return false;
+    if (geladen && geladen->Zeile.Tabelle == tabelle && geladen->Zeile.ID == id) {
+        static const QHash<QString, QString> namen{
+            {QStringLiteral("NeueNummer"), QStringLiteral("neue Bezeichnung")},
+            {QStringLiteral("Raucher"), QStringLiteral("Raucher/Nichtraucher")},
+            {QStringLiteral("AnzahlGästeDefault"), QStringLiteral("Gästezahl")},
+            {QStringLiteral("PreisDefault"), QStringLiteral("Preis")},
+            {QStringLiteral("Bemerkungen"), QStringLiteral("Bemerkungen")},
+            {QStringLiteral("KatBlockbuchung"), QStringLiteral("Zusammenfassung für Blockbuchungen")},
+            {QStringLiteral("Zusatz1"), QStringLiteral("Spalte links")},
+            {QStringLiteral("Zusatz2"), QStringLiteral("Spalte rechts")},
+            {QStringLiteral("Bedeutung"), QStringLiteral("Bedeutung")},
+            {QStringLiteral("Beschriftung"), QStringLiteral("Beschriftung (max. 3 Zeichen)")},
+            {QStringLiteral("Farbe"), QStringLiteral("Farbe")},
+            {QStringLiteral("Spalte"), QStringLiteral("Spalte")}};
+        GegenGeladenAbgleichen(d, *geladen, werte, namen, betreff);
+    }
+    if (werte.isEmpty())
+        return true;
+    QStringList setzen;
+    db::Params p;
+    for (auto it = werte.constBegin(); it != werte.constEnd(); ++it) {
+        setzen << it.key() + QStringLiteral(" = ?");
+        p << it.value();
+    }
+    p << id;
+    d.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(tabelle, setzen.join(QStringLiteral(", ")), schluessel),
+              p);
+    return true;
+}
+
+} // namespace
+
+bool ZimmerSchreiben(db::Database& datenbank, int position, const Zimmerwerte& w, int anzahlZimmer,
+                     const Zeilengezeigt* geladen)
 {
     db::Transaction t(datenbank);
-    const bool geschrieben =
-        datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET NeueNummer = ?, Raucher = ?, "
-                                         "AnzahlGästeDefault = ?, PreisDefault = ?, Bemerkungen = ?, "
-                                         "KatBlockbuchung = ?, Zusatz1 = ?, Zusatz2 = ? WHERE Zimmernummer = ?"),
-                          {w.NeueNummer, w.Raucher, w.AnzahlGaeste, w.Preis, w.Bemerkungen, w.KatBlockbuchung,
-                           wertOderNull(w.Zusatz1), wertOderNull(w.Zusatz2), position})
-        > 0;
+    const bool geschrieben = zeileSchreiben(datenbank, QStringLiteral("tbZimmernummern"),
+                                            QStringLiteral("Zimmernummer"), position, Zimmerfelder(w), geladen,
+                                            QStringLiteral("Das Zimmer wurde"));
     ZimmernummernSchliessen(datenbank, anzahlZimmer);
     t.commit();
     return geschrieben;
@@ -97,15 +153,27 @@ std::vector<Zusatzwert> ZusatzwerteNachSchluessel(db::Database& datenbank)
     return werte;
 }
 
-qint32 ZusatzSchreiben(db::Database& datenbank, qint32 schluessel, const Zusatzwert& w)
+QMap<QString, QVariant> Zusatzfelder(const Zusatzwert& w)
+{
+    return {{QStringLiteral("Bedeutung"), w.Bedeutung},
+            {QStringLiteral("Beschriftung"), w.Beschriftung},
+            {QStringLiteral("Farbe"), w.Farbe},
+            {QStringLiteral("Spalte"), w.Spalte}};
+}
+
+db::Zeilenstand ZusatzstandLesen(db::Database& datenbank, qint32 schluessel)
+{
+    return db::ZeilenstandLesen(datenbank, QStringLiteral("tbZusätze"), QStringLiteral("ZusatzFeld"), schluessel,
+                                Zusatzfelder(Zusatzwert{}).keys());
+}
+
+qint32 ZusatzSchreiben(db::Database& datenbank, qint32 schluessel, const Zusatzwert& w, const Zeilengezeigt* geladen)
 {
     db::Transaction t(datenbank);
     qint32 ergebnis = schluessel;
     if (schluessel == 0
-        || datenbank.execute(QStringLiteral("UPDATE tbZusätze SET Bedeutung = ?, Beschriftung = ?, Farbe = ?, "
-                                            "Spalte = ? WHERE ZusatzFeld = ?"),
-                             {w.Bedeutung, w.Beschriftung, w.Farbe, w.Spalte, schluessel})
-               == 0) {
+        || !zeileSchreiben(datenbank, QStringLiteral("tbZusätze"), QStringLiteral("ZusatzFeld"), schluessel,
+                           Zusatzfelder(w), geladen, QStringLiteral("Der Wert der Zusatzspalte wurde"))) {
         datenbank.execute(QStringLiteral("INSERT INTO tbZusätze (Bedeutung, Beschriftung, Farbe, Spalte) "
                                          "VALUES (?, ?, ?, ?)"),
                           {w.Bedeutung, w.Beschriftung, w.Farbe, w.Spalte});

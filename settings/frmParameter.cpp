@@ -251,12 +251,7 @@ void frmParameter::ErstenZusatzZeigen()
         const std::vector<Zusatzwert> werte = ZusatzwerteLesen(Arbeitsdatenbank());
         if (werte.empty())
             return;
-        const Zusatzwert& z = werte.front();
-        cboSpalten->setCurrentIndex(z.Spalte == 1 ? 0 : 1);
-        txtBedeutung->setText(z.Bedeutung);
-        txtBeschriftung->setText(z.Beschriftung);
-        FarbeSetzen(fldColorZusatz, z.Farbe);
-        txtID->setText(zahlText(z.ZusatzFeld));
+        ZusatzZeigen(werte.front());
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -19,6 +19,7 @@
 #include "common/clsDoppAnf.h"
 #include "settings/Feldregeln.h"
 #include "settings/Speichern.h"
+#include "settings/Zimmerdaten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,16 @@ public:
     void ZimmerzahlAnpassen();
     void ZimmerSpeichern();
     void ZusatzSpeichern();
+    // What saving the shown room or extra-column value would write.
+    Zimmerwerte ZimmerwerteAusFenster() const;
+    Zusatzwert ZusatzwertAusFenster() const;
+    // The colours tab's boxes as a save reads them, and its rows as shown
+    // now (the loaded state of the next save).
+    void FarbenAusFenster(std::array<qint32, 11>& farben, std::array<bool, 9>& gezeigt,
+                          std::array<QString, 9>& namen) const;
+    void FarbenstandMerken();
+    // A kind's name this dialog wrote on its own (renamed by the mouse).
+    void BelegungsartNameGespeichert(int art, const QString& name);
     void cmdOK_Click();
     void cmdAbbrechen_Click();
     // The focus back to the first field of the tab shown, when Apply
@@ -366,6 +377,11 @@ private:
     // The texts tab as loaded (or last saved): its save writes only what the
     // user changed.
     std::optional<Textstand> m_textstand;
+    // The room and the extra-column value as shown when they were loaded.
+    std::optional<Zeilengezeigt> m_zimmerstand, m_zusatzstand;
+    // The display tab's working rows as shown when loaded.
+    std::optional<Anzeigestand> m_anzeigestand;
+    std::optional<Farbenstand> m_farbenstand;
     std::unique_ptr<clsDoppAnf> m_doppAnf;
 
     // The snapshot, one group per tab.

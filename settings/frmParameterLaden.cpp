@@ -15,6 +15,7 @@
 #include "platform/Twips.h"
 #include "settings/Feldregeln.h"
 #include "settings/Parameterdaten.h"
+#include "settings/Speichern.h"
 #include "settings/Tabdaten.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ void frmParameter::subAnzeige()
 {
     Programmzustand& P = Prog();
     db::DatabasePtr arbeitsplatz = arbeitsplatzdatenbank();
+    // The working rows before their values: a change in between counts as
+    // one made after the load.
+    Anzeigestand stand = AnzeigestandLesen(Arbeitsdatenbank());
     const Anzeigewerte w = AnzeigeLesen(Arbeitsdatenbank(), *arbeitsplatz);
     if (w.AnzahlZimmer)
         P.AnzahlZimmer = *w.AnzahlZimmer;
@@ -67,6 +71,9 @@ void frmParameter::subAnzeige()
     fldAnzZimmer->setText(QString::number(P.AnzahlZimmer));
     txtDarstellen->setText(QString::number(P.ZimmerSichtbar));
     cboHoehe->setEditText(QString::number(P.Kastenhoehe));
+    stand.Raeume.Gezeigt = RaeumeFelder(fldAnzZimmer->text());
+    stand.ErsterTag.Gezeigt = ErsterTagFelder(txtErsterTag->text().toInt());
+    m_anzeigestand = std::move(stand);
     // Today's standard rate, as the field's help text promises.
     txtMWST->setText(zahlMitKomma(P.MwStSatz));
 }
@@ -166,9 +173,52 @@ void frmParameter::subFarben()
         optBelArt_Click(0);
         cmdUebernehmen->setEnabled(apply);
         cmdAddTyp->setEnabled(GezeigteArten() < 9);
+        // Read after FarbenLesen, which completes the weekend colours of
+        // the row itself.
+        FarbenstandMerken();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+}
+
+void frmParameter::FarbenAusFenster(std::array<qint32, 11>& farben, std::array<bool, 9>& gezeigt,
+                                    std::array<QString, 9>& namen) const
+{
+    for (std::size_t i = 0; i <= 10; ++i)
+        farben[i] = Farbe(fldColor[i]);
+    for (std::size_t k = 0; k <= 8; ++k) {
+        gezeigt[k] = !optBelArt[k]->isHidden();
+        namen[k] = optBelArt[k]->text();
+    }
+}
+
+void frmParameter::FarbenstandMerken()
+{
+    Farbenstand stand = FarbenstandLesen(Arbeitsdatenbank());
+    std::array<qint32, 11> farben{};
+    std::array<bool, 9> gezeigt{};
+    std::array<QString, 9> namen;
+    FarbenAusFenster(farben, gezeigt, namen);
+    const Farbfelder f = FarbfelderBerechnen(farben, gezeigt, namen);
+    stand.Farben.Gezeigt = f.Farben;
+    stand.Namen.Gezeigt = f.Namen;
+    m_farbenstand = std::move(stand);
+}
+
+void frmParameter::BelegungsartNameGespeichert(int art, const QString& name)
+{
+    if (!m_farbenstand)
+        return;
+    // This dialog's own write of one name: only that field is taken as
+    // loaded anew.
+    Zeilengezeigt& z = m_farbenstand->Namen;
+    const QString feld = QStringLiteral("F%1").arg(art + 1);
+    const db::Zeilenstand eins = db::ZeilenstandLesen(Arbeitsdatenbank(), z.Zeile.Tabelle, z.Zeile.Schluessel,
+                                                      z.Zeile.ID, {feld});
+    const qsizetype i = z.Zeile.Spalten.indexOf(feld);
+    if (i >= 0 && i < z.Zeile.Werte.size() && eins.gefunden())
+        z.Zeile.Werte[i] = eins.Werte.front();
+    z.Gezeigt.insert(feld, Namensfeld(name));
 }
 
 void frmParameter::cmdAddTyp_Click()

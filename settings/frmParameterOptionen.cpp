@@ -260,6 +260,7 @@ void frmParameter::optBelArt_MouseDown(int Index, Qt::MouseButton Button)
                 }
                 optBelArt[std::size_t(Index)]->setText(name);
                 BelegungsartNameSchreiben(Arbeitsdatenbank(), Index, name);
+                BelegungsartNameGespeichert(Index, name);
                 break;
             }
         }

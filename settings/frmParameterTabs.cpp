@@ -6,6 +6,7 @@
 #include "common/Arbeitsverbindung.h"
 #include "common/Bildlauf.h"
 #include "common/Datensicherung.h"
+#include "common/Einstellungswerte.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Werkzeuge.h"
@@ -22,6 +23,7 @@
 #include "masterdata/Zahleingabe.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 
 namespace kv {
 
@@ -95,15 +97,13 @@ bool frmParameter::TabSpeichern(int intTab)
                 std::array<qint32, 11> farben{};
                 std::array<bool, 9> gezeigt{};
                 std::array<QString, 9> namen;
-                for (std::size_t i = 0; i <= 10; ++i)
-                    farben[i] = Farbe(fldColor[i]);
-                for (std::size_t k = 0; k <= 8; ++k) {
-                    gezeigt[k] = !optBelArt[k]->isHidden();
-                    namen[k] = optBelArt[k]->text();
-                }
-                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen);
+                FarbenAusFenster(farben, gezeigt, namen);
+                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen,
+                                         m_farbenstand ? &*m_farbenstand : nullptr);
                 for (std::size_t i = 0; i <= 10; ++i)
                     FarbeSetzen(fldColor[i], farben[i]);
+                // What was saved is what the next save compares with.
+                FarbenstandMerken();
                 // The program-wide values only after the commit.
                 for (std::size_t k = 0; k <= 8; ++k) {
                     if (gezeigt[k]) {
@@ -149,22 +149,43 @@ bool frmParameter::AnzeigeSpeichern()
     Programmzustand& P = Prog();
     // The fields were read by ZahlfelderPruefen: whole numbers within their
     // limits.
-    const int anzahl = fldAnzZimmer->text().toInt();
+    int anzahl = fldAnzZimmer->text().toInt();
     if (Val(cboTage->currentText()) > MaxPlanTage)
         cboTage->setEditText(QString::number(MaxPlanTage));
     const int wochentag = cboWochentag->currentIndex() + 1;
     db::Database& arbeit = Arbeitsdatenbank();
+    bool fremdeAnzahl = false;
     {
         // The reservations of the rooms that go, the count and the room
         // table in one transaction, after the questions and the backup.
         db::Transaction t(arbeit);
         if (m_loeschenUeber)
             ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
-        AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt());
+        const QString gespeichert = AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt(),
+                                                           m_anzeigestand ? &*m_anzeigestand : nullptr);
+        // A count another workstation set while the user left it alone
+        // stays, and the room table follows it.
+        if (gespeichert != fldAnzZimmer->text()) {
+            if (const int n = FuehrendeZahl(gespeichert); n > 0 && n != anzahl) {
+                anzahl = n;
+                fremdeAnzahl = true;
+            }
+        }
         ZimmerzeilenAnpassen(arbeit, anzahl);
         t.commit();
     }
+    if (fremdeAnzahl) {
+        // Shown only: the count is no input of the user's.
+        const QSignalBlocker stumm(fldAnzZimmer);
+        fldAnzZimmer->setText(QString::number(anzahl));
+    }
     m_loeschenUeber.reset();
+    if (m_anzeigestand) {
+        // What was saved is what the next save compares with.
+        const Anzeigestand jetzt = AnzeigestandLesen(arbeit);
+        m_anzeigestand = Anzeigestand{{jetzt.Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
+                                      {jetzt.ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
+    }
     P.AnzahlZimmer = anzahl;
     AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
                                  cboTage->currentText(), wochentag);

@@ -103,6 +103,10 @@ void frmParameter::ZimmerAnzeigen()
     try {
         const int p = int(Val(text));
         ZimmerSichtbarkeit(p);
+        m_zimmerstand.reset();
+        // The stored row before the room: a change in between counts as
+        // one made after the load.
+        const db::Zeilenstand stand = ZimmerstandLesen(Arbeitsdatenbank(), p);
         if (const auto z = ZimmerLesen(Arbeitsdatenbank(), p)) {
             txtAlteZimmernummer->setText(z->NeueNummer);
             txtAnzahlG->setText(QString::number(z->AnzahlGaeste.value_or(1)));
@@ -120,6 +124,8 @@ void frmParameter::ZimmerAnzeigen()
             spalte(z->Zusatz1, cboSpalte1, cboSpalte1ID, txtFarbe1TEST);
             spalte(z->Zusatz2, cboSpalte2, CboSpalte2ID, txtFarbe2TEST);
             m_gezeigtePosition = p;
+            txtNeueZimmer->clear();
+            m_zimmerstand = Zeilengezeigt{stand, Zimmerfelder(ZimmerwerteAusFenster())};
         }
     } catch (const std::exception& e) {
         FehlerMelden(e);
@@ -240,24 +246,11 @@ void frmParameter::ZimmerSpeichern()
         }
         if (!preis || *preis == 0)
             txtPreis->setText(QStringLiteral("0"));
-        Zimmerwerte w;
-        w.NeueNummer = txtNeueZimmer->text();
-        w.Raucher = opRaucher[2]->isChecked() ? 2 : 1;
-        w.AnzahlGaeste = int(Val(txtAnzahlG->text()));
-        w.Preis = preis.value_or(0);
-        w.Bemerkungen = txtBemerkungen->text();
-        w.KatBlockbuchung = txtBlockKat->currentText();
-        // A value counts when it is shown or its colour says the room holds
-        // one (the waiting position keeps a stored value).
-        const auto wert = [](QComboBox* cbo, QComboBox* id, QLineEdit* probe) -> std::optional<qint32> {
-            const qint32 n = qint32(Val(id->currentText()));
-            const bool gesetzt = (!cbo->isHidden() && !cbo->currentText().isEmpty()) || Farbe(probe) != kWeiss;
-            return gesetzt && n != 0 ? std::optional<qint32>(n) : std::nullopt;
-        };
-        w.Zusatz1 = wert(cboSpalte1, cboSpalte1ID, txtFarbe1TEST);
-        w.Zusatz2 = wert(cboSpalte2, CboSpalte2ID, txtFarbe2TEST);
-        // 4. The room and the position check in one transaction.
-        if (!ZimmerSchreiben(Arbeitsdatenbank(), int(Val(position)), w, P.AnzahlZimmer))
+        const Zimmerwerte w = ZimmerwerteAusFenster();
+        // 4. The room and the position check in one transaction, against
+        // the room as it was shown.
+        if (!ZimmerSchreiben(Arbeitsdatenbank(), int(Val(position)), w, P.AnzahlZimmer,
+                             m_zimmerstand ? &*m_zimmerstand : nullptr))
             MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgIcon::Exclamation);
         else
             m_zimmerGespeichert = true;
@@ -275,6 +268,30 @@ void frmParameter::ZimmerSpeichern()
     // 5. The saved room shown again: its name, the new name empty.
     if (!m_speicherPosition)
         PositionSetzen(cboPosition->currentText());
+}
+
+Zimmerwerte frmParameter::ZimmerwerteAusFenster() const
+{
+    Zimmerwerte w;
+    // An empty new name keeps the shown one; no number but 0 is 1 guest and
+    // a price of 0.
+    w.NeueNummer = txtNeueZimmer->text().isEmpty() ? txtAlteZimmernummer->text() : txtNeueZimmer->text();
+    w.Raucher = opRaucher[2]->isChecked() ? 2 : 1;
+    const auto gaeste = ZahlLesen(txtAnzahlG->text(), Anzahlfeld16(QStringLiteral("Gästezahl")));
+    w.AnzahlGaeste = !gaeste || *gaeste == 0 ? 1 : int(Val(txtAnzahlG->text()));
+    w.Preis = ZahlLesen(txtPreis->text(), Betragsfeld(QStringLiteral("Preis"))).value_or(0);
+    w.Bemerkungen = txtBemerkungen->text();
+    w.KatBlockbuchung = txtBlockKat->currentText();
+    // A value counts when it is shown or its colour says the room holds
+    // one (the waiting position keeps a stored value).
+    const auto wert = [](QComboBox* cbo, QComboBox* id, QLineEdit* probe) -> std::optional<qint32> {
+        const qint32 n = qint32(Val(id->currentText()));
+        const bool gesetzt = (!cbo->isHidden() && !cbo->currentText().isEmpty()) || Farbe(probe) != kWeiss;
+        return gesetzt && n != 0 ? std::optional<qint32>(n) : std::nullopt;
+    };
+    w.Zusatz1 = wert(cboSpalte1, cboSpalte1ID, txtFarbe1TEST);
+    w.Zusatz2 = wert(cboSpalte2, CboSpalte2ID, txtFarbe2TEST);
+    return w;
 }
 
 void frmParameter::cmdNaechster_Click()

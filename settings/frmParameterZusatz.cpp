@@ -19,6 +19,23 @@ void frmParameter::ZusatzZeigen(const Zusatzwert& z)
     txtBeschriftung->setText(z.Beschriftung);
     FarbeSetzen(fldColorZusatz, z.Farbe);
     txtID->setText(QString::number(z.ZusatzFeld));
+    m_zusatzstand.reset();
+    try {
+        m_zusatzstand = Zeilengezeigt{ZusatzstandLesen(Arbeitsdatenbank(), z.ZusatzFeld),
+                                      Zusatzfelder(ZusatzwertAusFenster())};
+    } catch (const std::exception& e) {
+        FehlerMelden(e);
+    }
+}
+
+Zusatzwert frmParameter::ZusatzwertAusFenster() const
+{
+    Zusatzwert w;
+    w.Bedeutung = txtBedeutung->text();
+    w.Beschriftung = txtBeschriftung->text();
+    w.Farbe = Farbe(fldColorZusatz);
+    w.Spalte = cboSpalten->currentText().endsWith(QLatin1String("ks")) ? 1 : 2;
+    return w;
 }
 
 void frmParameter::ZusatzFrage()
@@ -137,13 +154,12 @@ void frmParameter::ZusatzSpeichern()
     try {
         if (txtID->text().isEmpty())
             txtID->setText(QStringLiteral("0"));
-        Zusatzwert w;
-        w.Bedeutung = txtBedeutung->text();
-        w.Beschriftung = txtBeschriftung->text();
-        w.Farbe = Farbe(fldColorZusatz);
-        w.Spalte = cboSpalten->currentText().endsWith(QLatin1String("ks")) ? 1 : 2;
-        const qint32 schluessel = ZusatzSchreiben(Arbeitsdatenbank(), qint32(Val(txtID->text())), w);
+        const Zusatzwert w = ZusatzwertAusFenster();
+        const qint32 schluessel = ZusatzSchreiben(Arbeitsdatenbank(), qint32(Val(txtID->text())), w,
+                                                  m_zusatzstand ? &*m_zusatzstand : nullptr);
         txtID->setText(QString::number(schluessel));
+        // What was saved is what the next save compares with.
+        m_zusatzstand = Zeilengezeigt{ZusatzstandLesen(Arbeitsdatenbank(), schluessel), Zusatzfelder(w)};
         m_zusatzGespeichert = true;
         // The rooms tab offers the column from now on.
         if (w.Spalte == 1) {

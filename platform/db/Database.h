@@ -352,7 +352,9 @@ private:
 // CannotOpen: the file is there but refuses the password or is no database.
 // FileReadOnly / FolderReadOnly: it opens and has the table, but it or its
 // folder (where the journal of every write goes) cannot be written.
-enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing, FileReadOnly, FolderReadOnly };
+// Held: another program holds the file for itself (a restore, compacting);
+// nothing is known of its password or contents.
+enum class OpenStatus { Ok, FileMissing, CannotOpen, TableMissing, FileReadOnly, FolderReadOnly, Held };
 
 // The engine's default workspace: opens each file once per program run and
 // hands out the same connection to every caller.
@@ -372,7 +374,9 @@ public:
 
     // Probes a file: opens it, reads the table and checks that the file and
     // its folder can be written, by trying (no message, no exception). An
-    // empty file cannot be opened (CannotOpen) and is left untouched.
+    // empty file cannot be opened (CannotOpen) and is left untouched; a file
+    // another program holds for itself answers Held at once, without the
+    // wait of an open.
     OpenStatus probe(const QString& path, const QString& password, const QString& table);
     // The link probe: opens the link database and runs one query through it
     // (for example a join of a central and a main table); false on any

@@ -143,10 +143,15 @@ OpenStatus Workspace::probe(const QString& path, const QString& password, const 
     // is not derived a third time for the same answer.
     if (refusedSource(canonicalKey(path), password.toUtf8())) return OpenStatus::CannotOpen;
 
+    // A file a restore or compacting holds says nothing of the password; an
+    // open would only wait for it.
+    if (!m_open.contains(canonicalKey(path)) && FileLock::heldExclusively(path)) return OpenStatus::Held;
+
     DatabasePtr db;
     try {
         db = openDatabase(path, password);
     } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::Locked) return OpenStatus::Held;
         return e.kind() == ErrorKind::FileMissing ? OpenStatus::FileMissing : OpenStatus::CannotOpen;
     } catch (...) {
         return OpenStatus::CannotOpen;

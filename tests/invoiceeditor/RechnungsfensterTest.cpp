@@ -330,5 +330,45 @@ TEST_F(Rechnungsfenster, GeoeffnetUeberDasPlanfenster)
     Prog().RechnungGeoeffnet = false;
 }
 
+// The editor shows a stored confirmation; another workstation changes its
+// text and billing address meanwhile. Storing the editor's own text is
+// refused with the field's label and the editor keeps its input; a store of
+// another field keeps the other's text and address (the address the editor
+// took from the chosen row is no change of the user's).
+TEST_F(Rechnungsfenster, KopfEinesAnderenArbeitsplatzesBleibt)
+{
+    Aufenthalt(10, 12, 1);
+    Beleg(5, 180, QStringLiteral("B"));
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET ReNummer_eigen = 'B Nr 0001 24', BesZaehler = 1, "
+                               "Re_TEXT1 = 'alt', IDAdresseRe = 3 WHERE ReNummer = 5"));
+    Zeile(5, 10);
+    auto f = laden(10);
+    ASSERT_EQ(f->txtRenummer->text(), "5");
+    ASSERT_EQ(f->txtReText->text(), "alt");
+    ASSERT_TRUE(RechnungGlobal().KopfGeladen.has_value());
+
+    d().execute(QStringLiteral("UPDATE tbRechnungen SET Re_TEXT1 = 'von B', IDAdresseRe = 4 WHERE ReNummer = 5"));
+    f->txtReText->setText(QStringLiteral("hier"));
+    f->KopfUebertragen();
+    EXPECT_FALSE(RechnungGlobal().ReDatenSpeichern(5));
+    f->KopfAnzeigen();
+    ASSERT_FALSE(antworten.shownTexts().isEmpty());
+    EXPECT_TRUE(antworten.shownTexts().last().startsWith(
+        QStringLiteral("Der Beleg wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die "
+                       "Sie hier auch geändert haben: Text.\n")))
+        << antworten.shownTexts().last().toStdString();
+    EXPECT_EQ(f->txtReText->text(), "hier");
+    EXPECT_EQ(f->txtRenummer->text(), "5");
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT Re_TEXT1 FROM tbRechnungen WHERE ReNummer = 5")).toString(), "von B");
+
+    f->txtReText->setText(QStringLiteral("alt"));
+    f->cboZahlart->setEditText(QStringLiteral("Karte"));
+    f->KopfUebertragen();
+    EXPECT_TRUE(RechnungGlobal().ReDatenSpeichern(5));
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT Re_TEXT1 FROM tbRechnungen WHERE ReNummer = 5")).toString(), "von B");
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT Zahlart FROM tbRechnungen WHERE ReNummer = 5")).toString(), "Karte");
+    EXPECT_EQ(zahl(QStringLiteral("SELECT IDAdresseRe FROM tbRechnungen WHERE ReNummer = 5")), 4);
+}
+
 } // namespace
 } // namespace kv::test

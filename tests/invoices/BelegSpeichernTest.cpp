@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 using namespace kv;
@@ -352,8 +353,10 @@ TEST_F(BelegSpeichern, NummernfeldUndRabatt)
         k.cboRabattText = QString::fromLatin1(f.text);
         k.cboRabatt_betrag = QString::fromLatin1(f.wert);
         const qint32 id = rechnung({{12, 0}});
-        // A discount of an earlier store of the document.
+        // A discount of an earlier store of the document, which the editor
+        // did not load since: the store writes all it shows.
         d().execute(QStringLiteral("UPDATE tbRechnungen SET Skonto_Proz = 3, Rabatt_Bezeichnung = 'vorher'"));
+        RechnungGlobal().KopfGeladen.reset();
         ASSERT_TRUE(RechnungGlobal().ReDatenSpeichern(id));
         EXPECT_EQ(feld(QStringLiteral("ReNummer_eigen"), id).toString(), QString::fromLatin1(f.gespeichert));
         auto wert = [&](const char* spalte) -> std::optional<double> {
@@ -428,6 +431,113 @@ TEST_F(BelegSpeichern, DatenSpeichernSchreibtNurKopfUndSummen)
         ASSERT_EQ(antworten.shown().size(), gezeigt + 1);
         EXPECT_TRUE(antworten.shown().last().text.contains(QStringLiteral("'Rabatt'")))
             << antworten.shown().last().text.toStdString();
+    }
+}
+
+// The editor loaded a stored document; another workstation changed its
+// header before the editor stores it again (by "Speichern" of the header or
+// by the store of the document with its lines). A field only the other
+// changed stays as it wrote it, a field only the editor changed is written,
+// the same field changed on both sides to different values refuses the
+// store naming the field, and the editor keeps its input and its document.
+TEST_F(BelegSpeichern, KopfGegenDenGeladenenStand)
+{
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (1, '1')"));
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast'), (2, 'Firma')"));
+    Reservierung(12);
+    d().execute(QStringLiteral("UPDATE tblBelegung SET Preis = 116, PreisProNacht = 29, AnzahlÜbernachtungen = 4"));
+    struct Fall {
+        const char* name;
+        const char* dort;                             // the other workstation's write
+        std::function<void(RechnungsKopf&)> hier;     // the editor's input
+        const char* abgewiesen;                       // the fields named, or null: stored
+        std::vector<std::pair<const char*, QVariant>> danach;
+    };
+    auto text = [](const char* t) { return [t](RechnungsKopf& k) { k.txtReText = QString::fromUtf8(t); }; };
+    const std::vector<Fall> faelle{
+        {"anderes Feld", "UPDATE tbRechnungen SET Re_TEXT1 = 'von B'",
+         [](RechnungsKopf& k) { k.txtDatumRechnung = QStringLiteral("09.03.2026"); }, nullptr,
+         {{"Re_TEXT1", QStringLiteral("von B")}, {"DatumRe", QStringLiteral("2026-03-09")}}},
+        {"nichts geändert", "UPDATE tbRechnungen SET Zahlart = 'Karte', IDAdresseRe = 2", [](RechnungsKopf&) {},
+         nullptr, {{"Zahlart", QStringLiteral("Karte")}, {"IDAdresseRe", 2}}},
+        {"gleicher Wert", "UPDATE tbRechnungen SET Re_TEXT1 = 'Danke'", text("Danke"), nullptr,
+         {{"Re_TEXT1", QStringLiteral("Danke")}}},
+        {"Rabatt dort, Text hier", "UPDATE tbRechnungen SET Rabatt_Proz = 10", text("hier"), nullptr,
+         {{"Rabatt_Proz", 10}, {"Re_TEXT1", QStringLiteral("hier")}, {"BetragBrutto", 104.4}}},
+        {"gleiches Feld", "UPDATE tbRechnungen SET Zahlart = 'Karte', Re_TEXT1 = 'von B'",
+         [](RechnungsKopf& k) {
+             k.cboZahlart = QStringLiteral("Überweisung");
+             k.txtReText = QStringLiteral("hier");
+             k.chAnzahlung = true;
+         },
+         "Zahlart, Text", {{"Zahlart", QStringLiteral("Karte")}, {"Re_TEXT1", QStringLiteral("von B")}, {"Anzahlung", QStringLiteral("N")}}},
+        {"Rabatt auf beiden Seiten", "UPDATE tbRechnungen SET Rabatt_Betrag = 5",
+         [](RechnungsKopf& k) {
+             k.cboRabatt = QStringLiteral("Prozent");
+             k.cboRabatt_betrag = QStringLiteral("10");
+         },
+         "Rabatt", {{"Rabatt_Betrag", 5}, {"Rabatt_Proz", QVariant()}}},
+        {"Adresse auf beiden Seiten", "UPDATE tbRechnungen SET IDAdresseRe = 2",
+         [](RechnungsKopf& k) { k.cboGastNeu = 3; }, "Rechnungsadresse", {{"IDAdresseRe", 2}}},
+    };
+    for (const bool mitZeilen : {false, true}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (mitZeilen ? " / Beleg mit Zeilen" : " / Kopf"));
+            for (const char* t : {"tbRechnungen", "tbRechnungen_zu_Posten"})
+                d().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+            d().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 0"));
+            kopfFuellen();
+            const qint32 id = rechnung({{12, 0}}, false);
+            // The editor shows the stored header.
+            clsRechnung& r = RechnungGlobal();
+            r.KopfGeladen.reset();
+            r.RechnungsdatumZahlartFinden(id);
+            RechnungsKopf& k = Rechnungskopf();
+            k.txtReNummer = QString::number(id);
+            k.txtReNummer_Eigen = r.Renummer_eigen;
+            k.txtReText = r.RE_TEXT;
+            r.KopfGezeigt(id, k);
+            ASSERT_TRUE(r.KopfGeladen.has_value());
+
+            d().execute(QString::fromUtf8(f.dort));
+            f.hier(k);
+            const RechnungsKopf eingabe = k;
+            const QString vorher = stand();
+            const qsizetype gezeigt = antworten.shownTexts().size();
+            qint32 beleg = id;
+            const bool ok = mitZeilen ? (zeilen({{12, 0}}), r.ReZuordnungen(false, beleg, true, false))
+                                      : r.ReDatenSpeichern(id);
+            const QStringList texte = antworten.shownTexts().mid(gezeigt);
+            if (f.abgewiesen) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(r.KopfAbgewiesen);
+                EXPECT_EQ(stand(), vorher);
+                EXPECT_EQ(beleg, id);
+                EXPECT_EQ(k.txtReNummer, eingabe.txtReNummer);
+                EXPECT_EQ(k.txtReText, eingabe.txtReText);
+                EXPECT_EQ(k.cboZahlart, eingabe.cboZahlart);
+                ASSERT_EQ(texte.size(), 1);
+                EXPECT_TRUE(texte.front().startsWith(
+                    QStringLiteral("Der Beleg wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                                   "Feldern, die Sie hier auch geändert haben: %1.\n")
+                        .arg(QString::fromUtf8(f.abgewiesen))))
+                    << texte.front().toStdString();
+            } else {
+                EXPECT_TRUE(ok) << texte.join(u'|').toStdString();
+                EXPECT_TRUE(texte.isEmpty()) << texte.join(u'|').toStdString();
+                EXPECT_EQ(beleg, id);
+            }
+            for (const auto& [spalte, wert] : f.danach) {
+                const QVariant ist = feld(QString::fromLatin1(spalte), id);
+                if (wert.isNull())
+                    EXPECT_TRUE(ist.isNull()) << spalte << " " << ist.toString().toStdString();
+                else if (wert.typeId() == QMetaType::Double || wert.typeId() == QMetaType::Int)
+                    EXPECT_DOUBLE_EQ(ist.toDouble(), wert.toDouble()) << spalte;
+                else
+                    EXPECT_EQ(ist.toString(), wert.toString()) << spalte;
+            }
+        }
     }
 }
 
@@ -539,6 +649,38 @@ TEST(KindprozessBelegSpeichern, Speichern)
             ++fehler;
     }
     std::printf("fehler=%d\n", fehler);
+    Prog() = Programmzustand{};
+    db::Workspace::instance().closeAll();
+}
+
+// Run by KopfEinesAnderenArbeitsplatzes: a second editor loads the stored
+// document's header, then (released together with the others) stores it
+// with its own text.
+TEST(KindprozessBelegSpeichern, Kopf)
+{
+    const QByteArray lokal = qgetenv("KV_TEST_LOKALDB");
+    if (lokal.isEmpty())
+        GTEST_SKIP() << "nur als zweiter Prozess";
+    Prog().DBBelegung = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
+    Prog().RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    clsRechnung& r = RechnungGlobal();
+    const qint32 id = qgetenv("KV_TEST_BELEG").toInt();
+    r.RechnungsdatumZahlartFinden(id);
+    RechnungsKopf& k = Rechnungskopf();
+    k = RechnungsKopf{};
+    k.txtReNummer = QString::number(id);
+    k.txtReNummer_Eigen = r.Renummer_eigen;
+    k.txtDatumRechnung = r.RechDatum.toString(QStringLiteral("dd.MM.yyyy"));
+    k.cboZahlart = r.RechZahlart;
+    k.cboGastNeu = 1;
+    k.opBerechnung = 0;
+    k.txtReText = r.RE_TEXT;
+    k.cboRabatt = r.Rabatt;
+    k.cboRabattText = r.Rabatt_Text;
+    r.KopfGezeigt(id, k);
+    GemeinsamerStart();
+    k.txtReText = qEnvironmentVariable("KV_TEST_TEXT");
+    std::printf("ok=%d\n", r.ReDatenSpeichern(id) ? 1 : 0);
     Prog() = Programmzustand{};
     db::Workspace::instance().closeAll();
 }
@@ -666,6 +808,48 @@ TEST_F(BelegSpeichernZweiProzesse, RechnungBehaeltSeineZeilen)
                 << texte.front().toStdString();
         }
     }
+}
+
+// Two editors on one document: B stores its text while A's editor is open
+// on the header as loaded before. A's store of another field keeps B's
+// text; A's own text refuses the store with the field's label, and A's
+// input stays in the editor.
+TEST_F(BelegSpeichernZweiProzesse, KopfEinesAnderenArbeitsplatzes)
+{
+    steuer16();
+    d().execute(QStringLiteral("INSERT INTO Address (ID, LastName) VALUES (1, 'Gast')"));
+    Reservierung(12);
+    const qint32 id = rechnung({{12, 0}}, false);
+    clsRechnung& r = RechnungGlobal();
+    r.RechnungsdatumZahlartFinden(id);
+    RechnungsKopf& k = Rechnungskopf();
+    k.txtReNummer = QString::number(id);
+    k.txtReNummer_Eigen = r.Renummer_eigen;
+    r.KopfGezeigt(id, k);
+
+    schliessen();
+    for (const auto& p : ArbeitsplaetzeStarten(QStringLiteral("KindprozessBelegSpeichern.Kopf"), pfade.link,
+                                               {{{QStringLiteral("KV_TEST_BELEG"), QString::number(id)},
+                                                 {QStringLiteral("KV_TEST_TEXT"), QStringLiteral("Text von B")}}}))
+        EXPECT_EQ(Wert(Ausgabe(*p), QStringLiteral("ok")), QStringLiteral("1"));
+    oeffnen();
+    ASSERT_EQ(feld(QStringLiteral("Re_TEXT1"), id).toString(), "Text von B");
+
+    k.txtDatumRechnung = QStringLiteral("10.03.2026");
+    k.txtReText = QStringLiteral("Text von A");
+    const QString vorher = stand();
+    EXPECT_FALSE(r.ReDatenSpeichern(id));
+    EXPECT_EQ(stand(), vorher);
+    ASSERT_FALSE(antworten.shownTexts().isEmpty());
+    EXPECT_TRUE(antworten.shownTexts().last().contains(QStringLiteral("die Sie hier auch geändert haben: Text.")))
+        << antworten.shownTexts().last().toStdString();
+    EXPECT_EQ(k.txtReText, "Text von A");
+    EXPECT_EQ(k.txtDatumRechnung, "10.03.2026");
+
+    k.txtReText.clear();   // back to the text A loaded
+    EXPECT_TRUE(r.ReDatenSpeichern(id));
+    EXPECT_EQ(feld(QStringLiteral("Re_TEXT1"), id).toString(), "Text von B");
+    EXPECT_EQ(feld(QStringLiteral("DatumRe"), id).toString(), "2026-03-10");
 }
 
 } // namespace

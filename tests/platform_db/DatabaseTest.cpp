@@ -255,6 +255,15 @@ TEST_F(DbTest, QuietProbeResults)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ws().probe(c.path, c.password, c.table), c.expected) << c.path.toStdString() << " " << c.table.toStdString();
+    ws().closeAll();
+    {
+        // Held by a restore: neither a wrong nor a right password is told.
+        const RestoreHold hold({file("Zentral.mdb")}, kPw);
+        for (const QString& kennwort : {QString(kPw), QStringLiteral("falsch")})
+            EXPECT_EQ(ws().probe(file("Zentral.mdb"), kennwort, "tblBelegung"), OpenStatus::Held);
+    }
+    EXPECT_EQ(ws().probe(file("Zentral.mdb"), kPw, "tblBelegung"), OpenStatus::Ok);
+    ws().closeAll();
 
     // The same kinds as exceptions, with their Jet numbers.
     try {

@@ -4,6 +4,8 @@
 #include "settings/Speichern.h"
 #include "tests/settings/Parametertest.h"
 
+#include <functional>
+
 using namespace kv;
 
 namespace {
@@ -228,6 +230,111 @@ TEST_F(Speicherntest, TexteEinesAnderenArbeitsplatzesBleibenOderAbgewiesen)
     EXPECT_EQ(inhalt("Telefon"), "0441");
     EXPECT_EQ(inhalt("FAX"), "0500");
     EXPECT_EQ(f.fldTelefon->text(), "0600");
+}
+
+// The same rule for the display tab's room count and first-day value, the
+// colours tab, a room of the rooms tab and a value of the extra-columns tab: what another
+// workstation changed while the tab was open stays when the user left it
+// alone; the same field changed here too refuses the save naming the field,
+// writes nothing and keeps the input.
+TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
+{
+    struct Fall {
+        const char* name;
+        int tab;
+        const char* dort;
+        std::function<void(frmParameter&)> hier;
+        const char* abgewiesen;   // the message's start, or null: saved
+        std::vector<std::pair<const char*, const char*>> danach;   // query, value
+        std::function<void(frmParameter&)> pruefen;
+    };
+    const char* bemerkung = "SELECT Bemerkungen FROM tbZimmernummern WHERE Zimmernummer = 1";
+    const char* zimmerzahl = "SELECT F1 FROM tblParameter WHERE Satz = 'Räumlichkeiten'";
+    const char* zimmerzeilen = "SELECT COUNT(*) FROM tbZimmernummern";
+    const std::vector<Fall> faelle{
+        {"Zimmer, anderes Feld", 3, "UPDATE tbZimmernummern SET Bemerkungen = 'von B' WHERE Zimmernummer = 1",
+         [](frmParameter& f) { f.txtPreis->setText(QStringLiteral("55")); }, nullptr,
+         {{bemerkung, "von B"}, {"SELECT PreisDefault FROM tbZimmernummern WHERE Zimmernummer = 1", "55"}},
+         [](frmParameter& f) { EXPECT_EQ(f.txtBemerkungen->text(), "von B"); }},
+        {"Zimmer, gleiches Feld", 3, "UPDATE tbZimmernummern SET Bemerkungen = 'von B' WHERE Zimmernummer = 1",
+         [](frmParameter& f) {
+             f.txtBemerkungen->setText(QStringLiteral("hier"));
+             f.txtPreis->setText(QStringLiteral("55"));
+         },
+         "Das Zimmer wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Bemerkungen.",
+         {{bemerkung, "von B"}, {"SELECT COALESCE(PreisDefault, 0) FROM tbZimmernummern WHERE Zimmernummer = 1", "0"}},
+         [](frmParameter& f) { EXPECT_EQ(f.txtBemerkungen->text(), "hier"); }},
+        {"Zusatzwert, anderes Feld", 4, "UPDATE tbZusätze SET Bedeutung = 'von B'",
+         [](frmParameter& f) { f.txtBeschriftung->setText(QStringLiteral("X")); }, nullptr,
+         {{"SELECT Bedeutung FROM tbZusätze", "von B"}, {"SELECT Beschriftung FROM tbZusätze", "X"}}, nullptr},
+        {"Zusatzwert, gleiches Feld", 4, "UPDATE tbZusätze SET Bedeutung = 'von B'",
+         [](frmParameter& f) { f.txtBedeutung->setText(QStringLiteral("hier")); },
+         "Der Wert der Zusatzspalte wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, "
+         "die Sie hier auch geändert haben: Bedeutung.",
+         {{"SELECT Bedeutung FROM tbZusätze", "von B"}},
+         [](frmParameter& f) { EXPECT_EQ(f.txtBedeutung->text(), "hier"); }},
+        {"Farben, anderes Feld", 1, "UPDATE tblParameter SET F3 = '111' WHERE Satz = 'Farben'",
+         [](frmParameter& f) { frmParameter::FarbeSetzen(f.fldColor[1], 222); }, nullptr,
+         {{"SELECT F3 FROM tblParameter WHERE Satz = 'Farben'", "111"},
+          {"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "222"}},
+         [](frmParameter& f) {
+             EXPECT_EQ(frmParameter::Farbe(f.fldColor[2]), 111);
+             EXPECT_EQ(Prog().Belegungsfarben[2], 111);
+         }},
+        {"Farben, gleiches Feld", 1, "UPDATE tblParameter SET F2 = '111' WHERE Satz = 'Farben'",
+         [](frmParameter& f) { frmParameter::FarbeSetzen(f.fldColor[1], 222); },
+         "Die Farben wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Farbe von 'Einzel'.",
+         {{"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "111"}},
+         [](frmParameter& f) { EXPECT_EQ(frmParameter::Farbe(f.fldColor[1]), 222); }},
+        {"Anzeige, Zimmerzahl dort", 0, "UPDATE tblParameter SET F1 = '14' WHERE Satz = 'Räumlichkeiten'",
+         [](frmParameter& f) { f.txtErsterTag->setText(QStringLiteral("40")); }, nullptr,
+         {{zimmerzahl, "14"}, {"SELECT F1 FROM tblParameter WHERE Satz = 'ErsterTag'", "40"}, {zimmerzeilen, "15"}},
+         [](frmParameter& f) {
+             EXPECT_EQ(f.fldAnzZimmer->text(), "14");
+             EXPECT_EQ(Prog().AnzahlZimmer, 14);
+         }},
+        {"Anzeige, Zimmerzahl auf beiden Seiten", 0, "UPDATE tblParameter SET F1 = '14' WHERE Satz = 'Räumlichkeiten'",
+         [](frmParameter& f) { f.fldAnzZimmer->setText(QStringLiteral("13")); },
+         "Die Anzeige wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Anzahl.",
+         {{zimmerzahl, "14"}, {zimmerzeilen, "13"}},
+         [](frmParameter& f) { EXPECT_EQ(f.fldAnzZimmer->text(), "13"); }},
+    };
+    kvtest::parameterZeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("12")});
+    lokal->execute(QStringLiteral("INSERT INTO tbZusätze (Beschriftung, Bedeutung, Farbe, Spalte) VALUES "
+                                  "('A', 'Allergie', 255, 1)"));
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbZimmernummern WHERE Zimmernummer > 13"));
+        lokal->execute(QStringLiteral("UPDATE tbZimmernummern SET NeueNummer = 'Vorläufig' WHERE Zimmernummer = 13"));
+        lokal->execute(QStringLiteral("UPDATE tbZimmernummern SET Bemerkungen = NULL, PreisDefault = NULL"));
+        lokal->execute(QStringLiteral("UPDATE tbZusätze SET Beschriftung = 'A', Bedeutung = 'Allergie'"));
+        lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = '12' WHERE Satz = 'Räumlichkeiten'"));
+        kvtest::parameterZeile(*lokal, QStringLiteral("Farben"),
+                               {QStringLiteral("8388613"), QStringLiteral("200"), QStringLiteral("300"), QVariant(),
+                                QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("400"),
+                                QStringLiteral("500")});
+        Prog().AnzahlZimmer = 12;
+        frmParameter& f = oeffnen(fall.tab);
+        lokal->execute(QString::fromUtf8(fall.dort));
+        fall.hier(f);
+        f.cmdUebernehmen->setEnabled(true);
+        const qsizetype vorher = antworten->shownTexts().size();
+        f.cmdUebernehmen->click();
+        const QStringList texte = antworten->shownTexts().mid(vorher);
+        if (fall.abgewiesen) {
+            ASSERT_EQ(texte.size(), 1) << texte.join(u'|').toStdString();
+            EXPECT_TRUE(texte.front().startsWith(QString::fromUtf8(fall.abgewiesen))) << texte.front().toStdString();
+        } else {
+            EXPECT_TRUE(texte.isEmpty()) << texte.join(u'|').toStdString();
+        }
+        for (const auto& [sql, wert] : fall.danach)
+            EXPECT_EQ(text(QString::fromUtf8(sql)), QString::fromUtf8(wert)) << sql;
+        if (fall.pruefen)
+            fall.pruefen(f);
+    }
 }
 
 // ------------------------------------------------------------ tabs 3 and 4

@@ -882,6 +882,19 @@ TEST_F(StartTest, GehalteneDateiIstKeinFalschesKennwort)
     EXPECT_EQ(wert(QStringLiteral("Zentral")), datei("Zentral.mdb"));
 }
 
+// The data paths dialog asks the same probes: a held file is named as held,
+// not as a wrong password, and its path is kept.
+TEST_F(StartTest, GehalteneDateiImPfaddialog)
+{
+    zentraleAnlegen(datei("Zentral.mdb"));
+    db::Workspace::instance().closeAll();
+    const db::RestoreHold wiederherstellung({datei("Zentral.mdb")}, databasePassword());
+    const db::OpenStatus status = ZentralDatenbankStatus(datei("Zentral.mdb"));
+    EXPECT_EQ(status, db::OpenStatus::Held);
+    EXPECT_TRUE(DateiVorhandenAberUnbrauchbar(status));
+    EXPECT_EQ(DatenbankFehlertext(datei("Zentral.mdb"), status), DateiGehaltenText(datei("Zentral.mdb")));
+}
+
 namespace {
 
 // Runs as the user "nobody" while it lives when the tests run as root (the
