@@ -153,7 +153,7 @@ void frmReservierung::AdressblockAufbauen(Bau& b)
     fldStadt = b.combo(F, "fldStadt", true, 2200, 1560, 1760);
     b.label(F, "lbLand", QStringLiteral("Land*"), 120, 1965, 1380);
     cboLand = b.combo(F, "cboLand", true, 1500, 1920, 2460);
-    b.label(F, "lbBemerkAdr", QStringLiteral("Adress- bemerkung"), 120, 2325, 1380);
+    b.label(F, "lbBemerkAdr", QStringLiteral("Adress- bemerkung"), 120, 2205, 1380, 480);
     txtBemerkAdr = b.feld(F, "txtBemerkAdr", 1500, 2280, 3960);
     for (QLineEdit* e : {txtVorname, fldFirma, fldStrasse, txtBemerkAdr}) {
         disconnect(e, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
