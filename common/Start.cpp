@@ -1,5 +1,3 @@
-// The program start: the instance, the delivered files, the check of the
-// database files and the road it leads to (start, database dialog, repair).
 #include "common/Start.h"
 #include "common/Werkzeuge.h"
 
@@ -21,7 +19,6 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QThread>
-#include <optional>
 
 namespace kv {
 
@@ -364,118 +361,6 @@ bool DatenbankDialogUndStart(bool OhneSpeichernBeenden)
     return !p.Programmende;
 }
 
-// The instance the program name chooses, its names and files; false when
-// the start ends here.
-bool InstanzEinrichten(const QString& Programmname)
-{
-    auto& p = Prog();
-    const InstanceChoice wahl = instanceFromProgramName(Programmname);
-    if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
-        FehlerMelden(wahl.message);
-        ProgrammBeenden();
-        return false;
-    }
-    const int n = wahl.number;
-    if (!InstanzNamenSetzen(n)) {
-        MsgBox(QStringLiteral("Unzulässiger Dateiname"), MsgButtons::OK, p.Programmtitel);
-        ProgrammBeenden();
-        return false;
-    }
-    p.AdressenAusHaupt = n != 0
-        && StartupWert(instanceModeValueName(n)) == QLatin1String("AdrAusBel");
-
-    // Files the installation delivers (the empty database set, the link
-    // database, the sample database ...) come into the program folder
-    // when missing there; the document folders are made.
-    copyDeliveredFiles();
-    createDocumentFolders();
-    instanzDateienBereitstellen();
-    if (!ProgrammordnerBeschreibbar()) {
-        ProgrammBeenden();
-        return false;
-    }
-    return true;
-}
-
-// The roads of files that were checked: a start, or the database dialog
-// where a file is there but unusable; none (empty) leads to the repair.
-std::optional<bool> GepruefteDateienStarten(const QString& haupt, const QString& zentral)
-{
-    auto& p = Prog();
-    // The link database first: the files it attaches are then probed
-    // through its connection, so that each file is opened once per
-    // start; after a move of the files the links are pointed at them for
-    // the probes (DateienPruefen). Where it cannot be opened, the probes
-    // open the files themselves and tell why.
-    bool verbindungOffen = false;
-    try {
-        if (QFileInfo(LokalDBPfad()).isFile()) {
-            db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
-            verbindungOffen = true;
-        }
-    } catch (...) {
-    }
-    const Pruefung pruefung = DateienPruefen(haupt, zentral, verbindungOffen);
-    const db::OpenStatus zentralStatus = pruefung.zentral;
-    const db::OpenStatus hauptStatus = pruefung.haupt;
-    if (verbindungOffen && !pruefung.ok())
-        // The roads for files that do not answer find it closed, as ever.
-        db::Workspace::instance().close(LokalDBPfad());
-    if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
-        // The files are there but cannot be used as they are: say why,
-        // keep the stored paths and let the user choose in the dialog.
-        QStringList gruende;
-        if (DateiVorhandenAberUnbrauchbar(hauptStatus))
-            gruende << DatenbankFehlertext(haupt, hauptStatus);
-        if (DateiVorhandenAberUnbrauchbar(zentralStatus))
-            gruende << DatenbankFehlertext(zentral, zentralStatus);
-        MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation,
-               p.Programmtitel);
-        return DatenbankDialogUndStart(true);
-    }
-    if (pruefung.umgelegt) {
-        // The relink road: the links point at the stored files now.
-        PfadeSpeichern(haupt, zentral);
-        ProgrammStarten();
-        return !p.Programmende;
-    }
-    if (pruefung.ok()) {
-        if (VerknuepfungenPruefen()) {
-            ProgrammStarten();
-            DoEvents();
-            return !p.Programmende;
-        }
-        if (PfadePruefenUndVerknuepfen(haupt, zentral)) {
-            ProgrammStarten();
-            return !p.Programmende;
-        }
-    }
-    return std::nullopt;
-}
-
-// The repair road: the databases repaired, and after the user's consent
-// this instance's database paths cleared; false when the user declines.
-bool ReparaturVorbereiten()
-{
-    auto& p = Prog();
-    DatenbankenReparieren();
-    if (MsgBox(kReparaturFrage, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1,
-               p.Programmtitel)
-        != MsgResult::OK) {
-        ProgrammBeenden();
-        return false;
-    }
-    // Only this instance's database paths are cleared: the other
-    // instances, the further-documents entries, Webkurier's command line,
-    // the address mode, the database password and the link database path
-    // just written stay.
-    for (const QString& name : {p.SchluesselZentral, p.SchluesselPfad, p.SchluesselBeispielPfad,
-                                p.SchluesselSicherung})
-        StartupLoeschen(name);
-    StartupSpeichern(p.SchluesselBeispielPfad, ImProgrammordner(p.DBNameBeispiel));
-    return true;
-}
-
 } // namespace
 
 bool Main(const QString& Programmname)
@@ -483,8 +368,31 @@ bool Main(const QString& Programmname)
     auto& p = Prog();
     p.Programmende = false;
     try {
-        if (!InstanzEinrichten(Programmname))
+        const InstanceChoice wahl = instanceFromProgramName(Programmname);
+        if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
+            FehlerMelden(wahl.message);
+            ProgrammBeenden();
             return false;
+        }
+        const int n = wahl.number;
+        if (!InstanzNamenSetzen(n)) {
+            MsgBox(QStringLiteral("Unzulässiger Dateiname"), MsgButtons::OK, p.Programmtitel);
+            ProgrammBeenden();
+            return false;
+        }
+        p.AdressenAusHaupt = n != 0
+            && StartupWert(instanceModeValueName(n)) == QLatin1String("AdrAusBel");
+
+        // Files the installation delivers (the empty database set, the link
+        // database, the sample database ...) come into the program folder
+        // when missing there; the document folders are made.
+        copyDeliveredFiles();
+        createDocumentFolders();
+        instanzDateienBereitstellen();
+        if (!ProgrammordnerBeschreibbar()) {
+            ProgrammBeenden();
+            return false;
+        }
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
@@ -508,10 +416,71 @@ bool Main(const QString& Programmname)
             return false;
         }
 
-        if (const std::optional<bool> gestartet = GepruefteDateienStarten(haupt, zentral))
-            return *gestartet;
-        if (!ReparaturVorbereiten())
+        // The link database first: the files it attaches are then probed
+        // through its connection, so that each file is opened once per
+        // start; after a move of the files the links are pointed at them for
+        // the probes (DateienPruefen). Where it cannot be opened, the probes
+        // open the files themselves and tell why.
+        bool verbindungOffen = false;
+        try {
+            if (QFileInfo(LokalDBPfad()).isFile()) {
+                db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
+                verbindungOffen = true;
+            }
+        } catch (...) {
+        }
+        const Pruefung pruefung = DateienPruefen(haupt, zentral, verbindungOffen);
+        const db::OpenStatus zentralStatus = pruefung.zentral;
+        const db::OpenStatus hauptStatus = pruefung.haupt;
+        if (verbindungOffen && !pruefung.ok())
+            // The roads for files that do not answer find it closed, as ever.
+            db::Workspace::instance().close(LokalDBPfad());
+        if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
+            // The files are there but cannot be used as they are: say why,
+            // keep the stored paths and let the user choose in the dialog.
+            QStringList gruende;
+            if (DateiVorhandenAberUnbrauchbar(hauptStatus))
+                gruende << DatenbankFehlertext(haupt, hauptStatus);
+            if (DateiVorhandenAberUnbrauchbar(zentralStatus))
+                gruende << DatenbankFehlertext(zentral, zentralStatus);
+            MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation,
+                   p.Programmtitel);
+            return DatenbankDialogUndStart(true);
+        }
+        if (pruefung.umgelegt) {
+            // The relink road: the links point at the stored files now.
+            PfadeSpeichern(haupt, zentral);
+            ProgrammStarten();
+            return !p.Programmende;
+        }
+        if (pruefung.ok()) {
+            if (VerknuepfungenPruefen()) {
+                ProgrammStarten();
+                DoEvents();
+                return !p.Programmende;
+            }
+            if (PfadePruefenUndVerknuepfen(haupt, zentral)) {
+                ProgrammStarten();
+                return !p.Programmende;
+            }
+        }
+
+        // Repair road.
+        DatenbankenReparieren();
+        if (MsgBox(kReparaturFrage, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1,
+                   p.Programmtitel)
+            != MsgResult::OK) {
+            ProgrammBeenden();
             return false;
+        }
+        // Only this instance's database paths are cleared: the other
+        // instances, the further-documents entries, Webkurier's command line,
+        // the address mode, the database password and the link database path
+        // just written stay.
+        for (const QString& name : {p.SchluesselZentral, p.SchluesselPfad, p.SchluesselBeispielPfad,
+                                    p.SchluesselSicherung})
+            StartupLoeschen(name);
+        StartupSpeichern(p.SchluesselBeispielPfad, ImProgrammordner(p.DBNameBeispiel));
     } catch (const std::exception& e) {
         FehlerMelden(e);
         ProgrammBeenden();
