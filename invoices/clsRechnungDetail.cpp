@@ -1,3 +1,5 @@
+// The printed body of a stored document: its lines, subtotals, totals and
+// payments read from the document's stays and items.
 #include "invoices/clsRechnungDetail.h"
 
 #include "common/Druckoptionen.h"
