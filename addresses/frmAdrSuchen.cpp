@@ -1,3 +1,5 @@
+// The quick address search "Adressen suchen": its window, the search and
+// the buttons that open what belongs to the found address.
 #include "addresses/frmAdrSuchen.h"
 
 #include "addresses/AdressTrefferModell.h"
@@ -86,6 +88,17 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
     felder->addStretch(1);
     felder->addWidget(cmdVorgabe);
 
+    TrefferlisteAufbauen();
+    KnoepfeAufbauen();
+    FensterAnordnen();
+    HilfetexteSetzen();
+    HandlerVerbinden();
+    resize(twipsToPixelsX(9600), twipsToPixelsY(5200));
+}
+
+// The grid of found addresses: one row each, the ID in a hidden column.
+void frmAdrSuchen::TrefferlisteAufbauen()
+{
     m_treffer = new AdressTrefferModell(this);
     ctrFlexAdresse = new QTableView(this);
     ctrFlexAdresse->setObjectName(QStringLiteral("ctrFlexAdresse"));
@@ -105,7 +118,11 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
     for (int i = 1; i <= 4; ++i)
         ctrFlexAdresse->setColumnWidth(i, twipsToPixelsX(Standardbreite));
     ctrFlexAdresse->setMinimumSize(twipsToPixelsX(4 * Standardbreite + 400), 220);
+}
 
+// The buttons on the right, the hidden ID field and the help line.
+void frmAdrSuchen::KnoepfeAufbauen()
+{
     txtIDadresse = new QLineEdit(QStringLiteral("0"), this);
     txtIDadresse->setObjectName(QStringLiteral("txtIDadresse"));
     txtIDadresse->hide();
@@ -127,7 +144,12 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
     sspHilfe->setWordWrap(true);
     sspHilfe->setMinimumHeight(2 * sspHilfe->fontMetrics().height() + 8);
     sspHilfe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
 
+// Search word on top, the field choice, the grid and the buttons side by
+// side, the help line below.
+void frmAdrSuchen::FensterAnordnen()
+{
     auto* oben = new QHBoxLayout;
     oben->addWidget(lblSuchwort);
     oben->addWidget(txtSuchwort, 1);
@@ -149,8 +171,11 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
     auto* ganz = new QVBoxLayout(this);
     ganz->addLayout(mitte, 1);
     ganz->addWidget(sspHilfe);
+}
 
-    // Help texts shown in sspHilfe while the mouse is over the control.
+// Help texts shown in sspHilfe while the mouse is over the control.
+void frmAdrSuchen::HilfetexteSetzen()
+{
     const std::pair<QWidget*, const char*> hilfen[] = {
         {chNachname, "Sucht im Feld Nachname der Adressen nach den ersten Buchstaben."},
         {chVorname, "Sucht im Feld Vorname der Adressen nach den ersten Buchstaben."},
@@ -171,7 +196,10 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
     // The grid's cells lie in its viewport: Enter and the mouse arrive there.
     ctrFlexAdresse->viewport()->setProperty(HilfeEigenschaft, ctrFlexAdresse->property(HilfeEigenschaft));
     ctrFlexAdresse->viewport()->installEventFilter(this);
+}
 
+void frmAdrSuchen::HandlerVerbinden()
+{
     connect(txtSuchwort, &QLineEdit::textChanged, this, &frmAdrSuchen::txtSuchwort_Change);
     connect(txtIDadresse, &QLineEdit::textChanged, this, &frmAdrSuchen::txtIDadresse_Change);
     connect(ctrFlexAdresse->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -189,8 +217,6 @@ frmAdrSuchen::frmAdrSuchen(QWidget* parent) : QDialog(parent)
             if (chNachname->isChecked() || chVorname->isChecked() || chStrasse->isChecked() || chOrt->isChecked())
                 AdressenSuchen();
         });
-
-    resize(twipsToPixelsX(9600), twipsToPixelsY(5200));
 }
 
 frmAdrSuchen::~frmAdrSuchen() = default;

@@ -81,6 +81,11 @@ protected:
     void done(int r) override;
 
 private:
+    void TrefferlisteAufbauen();
+    void KnoepfeAufbauen();
+    void FensterAnordnen();
+    void HilfetexteSetzen();
+    void HandlerVerbinden();
     void AdressenSuchen();
     void ErsteAdresseWaehlen();
     void ReservierungOeffnen(qint32 IDBelegung);

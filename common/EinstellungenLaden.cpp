@@ -1,3 +1,5 @@
+// The settings loader: reads the settings into the program's state, one
+// step per group of settings.
 #include "common/EinstellungenLaden.h"
 
 #include "common/Beispieldaten.h"
@@ -305,15 +307,11 @@ bool EinstellungenLaden()
 
 namespace {
 
-bool einstellungenLaden()
+// The main database path (the stored one, or the program folder's main
+// database) and the link probe; a failure is shown here.
+bool datenbankpfadPruefen()
 {
     auto& p = Prog();
-    auto& ws = db::Workspace::instance();
-    if (!p.RechnungGlobal)
-        p.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
-
-    // The main database path (the stored one, or the program folder's main
-    // database) and the link probe; a failure is shown here.
     try {
         p.PfadBeispielDB = imProgrammordner(p.DBNameBeispiel);
         QString pfad = p.Beispielmodus
@@ -345,27 +343,13 @@ bool einstellungenLaden()
         FehlerMelden(e);
         return false;
     }
+    return true;
+}
 
-    // The connection of an earlier load is given up (a failure of closing it
-    // does not matter).
-    p.DBBelegung.reset();
-
-    // From here on a failure ends the loader and reaches the caller.
-    const QString kennwort = databasePassword();
-    const QString lokal = imProgrammordner(p.DBNameLokal);
-    p.DBBelegung = ws.openLinkDatabase(lokal, kennwort);
-
-    // The title always comes from the main database, also in sample mode.
-    if (!ParameterZeile(arbeit(), QStringLiteral("titel")))
-        ParameterZeileSicherstellen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
-    p.Programmtitel = TextOderLeer(QStringLiteral("Titel"), feld(*ParameterZeile(arbeit(), QStringLiteral("titel")), 1));
-    rufe(Fenster().HauptfensterTitelSetzen, p.Programmtitel);
-
-    p.PfadLokalDB = p.Beispielmodus ? p.PfadBeispielDB : lokal;
-    if (p.Beispielmodus)
-        p.DBBelegung = ws.openDatabase(p.PfadLokalDB, kennwort);
-
-    // Hardcopy switch, help table, print count, default date, payment terms.
+// Hardcopy switch, help table, print count, default date, payment terms.
+void druckvorgabenLesen()
+{
+    auto& p = Prog();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("DruckenHardcopy")))
         p.HardcopyDrucken = feld(*z, 1).toString() == QLatin1String("Wahr");
     else
@@ -390,8 +374,12 @@ bool einstellungenLaden()
             ZahlOderVorgabe(QStringLiteral("Vorgabedatum"), 0, 1, 0, [&] { return GanzeZahl(f); });
     }
     zahlungszieleLesen();
+}
 
-    // Print and search options, the search view and the first day's colour gap.
+// Print and search options, the search view and the first day's colour gap.
+void anzeigevorgabenLesen()
+{
+    auto& p = Prog();
     DokumentEinstellungenLaden();
     SuchEinstellungenLaden();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AnzeigeSuchen")))
@@ -405,12 +393,13 @@ bool einstellungenLaden()
                                                  [&] { return FuehrendeZahl(feld(*z, 1)); });
     else
         p.FarbabstandErsterTag = kGrenzeErsterTag.Vorgabe;
+}
 
-    // Paid dates recorded in invoices become payments.
-    BezahltdatenUebernehmen();
-
-    // Currency row, tariffs, regular customers, today's VAT rates, the room
-    // choice and the reservation window size.
+// Currency row, tariffs, regular customers, today's VAT rates, the room
+// choice and the reservation window size.
+void preisvorgabenLesen()
+{
+    auto& p = Prog();
     if (!ParameterZeile(arbeit(), QStringLiteral("Währung")))
         ParameterZeileSicherstellen(arbeit(), QStringLiteral("Währung"), {QStringLiteral("€")});
     TarifeLaden();
@@ -422,25 +411,14 @@ bool einstellungenLaden()
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AlleFreien")))
         p.ZimmerAusAllen = JaWort(feld(*z, 1));
     ResGroesseLesen();
+}
 
-    // No room count yet is the first run of this database.
-    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
-        // More rooms than the plan shows are cut back by the main window.
-        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGanzzahlHoechstens,
-                                         kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
-    } else {
-        switch (ersterLauf()) {
-        case Erstlauf::Beispiel:
-            return true;
-        case Erstlauf::Abbruch:
-            return false;
-        case Erstlauf::Weiter:
-            break;
-        }
-    }
-
-    // The workstation store: days shown, marked weekday, rooms in view and
-    // row height.
+// The workstation store: days shown, marked weekday, rooms in view and
+// row height.
+void arbeitsplatzLesen(const QString& kennwort)
+{
+    auto& p = Prog();
+    auto& ws = db::Workspace::instance();
     p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
         p.PlanTage = ZahlOderVorgabe(QStringLiteral("Tage darstellen"), 0, kGanzzahlHoechstens, 0,
@@ -463,16 +441,13 @@ bool einstellungenLaden()
     }
     if (p.ZimmerSichtbar > p.AnzahlZimmer)
         p.ZimmerSichtbar = 10;
+}
 
-    // Laundry settings, data paths, colours, booking kinds and numbering.
-    WaescheEinstellungenLaden();
-    PfadeGlobal.Pfadfinden();
-    farbenLesen();
-    belegungsartenLesen();
-    nummernLesen();
-
-    // The booking-kind buttons (trailing blanks cut), the block-booking
-    // program, the article cache; the first booking kind is chosen.
+// The booking-kind buttons (trailing blanks cut), the block-booking
+// program, the article cache; the first booking kind is chosen.
+void belegungsartenZeigen()
+{
+    auto& p = Prog();
     for (int k = 1; k <= 8; ++k) {
         const QString name = p.Belegungsarten[k];
         QString ohneEnde = name;
@@ -485,6 +460,70 @@ bool einstellungenLaden()
     rufe(Fenster().BelegArtKnopfWaehlen, 1);
     p.AktuelleBelegungsfarbe = p.Belegungsfarben[1];
     p.AktuelleBelegungsart = 1;
+}
+
+bool einstellungenLaden()
+{
+    auto& p = Prog();
+    auto& ws = db::Workspace::instance();
+    if (!p.RechnungGlobal)
+        p.RechnungGlobal = std::make_shared<RechnungsEinstellungen>();
+    if (!datenbankpfadPruefen())
+        return false;
+
+    // The connection of an earlier load is given up (a failure of closing it
+    // does not matter).
+    p.DBBelegung.reset();
+
+    // From here on a failure ends the loader and reaches the caller.
+    const QString kennwort = databasePassword();
+    const QString lokal = imProgrammordner(p.DBNameLokal);
+    p.DBBelegung = ws.openLinkDatabase(lokal, kennwort);
+
+    // The title always comes from the main database, also in sample mode.
+    if (!ParameterZeile(arbeit(), QStringLiteral("titel")))
+        ParameterZeileSicherstellen(arbeit(), QStringLiteral("titel"), {QStringLiteral("Kalvora")});
+    p.Programmtitel = TextOderLeer(QStringLiteral("Titel"), feld(*ParameterZeile(arbeit(), QStringLiteral("titel")), 1));
+    rufe(Fenster().HauptfensterTitelSetzen, p.Programmtitel);
+
+    p.PfadLokalDB = p.Beispielmodus ? p.PfadBeispielDB : lokal;
+    if (p.Beispielmodus)
+        p.DBBelegung = ws.openDatabase(p.PfadLokalDB, kennwort);
+
+    druckvorgabenLesen();
+    anzeigevorgabenLesen();
+
+    // Paid dates recorded in invoices become payments.
+    BezahltdatenUebernehmen();
+
+    preisvorgabenLesen();
+
+    // No room count yet is the first run of this database.
+    if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
+        // More rooms than the plan shows are cut back by the main window.
+        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGanzzahlHoechstens,
+                                         kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
+    } else {
+        switch (ersterLauf()) {
+        case Erstlauf::Beispiel:
+            return true;
+        case Erstlauf::Abbruch:
+            return false;
+        case Erstlauf::Weiter:
+            break;
+        }
+    }
+
+    arbeitsplatzLesen(kennwort);
+
+    // Laundry settings, data paths, colours, booking kinds and numbering.
+    WaescheEinstellungenLaden();
+    PfadeGlobal.Pfadfinden();
+    farbenLesen();
+    belegungsartenLesen();
+    nummernLesen();
+
+    belegungsartenZeigen();
     return true;
 }
 

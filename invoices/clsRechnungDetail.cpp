@@ -1,3 +1,5 @@
+// The printed body of a stored document: its lines, subtotals, totals and
+// payments read from the document's stays and items.
 #include "invoices/clsRechnungDetail.h"
 
 #include "common/Druckoptionen.h"
@@ -147,6 +149,46 @@ bool gueltigerSatz(qint32 schluessel, const QDate& datum, double& satz)
 
 // Builds the body lines of one document (the first half of the body) and
 // keeps the state the totals and payments need.
+// A stay of the document with its room and guest.
+db::Recordset reservierungLesen(qint32 idRechnung, qint32 IDBelegung)
+{
+    return Arbeitsdatenbank().openRecordset(
+        QStringLiteral(
+            "SELECT z.NeueNummer AS NeueNummer, z.Bemerkungen AS Bemerkungen, z.katBlockBuchung AS katBlockBuchung, "
+            "b.GastID AS GastID, b.Von AS Von, b.Bis AS Bis, a.FirstName AS FirstName, a.LastName AS LastName, "
+            "a.City AS City, a.Adressnummer AS Adressnummer, b.Belegungsart AS Belegungsart, b.Info AS Info, "
+            "b.Kürzel AS Kuerzel, b.PreisProNacht AS PreisProNacht, b.Preis AS Preis, "
+            "b.AnzahlÜbernachtungen AS Naechte, b.IDAdressRechnung AS IDAdressRechnung, "
+            "b.AnzahlGäste AS AnzahlGaeste, b.Anz_Kinder AS Anz_Kinder, b.Frühstück AS Fruehstueck, "
+            "b.Mittag AS Mittag, b.Abendessen AS Abendessen, b.Zahlart AS Zahlart, b.Re_text AS Re_text, "
+            "b.Zimmernummer AS Zimmernummer, b.BelegNummer_eigen AS BelegNummer_eigen "
+            "FROM (tbZimmernummern z INNER JOIN (tblBelegung b INNER JOIN tbRechnungen_zu_Posten p "
+            "ON b.ID = p.IDBelegung) ON z.Zimmernummer = b.Zimmernummer) INNER JOIN Address a "
+            "ON b.GastID = a.ID WHERE p.IDBelegung = ? AND p.IDRechnung = ?"),
+        {IDBelegung, idRechnung});
+}
+
+// An item of the document with its stay, room, guest and rate.
+db::Recordset postenLesen(qint32 idRechnung, qint64 idPosten)
+{
+    return Arbeitsdatenbank().openRecordset(
+        QStringLiteral(
+            "SELECT t.MengePo AS MengePo, t.AnzGästePo AS AnzGaestePo, b.Belegungsart AS Belegungsart, "
+            "t.ArtikelPo AS ArtikelPo, t.PreisPo AS PreisPo, t.KeinDatum AS KeinDatum, s.Steuersatz AS Steuersatz, "
+            "b.Frühstück AS Fruehstueck, t.IDSteuerschlüssel AS Schluessel, b.Mittag AS Mittag, "
+            "b.Abendessen AS Abendessen, t.BemerkungPo AS BemerkungPo, t.DatumPo AS DatumPo, "
+            "t.IST_Belegung AS IST_Belegung, b.Kürzel AS Kuerzel, t.IDAdressePo AS IDAdressePo, "
+            "t.DatumPoBis AS DatumPoBis, a.Adressnummer AS Adressnummer, z.Bemerkungen AS Bemerkungen, "
+            "z.NeueNummer AS NeueNummer, a.FirstName AS FirstName, b.GastID AS GastID, b.Re_text AS Re_text, "
+            "a.LastName AS LastName, a.City AS City "
+            "FROM (((tbRechnungen_zu_Posten p INNER JOIN (tbRePosten t INNER JOIN tbSteuerschluessel s "
+            "ON t.IDSteuerschlüssel = s.IDSteuerschluessel) ON p.IDPostenRe = t.IDRePosten) "
+            "INNER JOIN tblBelegung b ON t.IDBelegung = b.ID) INNER JOIN Address a ON b.GastID = a.ID) "
+            "INNER JOIN tbZimmernummern z ON b.Zimmernummer = z.Zimmernummer "
+            "WHERE p.IDPostenRe = ? AND p.IDRechnung = ?"),
+        {idPosten, idRechnung});
+}
+
 class Koerper {
 public:
     Koerper(std::vector<DetailZeile>& zeilen, bool still) : z(zeilen), m_still(still) {}
@@ -230,22 +272,96 @@ private:
         return nummer ? caption + QLatin1Char(' ') + neu : QString();
     }
 
+    // The description line above a stay's price: the nights and meals (or
+    // the stay's own text), guest, booking kind, guests and room text.
+    void beschreibungszeile(const db::Recordset& r, const QString& raum, int naechte, const QString& belegungsart,
+                            const QString& info, const QString& kuerzel, const QString& mahlzeit)
+    {
+        const Druckoptionensatz& o = AktuelleDruckoptionen();
+        DetailZeile& u = z[std::size_t(zaehler)];
+        u.Zeilenart = QStringLiteral("U");
+        const db::Field reText = r.field(QStringLiteral("Re_text"));
+        u.Artikel = reText.isNull() ? naechteWort(naechte) + QLatin1Char(' ') + mahlzeit : reText.toString();
+        u.Zimmernummer = raum;
+        gastTexte(u, r, QStringLiteral("IDAdressRechnung"));
+        u.Belegungsart = belegungsart;
+        u.Bemerkung = info;
+        u.Kuerzel = kuerzel;
+        if (an(o.MitGaestezahl)) {
+            const qint64 gaeste = r.field(QStringLiteral("AnzahlGaeste")).toLongLong();
+            const qint64 kinder = r.field(QStringLiteral("Anz_Kinder")).toLongLong();
+            if (kinder > 0)
+                u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") + QString::number(gaeste - kinder) +
+                    QStringLiteral(" Erw./ ") + QString::number(kinder) +
+                    (kinder > 1 ? QStringLiteral(" Kinder") : QStringLiteral(" Kind"));
+            else
+                u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") + QString::number(gaeste);
+        }
+        const db::Field kategorie = r.field(QStringLiteral("katBlockBuchung"));
+        if (an(o.Blockbez) && !kategorie.isNull())
+            u.AnzahlGaeste += QString(LF) + kategorie.toString();
+        u.Fruehstueck = mahlzeit;
+        u.Ist_Reservierung = QStringLiteral("UE");
+        u.ZimBemerkung = raumText(r);
+        ++resAnzahl;
+    }
+
+    // A stay's price in its seasons, when the print options ask for it: a
+    // single season names the price line; several get a line each, printed
+    // only when their printed sums add up to the stay's price.
+    struct Saisonteilung {
+        bool einzelSaison = false;
+        bool teile = false;
+        QString saisonName;
+        double saisonPreis = 0;
+    };
+    Saisonteilung saisonAufteilen(const db::Recordset& r, double preis, const QDate& von, const QDate& bis,
+                                  double satz)
+    {
+        Saisonteilung t;
+        if (m_still || !an(AktuelleDruckoptionen().Saisonaufteilung))
+            return t;
+        const double berechnet = m_saison.Saisonpreis_Ausrechnen(
+            r.field(QStringLiteral("Zimmernummer")).toInt(), datumText(von), datumText(bis), false);
+        const std::array<SaisonTeil, 5>& aufteilung = SaisonAufteilung();
+        qint64 teilSumme = 0;
+        for (const SaisonTeil& teil : aufteilung)
+            if (teil.Naechte > 0)
+                teilSumme += money::cents(teil.Summe);
+        if (money::equal(preis, berechnet) && m_saison.NurOhneSaison == 1) {
+            for (const SaisonTeil& teil : aufteilung)
+                if (teil.Naechte > 0) {
+                    t.saisonName = teil.Saison;
+                    t.saisonPreis = money::round2(teil.Preis);
+                    break;
+                }
+            ++zaehler;
+            belegen(zaehler);
+            t.einzelSaison = true;
+        } else if (money::equal(preis, berechnet) && m_saison.NurOhneSaison > 1 &&
+                   teilSumme == money::cents(preis)) {
+            // The parts are printed only when their printed sums add up
+            // to the stay's price, so the body's total is that price.
+            for (const SaisonTeil& teil : aufteilung) {
+                if (teil.Naechte <= 0)
+                    continue;
+                ++zaehler;
+                DetailZeile& b = belegen(zaehler);
+                b.Zeilenart = QStringLiteral("B");
+                b.Artikel = teil.Saison;
+                b.Menge = teil.Naechte;
+                b.Einzelpreis = money::round2(teil.Preis);
+                b.Gesamtpreis = money::round2(teil.Summe);
+                b.MwSt = satz;
+            }
+            t.teile = true;
+        }
+        return t;
+    }
+
     void reservierung(qint32 idRechnung, qint32 IDBelegung)
     {
-        const db::Recordset r = Arbeitsdatenbank().openRecordset(
-            QStringLiteral(
-                "SELECT z.NeueNummer AS NeueNummer, z.Bemerkungen AS Bemerkungen, z.katBlockBuchung AS katBlockBuchung, "
-                "b.GastID AS GastID, b.Von AS Von, b.Bis AS Bis, a.FirstName AS FirstName, a.LastName AS LastName, "
-                "a.City AS City, a.Adressnummer AS Adressnummer, b.Belegungsart AS Belegungsart, b.Info AS Info, "
-                "b.Kürzel AS Kuerzel, b.PreisProNacht AS PreisProNacht, b.Preis AS Preis, "
-                "b.AnzahlÜbernachtungen AS Naechte, b.IDAdressRechnung AS IDAdressRechnung, "
-                "b.AnzahlGäste AS AnzahlGaeste, b.Anz_Kinder AS Anz_Kinder, b.Frühstück AS Fruehstueck, "
-                "b.Mittag AS Mittag, b.Abendessen AS Abendessen, b.Zahlart AS Zahlart, b.Re_text AS Re_text, "
-                "b.Zimmernummer AS Zimmernummer, b.BelegNummer_eigen AS BelegNummer_eigen "
-                "FROM (tbZimmernummern z INNER JOIN (tblBelegung b INNER JOIN tbRechnungen_zu_Posten p "
-                "ON b.ID = p.IDBelegung) ON z.Zimmernummer = b.Zimmernummer) INNER JOIN Address a "
-                "ON b.GastID = a.ID WHERE p.IDBelegung = ? AND p.IDRechnung = ?"),
-            {IDBelegung, idRechnung});
+        const db::Recordset r = reservierungLesen(idRechnung, IDBelegung);
         if (r.eof())
             return;
         belegen(zaehler);
@@ -255,88 +371,20 @@ private:
         const double preis = pflicht(r, QStringLiteral("Preis")).toDouble();
         raumwechsel(raum, money::cents(preis), true);
 
-        const Druckoptionensatz& o = AktuelleDruckoptionen();
         const int naechte = pflicht(r, QStringLiteral("Naechte")).toInt();
         const QString belegungsart = BelegungsartenLesen(pflicht(r, QStringLiteral("Belegungsart")).toInt());
         const QString kuerzel = pflicht(r, QStringLiteral("Kuerzel")).toString();
         const QString info = r.field(QStringLiteral("Info")).toString();
         const QString mahlzeit = mahlzeitText(r);
 
-        // description line
-        {
-            DetailZeile& u = z[std::size_t(zaehler)];
-            u.Zeilenart = QStringLiteral("U");
-            const db::Field reText = r.field(QStringLiteral("Re_text"));
-            u.Artikel = reText.isNull() ? naechteWort(naechte) + QLatin1Char(' ') + mahlzeit : reText.toString();
-            u.Zimmernummer = raum;
-            gastTexte(u, r, QStringLiteral("IDAdressRechnung"));
-            u.Belegungsart = belegungsart;
-            u.Bemerkung = info;
-            u.Kuerzel = kuerzel;
-            if (an(o.MitGaestezahl)) {
-                const qint64 gaeste = r.field(QStringLiteral("AnzahlGaeste")).toLongLong();
-                const qint64 kinder = r.field(QStringLiteral("Anz_Kinder")).toLongLong();
-                if (kinder > 0)
-                    u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") + QString::number(gaeste - kinder) +
-                        QStringLiteral(" Erw./ ") + QString::number(kinder) +
-                        (kinder > 1 ? QStringLiteral(" Kinder") : QStringLiteral(" Kind"));
-                else
-                    u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") + QString::number(gaeste);
-            }
-            const db::Field kategorie = r.field(QStringLiteral("katBlockBuchung"));
-            if (an(o.Blockbez) && !kategorie.isNull())
-                u.AnzahlGaeste += QString(LF) + kategorie.toString();
-            u.Fruehstueck = mahlzeit;
-            u.Ist_Reservierung = QStringLiteral("UE");
-            u.ZimBemerkung = raumText(r);
-            ++resAnzahl;
-        }
+        beschreibungszeile(r, raum, naechte, belegungsart, info, kuerzel, mahlzeit);
 
         const QDate von = pflicht(r, QStringLiteral("Von")).toDate();
         const QDate bis = pflicht(r, QStringLiteral("Bis")).toDate();
         const double satz = standardSatz(rechDatum);
 
-        // season split
-        bool einzelSaison = false, teile = false;
-        QString saisonName;
-        double saisonPreis = 0;
-        if (!m_still && an(o.Saisonaufteilung)) {
-            const double berechnet = m_saison.Saisonpreis_Ausrechnen(
-                r.field(QStringLiteral("Zimmernummer")).toInt(), datumText(von), datumText(bis), false);
-            const std::array<SaisonTeil, 5>& aufteilung = SaisonAufteilung();
-            qint64 teilSumme = 0;
-            for (const SaisonTeil& t : aufteilung)
-                if (t.Naechte > 0)
-                    teilSumme += money::cents(t.Summe);
-            if (money::equal(preis, berechnet) && m_saison.NurOhneSaison == 1) {
-                for (const SaisonTeil& t : aufteilung)
-                    if (t.Naechte > 0) {
-                        saisonName = t.Saison;
-                        saisonPreis = money::round2(t.Preis);
-                        break;
-                    }
-                ++zaehler;
-                belegen(zaehler);
-                einzelSaison = true;
-            } else if (money::equal(preis, berechnet) && m_saison.NurOhneSaison > 1 &&
-                       teilSumme == money::cents(preis)) {
-                // The parts are printed only when their printed sums add up
-                // to the stay's price, so the body's total is that price.
-                for (const SaisonTeil& t : aufteilung) {
-                    if (t.Naechte <= 0)
-                        continue;
-                    ++zaehler;
-                    DetailZeile& b = belegen(zaehler);
-                    b.Zeilenart = QStringLiteral("B");
-                    b.Artikel = t.Saison;
-                    b.Menge = t.Naechte;
-                    b.Einzelpreis = money::round2(t.Preis);
-                    b.Gesamtpreis = money::round2(t.Summe);
-                    b.MwSt = satz;
-                }
-                teile = true;
-            }
-        }
+        const Saisonteilung saison = saisonAufteilen(r, preis, von, bis, satz);
+        const bool einzelSaison = saison.einzelSaison, teile = saison.teile;
 
         // price line
         if (!einzelSaison) {
@@ -348,14 +396,14 @@ private:
         if (teile)
             b.Artikel = QStringLiteral("Gesamtsumme ") + naechteWort(naechte);
         else if (einzelSaison)
-            b.Artikel = saisonName;
+            b.Artikel = saison.saisonName;
         b.Zimmernummer = raum;
         b.BelegtVon = datumText(von);
         b.BelegtBis = datumText(bis);
         b.Belegungsart = belegungsart;
         b.Bemerkung = info;
         b.Kuerzel = kuerzel;
-        b.Einzelpreis = einzelSaison ? saisonPreis : money::round2(pflicht(r, QStringLiteral("PreisProNacht")).toDouble());
+        b.Einzelpreis = einzelSaison ? saison.saisonPreis : money::round2(pflicht(r, QStringLiteral("PreisProNacht")).toDouble());
         b.Gesamtpreis = money::round2(preis);
         b.Menge = naechte;
         b.Fruehstueck = mahlzeit;
@@ -367,28 +415,46 @@ private:
         ++zaehler;
     }
 
+    // The description line of a share of a stay billed as an item.
+    void anteilZeile(const db::Recordset& r, const QString& raum, const QString& belegungsart, const QString& kuerzel,
+                     const QString& mahlzeit, const db::Field& bis)
+    {
+        const Druckoptionensatz& o = AktuelleDruckoptionen();
+        DetailZeile& u = z[std::size_t(zaehler)];
+        u.Zeilenart = QStringLiteral("U");
+        const db::Field reText = r.field(QStringLiteral("Re_text"));
+        if (!reText.isNull()) {
+            u.Artikel = reText.toString();
+        } else {
+            const QDate von = r.field(QStringLiteral("DatumPo")).toDate();
+            const qint64 tage = von.isValid() && !bis.isNull() ? von.daysTo(bis.toDate()) : 0;
+            u.Artikel = (tage > 1 ? QStringLiteral("Übernachtungen ") : QStringLiteral("Übernachtung ")) + mahlzeit;
+        }
+        u.Zimmernummer = raum;
+        gastTexte(u, r, QStringLiteral("IDAdressePo"));
+        u.Belegungsart = belegungsart;
+        u.Kuerzel = kuerzel;
+        if (an(o.MitGaestezahl)) {
+            const db::Field g = r.field(QStringLiteral("AnzGaestePo"));
+            u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") +
+                (g.isNull() ? QStringLiteral("1") : QString::number(g.toLongLong()));
+        }
+        u.Fruehstueck = mahlzeit;
+        u.Ist_Reservierung = QStringLiteral("UE");
+        u.ZimBemerkung = r.field(QStringLiteral("Bemerkungen")).toString();
+        if (!ersteAnreise.isValid())
+            ersteAnreise = pflicht(r, QStringLiteral("DatumPo")).toDate();
+        ++zaehler;
+        belegen(zaehler);
+    }
+
     void artikel(qint32 idRechnung, const db::Field& posten)
     {
         if (posten.isNull())
             throw db::DbError(db::ErrorKind::Other,
                               QStringLiteral("Syntaxfehler (fehlender Operator) in Abfrageausdruck "
                                              "'tbRechnungen_zu_Posten.IDPostenRe='."));
-        const db::Recordset r = Arbeitsdatenbank().openRecordset(
-            QStringLiteral(
-                "SELECT t.MengePo AS MengePo, t.AnzGästePo AS AnzGaestePo, b.Belegungsart AS Belegungsart, "
-                "t.ArtikelPo AS ArtikelPo, t.PreisPo AS PreisPo, t.KeinDatum AS KeinDatum, s.Steuersatz AS Steuersatz, "
-                "b.Frühstück AS Fruehstueck, t.IDSteuerschlüssel AS Schluessel, b.Mittag AS Mittag, "
-                "b.Abendessen AS Abendessen, t.BemerkungPo AS BemerkungPo, t.DatumPo AS DatumPo, "
-                "t.IST_Belegung AS IST_Belegung, b.Kürzel AS Kuerzel, t.IDAdressePo AS IDAdressePo, "
-                "t.DatumPoBis AS DatumPoBis, a.Adressnummer AS Adressnummer, z.Bemerkungen AS Bemerkungen, "
-                "z.NeueNummer AS NeueNummer, a.FirstName AS FirstName, b.GastID AS GastID, b.Re_text AS Re_text, "
-                "a.LastName AS LastName, a.City AS City "
-                "FROM (((tbRechnungen_zu_Posten p INNER JOIN (tbRePosten t INNER JOIN tbSteuerschluessel s "
-                "ON t.IDSteuerschlüssel = s.IDSteuerschluessel) ON p.IDPostenRe = t.IDRePosten) "
-                "INNER JOIN tblBelegung b ON t.IDBelegung = b.ID) INNER JOIN Address a ON b.GastID = a.ID) "
-                "INNER JOIN tbZimmernummern z ON b.Zimmernummer = z.Zimmernummer "
-                "WHERE p.IDPostenRe = ? AND p.IDRechnung = ?"),
-            {posten.toLongLong(), idRechnung});
+        const db::Recordset r = postenLesen(idRechnung, posten.toLongLong());
         if (r.eof())
             return;
         const Druckoptionensatz& o = AktuelleDruckoptionen();
@@ -407,34 +473,8 @@ private:
         const QString mahlzeit = mahlzeitText(r);
         const db::Field bis = r.field(QStringLiteral("DatumPoBis"));
 
-        if (anteil) {
-            DetailZeile& u = z[std::size_t(zaehler)];
-            u.Zeilenart = QStringLiteral("U");
-            const db::Field reText = r.field(QStringLiteral("Re_text"));
-            if (!reText.isNull()) {
-                u.Artikel = reText.toString();
-            } else {
-                const QDate von = r.field(QStringLiteral("DatumPo")).toDate();
-                const qint64 tage = von.isValid() && !bis.isNull() ? von.daysTo(bis.toDate()) : 0;
-                u.Artikel = (tage > 1 ? QStringLiteral("Übernachtungen ") : QStringLiteral("Übernachtung ")) + mahlzeit;
-            }
-            u.Zimmernummer = raum;
-            gastTexte(u, r, QStringLiteral("IDAdressePo"));
-            u.Belegungsart = belegungsart;
-            u.Kuerzel = kuerzel;
-            if (an(o.MitGaestezahl)) {
-                const db::Field g = r.field(QStringLiteral("AnzGaestePo"));
-                u.AnzahlGaeste = QString(LF) + QStringLiteral("Gästezahl: ") +
-                    (g.isNull() ? QStringLiteral("1") : QString::number(g.toLongLong()));
-            }
-            u.Fruehstueck = mahlzeit;
-            u.Ist_Reservierung = QStringLiteral("UE");
-            u.ZimBemerkung = r.field(QStringLiteral("Bemerkungen")).toString();
-            if (!ersteAnreise.isValid())
-                ersteAnreise = pflicht(r, QStringLiteral("DatumPo")).toDate();
-            ++zaehler;
-            belegen(zaehler);
-        }
+        if (anteil)
+            anteilZeile(r, raum, belegungsart, kuerzel, mahlzeit, bis);
 
         // the rate the item's key leads to on the document's date
         double satz = 0;

@@ -28,6 +28,8 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
+class QMouseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -378,6 +380,10 @@ private:
     void MenuesAufbauen();
     void Form_Load();
     void FormularLaden();
+    void AuswahllistenFuellen();
+    bool BestehendeLaden();
+    void NeueVorbelegen();
+    void FensterVervollstaendigen();
     bool Form_QueryUnload();
     void Form_Unload();
     void FormGroesseSetzen(bool gross);
@@ -397,6 +403,13 @@ private:
     // address block
     void AdressblockVerbinden();
     bool AdressEreignis(QObject* o, QEvent* e);
+    QList<QWidget*> AdressTextfelder() const;
+    QList<QWidget*> AdressFelder() const;
+    bool AdressTaste(QWidget* w, QKeyEvent* k);
+    bool AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e);
+    void AdressHilfeZeigen(QWidget* w);
+    void AdressFokusErhalten(QWidget* w, Qt::FocusReason grund);
+    void AdressFokusVerloren(QWidget* w, Qt::FocusReason grund);
     void AdresseLaden(qint32 AdressID);
     void GastUebernehmen();
     void AdresslisteAktualisieren(const QString& GastID, const QString& RechnungID);
@@ -430,6 +443,10 @@ private:
 
     // stay block
     void AufenthaltVerbinden();
+    void DatumsfelderVerbinden();
+    void ZimmerwahlVerbinden();
+    void PreisfelderVerbinden();
+    void GaestefelderVerbinden();
     bool ZeitraumWieGespeichert();
     void WartenNachZustand(bool nurOffen);
     void ZimmerBeschriftung();

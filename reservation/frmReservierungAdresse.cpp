@@ -140,6 +140,18 @@ void frmReservierung::Validieren(QWidget* w, const std::function<bool()>& pruefu
         QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
 }
 
+// The address block's text boxes, and all its fields with the three
+// combos that lock with them.
+QList<QWidget*> frmReservierung::AdressTextfelder() const
+{
+    return {txtVorname, fldFirma, fldStrasse, fldPLZ, fldTelefon, fldFax, fldEmail, txtBemerkAdr};
+}
+
+QList<QWidget*> frmReservierung::AdressFelder() const
+{
+    return AdressTextfelder() + QList<QWidget*>{txtAnrede, fldStadt, cboLand};
+}
+
 bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
 {
     if (!m_adressObjekte.contains(o))
@@ -150,159 +162,182 @@ bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
         if (o == c->lineEdit())
             ziel = c;
     auto* w = qobject_cast<QWidget*>(ziel);
-    const QList<QWidget*> textfelder = {txtVorname, fldFirma, fldStrasse, fldPLZ,
-                                        fldTelefon, fldFax,   fldEmail,  txtBemerkAdr};
-    const QList<QWidget*> felder = textfelder + QList<QWidget*>{txtAnrede, fldStadt, cboLand};
+    const QList<QWidget*> felder = AdressFelder();
     if (!w || !(felder.contains(w) || w == cboGastNeu || w == cboAdrRechnung || w == chStammkunde))
         return false;
 
     switch (e->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(e);
+    case QEvent::KeyPress:
         if (o != ziel && o != w)
             return false;
-        // A locked field takes no key but Tab.
-        if (felder.contains(w) && AdressfeldGesperrt(w) && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
-            return true;
-        if (w == chStammkunde) {
-            if (k->key() == Qt::Key_F2) {
-                chStammkunde_KeyDown(kF2);
-                return true;
-            }
-            return false;
-        }
-        if (w == cboAdrRechnung) {
-            const int n = Tastennummer(k);
-            if (n == 37 || n == 39) {
-                // The arrows open and close the list.
-                if (cboAdrRechnung->view()->isVisible())
-                    cboAdrRechnung->hidePopup();
-                else
-                    cboAdrRechnung->showPopup();
-                return true;
-            }
-            return false;
-        }
-        if (w == cboLand && (Tastennummer(k) == kEnter || Tastennummer(k) == kF2)) {
-            cboLand_KeyDown(Tastennummer(k));
-            return true;
-        }
-        int code = Tastencode(k);
-        if (w == cboGastNeu) {
-            if (code == 0)
-                return false;
-            cboGastNeu_KeyPress(code);
-            return code == 0;
-        }
-        if (code == 0)
-            return false;
-        if (Trennzeichen(code))
-            return true;
-        if (w == txtBemerkAdr && (code == 34 || txtBemerkAdr->text().size() >= 255))
-            return true;
-        return false;
-    }
+        return AdressTaste(w, static_cast<QKeyEvent*>(e));
     case QEvent::KeyRelease:
         if (w == cboGastNeu && o == ziel && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
             cboGastNeu_KeyUp(Tastennummer(static_cast<QKeyEvent*>(e)));
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (felder.contains(w) && AdressfeldGesperrt(w))
-            return true;   // a locked combo does not open its list
-        // A double click into a combo's text reaches the combo a second
-        // time when the text box passes it on: it counts once.
-        if (auto* c = qobject_cast<QComboBox*>(w); e->type() == QEvent::MouseButtonDblClick
-            && !(c && o == c && c->lineEdit()
-                 && c->lineEdit()->geometry().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))) {
-            if (w == cboGastNeu)
-                cboGastNeu_DblClick();
-            else if (w == cboAdrRechnung)
-                cboAdrRechnung_DblClick();
-        }
-        return false;
+        return AdressMausGedrueckt(o, w, static_cast<QMouseEvent*>(e));
     case QEvent::MouseButtonRelease:
         if (w == chStammkunde && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
             chStammkunde_KeyDown(kF2);
         return false;
     case QEvent::Enter:
     case QEvent::MouseMove:
-        if (textfelder.contains(w)) {
-            if (Farbe(w) != kWeissBgr)
-                sspHilfe->setText(QStringLiteral("Zum Ändern der Adresse klicken Sie zuerst auf die Schaltfläche "
-                                                 "'Adresse ändern'."));
-            else if (w == fldPLZ)
-                sspHilfe->setText(QStringLiteral(
-                    "Beim Verlassen des Feldes wird das Feld Ort mit allen Orten gefüllt, die für die eingegebene "
-                    "Postleitzahl gefunden wurden. Wenn die Postleitzahl nicht vollständig war, wird sie durch die "
-                    "Auswahl eines Ortes ergänzt. Für eine neue Suche löschen Sie den Inhalt des Feldes Ort oder "
-                    "Postleitzahl."));
-            else
-                sspHilfe->clear();
+        AdressHilfeZeigen(w);
+        return false;
+    case QEvent::FocusIn:
+        if (o == ziel || o == w)
+            AdressFokusErhalten(w, static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    case QEvent::FocusOut:
+        if (o == ziel || o == w)
+            AdressFokusVerloren(w, static_cast<QFocusEvent*>(e)->reason());
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A key in the address block; true when it is used up here.
+bool frmReservierung::AdressTaste(QWidget* w, QKeyEvent* k)
+{
+    // A locked field takes no key but Tab.
+    if (AdressFelder().contains(w) && AdressfeldGesperrt(w) && k->key() != Qt::Key_Tab
+        && k->key() != Qt::Key_Backtab)
+        return true;
+    if (w == chStammkunde) {
+        if (k->key() == Qt::Key_F2) {
+            chStammkunde_KeyDown(kF2);
+            return true;
         }
         return false;
-    case QEvent::FocusIn: {
-        if (o != ziel && o != w)
-            return false;
-        const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
-            return false;
-        if (w == cboGastNeu) {
-            try {
-                cboGastNeu_GotFocus();
-            } catch (const std::exception& x) {
-                FehlerMelden(x);
-            }
+    }
+    if (w == cboAdrRechnung) {
+        const int n = Tastennummer(k);
+        if (n == 37 || n == 39) {
+            // The arrows open and close the list.
+            if (cboAdrRechnung->view()->isVisible())
+                cboAdrRechnung->hidePopup();
+            else
+                cboAdrRechnung->showPopup();
+            return true;
         }
+        return false;
+    }
+    if (w == cboLand && (Tastennummer(k) == kEnter || Tastennummer(k) == kF2)) {
+        cboLand_KeyDown(Tastennummer(k));
+        return true;
+    }
+    int code = Tastencode(k);
+    if (w == cboGastNeu) {
+        if (code == 0)
+            return false;
+        cboGastNeu_KeyPress(code);
+        return code == 0;
+    }
+    if (code == 0)
+        return false;
+    if (Trennzeichen(code))
+        return true;
+    if (w == txtBemerkAdr && (code == 34 || txtBemerkAdr->text().size() >= 255))
+        return true;
+    return false;
+}
+
+// A press or double click in the address block; true when it is used up.
+bool frmReservierung::AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e)
+{
+    if (AdressFelder().contains(w) && AdressfeldGesperrt(w))
+        return true;   // a locked combo does not open its list
+    // A double click into a combo's text reaches the combo a second
+    // time when the text box passes it on: it counts once.
+    if (auto* c = qobject_cast<QComboBox*>(w);
+        e->type() == QEvent::MouseButtonDblClick
+        && !(c && o == c && c->lineEdit() && c->lineEdit()->geometry().contains(e->position().toPoint()))) {
+        if (w == cboGastNeu)
+            cboGastNeu_DblClick();
+        else if (w == cboAdrRechnung)
+            cboAdrRechnung_DblClick();
+    }
+    return false;
+}
+
+// The help line for the text box under the pointer.
+void frmReservierung::AdressHilfeZeigen(QWidget* w)
+{
+    if (!AdressTextfelder().contains(w))
+        return;
+    if (Farbe(w) != kWeissBgr)
+        sspHilfe->setText(QStringLiteral("Zum Ändern der Adresse klicken Sie zuerst auf die Schaltfläche "
+                                         "'Adresse ändern'."));
+    else if (w == fldPLZ)
+        sspHilfe->setText(QStringLiteral(
+            "Beim Verlassen des Feldes wird das Feld Ort mit allen Orten gefüllt, die für die eingegebene "
+            "Postleitzahl gefunden wurden. Wenn die Postleitzahl nicht vollständig war, wird sie durch die "
+            "Auswahl eines Ortes ergänzt. Für eine neue Suche löschen Sie den Inhalt des Feldes Ort oder "
+            "Postleitzahl."));
+    else
+        sspHilfe->clear();
+}
+
+// Entering a field: the guest combo's own step, then the text from the
+// cursor on is selected.
+void frmReservierung::AdressFokusErhalten(QWidget* w, Qt::FocusReason grund)
+{
+    if (grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+        return;
+    if (w == cboGastNeu) {
+        try {
+            cboGastNeu_GotFocus();
+        } catch (const std::exception& x) {
+            FehlerMelden(x);
+        }
+    }
+    QLineEdit* le = qobject_cast<QLineEdit*>(w);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        le = c->lineEdit();
+    if (le && AdressFelder().contains(w))
+        QTimer::singleShot(0, le, [le] { le->setSelection(le->cursorPosition(), le->text().size()); });
+}
+
+// Leaving a field: the combos and the postcode check what was typed; the
+// other fields close an unpaired double quote.
+void frmReservierung::AdressFokusVerloren(QWidget* w, Qt::FocusReason grund)
+{
+    if (m_pruefungLaeuft || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
+        return;
+    if (w == cboGastNeu) {
+        Validieren(w, [this] {
+            bool cancel = false;
+            cboGastNeu_Validate(cancel);
+            return !cancel;
+        });
+        cboGastNeu_LostFocus();
+    } else if (w == cboAdrRechnung) {
+        Validieren(w, [this] {
+            bool cancel = false;
+            cboAdrRechnung_Validate(cancel);
+            return !cancel;
+        });
+    } else if (w == cboLand) {
+        Validieren(w, [this] {
+            bool cancel = false;
+            cboLand_Validate(cancel);
+            return !cancel;
+        });
+    } else if (w == fldPLZ) {
+        fldPLZ_Validate();
+    } else if (AdressFelder().contains(w)) {
+        // An unpaired double quote gets its partner.
         QLineEdit* le = qobject_cast<QLineEdit*>(w);
         if (auto* c = qobject_cast<QComboBox*>(w))
             le = c->lineEdit();
-        if (le && felder.contains(w))
-            QTimer::singleShot(0, le, [le] { le->setSelection(le->cursorPosition(), le->text().size()); });
-        return false;
-    }
-    case QEvent::FocusOut: {
-        if (o != ziel && o != w)
-            return false;
-        const auto grund = static_cast<QFocusEvent*>(e)->reason();
-        if (m_pruefungLaeuft || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
-            return false;
-        if (w == cboGastNeu) {
-            Validieren(w, [this] {
-                bool cancel = false;
-                cboGastNeu_Validate(cancel);
-                return !cancel;
-            });
-            cboGastNeu_LostFocus();
-        } else if (w == cboAdrRechnung) {
-            Validieren(w, [this] {
-                bool cancel = false;
-                cboAdrRechnung_Validate(cancel);
-                return !cancel;
-            });
-        } else if (w == cboLand) {
-            Validieren(w, [this] {
-                bool cancel = false;
-                cboLand_Validate(cancel);
-                return !cancel;
-            });
-        } else if (w == fldPLZ) {
-            fldPLZ_Validate();
-        } else if (felder.contains(w)) {
-            // An unpaired double quote gets its partner.
-            QLineEdit* le = qobject_cast<QLineEdit*>(w);
-            if (auto* c = qobject_cast<QComboBox*>(w))
-                le = c->lineEdit();
-            if (le) {
-                const QString geschlossen = AnfuehrungszeichenSchliessen(le->text());
-                if (geschlossen != le->text())
-                    le->setText(geschlossen);
-            }
+        if (le) {
+            const QString geschlossen = AnfuehrungszeichenSchliessen(le->text());
+            if (geschlossen != le->text())
+                le->setText(geschlossen);
         }
-        return false;
-    }
-    default:
-        return false;
     }
 }
 

@@ -69,158 +69,16 @@ void frmReservierung::FormularLaden()
         setBusyPointer(true);
         P.ReservierungGeoeffnet = true;
         frPreise->setTitle(QStringLiteral("Preise in ") + P.Waehrungstext);
-
-        // Booking kinds: list position k - 1 is booking kind k.
-        cboArt->clear();
-        for (const BelegArtEintrag& a : P.BelegArtenListe)
-            if (!a.Belegungsart.isEmpty())
-                cboArt->addItem(a.Belegungsart, a.BelegungsID);
-
-        {
-            // No address chosen yet; the address choosers read their rows
-            // when an address is chosen or their lists are opened.
-            const QSignalBlocker gast(cboGastNeu);
-            cboGastNeu->setCurrentIndex(-1);
-            cboGastNeu->setEditText(QString());
-            cboAdrRechnung->setCurrentIndex(-1);
-            cboAdrRechnung->setEditText(QString());
-            m_laender->setzen(LaenderLesen());
-            cboLand->setCurrentIndex(-1);
-            cboLand->setEditText(QString());
-        }
-
-        cboTarif->addItems(P.TarifListe);
-        cboTarif->setEditText(QString());
-
-        // Rooms: the counted rooms only, never the waiting position or
-        // entries left over from a larger room list.
-        // Filling the list chooses no room: the room's click stays out.
-        m_zimmerlisteLaeuft = true;
-        fldZimmer->clear();
-        for (int k = 0; k < P.AnzahlZimmer && k < int(P.ZimmerListe.size()); ++k) {
-            const ZimmerEintrag& z = P.ZimmerListe[std::size_t(k)];
-            if (z.NeueNummer.isEmpty())
-                break;
-            fldZimmer->addItem(z.NeueNummer, z.Zimmernummer);
-        }
-        fldZimmer->setCurrentIndex(-1);
-        fldZimmer->setEditText(QString());
-        m_zimmerlisteLaeuft = false;
-
-        const QStringList anreden = AnredenLesen();
-        if (!anreden.isEmpty()) {
-            txtAnrede->clear();
-            txtAnrede->addItems(anreden);
-            txtAnrede->setCurrentIndex(-1);
-        }
-
+        AuswahllistenFuellen();
         FormGroesseSetzen(P.ResGroesse == QLatin1String("gross"));
         chStammkunde->setChecked(P.StammkundenAktiv);
-
         if (!P.NeueReservierung) {
-            QList<qint32> ids;
-            if (Aufruf.sUeberhang.isEmpty())
-                ids << Aufruf.lnIdBelegung;
-            else
-                ids = ReservierungslisteLesen(Aufruf.sUeberhang);
-            m_belegungen = ReservierungenLesen(ids);
-            if (m_belegungen.empty()) {
-                // Deleted meanwhile: closes before it is shown.
-                setBusyPointer(false);
-                Form_Unload();
-                m_entladen = true;
+            if (!BestehendeLaden())
                 return;
-            }
-            m_position = 0;
-            StandLesen(0);
-            BelegungAnzeigen(m_belegungen.front(), true);
-            if (!Aufruf.sUeberhang.isEmpty()) {
-                setWindowTitle(QStringLiteral("Warteposition für den ") + germanDate(P.VorgabeBis)
-                               + QStringLiteral(" (") + QString::number(m_belegungen.size())
-                               + QStringLiteral(" vorläufige Reservierungen)"));
-                cmdGroesser_Click(0);
-                for (QPushButton* b : {cmdErster, cmdVoriger, cmdNaechster, cmdLetzter})
-                    b->show();
-            }
-            AngebotsBeschriftung();
-            if (fldID->text().toInt() != 0 && IstBlockmitglied(fldID->text().toInt())) {
-                FarbeSetzen(cmdBlockbuchung, FarbeGruen);
-                cmdWarten->setEnabled(false);
-            }
-            AbgerechnetAnzeigen();
-            BezahltAnzeigen();
         } else {
-            if (Aufruf.lnIDzimmer != 0) {
-                if (Aufruf.lnIDzimmer < 1 || Aufruf.lnIDzimmer > int(P.ZimmerListe.size()))
-                    throw std::out_of_range("Index außerhalb des gültigen Bereichs");
-                fldZimmer->setEditText(P.ZimmerListe[std::size_t(Aufruf.lnIDzimmer - 1)].NeueNummer);
-            } else {
-                fldZimmer->setEditText(QString());
-            }
-            m_DatumsvorgabeLaeuft = true;
-            const QDate keins(1900, 1, 1);
-            if (P.VorgabeVon.isValid() && P.VorgabeVon != keins) {
-                fldVon->setText(Datumstext(P.VorgabeVon));
-                fldCheckDatum->setText(fldVon->text());
-            } else {
-                fldVon->clear();
-            }
-            if (P.VorgabeBis == P.VorgabeVon)
-                P.VorgabeBis = P.VorgabeVon.addDays(1);
-            if (P.VorgabeBis.isValid() && P.VorgabeBis != keins)
-                fldBis->setText(Datumstext(P.VorgabeBis));
-            else
-                fldBis->clear();
-            OptZiAuswahl1[1]->setChecked(P.ZimmerAusAllen);
-            if (Aufruf.IDAdresseVorgabe != 0)
-                BoundTextSetzen(*cboGastNeu, QString::number(Aufruf.IDAdresseVorgabe));
-            cmdLoeschen->setEnabled(false);
-            FarbeSetzen(fldKuerzel, FarbeHellrot);
-            chFruehstueck->setChecked(P.Waesche.FruehstueckVorgabe != 0);
-            chMittag->setChecked(P.Waesche.MittagVorgabe != 0);
-            chAbend->setChecked(P.Waesche.AbendessenVorgabe != 0);
-            fldWaesche1->setText(QString::number(P.Waesche.Waesche1Intervall));
-            fldWaesche2->setText(QString::number(P.Waesche.Waesche2Intervall));
-            if (!fldZimmer->currentText().isEmpty()) {
-                const qint32 z = ZimmernummerVonNeueNummer(fldZimmer->currentText());
-                if (z > 0 && std::size_t(z) < P.ZimmerVorgaben.size()) {
-                    const ZimmerVorgabe& v = P.ZimmerVorgaben[std::size_t(z)];
-                    fldAnzahlGaeste->setText(QString::number(v.AnzahlGaesteDefault));
-                    cboTarif->setEditText(Betrag(v.PreisDefault));
-                    subSetPreis();
-                }
-            }
-            cboArt->setCurrentIndex(P.AktuelleBelegungsart - 1 < cboArt->count() ? P.AktuelleBelegungsart - 1 : -1);
-            if (cboArt->currentText() == QLatin1String("Angebot"))
-                AngebotsBeschriftung();
-            txtResDatum->setText(Heute().toString(QStringLiteral("dd.MM.yy")));
-            txtResDatum->setProperty("Datum", Heute());
-            m_DatumsvorgabeLaeuft = false;
+            NeueVorbelegen();
         }
-
-        move(0, 0);
-        Label4->setText(BeschriftungLesen(QStringLiteral("F2")));
-        lbArt->setText(BeschriftungLesen(QStringLiteral("F1")));
-        lbWaesche1->setText(P.Waesche.Waesche1Name);
-        lbWaesche2->setText(P.Waesche.Waesche2Name);
-        WaescheHilfeSetzen();
-        if (!P.BlockProgrammVorhanden)
-            cmdBlockbuchung->setEnabled(false);
-        DoEvents();
-        if (P.Beispielmodus)
-            cmdBlockbuchung->setEnabled(false);
-        if (fldID->text().isEmpty())
-            fldID->setText(QStringLiteral("0"));
-        if (BetragLesen(fldPreis->text()).value_or(0) != 0)
-            FarbeSetzen(cmdSaisonpreis, SaisonpreisRechnen() ? FarbeGruen : Schaltflaechenfarbe);
-        if (fldAnzahlGaeste->text().trimmed().isEmpty())
-            fldAnzahlGaeste->setText(QStringLiteral("0"));
-        else if (const auto g = ZahlLesen(fldAnzahlGaeste->text(), Anzahlfeld16(QStringLiteral("Gästezahl"))))
-            fldAnzahlGaeste->setText(QString::number(qint64(*g)));
-        if (!fldZimmer->currentText().isEmpty() && !fldVon->text().isEmpty() && !fldBis->text().isEmpty())
-            cboGastNeu->setFocus();
-        if (!P.NeueReservierung && m_position >= 0 && std::size_t(m_position) < m_belegungen.size())
-            StandMerken(m_belegungen[std::size_t(m_position)].Geloescht);
+        FensterVervollstaendigen();
         setBusyPointer(false);
         Aenderung->setText(QStringLiteral("Nein"));
         AdressAenderung->setText(QStringLiteral("Nein"));
@@ -228,6 +86,178 @@ void frmReservierung::FormularLaden()
         setBusyPointer(false);
         FehlerMelden(e);
     }
+}
+
+// The choice lists: booking kinds, address choosers, rates, rooms and
+// salutations.
+void frmReservierung::AuswahllistenFuellen()
+{
+    const Programmzustand& P = Prog();
+    // Booking kinds: list position k - 1 is booking kind k.
+    cboArt->clear();
+    for (const BelegArtEintrag& a : P.BelegArtenListe)
+        if (!a.Belegungsart.isEmpty())
+            cboArt->addItem(a.Belegungsart, a.BelegungsID);
+
+    {
+        // No address chosen yet; the address choosers read their rows
+        // when an address is chosen or their lists are opened.
+        const QSignalBlocker gast(cboGastNeu);
+        cboGastNeu->setCurrentIndex(-1);
+        cboGastNeu->setEditText(QString());
+        cboAdrRechnung->setCurrentIndex(-1);
+        cboAdrRechnung->setEditText(QString());
+        m_laender->setzen(LaenderLesen());
+        cboLand->setCurrentIndex(-1);
+        cboLand->setEditText(QString());
+    }
+
+    cboTarif->addItems(P.TarifListe);
+    cboTarif->setEditText(QString());
+
+    // Rooms: the counted rooms only, never the waiting position or
+    // entries left over from a larger room list.
+    // Filling the list chooses no room: the room's click stays out.
+    m_zimmerlisteLaeuft = true;
+    fldZimmer->clear();
+    for (int k = 0; k < P.AnzahlZimmer && k < int(P.ZimmerListe.size()); ++k) {
+        const ZimmerEintrag& z = P.ZimmerListe[std::size_t(k)];
+        if (z.NeueNummer.isEmpty())
+            break;
+        fldZimmer->addItem(z.NeueNummer, z.Zimmernummer);
+    }
+    fldZimmer->setCurrentIndex(-1);
+    fldZimmer->setEditText(QString());
+    m_zimmerlisteLaeuft = false;
+
+    const QStringList anreden = AnredenLesen();
+    if (!anreden.isEmpty()) {
+        txtAnrede->clear();
+        txtAnrede->addItems(anreden);
+        txtAnrede->setCurrentIndex(-1);
+    }
+}
+
+// Reads the reservation (or the waiting position's reservations) and shows
+// the first; false when it was deleted meanwhile and the window closed.
+bool frmReservierung::BestehendeLaden()
+{
+    const Programmzustand& P = Prog();
+    QList<qint32> ids;
+    if (Aufruf.sUeberhang.isEmpty())
+        ids << Aufruf.lnIdBelegung;
+    else
+        ids = ReservierungslisteLesen(Aufruf.sUeberhang);
+    m_belegungen = ReservierungenLesen(ids);
+    if (m_belegungen.empty()) {
+        // Deleted meanwhile: closes before it is shown.
+        setBusyPointer(false);
+        Form_Unload();
+        m_entladen = true;
+        return false;
+    }
+    m_position = 0;
+    StandLesen(0);
+    BelegungAnzeigen(m_belegungen.front(), true);
+    if (!Aufruf.sUeberhang.isEmpty()) {
+        setWindowTitle(QStringLiteral("Warteposition für den ") + germanDate(P.VorgabeBis)
+                       + QStringLiteral(" (") + QString::number(m_belegungen.size())
+                       + QStringLiteral(" vorläufige Reservierungen)"));
+        cmdGroesser_Click(0);
+        for (QPushButton* b : {cmdErster, cmdVoriger, cmdNaechster, cmdLetzter})
+            b->show();
+    }
+    AngebotsBeschriftung();
+    if (fldID->text().toInt() != 0 && IstBlockmitglied(fldID->text().toInt())) {
+        FarbeSetzen(cmdBlockbuchung, FarbeGruen);
+        cmdWarten->setEnabled(false);
+    }
+    AbgerechnetAnzeigen();
+    BezahltAnzeigen();
+    return true;
+}
+
+// A new reservation: the room, dates, address and defaults the caller and
+// the settings give.
+void frmReservierung::NeueVorbelegen()
+{
+    Programmzustand& P = Prog();
+    if (Aufruf.lnIDzimmer != 0) {
+        if (Aufruf.lnIDzimmer < 1 || Aufruf.lnIDzimmer > int(P.ZimmerListe.size()))
+            throw std::out_of_range("Index außerhalb des gültigen Bereichs");
+        fldZimmer->setEditText(P.ZimmerListe[std::size_t(Aufruf.lnIDzimmer - 1)].NeueNummer);
+    } else {
+        fldZimmer->setEditText(QString());
+    }
+    m_DatumsvorgabeLaeuft = true;
+    const QDate keins(1900, 1, 1);
+    if (P.VorgabeVon.isValid() && P.VorgabeVon != keins) {
+        fldVon->setText(Datumstext(P.VorgabeVon));
+        fldCheckDatum->setText(fldVon->text());
+    } else {
+        fldVon->clear();
+    }
+    if (P.VorgabeBis == P.VorgabeVon)
+        P.VorgabeBis = P.VorgabeVon.addDays(1);
+    if (P.VorgabeBis.isValid() && P.VorgabeBis != keins)
+        fldBis->setText(Datumstext(P.VorgabeBis));
+    else
+        fldBis->clear();
+    OptZiAuswahl1[1]->setChecked(P.ZimmerAusAllen);
+    if (Aufruf.IDAdresseVorgabe != 0)
+        BoundTextSetzen(*cboGastNeu, QString::number(Aufruf.IDAdresseVorgabe));
+    cmdLoeschen->setEnabled(false);
+    FarbeSetzen(fldKuerzel, FarbeHellrot);
+    chFruehstueck->setChecked(P.Waesche.FruehstueckVorgabe != 0);
+    chMittag->setChecked(P.Waesche.MittagVorgabe != 0);
+    chAbend->setChecked(P.Waesche.AbendessenVorgabe != 0);
+    fldWaesche1->setText(QString::number(P.Waesche.Waesche1Intervall));
+    fldWaesche2->setText(QString::number(P.Waesche.Waesche2Intervall));
+    if (!fldZimmer->currentText().isEmpty()) {
+        const qint32 z = ZimmernummerVonNeueNummer(fldZimmer->currentText());
+        if (z > 0 && std::size_t(z) < P.ZimmerVorgaben.size()) {
+            const ZimmerVorgabe& v = P.ZimmerVorgaben[std::size_t(z)];
+            fldAnzahlGaeste->setText(QString::number(v.AnzahlGaesteDefault));
+            cboTarif->setEditText(Betrag(v.PreisDefault));
+            subSetPreis();
+        }
+    }
+    cboArt->setCurrentIndex(P.AktuelleBelegungsart - 1 < cboArt->count() ? P.AktuelleBelegungsart - 1 : -1);
+    if (cboArt->currentText() == QLatin1String("Angebot"))
+        AngebotsBeschriftung();
+    txtResDatum->setText(Heute().toString(QStringLiteral("dd.MM.yy")));
+    txtResDatum->setProperty("Datum", Heute());
+    m_DatumsvorgabeLaeuft = false;
+}
+
+// What both roads share: captions, help texts, the buttons the program's
+// mode allows, the counts read back and the loaded state remembered.
+void frmReservierung::FensterVervollstaendigen()
+{
+    const Programmzustand& P = Prog();
+    move(0, 0);
+    Label4->setText(BeschriftungLesen(QStringLiteral("F2")));
+    lbArt->setText(BeschriftungLesen(QStringLiteral("F1")));
+    lbWaesche1->setText(P.Waesche.Waesche1Name);
+    lbWaesche2->setText(P.Waesche.Waesche2Name);
+    WaescheHilfeSetzen();
+    if (!P.BlockProgrammVorhanden)
+        cmdBlockbuchung->setEnabled(false);
+    DoEvents();
+    if (P.Beispielmodus)
+        cmdBlockbuchung->setEnabled(false);
+    if (fldID->text().isEmpty())
+        fldID->setText(QStringLiteral("0"));
+    if (BetragLesen(fldPreis->text()).value_or(0) != 0)
+        FarbeSetzen(cmdSaisonpreis, SaisonpreisRechnen() ? FarbeGruen : Schaltflaechenfarbe);
+    if (fldAnzahlGaeste->text().trimmed().isEmpty())
+        fldAnzahlGaeste->setText(QStringLiteral("0"));
+    else if (const auto g = ZahlLesen(fldAnzahlGaeste->text(), Anzahlfeld16(QStringLiteral("Gästezahl"))))
+        fldAnzahlGaeste->setText(QString::number(qint64(*g)));
+    if (!fldZimmer->currentText().isEmpty() && !fldVon->text().isEmpty() && !fldBis->text().isEmpty())
+        cboGastNeu->setFocus();
+    if (!P.NeueReservierung && m_position >= 0 && std::size_t(m_position) < m_belegungen.size())
+        StandMerken(m_belegungen[std::size_t(m_position)].Geloescht);
 }
 
 // ---------------------------------------------------------------------------

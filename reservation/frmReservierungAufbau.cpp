@@ -153,7 +153,7 @@ void frmReservierung::AdressblockAufbauen(Bau& b)
     fldStadt = b.combo(F, "fldStadt", true, 2200, 1560, 1760);
     b.label(F, "lbLand", QStringLiteral("Land*"), 120, 1965, 1380);
     cboLand = b.combo(F, "cboLand", true, 1500, 1920, 2460);
-    b.label(F, "lbBemerkAdr", QStringLiteral("Adress- bemerkung"), 120, 2325, 1380);
+    b.label(F, "lbBemerkAdr", QStringLiteral("Adress- bemerkung"), 120, 2205, 1380, 480);
     txtBemerkAdr = b.feld(F, "txtBemerkAdr", 1500, 2280, 3960);
     for (QLineEdit* e : {txtVorname, fldFirma, fldStrasse, txtBemerkAdr}) {
         disconnect(e, &QLineEdit::textChanged, this, &frmReservierung::Geaendert);
@@ -193,7 +193,7 @@ void frmReservierung::AufenthaltAufbauen(Bau& b)
     auto* gaeste = b.rahmen(F, "frGaeste", QStringLiteral("Gäste"), 120, 4080, 3600, 660);
     b.label(gaeste, "lbGaeste", QStringLiteral("Gästezahl "), 60, 300, 900);
     fldAnzahlGaeste = b.feld(gaeste, "fldAnzahlGäste", 960, 255, 300);
-    b.label(gaeste, "lbKinder", QStringLiteral("davon Kinder "), 1320, 300, 960);
+    b.label(gaeste, "lbKinder", QStringLiteral("davon Kinder "), 1290, 300, 990);
     txtAnz_Kinder = b.feld(gaeste, "txtAnz_Kinder", 2280, 255, 300);
     b.label(gaeste, "lbAlter", QStringLiteral("Alter "), 2640, 300, 360);
     txtAlter = b.feld(gaeste, "txtAlter", 3000, 255, 540);

@@ -65,8 +65,25 @@ void frmReservierung::AufenthaltVerbinden()
     cboTarif->setInsertPolicy(QComboBox::NoInsert);
     fldZimmer->setInsertPolicy(QComboBox::NoInsert);
 
-    // Dates: "+" and "-" move a valid date by a day; digits, '.' and
-    // Backspace pass; the check on leaving keeps an invalid date.
+    DatumsfelderVerbinden();
+    ZimmerwahlVerbinden();
+    PreisfelderVerbinden();
+
+    // Booking kind.
+    connect(cboArt, &QComboBox::activated, this, &frmReservierung::cboArt_Click);
+    {
+        Feldereignisse::Haken& h = m_felder->fuer(cboArt);
+        h.TasteLos = [this](QKeyEvent&) { AngebotsBeschriftung(); };
+        h.Verlassen = [this] { cboArt_LostFocus(); };
+    }
+
+    GaestefelderVerbinden();
+}
+
+// Dates: "+" and "-" move a valid date by a day; digits, '.' and
+// Backspace pass; the check on leaving keeps an invalid date.
+void frmReservierung::DatumsfelderVerbinden()
+{
     for (QLineEdit* feld : {fldVon, fldBis}) {
         Feldereignisse::Haken& h = m_felder->fuer(feld);
         h.Taste = [this, feld](QKeyEvent& k) {
@@ -89,8 +106,12 @@ void frmReservierung::AufenthaltVerbinden()
     }
     connect(fldVon, &QLineEdit::textChanged, this, &frmReservierung::fldVon_Change);
     connect(fldBis, &QLineEdit::textChanged, this, &frmReservierung::fldBis_Change);
+}
 
-    // Room.
+// The room: its list, the typed number's check and the two choices of
+// which rooms the list offers.
+void frmReservierung::ZimmerwahlVerbinden()
+{
     connect(fldZimmer, &QComboBox::currentTextChanged, this, [this] {
         if (!m_zimmerlisteLaeuft && !m_anzeigeLaeuft)
             fldZimmer_Click();
@@ -118,8 +139,11 @@ void frmReservierung::AufenthaltVerbinden()
         };
     }
     connect(mnuEinstellungenZimmer, &QAction::triggered, this, &frmReservierung::mnuEinstellungenZimmer_Click);
+}
 
-    // Rate, price, season button.
+// Rate, price and the season price button.
+void frmReservierung::PreisfelderVerbinden()
+{
     {
         Feldereignisse::Haken& h = m_felder->fuer(cboTarif);
         h.Taste = [this](QKeyEvent& k) {
@@ -147,16 +171,11 @@ void frmReservierung::AufenthaltVerbinden()
         h.Verlassen = [this] { fldPreis_LostFocus(); };
     }
     connect(cmdSaisonpreis, &QPushButton::clicked, this, &frmReservierung::cmdSaisonpreis_Click);
+}
 
-    // Booking kind.
-    connect(cboArt, &QComboBox::activated, this, &frmReservierung::cboArt_Click);
-    {
-        Feldereignisse::Haken& h = m_felder->fuer(cboArt);
-        h.TasteLos = [this](QKeyEvent&) { AngebotsBeschriftung(); };
-        h.Verlassen = [this] { cboArt_LostFocus(); };
-    }
-
-    // Guests, children, ages, linen.
+// Guests, children, ages and the linen intervals.
+void frmReservierung::GaestefelderVerbinden()
+{
     auto nichtLeer = [](QLineEdit* feld, const QString& titel) {
         return [feld, titel] {
             if (qint64(Val(feld->text())) != 0)

@@ -106,10 +106,9 @@ TableDef table(const char* name, QList<FieldDef> fields, QList<IndexDef> indexes
 // ---------------------------------------------------------------------------
 // Central database (Zentral.mdb)
 
-QList<TableDef> buildCentral()
+// The reservations: one row per stay of a guest in a room.
+void appendReservationTable(QList<TableDef>& t)
 {
-    QList<TableDef> t;
-
     t << table("tblBelegung",
                {autoKey("ID"),
                 integer("Zimmernummer"),
@@ -172,7 +171,11 @@ QList<TableDef> buildCentral()
                 // reading every counter, and the test of a typed number
                 index("BelegNummer", {"BelegNummer"}),
                 index("BelegNummer_eigen", {"BelegNummer_eigen"})});
+}
 
+// The addresses of guests and payers.
+void appendAddressTable(QList<TableDef>& t)
+{
     t << table("Address",
                {autoKey("ID"),
                 text("LastName", 255),
@@ -245,7 +248,12 @@ QList<TableDef> buildCentral()
                 index("FirstName", {"FirstName"}),
                 index("Address", {"Address"}),
                 index("City", {"City"})});
+}
 
+// The lists an address refers to: salutations, categories, contacts,
+// ratings, states, cards, classes and the marked search results.
+void appendAddressListTables(QList<TableDef>& t)
+{
     t << table("tbAnreden",
                {autoKey("IDAnrede"), text("Anrede", 50), text("Anredetext", 255)},
                {primary("Primary key", {"IDAnrede"})});
@@ -313,7 +321,11 @@ QList<TableDef> buildCentral()
 
     t << table("tbErgebnisMarker",
                {autoKey("IDErgebnisMarker"), lng("IDAdresse"), text("Auswahl", 10)});
+}
 
+// Seasons, payments, the items of documents and the item categories.
+void appendPaymentAndItemTables(QList<TableDef>& t)
+{
     t << table("tbSaisonzeiten",
                {autoKey("IDSaisonzeiten"), date("Start"), date("Ende"),
                 text("Saisonbezeichnung", 255)},
@@ -368,7 +380,12 @@ QList<TableDef> buildCentral()
                 yesNo("KeinDatum"),
                 memo("Bem_ArtKategorie")},
                {primary("ArtKategorie", {"ArtKategorie"})});
+}
 
+// The documents (offers, confirmations, invoices), their lines, the
+// discount choices, further guests, grid columns and the VAT keys.
+void appendDocumentTables(QList<TableDef>& t)
+{
     t << table("tbRechnungen",
                {required(lng("ReNummer")),
                 text("ReNummer_eigen", 255),
@@ -441,7 +458,16 @@ QList<TableDef> buildCentral()
                 lng("IDNachfolger"),
                 yesNo("Standard")},
                {primary("PrimaryKey", {"IDSteuerschluessel"})});
+}
 
+QList<TableDef> buildCentral()
+{
+    QList<TableDef> t;
+    appendReservationTable(t);
+    appendAddressTable(t);
+    appendAddressListTables(t);
+    appendPaymentAndItemTables(t);
+    appendDocumentTables(t);
     return t;
 }
 

@@ -1,3 +1,5 @@
+// The backup and restore dialog "Datensicherung": its window, the backup
+// commands, the restore and the checks on leaving.
 #include "settings/frmDatensicherung.h"
 
 #include "common/Arbeitsverbindung.h"
@@ -72,26 +74,38 @@ QString SicherungsstammVon(const QString& ergebnis)
     return SicherungsStamm();
 }
 
+void name(QObject* o, const QString& n)
+{
+    o->setObjectName(n);
+}
+
+void tag(QWidget* w, const char* t)
+{
+    w->setProperty("Tag", QString::fromLatin1(t));
+}
+
+QPushButton* knopf(const QString& text, const char* n, QWidget* eltern)
+{
+    auto* b = new QPushButton(text, eltern);
+    name(b, QString::fromUtf8(n));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* nurLesen(const char* n, QWidget* eltern)
+{
+    auto* f = new QLineEdit(eltern);
+    name(f, QString::fromUtf8(n));
+    f->setReadOnly(true);
+    return f;
+}
+
 } // namespace
 
 frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDatensicherung"));
     setWindowTitle(kCaption);
-    auto name = [](QObject* o, const QString& n) { o->setObjectName(n); };
-    auto tag = [](QWidget* w, const char* t) { w->setProperty("Tag", QString::fromLatin1(t)); };
-    auto knopf = [&](const QString& text, const char* n, QWidget* eltern) {
-        auto* b = new QPushButton(text, eltern);
-        name(b, QString::fromUtf8(n));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto nurLesen = [&](const char* n, QWidget* eltern) {
-        auto* f = new QLineEdit(eltern);
-        name(f, QString::fromUtf8(n));
-        f->setReadOnly(true);
-        return f;
-    };
 
     Menueleiste = new QMenuBar(this);
     QMenu* mnuDatei = Menueleiste->addMenu(QStringLiteral("&Datei"));
@@ -121,7 +135,20 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     SSTab1 = new QTabWidget(this);
     name(SSTab1, QStringLiteral("SSTab1"));
 
-    // Tab 0: settings and backup.
+    SichernSeiteAufbauen();
+    WiederherstellenSeiteAufbauen();
+    FensterAnordnen(lbPfad);
+    HandlerVerbinden();
+    HilfetexteSetzen();
+
+    Form_Load();
+    SSTab1_Click();
+    connect(SSTab1, &QTabWidget::currentChanged, this, &frmDatensicherung::SSTab1_Click);
+}
+
+// Tab 0: settings and backup.
+void frmDatensicherung::SichernSeiteAufbauen()
+{
     auto* seite0 = new QWidget;
     seite0->setObjectName(QStringLiteral("Sichern"));
     SSTab1->addTab(seite0, QStringLiteral("Einstellungen + Datensicherung"));
@@ -157,8 +184,11 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
         l->setRowStretch(8, 1);
         l->setColumnStretch(2, 1);
     }
+}
 
-    // Tab 1: the backups.
+// Tab 1: the backups.
+void frmDatensicherung::WiederherstellenSeiteAufbauen()
+{
     auto* seite1 = new QWidget;
     seite1->setObjectName(QStringLiteral("Wiederherstellen"));
     SSTab1->addTab(seite1, QStringLiteral("Wiederherstellung von Daten"));
@@ -207,6 +237,11 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
         l->addLayout(unten, 4, 0, 1, 2);
         l->setRowStretch(1, 1);
     }
+}
+
+// The help line and the path on top, the tabs, the status line below.
+void frmDatensicherung::FensterAnordnen(QLabel* lbPfad)
+{
     txtDatum = new QLineEdit(this);
     name(txtDatum, QStringLiteral("txtDatum"));
     txtDatum->hide();
@@ -229,7 +264,10 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     layout->addWidget(SSTab1, 1);
     layout->addWidget(lblStatus);
     resize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 110, fontMetrics().lineSpacing() * 30);
+}
 
+void frmDatensicherung::HandlerVerbinden()
+{
     connect(mnuEnde, &QAction::triggered, this, &frmDatensicherung::close);
     connect(cmdAbbrechen, &QToolButton::clicked, this, &frmDatensicherung::close);
     connect(cmdAendernExcel, &QToolButton::clicked, this, &frmDatensicherung::cmdAendernExcel_Click);
@@ -250,7 +288,10 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
     connect(txtAnzDS, &QLineEdit::textChanged, this, [this] { AnzahlGeaendert = true; });
     txtExcelSicherung->installEventFilter(this);
     txtAnzDS->installEventFilter(this);
+}
 
+void frmDatensicherung::HilfetexteSetzen()
+{
     m_hilfe->Hilfe(cmdAendernExcel, QStringLiteral("Öffnet den Dialog zum Ändern des Pfades."));
     m_hilfe->Hilfe(cmdDBSicherung, QStringLiteral("Sichert die Datenbanken in einen neu zu erstellenden Ordner unterhalb "
                                                   "des oben gewählten Ordners für die Datensicherung."));
@@ -284,10 +325,6 @@ frmDatensicherung::frmDatensicherung(QWidget* parent) : QDialog(parent)
                    QStringLiteral("Zeigt den Pfad für die Datensicherung an. Sie können mit der Schaltfläche rehts "
                                   "einen anderen Pfad wählen, damit die Unterordner für die Rücksicherung angezeigt "
                                   "werden, falls sich die Datensicherungen nicht in dem Sicherungsordner befinden."));
-
-    Form_Load();
-    SSTab1_Click();
-    connect(SSTab1, &QTabWidget::currentChanged, this, &frmDatensicherung::SSTab1_Click);
 }
 
 void frmDatensicherung::Zeigen()

@@ -82,6 +82,11 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    void SichernSeiteAufbauen();
+    void WiederherstellenSeiteAufbauen();
+    void FensterAnordnen(QLabel* lbPfad);
+    void HandlerVerbinden();
+    void HilfetexteSetzen();
     void Form_Load();
     bool PfadSpeichernFragen();
     // Checks the typed root first and stores only a folder that works

@@ -296,7 +296,16 @@ QList<qint64> adressen(Database& d)
     return ids;
 }
 
-void belegungen(Database& d, const QList<qint64>& adressIds)
+// The first night of the club's block booking.
+QDate blockAnfang()
+{
+    return kMitte.addDays(33);
+}
+
+// The sample's stays: the pattern, the stay that the shift moves to today
+// first, the club's block booking and waiting positions, and the advance
+// payers.
+QList<Belegung> belegungsliste()
 {
     QList<Belegung> liste = belegungenAnlegen();
     // The stay that arrives on kMitte goes first: the shift moves it to today.
@@ -310,7 +319,7 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
 
     // A block booking of the club: three rooms for a weekend, and waiting
     // positions that are not yet firm.
-    const QDate blockVon = kMitte.addDays(33);
+    const QDate blockVon = blockAnfang();
     const QDate blockBis = blockVon.addDays(2);
     QList<Belegung> zusatz;
     for (int zimmer : {3, 5, 6})
@@ -337,6 +346,70 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
         if ((vorauszahler < 2 && unterwegs) || bald)
             b.gast = kErsterVorauszahler + vorauszahler++;
     }
+    return liste;
+}
+
+// The invoice of a stay (with its breakfast item when it has meals) and
+// its payments: paid in advance, open, in two parts or at once.
+void rechnungSchreiben(Database& d, const Belegung& b, qint64 id, qint64 gastId, int reNummer, bool vorausbezahlt)
+{
+    const double preisProNacht = kZimmer[b.zimmer - 1].preis;
+    const int naechte = int(b.von.daysTo(b.bis));
+    double brutto = preisProNacht * naechte;
+    const bool mitFruehstueck = b.art != Uebernachtung;
+    if (mitFruehstueck) {
+        const double fr = 9.5 * b.gaeste * naechte;
+        d.execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
+                                 "IDSteuerschlüssel, DatumPo, DatumPoBis, AbgerechnetPo, "
+                                 "IST_Belegung, AnzGästepo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {id, QStringLiteral("Frühstück"), double(b.gaeste * naechte), 9.5, 2, b.von,
+                   b.bis.addDays(-1), QStringLiteral("Ja"), QVariant(), b.gaeste});
+        const qint64 posten = d.lastInsertId();
+        d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, "
+                                 "IDPostenRe, IDBelegung) VALUES (?, ?, ?, ?)"),
+                  {reNummer, 2, posten, 0});
+        brutto += fr;
+    }
+    d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, "
+                             "IDPostenRe, IDBelegung) VALUES (?, ?, ?, ?)"),
+              {reNummer, 1, 0, id});
+    const double netto = db::money::round2(brutto / 1.07);
+    d.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, ReNummer_eigen, IDAdresseRe, "
+                             "DatumRe, BetragMWST, BetragBrutto, BetragNetto, Zahlart, "
+                             "IST_Rechnung, ReZaehler) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {reNummer, QStringLiteral("2026-%1").arg(reNummer, 4, 10, QLatin1Char('0')),
+               gastId, vorausbezahlt ? b.von.addDays(-14) : b.bis, db::money::round2(brutto - netto), brutto, netto,
+               QStringLiteral("Bar"), QStringLiteral("R"), reNummer});
+    if (vorausbezahlt) {
+        d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                 "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {reNummer, id, b.von.addDays(-10), brutto, QStringLiteral("Überweisung"),
+                   QStringLiteral("Gesamtzahlung")});
+        return;
+    }
+    if (reNummer % 5 == 0)
+        return;  // still open
+    if (reNummer % 4 == 0) {
+        d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                 "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {reNummer, id, b.von.addDays(-14), db::money::round2(brutto * 0.2),
+                   QStringLiteral("Überweisung"), QStringLiteral("Anzahlung")});
+        d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                 "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {reNummer, id, b.bis, brutto - db::money::round2(brutto * 0.2),
+                   QStringLiteral("Bar"), QStringLiteral("Restzahlung")});
+    } else {
+        d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
+                                 "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
+                  {reNummer, id, b.bis, brutto, QStringLiteral("Bar"),
+                   QStringLiteral("Gesamtzahlung")});
+    }
+}
+
+void belegungen(Database& d, const QList<qint64>& adressIds)
+{
+    const QList<Belegung> liste = belegungsliste();
+    const QDate blockVon = blockAnfang();
 
     int nummer = 0;
     int reNummer = 0;
@@ -372,55 +445,7 @@ void belegungen(Database& d, const QList<qint64>& adressIds)
         if ((!vorbei && !vorausbezahlt) || b.warteposition || b.art == Angebot)
             continue;
         ++reNummer;
-        double brutto = preisProNacht * naechte;
-        const bool mitFruehstueck = b.art != Uebernachtung;
-        if (mitFruehstueck) {
-            const double fr = 9.5 * b.gaeste * naechte;
-            d.execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, ArtikelPo, MengePo, PreisPo, "
-                                     "IDSteuerschlüssel, DatumPo, DatumPoBis, AbgerechnetPo, "
-                                     "IST_Belegung, AnzGästepo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {id, QStringLiteral("Frühstück"), double(b.gaeste * naechte), 9.5, 2, b.von,
-                       b.bis.addDays(-1), QStringLiteral("Ja"), QVariant(), b.gaeste});
-            const qint64 posten = d.lastInsertId();
-            d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, "
-                                     "IDPostenRe, IDBelegung) VALUES (?, ?, ?, ?)"),
-                      {reNummer, 2, posten, 0});
-            brutto += fr;
-        }
-        d.execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, Reihenfolge, "
-                                 "IDPostenRe, IDBelegung) VALUES (?, ?, ?, ?)"),
-                  {reNummer, 1, 0, id});
-        const double netto = db::money::round2(brutto / 1.07);
-        d.execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, ReNummer_eigen, IDAdresseRe, "
-                                 "DatumRe, BetragMWST, BetragBrutto, BetragNetto, Zahlart, "
-                                 "IST_Rechnung, ReZaehler) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {reNummer, QStringLiteral("2026-%1").arg(reNummer, 4, 10, QLatin1Char('0')),
-                   gastId, vorausbezahlt ? b.von.addDays(-14) : b.bis, db::money::round2(brutto - netto), brutto, netto,
-                   QStringLiteral("Bar"), QStringLiteral("R"), reNummer});
-        if (vorausbezahlt) {
-            d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
-                                     "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {reNummer, id, b.von.addDays(-10), brutto, QStringLiteral("Überweisung"),
-                       QStringLiteral("Gesamtzahlung")});
-            continue;
-        }
-        if (reNummer % 5 == 0)
-            continue;  // still open
-        if (reNummer % 4 == 0) {
-            d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
-                                     "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {reNummer, id, b.von.addDays(-14), db::money::round2(brutto * 0.2),
-                       QStringLiteral("Überweisung"), QStringLiteral("Anzahlung")});
-            d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
-                                     "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {reNummer, id, b.bis, brutto - db::money::round2(brutto * 0.2),
-                       QStringLiteral("Bar"), QStringLiteral("Restzahlung")});
-        } else {
-            d.execute(QStringLiteral("INSERT INTO tbZahlung (IdRechnung, IdBelegung, ZahlDatum, Betrag, "
-                                     "Zahlart, WasBezahlt) VALUES (?, ?, ?, ?, ?, ?)"),
-                      {reNummer, id, b.bis, brutto, QStringLiteral("Bar"),
-                       QStringLiteral("Gesamtzahlung")});
-        }
+        rechnungSchreiben(d, b, id, gastId, reNummer, vorausbezahlt);
     }
 }
 

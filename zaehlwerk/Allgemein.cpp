@@ -1,3 +1,5 @@
+// The general statistics: the rows of the period read, counted per room or
+// booking kind, and written for the merge document.
 #include "zaehlwerk/Allgemein.h"
 
 #include "platform/ProgramFolder.h"
@@ -34,6 +36,92 @@ struct Zaehlzeile {
     qint64 gaeste = 0;
     QDate von, bis;
 };
+
+// Every counted row of the period, read once and grouped by room (or
+// booking kind); the five date conditions with bound dates.
+QHash<int, QList<Zaehlzeile>> ZaehlzeilenLesen(db::Database& d, const QDate& S, const QDate& E, bool zimmer)
+{
+    // The filter column is the room or the booking kind.
+    const QString spalte = zimmer ? QStringLiteral("b.Zimmernummer") : QStringLiteral("b.Belegungsart");
+    auto bedingung = [](const char* a, const char* b) {
+        return QStringLiteral("(%1 = ? OR (%1 > ? AND %1 <= ?) OR (%1 <= ? AND %2 >= ?) OR %2 = ? "
+                              "OR (%2 >= ? AND %2 < ?))")
+            .arg(QLatin1String(a), QLatin1String(b));
+    };
+    const db::Params daten{S, S, E, S, E, E, S, E};
+    QHash<int, QList<Zaehlzeile>> gruppen;
+    auto lesen = [&](int teil) {
+        return [&, teil](const db::Row& r) {
+            Zaehlzeile z;
+            z.teil = teil;
+            z.id = r.integer(0);
+            z.gruppe = int(r.integer(1));
+            z.preisNull = r.isNull(2);
+            z.preis = r.real(2);
+            z.ppnNull = r.isNull(3);
+            z.ppn = r.real(3);
+            z.gaesteNull = r.isNull(4);
+            z.gaeste = r.integer(4);
+            z.von = r.date(5);
+            z.bis = r.date(6);
+            if (z.von.isValid() && z.bis.isValid())
+                gruppen[z.gruppe].append(z);
+        };
+    };
+    d.forEachRow(QStringLiteral("SELECT DISTINCT b.ID, %1, b.Preis, b.PreisProNacht, b.AnzahlGäste, b.Von, b.Bis "
+                                "FROM tblBelegung b WHERE COALESCE(b.Gelöscht, 0) = 0 "
+                                "AND (b.IST_Geteilt IS NULL OR b.IST_Geteilt <> 'Y') AND %2")
+                     .arg(spalte, bedingung("b.Von", "b.Bis")),
+                 daten, lesen(0));
+    d.forEachRow(QStringLiteral("SELECT DISTINCT p.IDRePosten, %1, p.MengePo * p.PreisPo, p.PreisPo, p.AnzGästepo, "
+                                "p.DatumPo, p.DatumPoBis FROM tbRePosten p INNER JOIN tblBelegung b "
+                                "ON p.IDBelegung = b.ID WHERE p.IST_Belegung = 'Y' AND %2")
+                     .arg(spalte, bedingung("p.DatumPo", "p.DatumPoBis")),
+                 daten, lesen(1));
+    return gruppen;
+}
+
+// What one room's (or booking kind's) rows give within the period.
+struct Gruppensumme {
+    qint64 belegt = 0;
+    qint64 personen = 0;
+    double umsatz = 0;
+};
+
+Gruppensumme GruppeZaehlen(QList<Zaehlzeile> zeilen, const QDate& S, const QDate& E)
+{
+    std::stable_sort(zeilen.begin(), zeilen.end(), [](const Zaehlzeile& a, const Zaehlzeile& b) {
+        if (a.von != b.von)
+            return a.von < b.von;
+        if (a.teil != b.teil)
+            return a.teil < b.teil;
+        return a.id < b.id;
+    });
+    Gruppensumme g;
+    int vorherTeil = -1;
+    qint64 vorherId = 0;
+    for (const Zaehlzeile& z : zeilen) {
+        const QDate anfang = z.von > S ? z.von : S;
+        qint64 n = z.bis > E ? anfang.daysTo(E) : (z.bis == S ? 0 : anfang.daysTo(z.bis));
+        if (n < 0)
+            n = 0;   // a stay whose departure lies before its arrival
+        // A reservation and a share may carry the same number: the part
+        // tells them apart.
+        if (z.teil != vorherTeil || z.id != vorherId) {
+            g.belegt += n;
+            vorherTeil = z.teil;
+            vorherId = z.id;
+        }
+        g.personen += n * (z.gaesteNull ? 1 : z.gaeste);
+        double p = 0;
+        if (!z.ppnNull && z.ppn != 0 && !db::money::equal(z.ppn, z.preis))
+            p = z.ppn;
+        else if (!z.preisNull && z.preis != 0)
+            p = n != 0 ? z.preis / double(z.von.daysTo(z.bis)) : 0;
+        g.umsatz += double(n) * p;
+    }
+    return g;
+}
 
 } // namespace
 
@@ -95,81 +183,15 @@ QList<ZeilenWert> DatenZuordnen(db::Database& d, const QDate& S, const QDate& E,
     while (texte.size() < L)
         texte.append(ZeilenText());
 
-    // Every counted row of the period, read once; the five date conditions
-    // with bound dates. The filter column is the room or the booking kind.
-    const QString spalte = zimmer ? QStringLiteral("b.Zimmernummer") : QStringLiteral("b.Belegungsart");
-    auto bedingung = [](const char* a, const char* b) {
-        return QStringLiteral("(%1 = ? OR (%1 > ? AND %1 <= ?) OR (%1 <= ? AND %2 >= ?) OR %2 = ? "
-                              "OR (%2 >= ? AND %2 < ?))")
-            .arg(QLatin1String(a), QLatin1String(b));
-    };
-    const db::Params daten{S, S, E, S, E, E, S, E};
-    QHash<int, QList<Zaehlzeile>> gruppen;
-    auto lesen = [&](int teil) {
-        return [&, teil](const db::Row& r) {
-            Zaehlzeile z;
-            z.teil = teil;
-            z.id = r.integer(0);
-            z.gruppe = int(r.integer(1));
-            z.preisNull = r.isNull(2);
-            z.preis = r.real(2);
-            z.ppnNull = r.isNull(3);
-            z.ppn = r.real(3);
-            z.gaesteNull = r.isNull(4);
-            z.gaeste = r.integer(4);
-            z.von = r.date(5);
-            z.bis = r.date(6);
-            if (z.von.isValid() && z.bis.isValid())
-                gruppen[z.gruppe].append(z);
-        };
-    };
-    d.forEachRow(QStringLiteral("SELECT DISTINCT b.ID, %1, b.Preis, b.PreisProNacht, b.AnzahlGäste, b.Von, b.Bis "
-                                "FROM tblBelegung b WHERE COALESCE(b.Gelöscht, 0) = 0 "
-                                "AND (b.IST_Geteilt IS NULL OR b.IST_Geteilt <> 'Y') AND %2")
-                     .arg(spalte, bedingung("b.Von", "b.Bis")),
-                 daten, lesen(0));
-    d.forEachRow(QStringLiteral("SELECT DISTINCT p.IDRePosten, %1, p.MengePo * p.PreisPo, p.PreisPo, p.AnzGästepo, "
-                                "p.DatumPo, p.DatumPoBis FROM tbRePosten p INNER JOIN tblBelegung b "
-                                "ON p.IDBelegung = b.ID WHERE p.IST_Belegung = 'Y' AND %2")
-                     .arg(spalte, bedingung("p.DatumPo", "p.DatumPoBis")),
-                 daten, lesen(1));
+    const QHash<int, QList<Zaehlzeile>> gruppen = ZaehlzeilenLesen(d, S, E, zimmer);
 
     const qint64 tage = S.daysTo(E);
     qint64 summeTage = 0, summeBelegt = 0, summePersonen = 0;
     double summeUmsatz = 0;
     for (int i = 1; i <= L - 1; ++i) {
-        QList<Zaehlzeile> zeilen = gruppen.value(i);
-        std::stable_sort(zeilen.begin(), zeilen.end(), [](const Zaehlzeile& a, const Zaehlzeile& b) {
-            if (a.von != b.von)
-                return a.von < b.von;
-            if (a.teil != b.teil)
-                return a.teil < b.teil;
-            return a.id < b.id;
-        });
-        qint64 belegt = 0, personen = 0;
-        double umsatz = 0;
-        int vorherTeil = -1;
-        qint64 vorherId = 0;
-        for (const Zaehlzeile& z : zeilen) {
-            const QDate anfang = z.von > S ? z.von : S;
-            qint64 n = z.bis > E ? anfang.daysTo(E) : (z.bis == S ? 0 : anfang.daysTo(z.bis));
-            if (n < 0)
-                n = 0;   // a stay whose departure lies before its arrival
-            // A reservation and a share may carry the same number: the part
-            // tells them apart.
-            if (z.teil != vorherTeil || z.id != vorherId) {
-                belegt += n;
-                vorherTeil = z.teil;
-                vorherId = z.id;
-            }
-            personen += n * (z.gaesteNull ? 1 : z.gaeste);
-            double p = 0;
-            if (!z.ppnNull && z.ppn != 0 && !db::money::equal(z.ppn, z.preis))
-                p = z.ppn;
-            else if (!z.preisNull && z.preis != 0)
-                p = n != 0 ? z.preis / double(z.von.daysTo(z.bis)) : 0;
-            umsatz += double(n) * p;
-        }
+        const Gruppensumme summe = GruppeZaehlen(gruppen.value(i), S, E);
+        const qint64 belegt = summe.belegt, personen = summe.personen;
+        const double umsatz = summe.umsatz;
         ZeilenWert& w = werte[i - 1];
         w.GesamtTage = tage;
         w.BelegteTage = belegt;
