@@ -45,6 +45,10 @@ QFont schrift(Schrift s)
     return windowsFont(QStringLiteral("Small Fonts"), 6);
 }
 
+// A left-aligned caption starts one pixel into its box and keeps one pixel
+// free at the right end.
+int textraum(const QRect& px) { return px.width() - 2; }
+
 Qt::MouseButtons gedrueckte(Qt::MouseButtons b) { return b & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton); }
 
 int tasten(Qt::MouseButtons b)
@@ -367,7 +371,9 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     QFont aktuelleSchrift;
     bool schriftGesetzt = false;
     Schrift gesetzt = Schrift::Normal;
-    auto textZeichnen = [&](const Beschriftung& b) {
+    // Kappen: a caption wider than its box ends in "…" and paints nothing
+    // outside the box (a room name longer than the room column may get).
+    auto textZeichnen = [&](const Beschriftung& b, bool kappen = false) {
         if (!b.Geladen || !b.Visible)
             return;
         const QRect px = pixelBei(s, b.Left, b.Top, b.Width, b.Height);
@@ -399,19 +405,34 @@ void PlanRaster::paintEvent(QPaintEvent* event)
         // room names at every paint.
         if (m_texte.size() > 4000)
             m_texte.clear();  // captions that come and go (the floating label)
-        QStaticText& text = m_texte[qMakePair(int(b.Font), b.Caption)];
-        if (text.text().isEmpty()) {
-            text.setText(b.Caption);
-            text.setTextFormat(Qt::PlainText);
-            text.prepare(QTransform(), aktuelleSchrift);
+        auto vorbereitet = [&](const QString& caption) -> QStaticText& {
+            QStaticText& text = m_texte[qMakePair(int(b.Font), caption)];
+            if (text.text().isEmpty()) {
+                text.setText(caption);
+                text.setTextFormat(Qt::PlainText);
+                text.prepare(QTransform(), aktuelleSchrift);
+            }
+            return text;
+        };
+        const QStaticText* text = &vorbereitet(b.Caption);
+        const bool zuBreit = kappen && text->size().width() > textraum(px);
+        if (zuBreit) {
+            const QString kurz = QFontMetrics(aktuelleSchrift).elidedText(b.Caption, Qt::ElideRight, textraum(px));
+            if (kurz.isEmpty())
+                return;
+            text = &vorbereitet(kurz);
+            p.save();
+            p.setClipRect(px, Qt::IntersectClip);
         }
         QPointF ort(px.left() + 1, px.top());
         if (b.Zentriert || b.Textfeld) {
-            const QSizeF groesse = text.size();
+            const QSizeF groesse = text->size();
             ort = QPointF(px.left() + (px.width() - groesse.width()) / 2,
                           px.top() + (px.height() - groesse.height()) / 2);
         }
-        p.drawStaticText(ort, text);
+        p.drawStaticText(ort, *text);
+        if (zuBreit)
+            p.restore();
     };
 
     // Month markers and day lines lie under the cells; the day lines show in
@@ -437,7 +458,7 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     for (const Beschriftung& b : lblMonday)
         textZeichnen(b);
     for (const Beschriftung& b : lblZimmerNr)
-        textZeichnen(b);
+        textZeichnen(b, true);
     for (const Beschriftung& b : txtSpalte1)
         textZeichnen(b);
     for (const Beschriftung& b : txtSpalte2)
@@ -614,7 +635,11 @@ bool PlanRaster::event(QEvent* event)
         QString text;
         const int r = ZimmerLabelUnter(t);
         if (r >= 1) {
-            text = lblZimmerNr[std::size_t(r)].ToolTipText;
+            // A name cut short in its box shows whole above the room's note.
+            const Beschriftung& b = lblZimmerNr[std::size_t(r)];
+            text = b.ToolTipText;
+            if (QFontMetrics(schrift(b.Font)).horizontalAdvance(b.Caption) > textraum(pixel(b.Left, b.Top, b.Width, b.Height)))
+                text = text.isEmpty() ? b.Caption : b.Caption + QLatin1Char('\n') + text;
         } else {
             for (const auto* set : {&txtSpalte1, &txtSpalte2})
                 for (const Beschriftung& b : *set)

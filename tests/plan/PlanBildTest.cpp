@@ -4,14 +4,18 @@
 #include "PlanFixture.h"
 
 #include "platform/Colour.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QPixmap>
 #include <iterator>
 
@@ -299,4 +303,61 @@ TEST(PlanBild, LinienZeigenDiePixelEinerLinie)
     QImage ist(r.size(), QImage::Format_RGB32);
     r.render(&ist);
     EXPECT_TRUE(ist == soll);
+}
+
+// A room name longer than the widest room column ends in "…" inside its
+// label: no pixel of it lands on the cells or on another row, and the
+// tooltip shows it whole above the room's note. A short name is painted
+// and shown as before.
+TEST(PlanBild, LangerZimmernameBleibtInSeinemFeld)
+{
+    const QString lang = QStringLiteral("Ferienwohnung Seeblick mit Bergpanorama, Dachterrasse und Sauna im Haus "
+                                        "Sonnenhang");
+    ProgrammFuellen(4, 14, 4, 320);
+    Programmzustand& P = Prog();
+    P.ZimmerListe[1].NeueNummer = lang;
+    P.ZimmerListe[1].Bemerkungen = QStringLiteral("Balkon");
+    PlanAufbau a;
+    a.Bauen(0);
+    PlanRaster& r = *a.raster;
+    r.resize(r.pixel(0, 0, r.Line1.X2 + 400, r.lblZimmerNr[5].Top + 800).size());
+    const plan::Beschriftung& label = r.lblZimmerNr[2];
+    const QRect feld = r.pixel(label.Left, label.Top, label.Width, label.Height);
+    // Room names are painted in the plan's bold font.
+    const QFontMetrics fett(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    ASSERT_GT(fett.horizontalAdvance(lang), 3 * feld.width());
+
+    auto bild = [&](const QString& name) {
+        r.lblZimmerNr[2].Caption = name;
+        QImage b(r.size(), QImage::Format_RGB32);
+        r.render(&b);
+        return b;
+    };
+    const QImage ohne = bild(QString());
+    const QImage mit = bild(lang);
+    QRect gemalt;
+    for (int y = 0; y < ohne.height(); ++y)
+        for (int x = 0; x < ohne.width(); ++x)
+            if (ohne.pixel(x, y) != mit.pixel(x, y))
+                gemalt |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(gemalt.isEmpty());
+    EXPECT_TRUE(feld.contains(gemalt)) << "Feld " << feld.x() << "," << feld.y() << " " << feld.width() << "x"
+                                       << feld.height() << ", gemalt bis x " << gemalt.right();
+    // The shortened name fills the label to its last few pixels.
+    EXPECT_GT(gemalt.right(), feld.right() - fett.horizontalAdvance(QStringLiteral("…")) - 8);
+
+    auto tipp = [&](int zeile) {
+        const plan::Beschriftung& b = r.lblZimmerNr[std::size_t(zeile)];
+        const QPoint ort = r.pixel(b.Left, b.Top, b.Width, b.Height).center();
+        QHelpEvent e(QEvent::ToolTip, ort, r.mapToGlobal(ort));
+        QApplication::sendEvent(&r, &e);
+        return QToolTip::text();
+    };
+    r.show();
+    EXPECT_EQ(tipp(2), lang + QStringLiteral("\nBalkon"));
+    r.lblZimmerNr[2].ToolTipText.clear();
+    EXPECT_EQ(tipp(2), lang);
+    r.lblZimmerNr[1].ToolTipText = QStringLiteral("Dusche");
+    EXPECT_EQ(tipp(1), QStringLiteral("Dusche"));
+    QToolTip::hideText();
 }
