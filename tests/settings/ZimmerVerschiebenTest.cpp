@@ -247,16 +247,22 @@ TEST(KindprozessZimmerverschiebung, Verschieben)
         GTEST_SKIP() << "nur als zweiter Prozess";
     auto d = db::Workspace::instance().openLinkDatabase(QString::fromUtf8(lokal), databasePassword());
     test::GemeinsamerStart();
+    auto warten = [&d](const char* satz) {
+        QDeadlineTimer frist(120000);
+        while (!d->scalar(QStringLiteral("SELECT 1 FROM tblParameter WHERE Satz = ?"), {QString::fromLatin1(satz)})
+                    .isValid()
+               && !frist.hasExpired())
+            QThread::msleep(1);
+    };
     int zuege = 0;
     for (; zuege < 50; ++zuege) {
-        // Half way, wait until the other workstation has read the plan once,
-        // so that its reads meet the moves however the two are scheduled.
-        if (zuege == 25) {
-            QDeadlineTimer frist(120000);
-            while (!d->scalar(QStringLiteral("SELECT 1 FROM tblParameter WHERE Satz = 'EinmalGelesen'")).isValid()
-                   && !frist.hasExpired())
-                QThread::msleep(1);
-        }
+        // Wait until the other workstation has read the plan once before the
+        // second half, and a second time within it, so that its reads meet
+        // the moves however the two processes are scheduled.
+        if (zuege == 25)
+            warten("EinmalGelesen");
+        if (zuege == 37)
+            warten("ZweimalGelesen");
         const int von = 1 + zuege % 5;
         ZimmerVerschiebenSchreiben(*d, von, 1 + (von + 1) % 5, 5);
     }
@@ -286,6 +292,8 @@ TEST_F(Verschiebetest, ZweiterArbeitsplatzSiehtNieEinenHalbenZug)
         fehler.hilfAnders += p.hilfAnders;
         if (gelesen == 1)
             lokal->execute(QStringLiteral("INSERT INTO tblParameter (Satz) VALUES ('EinmalGelesen')"));
+        else if (gelesen == 2)
+            lokal->execute(QStringLiteral("INSERT INTO tblParameter (Satz) VALUES ('ZweimalGelesen')"));
     } while (!fertig() && gelesen < 1000000);
     const QString aus = test::Ausgabe(*kinder.front());
     EXPECT_EQ(test::Wert(aus, QStringLiteral("zuege")), "50");
