@@ -100,20 +100,9 @@ sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs,
 
 sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
 {
-    const QByteArray key = derivedKey(path, password);
-    if (!key.isEmpty()) {
-        try {
-            sqlite3* h = openKeyedSource(path, key, waitMs, readOnly);
-            derivedKeyAccepted();
-            return h;
-        } catch (const DbError& e) {
-            if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
-                throw;
-        }
-    }
-    sqlite3* h = openKeyedSource(path, password, waitMs, readOnly);
-    if (!key.isEmpty())
-        derivedKeyDisagrees();
+    sqlite3* h = nullptr;
+    openWithDerivedKey(path, password,
+                       [&](const QByteArray& key) { h = openKeyedSource(path, key, waitMs, readOnly); });
     return h;
 }
 
