@@ -51,9 +51,10 @@ struct BackupCopy {
 // goes over the file once more, writing only what changed; when saves come
 // through three such passes, the last one compares the whole file with the
 // copy in one hold of the file's shared lock (saves then wait for as long as
-// that comparison takes: reading the file once, some 50 ms per 200 MB from the
-// page cache; never for the writing or the check of the copy). The check and
-// the checksum of the copy run side by side on threads of their own.
+// that comparison takes: reading the file once, for 200 MB from the page cache
+// some 40 ms on an idle machine and up to 200 ms on a busy one; never for the
+// writing or the check of the copy). The check and the checksum of the copy
+// run side by side on threads of their own.
 // Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
 //   ObjectExists              target exists already (it is left alone)
