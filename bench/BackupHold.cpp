@@ -1,5 +1,6 @@
-// A backup while another workstation saves, on each set: the longest wait of
-// the second workstation's saves during one backup, the backup's own wall
+// A backup while another workstation saves, on each set: the longest lock
+// wait and the longest whole time of the second workstation's saves during
+// one backup (and the whole time without one), the backup's own wall
 // time (copies, their checks, the list of the set), and beside it SQLite's
 // bare online backup of the same three files.
 #include "bench/Bench.h"
@@ -16,8 +17,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -86,22 +88,33 @@ QList<Figure> backupFigures(const QString& set)
     Sicherungsdienste().Archivar = [] { return QString(); };
     const qint64 id = oneStay(set);
 
-    Figure held{QStringLiteral("save held by a backup: longest wait of a second workstation's save (one save "
-                               "every %1 ms) during one backup")
+    Figure held{QStringLiteral("save held by a backup: longest lock wait of a second workstation's save (one "
+                               "save every %1 ms) during one backup")
                     .arg(kPauseMs),
                 {}};
+    Figure during{QStringLiteral("save during a backup: longest whole time of the same saves (lock wait, writing "
+                                 "and syncing) during one backup"),
+                  {}};
     Figure wall{QStringLiteral("backup: copies of the three files, their checks and the list of the set"), {}};
     Figure online{QStringLiteral("online backup: SQLite's bare online backup of the same three files"), {}};
-    Figure alone{QStringLiteral("save without a backup: longest wait of the same saves for as long as a backup "
-                                "took"),
+    Figure alone{QStringLiteral("save without a backup: longest whole time of the same saves for as long as a "
+                                "backup took"),
                  {}};
     int saves = 0;
+    // The longest lock wait and the longest whole time of a save, ms.
+    struct Longest {
+        double wait = 0;
+        double whole = 0;
+    };
     // The second workstation saves while work() runs; returns the longest
-    // wait of its saves, ms.
+    // lock wait and the longest whole time of its saves. The whole time
+    // also holds the writing and syncing of the save, which on a busy
+    // machine varies far more than any wait for the backup; the lock wait is
+    // what the backup itself costs the save.
     const auto whileSaving = [&](const std::function<void()>& work) {
         std::atomic<bool> backingUp{true};
         std::atomic<bool> ready{false};
-        double longest = 0;
+        Longest longest;
         int count = 0;
         std::thread second([&] {
             QProcess p;
@@ -109,24 +122,27 @@ QList<Figure> backupFigures(const QString& set)
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("workstation"), set});
             if (!p.waitForStarted(10000))
                 return;
-            const auto save = [&] {
+            // The save's whole time and its lock wait (the answer "ok <us>"), ms.
+            const auto save = [&]() -> std::optional<Longest> {
                 QElapsedTimer t;
                 t.start();
                 p.write(QByteArray::number(id) + '\n');
                 while (!p.canReadLine())
                     if (!p.waitForReadyRead(60000))
-                        return -1.0;
-                p.readLine();
-                return double(t.nsecsElapsed()) / 1e6;
+                        return std::nullopt;
+                const QByteArray answer = p.readLine().trimmed();
+                const double whole = double(t.nsecsElapsed()) / 1e6;
+                return Longest{answer.mid(3).toDouble() / 1e3, whole};
             };
             save();  // opened and keyed; the stay back below
             save();
             ready = true;
             while (backingUp) {
-                const double ms = save();
-                if (ms < 0)
+                const std::optional<Longest> ms = save();
+                if (!ms)
                     break;
-                longest = std::max(longest, ms);
+                longest.wait = std::max(longest.wait, ms->wait);
+                longest.whole = std::max(longest.whole, ms->whole);
                 ++count;
                 std::this_thread::sleep_for(std::chrono::milliseconds(kPauseMs));
             }
@@ -147,17 +163,19 @@ QList<Figure> backupFigures(const QString& set)
     for (int run = 0; run < kRuns; ++run) {
         QString folder;
         double ms = 0;
-        held.ms << whileSaving([&] {
+        const Longest saving = whileSaving([&] {
             QElapsedTimer t;
             t.start();
             folder = DatenSichern(QStringLiteral("Datenbank"), true);
             ms = double(t.nsecsElapsed()) / 1e6;
         });
+        held.ms << saving.wait;
+        during.ms << saving.whole;
         if (folder.isEmpty() || !folder.endsWith(u'/'))
             throw std::runtime_error("the backup failed");
         wall.ms << ms;
         QDir(folder).removeRecursively();
-        alone.ms << whileSaving([&] { std::this_thread::sleep_for(std::chrono::milliseconds(qint64(ms))); });
+        alone.ms << whileSaving([&] { std::this_thread::sleep_for(std::chrono::milliseconds(qint64(ms))); }).whole;
 
         const QString bare = root.path() + QStringLiteral("/online");
         QDir().mkpath(bare);
@@ -177,7 +195,7 @@ QList<Figure> backupFigures(const QString& set)
         qunsetenv("KALVORA_HOME");
     else
         qputenv("KALVORA_HOME", oldHome);
-    return {held, alone, wall, online};
+    return {held, during, alone, wall, online};
 }
 
 const int registriert = registerFigures("backup", &backupFigures, true);

@@ -5,16 +5,55 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace kv::bench {
+
+namespace {
+
+// The time this workstation's saves spent waiting for a lock another
+// workstation held, in nanoseconds.
+qint64 g_lockWaitNs = 0;
+
+// The engine's own busy timeout, step for step (the same delays, the same
+// limit), with the time it waits added up.
+int measuredBusyWait(void*, int count)
+{
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
+    constexpr int kTimeoutMs = 10000;
+    int waited = 0;
+    for (int i = 0; i < std::min(count, kSteps); ++i)
+        waited += kDelays[i];
+    if (count >= kSteps)
+        waited += (count - kSteps) * kDelays[kSteps - 1];
+    int delay = kDelays[std::min(count, kSteps - 1)];
+    if (waited + delay > kTimeoutMs)
+        delay = kTimeoutMs - waited;
+    if (delay <= 0)
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_sleep(delay);
+    g_lockWaitNs += t.nsecsElapsed();
+    return 1;
+}
+
+} // namespace
 
 int workstation(const QString& dir)
 {
     using namespace kv::db;
     DatabasePtr central =
         Workspace::instance().openDatabase(QDir(dir).filePath(QStringLiteral("Zentral.mdb")), databasePassword());
+    // Each answer tells how long the save waited for another workstation's
+    // lock, in microseconds ("ok 1234").
+    sqlite3_busy_handler(central->handle(), &measuredBusyWait, nullptr);
     char line[64];
     bool longer = true;
     while (std::fgets(line, sizeof line, stdin)) {
@@ -23,12 +62,13 @@ int workstation(const QString& dir)
             break;
         // The stay one night longer, the next time one night shorter again:
         // the file holds the same data after an even number of commits.
+        g_lockWaitNs = 0;
         Transaction t(*central);
         central->execute(QStringLiteral("UPDATE tblBelegung SET Bis = date(Bis, ?) WHERE ID = ?"),
                          {longer ? QStringLiteral("+1 day") : QStringLiteral("-1 day"), id});
         t.commit();
         longer = !longer;
-        std::fputs("ok\n", stdout);
+        std::printf("ok %lld\n", static_cast<long long>(g_lockWaitNs / 1000));
         std::fflush(stdout);
     }
     return 0;

@@ -168,6 +168,10 @@ void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const Q
             schritt(QStringLiteral("Kopie ") + d.name);
             DoEvents();
         };
+        optionen.checking = [&d] {
+            schritt(QStringLiteral("Prüfung ") + d.name);
+            DoEvents();
+        };
         try {
             const db::BackupCopy kopie = db::backupDatabase(d.quelle, ordner + d.name, kennwort, optionen);
             satz.files << db::BackupSetFile{d.name, kopie.size, kopie.sha256};

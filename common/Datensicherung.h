@@ -22,10 +22,11 @@ struct Sicherungsumgebung {
     int WartezeitMs = 10000;
     // Pages of a database file copied per step; between steps the window
     // keeps painting.
-    int SeitenProSchritt = 4096;
+    int SeitenProSchritt = 1024;
     // Told each step of a database or document backup ("Ordner angelegt",
-    // "Kopie <Datei>" between the pages of a copy, "Kopiert <Datei>",
-    // "Umbenennen", "Fertig"). For tests that stop a backup at a given step.
+    // "Kopie <Datei>" between the pages of a copy, "Prüfung <Datei>" while
+    // the copy is checked, "Kopiert <Datei>", "Umbenennen", "Fertig"). For
+    // tests that stop a backup at a given step.
     std::function<void(const QString&)> Schritt;
     // Path of the update program that a database restore starts and waits
     // for, or empty when it is missing. Unset: Tabwandel beside the running

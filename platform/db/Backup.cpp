@@ -16,8 +16,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -100,20 +108,9 @@ sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs,
 
 sqlite3* openSource(const QString& path, const QByteArray& password, int waitMs, bool readOnly)
 {
-    const QByteArray key = derivedKey(path, password);
-    if (!key.isEmpty()) {
-        try {
-            sqlite3* h = openKeyedSource(path, key, waitMs, readOnly);
-            derivedKeyAccepted();
-            return h;
-        } catch (const DbError& e) {
-            if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
-                throw;
-        }
-    }
-    sqlite3* h = openKeyedSource(path, password, waitMs, readOnly);
-    if (!key.isEmpty())
-        derivedKeyDisagrees();
+    sqlite3* h = nullptr;
+    openWithDerivedKey(path, password,
+                       [&](const QByteArray& key) { h = openKeyedSource(path, key, waitMs, readOnly); });
     return h;
 }
 
@@ -160,6 +157,9 @@ void writeAll(int fd, const char* data, qint64 size, qint64 offset, const QStrin
 // saving, before its last pass compares the file in one hold.
 constexpr int kPasses = 3;
 
+// The largest page cache of a check, KiB.
+constexpr qint64 kCheckCacheMaxKiB = 512 * 1024;
+
 // A read transaction on the source: the engine's shared lock, which a save of
 // another workstation waits for (with its busy timeout) when it commits.
 void beginRead(sqlite3* from)
@@ -201,25 +201,153 @@ qint64 readTarget(int fd, char* buffer, qint64 n, qint64 offset, const QString& 
     return got;
 }
 
-// The copy made whole: cut to the source's size, its checksum read back.
-BackupCopy finishCopy(int fd, qint64 size, const QString& target, QByteArray& buffer)
+// The final comparison reads the source in parts of at most this size (and
+// at most a step), into one of kCompareBuffers buffers; threads beside it
+// compare each part with the copy while the next ones are read.
+constexpr qint64 kComparePart = 1 << 20;
+constexpr int kCompareBuffers = 64;
+
+// Compares the whole source with the copy in one read transaction and
+// returns the parts that differ, at their offset. The transaction holds
+// the reading of the source, on this thread (the engine's file handle is
+// never shared between threads), and no more: up to two threads beside it
+// read the copy's parts and compare them; when they lag behind by all
+// buffers, this thread compares the oldest part itself instead of waiting
+// for them. The comparisons left when the source is read run after the
+// transaction.
+QList<std::pair<qint64, QByteArray>> differences(sqlite3* from, sqlite3_file* file, qint64 step, int fd,
+                                                 const QString& target, qint64& size)
 {
-    if (::ftruncate(fd, off_t(size)) != 0)
-        throw targetError(errno, target, false);
-    Sha256 sum;
-    for (qint64 offset = 0; offset < size;) {
-        const qint64 n = readTarget(fd, buffer.data(), std::min<qint64>(buffer.size(), size - offset), offset, target);
-        if (n <= 0)
-            throw targetError(EIO, target, false);
-        sum.add(buffer.constData(), n);
-        offset += n;
+    const qint64 partSize = std::min(kComparePart, step);
+    struct Part {
+        QByteArray bytes;
+        qint64 offset = 0;
+        qint64 n = 0;
+    };
+    std::vector<Part> parts(kCompareBuffers);
+    std::vector<int> empty;
+    for (int i = 0; i < kCompareBuffers; ++i) {
+        // Filled now: the memory is the process's before the hold, not
+        // fetched from the system page by page while the source is read.
+        parts[size_t(i)].bytes = QByteArray(partSize, '\0');
+        empty.push_back(i);
     }
-    return BackupCopy{size, sum.result()};
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<int> filled;
+    bool allRead = false;
+    std::exception_ptr error;
+    QList<std::pair<qint64, QByteArray>> changed;
+    // Compares part i with the copy (theirs: a buffer of the caller's);
+    // keeps it when it differs.
+    const auto compareOne = [&](int i, QByteArray& theirs) {
+        const Part& p = parts[size_t(i)];
+        std::exception_ptr failed;
+        bool same = false;
+        try {
+            same = readTarget(fd, theirs.data(), p.n, p.offset, target) == p.n
+                   && std::memcmp(p.bytes.constData(), theirs.constData(), size_t(p.n)) == 0;
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        const std::lock_guard lock(m);
+        if (failed && !error)
+            error = failed;
+        if (!failed && !same)
+            changed.append({p.offset, QByteArray(p.bytes.constData(), p.n)});
+    };
+    // The oldest part read and not yet compared, or -1 (wait: wait for one
+    // until every part is read).
+    const auto nextFilled = [&](bool wait) {
+        std::unique_lock lock(m);
+        if (wait)
+            cv.wait(lock, [&] { return !filled.empty() || allRead || error; });
+        if (error || filled.empty())
+            return -1;
+        const int i = filled.front();
+        filled.pop_front();
+        return i;
+    };
+    const auto compareBeside = [&] {
+        QByteArray theirs(partSize, '\0');
+        for (int i; (i = nextFilled(true)) >= 0;) {
+            compareOne(i, theirs);
+            {
+                const std::lock_guard lock(m);
+                empty.push_back(i);
+            }
+            cv.notify_all();
+        }
+    };
+    QByteArray theirs(partSize, '\0');
+    {
+        std::vector<std::jthread> beside;
+        for (int t = 0; t < 2; ++t)
+            beside.emplace_back(compareBeside);
+        // However this block is left: the threads compare what was read and end.
+        struct AllRead {
+            std::mutex& m;
+            std::condition_variable& cv;
+            bool& allRead;
+            ~AllRead()
+            {
+                {
+                    const std::lock_guard lock(m);
+                    allRead = true;
+                }
+                cv.notify_all();
+            }
+        } const ending{m, cv, allRead};
+        beginRead(from);
+        try {
+            size = fileSize(file);
+            for (qint64 offset = 0; offset < size; offset += partSize) {
+                int i = -1;
+                bool lagging = false;
+                {
+                    std::unique_lock lock(m);
+                    cv.wait(lock, [&] { return !empty.empty() || !filled.empty() || error; });
+                    if (error)
+                        break;
+                    lagging = empty.empty();
+                    if (lagging) {
+                        i = filled.front();
+                        filled.pop_front();
+                    } else {
+                        i = empty.back();
+                        empty.pop_back();
+                    }
+                }
+                if (lagging)
+                    compareOne(i, theirs);
+                Part& p = parts[size_t(i)];
+                p.offset = offset;
+                p.n = std::min(partSize, size - offset);
+                readAt(file, p.bytes.data(), p.n, offset);
+                {
+                    const std::lock_guard lock(m);
+                    filled.push_back(i);
+                }
+                cv.notify_one();
+            }
+        } catch (...) {
+            sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        execRaw(from, QStringLiteral("COMMIT"));
+        // The parts left, compared here too.
+        for (int i; (i = nextFilled(false)) >= 0;)
+            compareOne(i, theirs);
+    }
+    if (error)
+        std::rethrow_exception(error);
+    return changed;
 }
 
 // Copies the bytes of the open source into fd (opened for reading and
-// writing). The copy goes in passes over the file; each step of a pass reads
-// its bytes (through the engine's own file handle, as they lie in the file:
+// writing) and cuts the copy to the source's size; returns that size. The
+// copy goes in passes over the file; each step of a pass reads its bytes
+// (through the engine's own file handle, as they lie in the file:
 // encrypted) in a read transaction of its own, which holds the shared lock
 // only while they are read, and writes them out afterwards where the target
 // does not hold them yet. A save of another workstation between two steps
@@ -227,9 +355,9 @@ BackupCopy finishCopy(int fd, qint64 size, const QString& target, QByteArray& bu
 // and the next one writes only what changed. A pass that gets through
 // without a save has copied one state of the file. When others keep saving
 // through kPasses passes, the last one compares the whole file with the copy
-// in one read transaction (a save waits for that comparison) and writes what
-// differs afterwards.
-BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
+// in one read transaction (a save waits for as long as reading the file
+// once takes) and writes what differs afterwards.
+qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
@@ -242,6 +370,11 @@ BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupO
     const auto copied = [&](qint64 n, qint64 offset) {
         return readTarget(fd, copy.data(), n, offset, target) == n
                && std::memcmp(source.constData(), copy.constData(), size_t(n)) == 0;
+    };
+    const auto cut = [&](qint64 size) {
+        if (::ftruncate(fd, off_t(size)) != 0)
+            throw targetError(errno, target, false);
+        return size;
     };
     for (int pass = 0; pass < kPasses; ++pass) {
         qint64 offset = 0;
@@ -267,23 +400,36 @@ BackupCopy copyBytes(sqlite3* from, int fd, const QString& target, const BackupO
                 options.progress();
         }
         if (!saved)
-            return finishCopy(fd, size, target, copy);
+            return cut(size);
     }
-    // Others keep saving: one hold for comparing the whole file; only what
-    // differs is kept in memory and written after the hold.
-    QList<std::pair<qint64, QByteArray>> changed;
-    beginRead(from);
-    const qint64 size = fileSize(file);
-    for (qint64 offset = 0; offset < size; offset += step) {
-        const qint64 n = std::min(step, size - offset);
-        readAt(file, source.data(), n, offset);
-        if (!copied(n, offset))
-            changed.append({offset, QByteArray(source.constData(), n)});
-    }
-    execRaw(from, QStringLiteral("COMMIT"));
-    for (const auto& [offset, bytes] : std::as_const(changed))
+    // Others keep saving: one hold for reading the whole file, compared with
+    // the copy meanwhile; only what differs is kept in memory and written
+    // after the hold.
+    qint64 size = 0;
+    const QList<std::pair<qint64, QByteArray>> changed = differences(from, file, step, fd, target, size);
+    for (const auto& [offset, bytes] : changed)
         writeAll(fd, bytes.constData(), bytes.size(), offset, target);
-    return finishCopy(fd, size, target, copy);
+    return cut(size);
+}
+
+// Runs each job on a thread of its own and waits for all of them;
+// meanwhile waiting() runs on the calling thread, once at the start and then
+// about every 50 ms (the window keeps painting). The first job's error goes
+// to the caller once every job has ended.
+void runBeside(const std::vector<std::function<void()>>& jobs, const std::function<void()>& waiting)
+{
+    std::vector<std::future<void>> running;
+    running.reserve(jobs.size());
+    for (const std::function<void()>& job : jobs)
+        running.push_back(std::async(std::launch::async, job));
+    if (waiting)
+        waiting();
+    for (std::future<void>& r : running)
+        while (r.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            if (waiting)
+                waiting();
+    for (std::future<void>& r : running)
+        r.get();
 }
 
 void removeCopy(const QString& target)
@@ -307,6 +453,12 @@ VerifyResult checkDatabase(const QString& path, const QString& password, const Q
     } catch (...) {
         return VerifyResult::Damaged;
     }
+    // The check goes over each index once per row of its table: with a cache
+    // smaller than the file the same pages are read and decrypted again and
+    // again.
+    const qint64 cacheKiB = std::clamp<qint64>(QFileInfo(path).size() / 1024 + 1024, -kCacheSizeKiB, kCheckCacheMaxKiB);
+    sqlite3_exec(c.h, QByteArray("PRAGMA cache_size=-" + QByteArray::number(cacheKiB)).constData(), nullptr, nullptr,
+                 nullptr);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(c.h, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
         return VerifyResult::Damaged;
@@ -362,15 +514,24 @@ BackupCopy backupDatabase(const QString& source, const QString& target, const QS
         throw targetError(errno, target, true);
     }
     try {
-        const BackupCopy copy = copyBytes(from.h, to.fd, target, options);
+        BackupCopy copy;
+        copy.size = copyBytes(from.h, to.fd, target, options);
         sqlite3_close_v2(from.h);
         from.h = nullptr;
         const int fd = to.fd;
         to.fd = -1;
         if (::close(fd) != 0)
             throw targetError(errno, target, false);
-        // The copy is read only: its bytes stay those the checksum was taken of.
-        if (checkDatabase(target, password, options.expectedTables, true) != VerifyResult::Ok)
+        // The copy is read only: its bytes stay those the checksum is taken
+        // of. The checksum and the check read it side by side.
+        qint64 summed = -1;
+        VerifyResult checked = VerifyResult::Damaged;
+        runBeside({[&] { copy.sha256 = fileSha256(target, &summed); },
+                   [&] { checked = checkDatabase(target, password, options.expectedTables, true); }},
+                  options.checking);
+        if (summed != copy.size || copy.sha256.isEmpty())
+            throw targetError(EIO, target, false);
+        if (checked != VerifyResult::Ok)
             throw DbError(ErrorKind::Other,
                           QStringLiteral("Die Sicherungskopie '%1' ist nicht lesbar, beschädigt oder "
                                          "unvollständig.")

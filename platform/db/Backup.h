@@ -29,8 +29,11 @@ struct BackupOptions {
     QStringList expectedTables;
     // Pages copied per step; between steps progress() runs (the window
     // keeps painting) and other workstations can save.
-    int pagesPerStep = 4096;
+    int pagesPerStep = 1024;
     std::function<void()> progress;
+    // Runs once and then about every 50 ms while the copy is checked on
+    // other threads (the window keeps painting).
+    std::function<void()> checking;
     // The source is only read: opened read-only and without the side lock
     // file, so that its folder (a backup being restored) stays as it is.
     bool sourceReadOnly = false;
@@ -48,8 +51,10 @@ struct BackupCopy {
 // goes over the file once more, writing only what changed; when saves come
 // through three such passes, the last one compares the whole file with the
 // copy in one hold of the file's shared lock (saves then wait for as long as
-// that comparison takes, about 0.1 s per 200 MB from the page cache, never for
-// the writing or the check of the copy).
+// that comparison takes: reading the file once, for 200 MB from the page cache
+// some 40 ms on an idle machine and up to 200 ms on a busy one; never for the
+// writing or the check of the copy). The check and the checksum of the copy
+// run side by side on threads of their own.
 // Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
 //   ObjectExists              target exists already (it is left alone)
@@ -98,6 +103,9 @@ bool verifyDatabase(const QString& path, const QString& password,
 // them apart), Damaged (the integrity check fails, or a page cannot be read),
 // TablesMissing.
 // readOnly: the file is opened read-only (a backup file is never written).
+// The check's page cache holds the whole file (up to 512 MB): every page is
+// decrypted once, however often the check comes back to it. May run on any
+// thread (its own connection).
 enum class VerifyResult { Ok, Missing, CannotOpen, Damaged, TablesMissing };
 VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables = {},
                            bool readOnly = false);

@@ -192,19 +192,11 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
                       QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(path));
     // A new file gets its salt from the engine: only an existing one has a
     // key to derive.
-    const QByteArray key = create ? QByteArray() : derivedKey(path, password);
-    if (key.isEmpty())
+    if (create)
         return openKeyed(path, password, create, readOnly);
-    try {
-        sqlite3* db = openKeyed(path, key, create, readOnly);
-        derivedKeyAccepted();
-        return db;
-    } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
-            throw;
-    }
-    sqlite3* db = openKeyed(path, password, create, readOnly);
-    derivedKeyDisagrees();
+    sqlite3* db = nullptr;
+    openWithDerivedKey(path, password,
+                       [&](const QByteArray& key) { db = openKeyed(path, key, create, readOnly); });
     return db;
 }
 
@@ -750,23 +742,7 @@ void Database::Impl::attach(Source& src)
         if (!src.lock) src.lock = FileLock::shared(src.path, kBusyTimeoutMs);
         // The key derived when the file was opened before (the start's probe)
         // spares the second derivation.
-        const QByteArray key = derivedKey(src.path, password);
-        bool fertig = false;
-        if (!key.isEmpty()) {
-            try {
-                attachWith(src, key);
-                derivedKeyAccepted();
-                fertig = true;
-            } catch (const DbError& e) {
-                if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(src.path))
-                    throw;
-            }
-        }
-        if (!fertig) {
-            attachWith(src, password);
-            if (!key.isEmpty())
-                derivedKeyDisagrees();
-        }
+        openWithDerivedKey(src.path, password, [&](const QByteArray& key) { attachWith(src, key); });
     } catch (const DbError& e) {
         src.lock.reset();
         if (e.kind() == ErrorKind::CannotOpen)

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <map>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,14 @@ QByteArray pbkdf2Key(const QByteArray& password, const QByteArray& salt);
 void derivedKeyAccepted();
 bool derivedKeyRefused(const QString& path);
 void derivedKeyDisagrees();
+// Every open of a file by the layer: open(key) with the key derivedKey()
+// gives for the file, telling the cache how it went; with the password
+// itself when there is no such key, or when the file refuses it and
+// derivedKeyRefused() says to try the password. open throws DbError (a
+// refused key: CannotOpen); any other error than a refused key, and the
+// password's own failure, go to the caller.
+void openWithDerivedKey(const QString& path, const QByteArray& password,
+                        const std::function<void(const QByteArray& key)>& open);
 // How many keys derivedKey() has derived in this process (for the tests).
 int keyDerivations();
 // The keys derived so far, one line each (salt and password hash, key), and

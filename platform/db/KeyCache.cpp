@@ -299,4 +299,24 @@ void derivedKeyDisagrees()
     c.lastUsed.clear();
 }
 
+void openWithDerivedKey(const QString& path, const QByteArray& password,
+                        const std::function<void(const QByteArray& key)>& open)
+{
+    const QByteArray key = derivedKey(path, password);
+    if (key.isEmpty()) {
+        open(password);
+        return;
+    }
+    try {
+        open(key);
+        derivedKeyAccepted();
+        return;
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::CannotOpen || !derivedKeyRefused(path))
+            throw;
+    }
+    open(password);
+    derivedKeyDisagrees();
+}
+
 } // namespace kv::db

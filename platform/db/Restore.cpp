@@ -366,6 +366,7 @@ void RestoreHold::replace(const QList<RestoreFile>& group)
             o.waitMs = m_options.waitMs;
             o.pagesPerStep = m_options.pagesPerStep;
             o.progress = m_options.progress;
+            o.checking = m_options.progress;
             o.expectedTables = f.expectedTables;
             o.sourceReadOnly = true;
             backupDatabase(f.source, copy, m_password, o);

@@ -59,8 +59,9 @@ void settleRestore(const QString& dbPath, int timeoutMs);
 struct RestoreOptions {
     // How long a copy waits for a backup file that is locked.
     int waitMs = 10000;
-    int pagesPerStep = 4096;
-    // Runs between the pages of a copy (the window keeps painting).
+    int pagesPerStep = 1024;
+    // Runs between the pages of a copy and while it is checked (the window
+    // keeps painting).
     std::function<void()> progress;
     // Told each step: "Kopie <file>", "Kopien fertig", "Protokoll geschrieben",
     // "Umbenannt <file>", "Fertig" (file names without folder). For tests

@@ -281,7 +281,8 @@ TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
     static const QRegularExpression sicherungsname(QStringLiteral("^DB\\d{4}(_\\d{2}){5}$"));
     int fertige = 0;
     int stunde = 0;
-    for (const char* halt : {"Fertig", "Ordner angelegt", "Kopie Kalvora.mdb", "Kopiert Zentral.mdb", "Umbenennen"}) {
+    for (const char* halt :
+         {"Fertig", "Ordner angelegt", "Kopie Kalvora.mdb", "Prüfung Zentral.mdb", "Kopiert Zentral.mdb", "Umbenennen"}) {
         SCOPED_TRACE(halt);
         QProcess kind;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
