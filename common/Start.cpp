@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <optional>
+
 namespace kv {
 
 namespace {
@@ -360,6 +362,138 @@ bool DatenbankDialogUndStart(bool OhneSpeichernBeenden)
     return !p.Programmende;
 }
 
+// The instance the program name chooses, its settings names, and the
+// program folder's delivered files and document folders. false: the start
+// ends (the reason was said).
+bool InstanzEinrichten(const QString& Programmname)
+{
+    auto& p = Prog();
+    const InstanceChoice wahl = instanceFromProgramName(Programmname);
+    if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
+        FehlerMelden(wahl.message);
+        ProgrammBeenden();
+        return false;
+    }
+    const int n = wahl.number;
+    if (!InstanzNamenSetzen(n)) {
+        MsgBox(QStringLiteral("Unzulässiger Dateiname"), MsgButtons::OK, p.Programmtitel);
+        ProgrammBeenden();
+        return false;
+    }
+    p.AdressenAusHaupt = n != 0
+        && StartupWert(instanceModeValueName(n)) == QLatin1String("AdrAusBel");
+
+    // Files the installation delivers (the empty database set, the link
+    // database, the sample database ...) come into the program folder
+    // when missing there; the document folders are made.
+    copyDeliveredFiles();
+    createDocumentFolders();
+    instanzDateienBereitstellen();
+    if (!ProgrammordnerBeschreibbar()) {
+        ProgrammBeenden();
+        return false;
+    }
+    return true;
+}
+
+// A file a restore (or compacting) holds is no reason to choose others: the
+// start ends with the reason and the stored paths stay. Returns false.
+bool GehaltenBeenden(const QString& pfad)
+{
+    MsgBox(DateiGehaltenText(pfad), MsgButtons::OK | MsgIcon::Exclamation, Prog().Programmtitel);
+    ProgrammBeenden();
+    return false;
+}
+
+// The link database first: the files it attaches are then probed through
+// its connection, so that each file is opened once per start; after a move
+// of the files the links are pointed at them for the probes
+// (DateienPruefen). Where it cannot be opened, the probes open the files
+// themselves and tell why.
+Pruefung DateienOeffnenUndPruefen(const QString& haupt, const QString& zentral)
+{
+    bool verbindungOffen = false;
+    try {
+        if (QFileInfo(LokalDBPfad()).isFile()) {
+            db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
+            verbindungOffen = true;
+        }
+    } catch (...) {
+    }
+    const Pruefung pruefung = DateienPruefen(haupt, zentral, verbindungOffen);
+    if (verbindungOffen && !pruefung.ok())
+        // The roads for files that do not answer find it closed, as ever.
+        db::Workspace::instance().close(LokalDBPfad());
+    return pruefung;
+}
+
+// The roads the probe decides: a held file ends the start, an unusable one
+// leads to the data paths dialog, moved or linked files start the program.
+// The start's result, or nullopt for the repair road.
+std::optional<bool> GeprueftStarten(const Pruefung& pruefung, const QString& haupt, const QString& zentral)
+{
+    auto& p = Prog();
+    const db::OpenStatus zentralStatus = pruefung.zentral;
+    const db::OpenStatus hauptStatus = pruefung.haupt;
+    // Taken by a restore since the wait before: no reason to choose other
+    // files either.
+    for (const auto& [pfad, status] : {std::pair{zentral, zentralStatus}, std::pair{haupt, hauptStatus}}) {
+        if (status == db::OpenStatus::Held)
+            return GehaltenBeenden(pfad);
+    }
+    if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
+        // The files are there but cannot be used as they are: say why,
+        // keep the stored paths and let the user choose in the dialog.
+        QStringList gruende;
+        if (DateiVorhandenAberUnbrauchbar(hauptStatus))
+            gruende << DatenbankFehlertext(haupt, hauptStatus);
+        if (DateiVorhandenAberUnbrauchbar(zentralStatus))
+            gruende << DatenbankFehlertext(zentral, zentralStatus);
+        MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation, p.Programmtitel);
+        return DatenbankDialogUndStart(true);
+    }
+    if (pruefung.umgelegt) {
+        // The relink road: the links point at the stored files now.
+        PfadeSpeichern(haupt, zentral);
+        ProgrammStarten();
+        return !p.Programmende;
+    }
+    if (pruefung.ok()) {
+        if (VerknuepfungenPruefen()) {
+            ProgrammStarten();
+            DoEvents();
+            return !p.Programmende;
+        }
+        if (PfadePruefenUndVerknuepfen(haupt, zentral)) {
+            ProgrammStarten();
+            return !p.Programmende;
+        }
+    }
+    return std::nullopt;
+}
+
+// The repair road up to the data paths dialog. false: the user declined,
+// the start ends.
+bool ReparaturVorbereiten()
+{
+    auto& p = Prog();
+    DatenbankenReparieren();
+    if (MsgBox(kReparaturFrage, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1, p.Programmtitel)
+        != MsgResult::OK) {
+        ProgrammBeenden();
+        return false;
+    }
+    // Only this instance's database paths are cleared: the other
+    // instances, the further-documents entries, Webkurier's command line,
+    // the address mode, the database password and the link database path
+    // just written stay.
+    for (const QString& name : {p.SchluesselZentral, p.SchluesselPfad, p.SchluesselBeispielPfad,
+                                p.SchluesselSicherung})
+        StartupLoeschen(name);
+    StartupSpeichern(p.SchluesselBeispielPfad, ImProgrammordner(p.DBNameBeispiel));
+    return true;
+}
+
 } // namespace
 
 bool Main(const QString& Programmname)
@@ -367,31 +501,8 @@ bool Main(const QString& Programmname)
     auto& p = Prog();
     p.Programmende = false;
     try {
-        const InstanceChoice wahl = instanceFromProgramName(Programmname);
-        if (wahl.outcome == InstanceChoice::Outcome::Overflow) {
-            FehlerMelden(wahl.message);
-            ProgrammBeenden();
+        if (!InstanzEinrichten(Programmname))
             return false;
-        }
-        const int n = wahl.number;
-        if (!InstanzNamenSetzen(n)) {
-            MsgBox(QStringLiteral("Unzulässiger Dateiname"), MsgButtons::OK, p.Programmtitel);
-            ProgrammBeenden();
-            return false;
-        }
-        p.AdressenAusHaupt = n != 0
-            && StartupWert(instanceModeValueName(n)) == QLatin1String("AdrAusBel");
-
-        // Files the installation delivers (the empty database set, the link
-        // database, the sample database ...) come into the program folder
-        // when missing there; the document folders are made.
-        copyDeliveredFiles();
-        createDocumentFolders();
-        instanzDateienBereitstellen();
-        if (!ProgrammordnerBeschreibbar()) {
-            ProgrammBeenden();
-            return false;
-        }
 
         const QString zentral = StartupWert(p.SchluesselZentral);
         const QString haupt = StartupWert(p.SchluesselPfad);
@@ -407,88 +518,15 @@ bool Main(const QString& Programmname)
             {LokalDBPfad(), zentral, haupt, ImProgrammordner(p.DBNameBeispiel)}, Datenbankkennwort());
 
         // Files a restore (or compacting) holds are waited for as an open
-        // would; still held, they are no reason to choose others: the start
-        // ends with the reason and the stored paths stay.
-        if (const QString gehalten = GehalteneDatei({zentral, haupt}, kDateiWartezeitMs); !gehalten.isEmpty()) {
-            MsgBox(DateiGehaltenText(gehalten), MsgButtons::OK | MsgIcon::Exclamation, p.Programmtitel);
-            ProgrammBeenden();
-            return false;
-        }
+        // would; still held, the start ends (GehaltenBeenden).
+        if (const QString gehalten = GehalteneDatei({zentral, haupt}, kDateiWartezeitMs); !gehalten.isEmpty())
+            return GehaltenBeenden(gehalten);
 
-        // The link database first: the files it attaches are then probed
-        // through its connection, so that each file is opened once per
-        // start; after a move of the files the links are pointed at them for
-        // the probes (DateienPruefen). Where it cannot be opened, the probes
-        // open the files themselves and tell why.
-        bool verbindungOffen = false;
-        try {
-            if (QFileInfo(LokalDBPfad()).isFile()) {
-                db::Workspace::instance().openLinkDatabase(LokalDBPfad(), Datenbankkennwort());
-                verbindungOffen = true;
-            }
-        } catch (...) {
-        }
-        const Pruefung pruefung = DateienPruefen(haupt, zentral, verbindungOffen);
-        const db::OpenStatus zentralStatus = pruefung.zentral;
-        const db::OpenStatus hauptStatus = pruefung.haupt;
-        if (verbindungOffen && !pruefung.ok())
-            // The roads for files that do not answer find it closed, as ever.
-            db::Workspace::instance().close(LokalDBPfad());
-        // Taken by a restore since the wait above: no reason to choose
-        // other files either.
-        for (const auto& [pfad, status] : {std::pair{zentral, zentralStatus}, std::pair{haupt, hauptStatus}}) {
-            if (status == db::OpenStatus::Held) {
-                MsgBox(DateiGehaltenText(pfad), MsgButtons::OK | MsgIcon::Exclamation, p.Programmtitel);
-                ProgrammBeenden();
-                return false;
-            }
-        }
-        if (DateiVorhandenAberUnbrauchbar(zentralStatus) || DateiVorhandenAberUnbrauchbar(hauptStatus)) {
-            // The files are there but cannot be used as they are: say why,
-            // keep the stored paths and let the user choose in the dialog.
-            QStringList gruende;
-            if (DateiVorhandenAberUnbrauchbar(hauptStatus))
-                gruende << DatenbankFehlertext(haupt, hauptStatus);
-            if (DateiVorhandenAberUnbrauchbar(zentralStatus))
-                gruende << DatenbankFehlertext(zentral, zentralStatus);
-            MsgBox(gruende.join(QStringLiteral("\n\n")), MsgButtons::OK | MsgIcon::Exclamation,
-                   p.Programmtitel);
-            return DatenbankDialogUndStart(true);
-        }
-        if (pruefung.umgelegt) {
-            // The relink road: the links point at the stored files now.
-            PfadeSpeichern(haupt, zentral);
-            ProgrammStarten();
-            return !p.Programmende;
-        }
-        if (pruefung.ok()) {
-            if (VerknuepfungenPruefen()) {
-                ProgrammStarten();
-                DoEvents();
-                return !p.Programmende;
-            }
-            if (PfadePruefenUndVerknuepfen(haupt, zentral)) {
-                ProgrammStarten();
-                return !p.Programmende;
-            }
-        }
-
-        // Repair road.
-        DatenbankenReparieren();
-        if (MsgBox(kReparaturFrage, MsgButtons::OKCancel | MsgIcon::Question | MsgDefault::Button1,
-                   p.Programmtitel)
-            != MsgResult::OK) {
-            ProgrammBeenden();
+        const Pruefung pruefung = DateienOeffnenUndPruefen(haupt, zentral);
+        if (const std::optional<bool> gestartet = GeprueftStarten(pruefung, haupt, zentral))
+            return *gestartet;
+        if (!ReparaturVorbereiten())
             return false;
-        }
-        // Only this instance's database paths are cleared: the other
-        // instances, the further-documents entries, Webkurier's command line,
-        // the address mode, the database password and the link database path
-        // just written stay.
-        for (const QString& name : {p.SchluesselZentral, p.SchluesselPfad, p.SchluesselBeispielPfad,
-                                    p.SchluesselSicherung})
-            StartupLoeschen(name);
-        StartupSpeichern(p.SchluesselBeispielPfad, ImProgrammordner(p.DBNameBeispiel));
     } catch (const std::exception& e) {
         FehlerMelden(e);
         ProgrammBeenden();

@@ -99,7 +99,56 @@ bool enthaelt(const T& e, const QPointF& p)
     return p.x() >= e.Left && p.x() < e.Left + e.Width && p.y() >= e.Top && p.y() < e.Top + e.Height;
 }
 
+// s: pixels per twip.
+void linieZeichnen(QPainter& p, const QPalette& pal, double s, const Linie& l)
+{
+    if (!l.Geladen || !l.Visible)
+        return;
+    const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+    if (const QRect px = linienPixel(a, b); !px.isEmpty()) {
+        p.fillRect(px, farbe(l.BorderColor, pal));
+        return;
+    }
+    p.setPen(QPen(farbe(l.BorderColor, pal), 1));
+    p.drawLine(a, b);
+}
+
+// s: pixels per twip; bereich: the region of the paint.
+void rechteckZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& bereich, const Rechteck& r)
+{
+    if (!r.Geladen || !r.Visible)
+        return;
+    const QRect px = pixelBei(s, r.Left, r.Top, r.Width, r.Height);
+    if (!px.intersects(bereich))
+        return;
+    if (!r.Rahmen || (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)) {
+        p.fillRect(px, farbe(r.FillColor, pal));
+        return;
+    }
+    if (r.BorderStyle == Randstil::Durchgezogen) {
+        // A one-pixel frame: the frame colour under the fill.
+        p.fillRect(px, farbe(r.BorderColor, pal));
+        p.fillRect(px.adjusted(1, 1, -1, -1), farbe(r.FillColor, pal));
+        return;
+    }
+    p.fillRect(px, farbe(r.FillColor, pal));
+    p.setPen(QPen(farbe(r.BorderColor, pal), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(px.adjusted(0, 0, -1, -1));
+}
+
 } // namespace
+
+// One paint: its painter, region, palette and scale, and the font set last.
+struct PlanRaster::Malstand {
+    QPainter& p;
+    QRect bereich;
+    const QPalette& pal;
+    double s;
+    QFont aktuelleSchrift;
+    bool schriftGesetzt;
+    Schrift gesetzt;
+};
 
 PlanRaster::PlanRaster(QWidget* parent) : QWidget(parent)
 {
@@ -324,6 +373,72 @@ void PlanRaster::Neuzeichnen()
     m_bereichBekannt = true;
 }
 
+// Kappen: a caption wider than its box ends in "…" and paints nothing
+// outside the box (a room name longer than the room column may get).
+void PlanRaster::textZeichnen(Malstand& m, const Beschriftung& b, bool kappen)
+{
+    if (!b.Geladen || !b.Visible)
+        return;
+    QPainter& p = m.p;
+    const QRect px = pixelBei(m.s, b.Left, b.Top, b.Width, b.Height);
+    if (!px.adjusted(-20, -4, 20, 4).intersects(m.bereich))
+        return;
+    QRect flaeche = px;
+    if (b.Textbreite && !b.Caption.isEmpty()) {
+        const int breite = QFontMetrics(schrift(b.Font)).horizontalAdvance(b.Caption) + 4;
+        flaeche.setWidth(std::max(px.width(), breite));
+        flaeche.setHeight(std::max(px.height(), QFontMetrics(schrift(b.Font)).height() + 2));
+    }
+    if (!b.Transparent)
+        p.fillRect(flaeche, farbe(b.BackColor, m.pal));
+    if (b.Textfeld) {
+        p.setPen(m.pal.color(QPalette::Mid));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(px.adjusted(0, 0, -1, -1));
+    }
+    if (b.Caption.isEmpty())
+        return;
+    if (!m.schriftGesetzt || m.gesetzt != b.Font) {
+        m.aktuelleSchrift = schrift(b.Font);
+        p.setFont(m.aktuelleSchrift);
+        m.gesetzt = b.Font;
+        m.schriftGesetzt = true;
+    }
+    p.setPen(farbe(b.ForeColor, m.pal));
+    // Laid-out texts are kept: the plan shows the same day numbers and
+    // room names at every paint.
+    if (m_texte.size() > 4000)
+        m_texte.clear();  // captions that come and go (the floating label)
+    auto vorbereitet = [&](const QString& caption) -> QStaticText& {
+        QStaticText& text = m_texte[qMakePair(int(b.Font), caption)];
+        if (text.text().isEmpty()) {
+            text.setText(caption);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), m.aktuelleSchrift);
+        }
+        return text;
+    };
+    const QStaticText* text = &vorbereitet(b.Caption);
+    const bool zuBreit = kappen && text->size().width() > textraum(px);
+    if (zuBreit) {
+        const QString kurz = QFontMetrics(m.aktuelleSchrift).elidedText(b.Caption, Qt::ElideRight, textraum(px));
+        if (kurz.isEmpty())
+            return;
+        text = &vorbereitet(kurz);
+        p.save();
+        p.setClipRect(px, Qt::IntersectClip);
+    }
+    QPointF ort(px.left() + 1, px.top());
+    if (b.Zentriert || b.Textfeld) {
+        const QSizeF groesse = text->size();
+        ort = QPointF(px.left() + (px.width() - groesse.width()) / 2,
+                      px.top() + (px.height() - groesse.height()) / 2);
+    }
+    p.drawStaticText(ort, *text);
+    if (zuBreit)
+        p.restore();
+}
+
 void PlanRaster::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -335,135 +450,35 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     }
     const QPalette& pal = palette();
     const double s = pixelProTwip();
-
-    auto linieZeichnen = [&](const Linie& l) {
-        if (!l.Geladen || !l.Visible)
-            return;
-        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
-        if (const QRect px = linienPixel(a, b); !px.isEmpty()) {
-            p.fillRect(px, farbe(l.BorderColor, pal));
-            return;
-        }
-        p.setPen(QPen(farbe(l.BorderColor, pal), 1));
-        p.drawLine(a, b);
-    };
-    auto rechteckZeichnen = [&](const Rechteck& r) {
-        if (!r.Geladen || !r.Visible)
-            return;
-        const QRect px = pixelBei(s, r.Left, r.Top, r.Width, r.Height);
-        if (!px.intersects(bereich))
-            return;
-        if (!r.Rahmen || (r.BorderStyle == Randstil::Durchgezogen && r.BorderColor == r.FillColor)) {
-            p.fillRect(px, farbe(r.FillColor, pal));
-            return;
-        }
-        if (r.BorderStyle == Randstil::Durchgezogen) {
-            // A one-pixel frame: the frame colour under the fill.
-            p.fillRect(px, farbe(r.BorderColor, pal));
-            p.fillRect(px.adjusted(1, 1, -1, -1), farbe(r.FillColor, pal));
-            return;
-        }
-        p.fillRect(px, farbe(r.FillColor, pal));
-        p.setPen(QPen(farbe(r.BorderColor, pal), 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(px.adjusted(0, 0, -1, -1));
-    };
-    QFont aktuelleSchrift;
-    bool schriftGesetzt = false;
-    Schrift gesetzt = Schrift::Normal;
-    // Kappen: a caption wider than its box ends in "…" and paints nothing
-    // outside the box (a room name longer than the room column may get).
-    auto textZeichnen = [&](const Beschriftung& b, bool kappen = false) {
-        if (!b.Geladen || !b.Visible)
-            return;
-        const QRect px = pixelBei(s, b.Left, b.Top, b.Width, b.Height);
-        if (!px.adjusted(-20, -4, 20, 4).intersects(bereich))
-            return;
-        QRect flaeche = px;
-        if (b.Textbreite && !b.Caption.isEmpty()) {
-            const int breite = QFontMetrics(schrift(b.Font)).horizontalAdvance(b.Caption) + 4;
-            flaeche.setWidth(std::max(px.width(), breite));
-            flaeche.setHeight(std::max(px.height(), QFontMetrics(schrift(b.Font)).height() + 2));
-        }
-        if (!b.Transparent)
-            p.fillRect(flaeche, farbe(b.BackColor, pal));
-        if (b.Textfeld) {
-            p.setPen(pal.color(QPalette::Mid));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(px.adjusted(0, 0, -1, -1));
-        }
-        if (b.Caption.isEmpty())
-            return;
-        if (!schriftGesetzt || gesetzt != b.Font) {
-            aktuelleSchrift = schrift(b.Font);
-            p.setFont(aktuelleSchrift);
-            gesetzt = b.Font;
-            schriftGesetzt = true;
-        }
-        p.setPen(farbe(b.ForeColor, pal));
-        // Laid-out texts are kept: the plan shows the same day numbers and
-        // room names at every paint.
-        if (m_texte.size() > 4000)
-            m_texte.clear();  // captions that come and go (the floating label)
-        auto vorbereitet = [&](const QString& caption) -> QStaticText& {
-            QStaticText& text = m_texte[qMakePair(int(b.Font), caption)];
-            if (text.text().isEmpty()) {
-                text.setText(caption);
-                text.setTextFormat(Qt::PlainText);
-                text.prepare(QTransform(), aktuelleSchrift);
-            }
-            return text;
-        };
-        const QStaticText* text = &vorbereitet(b.Caption);
-        const bool zuBreit = kappen && text->size().width() > textraum(px);
-        if (zuBreit) {
-            const QString kurz = QFontMetrics(aktuelleSchrift).elidedText(b.Caption, Qt::ElideRight, textraum(px));
-            if (kurz.isEmpty())
-                return;
-            text = &vorbereitet(kurz);
-            p.save();
-            p.setClipRect(px, Qt::IntersectClip);
-        }
-        QPointF ort(px.left() + 1, px.top());
-        if (b.Zentriert || b.Textfeld) {
-            const QSizeF groesse = text->size();
-            ort = QPointF(px.left() + (px.width() - groesse.width()) / 2,
-                          px.top() + (px.height() - groesse.height()) / 2);
-        }
-        p.drawStaticText(ort, *text);
-        if (zuBreit)
-            p.restore();
+    Malstand m{p, bereich, pal, s, QFont(), false, Schrift::Normal};
+    const auto linie = [&](const Linie& l) { linieZeichnen(p, pal, s, l); };
+    const auto texte = [&](const std::vector<Beschriftung>& liste, bool kappen = false) {
+        for (const Beschriftung& b : liste)
+            textZeichnen(m, b, kappen);
     };
 
     // Month markers and day lines lie under the cells; the day lines show in
     // the gaps between the rows and in the header.
-    for (const Rechteck& m : shMonate)
-        rechteckZeichnen(m);
+    for (const Rechteck& r : shMonate)
+        rechteckZeichnen(p, pal, s, bereich, r);
     for (const Linie& l : linTag)
-        linieZeichnen(l);
+        linie(l);
     zellenZeichnen(p, bereich);
-    linieZeichnen(Line1);
-    linieZeichnen(Line2);
-    linieZeichnen(Line3);
+    linie(Line1);
+    linie(Line2);
+    linie(Line3);
     for (const Linie& l : linMonday)
-        linieZeichnen(l);
+        linie(l);
     for (const Linie& l : linTeilung)
-        linieZeichnen(l);
-    for (const Beschriftung& b : lblTagOben)
-        textZeichnen(b);
-    for (const Beschriftung& b : lblTagUnten)
-        textZeichnen(b);
-    for (const Beschriftung& b : lbMonat)
-        textZeichnen(b);
-    for (const Beschriftung& b : lblMonday)
-        textZeichnen(b);
-    for (const Beschriftung& b : lblZimmerNr)
-        textZeichnen(b, true);
-    for (const Beschriftung& b : txtSpalte1)
-        textZeichnen(b);
-    for (const Beschriftung& b : txtSpalte2)
-        textZeichnen(b);
-    textZeichnen(lblKuerzel);
+        linie(l);
+    texte(lblTagOben);
+    texte(lblTagUnten);
+    texte(lbMonat);
+    texte(lblMonday);
+    texte(lblZimmerNr, true);
+    texte(txtSpalte1);
+    texte(txtSpalte2);
+    textZeichnen(m, lblKuerzel);
 }
 
 void PlanRaster::zellenZeichnen(QPainter& p, const QRect& bereich)

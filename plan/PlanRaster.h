@@ -220,6 +220,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Malstand;
+    void textZeichnen(Malstand& m, const plan::Beschriftung& b, bool kappen = false);
     void zellenZeichnen(QPainter& p, const QRect& bereich);
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font

@@ -159,31 +159,56 @@ std::function<void(db::Database&, qint32)>& NachDemEinfuegen()
     return haken;
 }
 
-Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
-                                  const std::optional<Nummernregel>& zaehlerNeu,
-                                  const std::function<void(db::Database&)>& zuerst, Belegungsstand* stand)
-{
-    w.Konflikte.clear();
-    // Every table the save writes; the tables it only reads (rooms, block
-    // bookings) lie in the main file, which is attached after the central one.
-    db::Transaction t(d, {QStringLiteral("tblBelegung"), QStringLiteral("Address")});
-    if (zuerst)
-        zuerst(d);
+namespace {
+
+// One save inside its write transaction: what every step of it needs.
+struct Schreiblauf {
+    db::Database& d;
+    Belegungswerte& w;
+    db::Transaction& t;
+    bool mitZuerst;         // zuerst wrote inside the transaction
+    Belegungsstand* stand;  // may be null
+
     // Nothing of the reservation written: what zuerst wrote is kept.
-    auto ohneReservierung = [&](Schreibergebnis e) {
-        if (zuerst)
+    Schreibergebnis ohneReservierung(Schreibergebnis e)
+    {
+        if (mitZuerst)
             t.commit();
         return e;
-    };
-    auto gastMarkieren = [&] {
+    }
+
+    void gastMarkieren()
+    {
         const qint32 gast = w.GastID.isNull() ? 0 : w.GastID.toInt();
         w.GastUnbekannt = gast != 0 && !AdresseVerwendungSchreiben(d, gast);
-    };
-    const qint32 zimmer = w.Zimmernummer.value_or(neu ? 1 : 0);
-    const bool pruefen = !w.Geloescht;
-    if (neu && pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, 0).isEmpty())
-        return ohneReservierung(Schreibergebnis::Ueberschneidung);
+    }
 
+    // The state a later save of the editor compares with: read inside the
+    // transaction, after the write.
+    void standNachher()
+    {
+        if (!stand)
+            return;
+        stand->Werte = w;
+        stand->Werte.Konflikte.clear();
+        stand->Zeile =
+            db::ZeilenstandLesen(d, QStringLiteral("tblBelegung"), QStringLiteral("ID"), w.ID, Spaltennamen());
+    }
+
+    // The end of an update that wrote: the guest's mark, the new state, commit.
+    Schreibergebnis geschrieben()
+    {
+        gastMarkieren();
+        standNachher();
+        t.commit();
+        return Schreibergebnis::Geschrieben;
+    }
+};
+
+// The save assigned the counter itself and another reservation carries it
+// by now: the next free one, with the number text formed anew.
+void ZaehlerFreiMachen(db::Database& d, Belegungswerte& w, bool neu, const std::optional<Nummernregel>& zaehlerNeu)
+{
     if (zaehlerNeu && w.BelegNummer.isValid() && !w.BelegNummer.isNull()
         && BelegZaehlerVergeben(d, w.BelegNummer.toInt(), neu ? 0 : w.ID)) {
         const qint32 z = NaechsterBelegZaehler(d, zaehlerNeu->Luecken);
@@ -191,140 +216,146 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
         w.BelegNummer_eigen =
             ReservierungsnummerText(zaehlerNeu->Vorsatz, z, zaehlerNeu->Datumsformat, zaehlerNeu->Datum);
     }
+}
 
-    // The state a later save of the editor compares with: read inside the
-    // transaction, after the write.
-    auto standNachher = [&] {
-        if (!stand)
-            return;
-        stand->Werte = w;
-        stand->Werte.Konflikte.clear();
-        stand->Zeile =
-            db::ZeilenstandLesen(d, QStringLiteral("tblBelegung"), QStringLiteral("ID"), w.ID, Spaltennamen());
-    };
+// Writes "col = ?" (or the COALESCE form) for the listed assignments of row id.
+void SpaltenSetzen(db::Database& d, qint32 id, const QStringList& setzen, db::Params p)
+{
+    if (setzen.isEmpty())
+        return;
+    p << id;
+    d.execute(QStringLiteral("UPDATE tblBelegung SET ") + setzen.join(QStringLiteral(", "))
+                  + QStringLiteral(" WHERE ID = ?"),
+              p);
+}
 
-    // An update against the row as the editor loaded it: see the header.
-    auto abgleichenUndSchreiben = [&]() -> Schreibergebnis {
-        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, stand->Zeile);
-        if (!seitdem)
-            return ohneReservierung(Schreibergebnis::NichtGefunden);
-        if (!stand->Abgerechnet) {
-            const Abrechnungsstand a = AbrechnungsstandLesen(d, w.ID);
-            // An invoice names the stay: said first, it settled it too.
-            if (a.berechnet)
-                return ohneReservierung(Schreibergebnis::Berechnet);
-            if (a.abgerechnet)
-                return ohneReservierung(Schreibergebnis::Abgerechnet);
-        }
-        const std::vector<Spalte> jetzt = SpaltenVon(w);
-        const std::vector<Spalte> geladen = SpaltenVon(stand->Werte);
-        std::vector<db::Spaltenwert> werte;
-        for (std::size_t i = 0; i < jetzt.size(); ++i)
-            werte.push_back({QString::fromUtf8(jetzt[i].name), geladen[i].wert, jetzt[i].wert, jetzt[i].behalten});
-        const db::Abgleich a = db::Abgleichen(d, stand->Zeile, *seitdem, werte);
-        if (!a.Konflikte.isEmpty()) {
-            w.Konflikte = a.Konflikte;
-            return ohneReservierung(Schreibergebnis::Veraendert);
-        }
-        // The overlap test on the row as it will be: the room and dates of
-        // the editor where it writes them, else the stored ones.
-        std::optional<qint32> zimmerNachher;
-        QDate vonNachher;
-        QDate bisNachher;
-        bool warteNachher = false;
-        bool laengePasst = true;
-        d.forEachRow(QStringLiteral("SELECT Zimmernummer, Von, Bis, IFNULL(Gelöscht, 0), "
-                                    "Aufenthaltstage IS julianday(Bis) - julianday(Von) FROM tblBelegung WHERE ID = ?"),
-                     {w.ID}, [&](const db::Row& r) {
-                         if (!r.isNull(0))
-                             zimmerNachher = qint32(r.integer(0));
-                         vonNachher = r.date(1);
-                         bisNachher = r.date(2);
-                         warteNachher = r.integer(3) != 0;
-                         laengePasst = r.integer(4) != 0;
-                     });
-        const auto schreibt = [&](const char* n) { return a.Schreiben.contains(QString::fromUtf8(n)); };
-        if (schreibt("Zimmernummer"))
-            zimmerNachher = w.Zimmernummer;
-        if (schreibt("Von"))
-            vonNachher = w.Von;
-        if (schreibt("Bis"))
-            bisNachher = w.Bis;
-        if (schreibt("Gelöscht"))
-            warteNachher = w.Geloescht;
-        if (!warteNachher && zimmerNachher
-            && !UeberschneidendeBelegungen(d, *zimmerNachher, vonNachher, bisNachher, w.ID).isEmpty())
-            return ohneReservierung(Schreibergebnis::Ueberschneidung);
-        QStringList setzen;
-        db::Params p;
-        for (const Spalte& s : jetzt) {
-            const QString n = QString::fromUtf8(s.name);
-            if (!a.Schreiben.contains(n))
-                continue;
-            setzen << (s.behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
-            p << s.wert;
-        }
-        if (!laengePasst && !schreibt("Von") && !schreibt("Bis"))
-            setzen << QStringLiteral("Von = Von");  // the trigger puts the length right
-        if (!setzen.isEmpty()) {
-            p << w.ID;
-            d.execute(QStringLiteral("UPDATE tblBelegung SET ") + setzen.join(QStringLiteral(", "))
-                          + QStringLiteral(" WHERE ID = ?"),
-                      p);
-        }
-        if (schreibt("FIX"))
-            FixFuerBlockSetzen(d, w.ID, w.FIX);
-        gastMarkieren();
-        standNachher();
-        t.commit();
-        return Schreibergebnis::Geschrieben;
-    };
+QString Zuweisung(const Spalte& s)
+{
+    const QString n = QString::fromUtf8(s.name);
+    return s.behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?");
+}
 
-    if (neu) {
-        if (d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = ?"), {w.Kuerzel}).isValid())
-            return ohneReservierung(Schreibergebnis::KuerzelVorhanden);
-        d.execute(QStringLiteral(
-                      "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, IDAdressRechnung, Belegungsart, "
-                      "Wäsche1, Wäsche2, Frühstück, Mittag, Abendessen, Alter_Kinder, BelegNummer, "
-                      "BelegNummer_eigen, AnzahlGäste, WannErstellt, Anz_Kinder, FIX, WerErstellt, WerGeändert, "
-                      "Info, Kürzel, PreisProNacht, Preis, AnzahlÜbernachtungen, Checked, Gelöscht) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {zimmer, w.Von, w.Bis, w.GastID, w.IDAdressRechnung, w.Belegungsart, w.Waesche1, w.Waesche2,
-                   w.Fruehstueck, w.Mittag, w.Abendessen, w.Alter_Kinder, w.BelegNummer, w.BelegNummer_eigen,
-                   w.AnzahlGaeste, w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), w.Anz_Kinder,
-                   w.FIX, w.WerErstellt, w.WerGeaendert, w.Info, w.Kuerzel, w.PreisProNacht, w.Preis,
-                   w.AnzahlUebernachtungen, w.Checked && !w.Geloescht, w.Geloescht});
-        w.ID = qint32(d.lastInsertId());
-        if (NachDemEinfuegen())
-            NachDemEinfuegen()(d, w.ID);
-        // Inside the transaction no other workstation can have written
-        // meanwhile; the re-test stays as the last guard of the rule.
-        if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty()) {
-            d.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
-            gastMarkieren();
-            t.commit();
-            return Schreibergebnis::NachtraeglichEntfernt;
-        }
-        gastMarkieren();
-        standNachher();
-        if (stand)
-            stand->Abgerechnet = false;
-        t.commit();
-        return Schreibergebnis::Geschrieben;
+// The row as an update against the loaded state will leave it: the room and
+// dates of the editor where it writes them, else the stored ones.
+struct Nachher {
+    std::optional<qint32> zimmer;
+    QDate von;
+    QDate bis;
+    bool warte = false;
+    bool laengePasst = true;  // the stored stay length fits the stored dates
+};
+
+Nachher NachherLesen(db::Database& d, const Belegungswerte& w, const QStringList& schreiben)
+{
+    Nachher n;
+    d.forEachRow(QStringLiteral("SELECT Zimmernummer, Von, Bis, IFNULL(Gelöscht, 0), "
+                                "Aufenthaltstage IS julianday(Bis) - julianday(Von) FROM tblBelegung WHERE ID = ?"),
+                 {w.ID}, [&](const db::Row& r) {
+                     if (!r.isNull(0))
+                         n.zimmer = qint32(r.integer(0));
+                     n.von = r.date(1);
+                     n.bis = r.date(2);
+                     n.warte = r.integer(3) != 0;
+                     n.laengePasst = r.integer(4) != 0;
+                 });
+    if (schreiben.contains(QStringLiteral("Zimmernummer")))
+        n.zimmer = w.Zimmernummer;
+    if (schreiben.contains(QStringLiteral("Von")))
+        n.von = w.Von;
+    if (schreiben.contains(QStringLiteral("Bis")))
+        n.bis = w.Bis;
+    if (schreiben.contains(QStringLiteral("Gelöscht")))
+        n.warte = w.Geloescht;
+    return n;
+}
+
+// An update against the row as the editor loaded it: see the header.
+Schreibergebnis AbgleichenUndSchreiben(Schreiblauf& l)
+{
+    db::Database& d = l.d;
+    Belegungswerte& w = l.w;
+    Belegungsstand& stand = *l.stand;
+    const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, stand.Zeile);
+    if (!seitdem)
+        return l.ohneReservierung(Schreibergebnis::NichtGefunden);
+    if (!stand.Abgerechnet) {
+        const Abrechnungsstand a = AbrechnungsstandLesen(d, w.ID);
+        // An invoice names the stay: said first, it settled it too.
+        if (a.berechnet)
+            return l.ohneReservierung(Schreibergebnis::Berechnet);
+        if (a.abgerechnet)
+            return l.ohneReservierung(Schreibergebnis::Abgerechnet);
     }
+    const std::vector<Spalte> jetzt = SpaltenVon(w);
+    const std::vector<Spalte> geladen = SpaltenVon(stand.Werte);
+    std::vector<db::Spaltenwert> werte;
+    for (std::size_t i = 0; i < jetzt.size(); ++i)
+        werte.push_back({QString::fromUtf8(jetzt[i].name), geladen[i].wert, jetzt[i].wert, jetzt[i].behalten});
+    const db::Abgleich a = db::Abgleichen(d, stand.Zeile, *seitdem, werte);
+    if (!a.Konflikte.isEmpty()) {
+        w.Konflikte = a.Konflikte;
+        return l.ohneReservierung(Schreibergebnis::Veraendert);
+    }
+    const Nachher n = NachherLesen(d, w, a.Schreiben);
+    if (!n.warte && n.zimmer && !UeberschneidendeBelegungen(d, *n.zimmer, n.von, n.bis, w.ID).isEmpty())
+        return l.ohneReservierung(Schreibergebnis::Ueberschneidung);
+    QStringList setzen;
+    db::Params p;
+    for (const Spalte& s : jetzt) {
+        if (!a.Schreiben.contains(QString::fromUtf8(s.name)))
+            continue;
+        setzen << Zuweisung(s);
+        p << s.wert;
+    }
+    if (!n.laengePasst && !a.Schreiben.contains(QStringLiteral("Von")) && !a.Schreiben.contains(QStringLiteral("Bis")))
+        setzen << QStringLiteral("Von = Von");  // the trigger puts the length right
+    SpaltenSetzen(d, w.ID, setzen, p);
+    if (a.Schreiben.contains(QStringLiteral("FIX")))
+        FixFuerBlockSetzen(d, w.ID, w.FIX);
+    return l.geschrieben();
+}
 
-    if (stand && stand->Zeile.gefunden())
-        return abgleichenUndSchreiben();
+// A new row: Kürzel test, insert, and the overlap re-test that removes it again.
+Schreibergebnis Einfuegen(Schreiblauf& l, qint32 zimmer, bool pruefen)
+{
+    db::Database& d = l.d;
+    Belegungswerte& w = l.w;
+    if (d.scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE Kürzel = ?"), {w.Kuerzel}).isValid())
+        return l.ohneReservierung(Schreibergebnis::KuerzelVorhanden);
+    d.execute(QStringLiteral(
+                  "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, IDAdressRechnung, Belegungsart, "
+                  "Wäsche1, Wäsche2, Frühstück, Mittag, Abendessen, Alter_Kinder, BelegNummer, "
+                  "BelegNummer_eigen, AnzahlGäste, WannErstellt, Anz_Kinder, FIX, WerErstellt, WerGeändert, "
+                  "Info, Kürzel, PreisProNacht, Preis, AnzahlÜbernachtungen, Checked, Gelöscht) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {zimmer, w.Von, w.Bis, w.GastID, w.IDAdressRechnung, w.Belegungsart, w.Waesche1, w.Waesche2,
+               w.Fruehstueck, w.Mittag, w.Abendessen, w.Alter_Kinder, w.BelegNummer, w.BelegNummer_eigen,
+               w.AnzahlGaeste, w.WannErstellt.isValid() ? QVariant(w.WannErstellt) : QVariant(), w.Anz_Kinder,
+               w.FIX, w.WerErstellt, w.WerGeaendert, w.Info, w.Kuerzel, w.PreisProNacht, w.Preis,
+               w.AnzahlUebernachtungen, w.Checked && !w.Geloescht, w.Geloescht});
+    w.ID = qint32(d.lastInsertId());
+    if (NachDemEinfuegen())
+        NachDemEinfuegen()(d, w.ID);
+    // Inside the transaction no other workstation can have written
+    // meanwhile; the re-test stays as the last guard of the rule.
+    if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty()) {
+        d.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
+        l.gastMarkieren();
+        l.t.commit();
+        return Schreibergebnis::NachtraeglichEntfernt;
+    }
+    l.gastMarkieren();
+    l.standNachher();
+    if (l.stand)
+        l.stand->Abgerechnet = false;
+    l.t.commit();
+    return Schreibergebnis::Geschrieben;
+}
 
-    // The stored row compared with what the save writes: only the columns
-    // whose value differs are written (their indexes alone change, and a
-    // row saved as it is costs no write at all). The engine compares as it
-    // would store (the column's affinity), texts exactly, so a change of
-    // letter case is written. A stay length that does not fit the stored
-    // dates counts as changed dates, so that the file's trigger sets it.
-    if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty())
-        return ohneReservierung(Schreibergebnis::Ueberschneidung);
-    const std::vector<Spalte> spalten = SpaltenVon(w);
+// Per column of spalten whether the stored value equals it, and last whether
+// the stored stay length fits the stored dates; nullopt when row id is gone.
+std::optional<std::vector<bool>> GleicheSpaltenLesen(db::Database& d, const std::vector<Spalte>& spalten, qint32 id)
+{
     const int kSpalten = int(spalten.size());
     static const QString vergleich = [&] {
         QStringList teile;
@@ -340,7 +371,7 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
     db::Params p;
     for (const Spalte& s : spalten)
         p << s.wert;
-    p << w.ID;
+    p << id;
     bool gefunden = false;
     std::vector<bool> gleich(std::size_t(kSpalten + 1), false);
     d.forEachRow(vergleich, p, [&](const db::Row& r) {
@@ -349,30 +380,67 @@ Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
             gleich[std::size_t(i)] = r.integer(i) != 0;
     });
     if (!gefunden)
-        return ohneReservierung(Schreibergebnis::NichtGefunden);
-    if (!gleich[std::size_t(kSpalten)])
-        gleich[1] = false;  // Von written again: the trigger puts the length right
+        return std::nullopt;
+    return gleich;
+}
+
+// An update without a loaded state: the stored row compared with what the
+// save writes, only the columns whose value differs are written (their
+// indexes alone change, and a row saved as it is costs no write at all).
+// The engine compares as it would store (the column's affinity), texts
+// exactly, so a change of letter case is written. A stay length that does
+// not fit the stored dates counts as changed dates, so that the file's
+// trigger sets it.
+Schreibergebnis GeaenderteSpaltenSchreiben(Schreiblauf& l, qint32 zimmer, bool pruefen)
+{
+    db::Database& d = l.d;
+    Belegungswerte& w = l.w;
+    if (pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, w.ID).isEmpty())
+        return l.ohneReservierung(Schreibergebnis::Ueberschneidung);
+    const std::vector<Spalte> spalten = SpaltenVon(w);
+    const int kSpalten = int(spalten.size());
+    std::optional<std::vector<bool>> gleich = GleicheSpaltenLesen(d, spalten, w.ID);
+    if (!gleich)
+        return l.ohneReservierung(Schreibergebnis::NichtGefunden);
+    if (!(*gleich)[std::size_t(kSpalten)])
+        (*gleich)[1] = false;  // Von written again: the trigger puts the length right
     QStringList setzen;
     db::Params werte;
     for (int i = 0; i < kSpalten; ++i) {
-        if (gleich[std::size_t(i)])
+        if ((*gleich)[std::size_t(i)])
             continue;
         const Spalte& s = spalten[std::size_t(i)];
-        const QString n = QString::fromUtf8(s.name);
-        setzen << (s.behalten ? QStringLiteral("%1 = COALESCE(?, %1)").arg(n) : n + QStringLiteral(" = ?"));
+        setzen << Zuweisung(s);
         werte << s.wert;
     }
-    if (!setzen.isEmpty()) {
-        werte << w.ID;
-        d.execute(QStringLiteral("UPDATE tblBelegung SET ") + setzen.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE ID = ?"),
-                  werte);
-    }
+    SpaltenSetzen(d, w.ID, setzen, werte);
     FixFuerBlockSetzen(d, w.ID, w.FIX);
-    gastMarkieren();
-    standNachher();
-    t.commit();
-    return Schreibergebnis::Geschrieben;
+    return l.geschrieben();
+}
+
+} // namespace
+
+Schreibergebnis BelegungSchreiben(db::Database& d, Belegungswerte& w, bool neu,
+                                  const std::optional<Nummernregel>& zaehlerNeu,
+                                  const std::function<void(db::Database&)>& zuerst, Belegungsstand* stand)
+{
+    w.Konflikte.clear();
+    // Every table the save writes; the tables it only reads (rooms, block
+    // bookings) lie in the main file, which is attached after the central one.
+    db::Transaction t(d, {QStringLiteral("tblBelegung"), QStringLiteral("Address")});
+    if (zuerst)
+        zuerst(d);
+    Schreiblauf l{d, w, t, bool(zuerst), stand};
+    const qint32 zimmer = w.Zimmernummer.value_or(neu ? 1 : 0);
+    const bool pruefen = !w.Geloescht;
+    if (neu && pruefen && !UeberschneidendeBelegungen(d, zimmer, w.Von, w.Bis, 0).isEmpty())
+        return l.ohneReservierung(Schreibergebnis::Ueberschneidung);
+    ZaehlerFreiMachen(d, w, neu, zaehlerNeu);
+    if (neu)
+        return Einfuegen(l, zimmer, pruefen);
+    if (stand && stand->Zeile.gefunden())
+        return AbgleichenUndSchreiben(l);
+    return GeaenderteSpaltenSchreiben(l, zimmer, pruefen);
 }
 
 } // namespace kv

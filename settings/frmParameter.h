@@ -317,11 +317,14 @@ private:
     // Construction of each tab (frmParameterAufbau.cpp).
     void RahmenAufbauen();
     void AnzeigeAufbauen();
+    void RaeumeUndZeitleisteAufbauen();
     void FarbenAufbauen();
     void TexteAufbauen();
     void BezeichnungenAufbauen();
     void ZusatzspaltenAufbauen();
     void AenderungenVerbinden();
+    void HilfeAllgemeinSetzen();
+    void HilfeRegisterSetzen();
     // Registers the help text a widget writes into the help line when the
     // mouse moves over it.
     void Hilfe(QWidget* w, const QString& text);

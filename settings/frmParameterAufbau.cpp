@@ -53,6 +53,32 @@ QGroupBox* fangrahmen(QWidget* eltern, const QString& name)
     return g;
 }
 
+// The choice of one extra column: caption, choice, hidden key and colour box.
+void zusatzspalte(QWidget* eltern, QGroupBox*& rahmen, const QString& rahmenName, QLabel*& lbl,
+                  const QString& lblName, const QString& text, QComboBox*& cbo, const QString& cboName,
+                  QComboBox*& id, const QString& idName, QLineEdit*& probe, const QString& probeName)
+{
+    rahmen = fangrahmen(eltern, rahmenName);
+    lbl = beschriftung(text, rahmen, lblName);
+    cbo = benannt(new QComboBox(rahmen), cboName);
+    cbo->setEditable(true);
+    cbo->setInsertPolicy(QComboBox::NoInsert);
+    cbo->setFixedWidth(70);
+    cbo->setToolTip(QStringLiteral("Einträge ohne Spaltenbezeichnung löschen mit F2"));
+    id = benannt(new QComboBox(rahmen), idName);
+    id->setEditable(true);
+    id->hide();
+    probe = farbfeld(rahmen, probeName);
+    probe->setFixedWidth(30);
+    probe->setToolTip(QStringLiteral("Einträge ohne Spaltenbezeichnung löschen mit F2"));
+    auto* h = new QHBoxLayout(rahmen);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(lbl);
+    h->addWidget(cbo);
+    h->addWidget(probe);
+    h->addStretch(1);
+}
+
 } // namespace
 
 void frmParameter::RahmenAufbauen()
@@ -118,69 +144,7 @@ void frmParameter::AnzeigeAufbauen()
 {
     tab0 = benannt(new QWidget, QStringLiteral("tab0"));
     tab0->setMouseTracking(true);
-
-    fraRaeume = benannt(new QGroupBox(QStringLiteral("Räumlichkeiten"), tab0), QStringLiteral("fraRäume"));
-    fldAnzZimmer = feld(fraRaeume, QStringLiteral("fldAnzZimmer"), QStringLiteral("4"), 50);
-    txtDarstellen = feld(fraRaeume, QStringLiteral("txtDarstellen"), QStringLiteral("10"), 50);
-    Frame1 = fangrahmen(fraRaeume, QStringLiteral("Frame1"));
-    cboHoehe = benannt(new QComboBox(Frame1), QStringLiteral("cboHöhe"));
-    cboHoehe->setEditable(true);
-    cboHoehe->addItems({QStringLiteral("290"), QStringLiteral("300"), QStringLiteral("320"), QStringLiteral("340"),
-                        QStringLiteral("360"), QStringLiteral("380"), QStringLiteral("400"), QStringLiteral("420")});
-    cboHoehe->setEditText(QStringLiteral("320"));
-    cboHoehe->setFixedWidth(70);
-    {
-        auto* h = new QHBoxLayout(Frame1);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(beschriftung(QStringLiteral("Höhe"), Frame1));
-        h->addWidget(cboHoehe);
-        h->addStretch(1);
-        auto* g = new QGridLayout(fraRaeume);
-        g->addWidget(beschriftung(QStringLiteral("Anzahl"), fraRaeume), 0, 0);
-        g->addWidget(fldAnzZimmer, 0, 1);
-        g->addWidget(beschriftung(QStringLiteral("Darstellen"), fraRaeume), 1, 0);
-        g->addWidget(txtDarstellen, 1, 1);
-        g->addWidget(Frame1, 2, 0, 1, 2);
-        g->setColumnStretch(2, 1);
-    }
-
-    fraZeit = benannt(new QGroupBox(QStringLiteral("Zeitleiste"), tab0), QStringLiteral("fraZeit"));
-    Frame4 = fangrahmen(fraZeit, QStringLiteral("Frame4"));
-    cboTage = benannt(new QComboBox(Frame4), QStringLiteral("cboTage"));
-    cboTage->setEditable(true);
-    cboTage->setFixedWidth(70);
-    Frame5 = fangrahmen(fraZeit, QStringLiteral("Frame5"));
-    cboWochentag = benannt(new QComboBox(Frame5), QStringLiteral("cboWochentag"));
-    cboWochentag->addItems({QStringLiteral("Sonntag"), QStringLiteral("Montag"), QStringLiteral("Dienstag"),
-                            QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
-                            QStringLiteral("Samstag")});
-    Frame3 = fangrahmen(fraZeit, QStringLiteral("Frame3"));
-    txtErsterTag = feld(Frame3, QStringLiteral("txtErsterTag"), QStringLiteral("60"), 50);
-    chkDatumsAnzeige = benannt(new QCheckBox(QStringLiteral("Aktuelles Datum in eigenem Feld"), fraZeit),
-                               QStringLiteral("chkDatumsAnzeige"));
-    {
-        auto* h4 = new QHBoxLayout(Frame4);
-        h4->setContentsMargins(0, 0, 0, 0);
-        h4->addWidget(cboTage);
-        h4->addWidget(beschriftung(QStringLiteral("Tage darstellen (Breite der Zeitleiste)"), Frame4));
-        h4->addStretch(1);
-        auto* h5 = new QHBoxLayout(Frame5);
-        h5->setContentsMargins(0, 0, 0, 0);
-        h5->addWidget(beschriftung(QStringLiteral("Jeden"), Frame5));
-        h5->addWidget(cboWochentag);
-        h5->addWidget(beschriftung(QStringLiteral("markieren"), Frame5));
-        h5->addStretch(1);
-        auto* h3 = new QHBoxLayout(Frame3);
-        h3->setContentsMargins(0, 0, 0, 0);
-        h3->addWidget(beschriftung(QStringLiteral("Farbunterschied\nfür den 1. Tag"), Frame3));
-        h3->addWidget(txtErsterTag);
-        h3->addStretch(1);
-        auto* v = new QVBoxLayout(fraZeit);
-        v->addWidget(Frame4);
-        v->addWidget(Frame5);
-        v->addWidget(Frame3);
-        v->addWidget(chkDatumsAnzeige);
-    }
+    RaeumeUndZeitleisteAufbauen();
 
     txtWaehrung = feld(tab0, QStringLiteral("txtWährung"), QString(), 80);
     txtMWST = feld(tab0, QStringLiteral("txtMWST"), QStringLiteral("16"), 50);
@@ -265,6 +229,74 @@ void frmParameter::AnzeigeAufbauen()
     auto* h = new QHBoxLayout(tab0);
     h->addLayout(links, 1);
     h->addLayout(rechts, 1);
+}
+
+// The general tab's groups "Räumlichkeiten" and "Zeitleiste".
+void frmParameter::RaeumeUndZeitleisteAufbauen()
+{
+    fraRaeume = benannt(new QGroupBox(QStringLiteral("Räumlichkeiten"), tab0), QStringLiteral("fraRäume"));
+    fldAnzZimmer = feld(fraRaeume, QStringLiteral("fldAnzZimmer"), QStringLiteral("4"), 50);
+    txtDarstellen = feld(fraRaeume, QStringLiteral("txtDarstellen"), QStringLiteral("10"), 50);
+    Frame1 = fangrahmen(fraRaeume, QStringLiteral("Frame1"));
+    cboHoehe = benannt(new QComboBox(Frame1), QStringLiteral("cboHöhe"));
+    cboHoehe->setEditable(true);
+    cboHoehe->addItems({QStringLiteral("290"), QStringLiteral("300"), QStringLiteral("320"), QStringLiteral("340"),
+                        QStringLiteral("360"), QStringLiteral("380"), QStringLiteral("400"), QStringLiteral("420")});
+    cboHoehe->setEditText(QStringLiteral("320"));
+    cboHoehe->setFixedWidth(70);
+    {
+        auto* h = new QHBoxLayout(Frame1);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(beschriftung(QStringLiteral("Höhe"), Frame1));
+        h->addWidget(cboHoehe);
+        h->addStretch(1);
+        auto* g = new QGridLayout(fraRaeume);
+        g->addWidget(beschriftung(QStringLiteral("Anzahl"), fraRaeume), 0, 0);
+        g->addWidget(fldAnzZimmer, 0, 1);
+        g->addWidget(beschriftung(QStringLiteral("Darstellen"), fraRaeume), 1, 0);
+        g->addWidget(txtDarstellen, 1, 1);
+        g->addWidget(Frame1, 2, 0, 1, 2);
+        g->setColumnStretch(2, 1);
+    }
+
+    fraZeit = benannt(new QGroupBox(QStringLiteral("Zeitleiste"), tab0), QStringLiteral("fraZeit"));
+    Frame4 = fangrahmen(fraZeit, QStringLiteral("Frame4"));
+    cboTage = benannt(new QComboBox(Frame4), QStringLiteral("cboTage"));
+    cboTage->setEditable(true);
+    cboTage->setFixedWidth(70);
+    Frame5 = fangrahmen(fraZeit, QStringLiteral("Frame5"));
+    cboWochentag = benannt(new QComboBox(Frame5), QStringLiteral("cboWochentag"));
+    cboWochentag->addItems({QStringLiteral("Sonntag"), QStringLiteral("Montag"), QStringLiteral("Dienstag"),
+                            QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
+                            QStringLiteral("Samstag")});
+    Frame3 = fangrahmen(fraZeit, QStringLiteral("Frame3"));
+    txtErsterTag = feld(Frame3, QStringLiteral("txtErsterTag"), QStringLiteral("60"), 50);
+    chkDatumsAnzeige = benannt(new QCheckBox(QStringLiteral("Aktuelles Datum in eigenem Feld"), fraZeit),
+                               QStringLiteral("chkDatumsAnzeige"));
+    {
+        auto* h4 = new QHBoxLayout(Frame4);
+        h4->setContentsMargins(0, 0, 0, 0);
+        h4->addWidget(cboTage);
+        h4->addWidget(beschriftung(QStringLiteral("Tage darstellen (Breite der Zeitleiste)"), Frame4));
+        h4->addStretch(1);
+        auto* h5 = new QHBoxLayout(Frame5);
+        h5->setContentsMargins(0, 0, 0, 0);
+        h5->addWidget(beschriftung(QStringLiteral("Jeden"), Frame5));
+        h5->addWidget(cboWochentag);
+        h5->addWidget(beschriftung(QStringLiteral("markieren"), Frame5));
+        h5->addStretch(1);
+        auto* h3 = new QHBoxLayout(Frame3);
+        h3->setContentsMargins(0, 0, 0, 0);
+        h3->addWidget(beschriftung(QStringLiteral("Farbunterschied\nfür den 1. Tag"), Frame3));
+        h3->addWidget(txtErsterTag);
+        h3->addStretch(1);
+        auto* v = new QVBoxLayout(fraZeit);
+        v->addWidget(Frame4);
+        v->addWidget(Frame5);
+        v->addWidget(Frame3);
+        v->addWidget(chkDatumsAnzeige);
+    }
+
 }
 
 void frmParameter::FarbenAufbauen()
@@ -467,33 +499,10 @@ void frmParameter::BezeichnungenAufbauen()
         v->addWidget(txtBlockKat);
     }
 
-    auto spalte = [&](QGroupBox*& rahmen, const QString& rahmenName, QLabel*& lbl, const QString& lblName,
-                      const QString& text, QComboBox*& cbo, const QString& cboName, QComboBox*& id,
-                      const QString& idName, QLineEdit*& probe, const QString& probeName) {
-        rahmen = fangrahmen(tab3, rahmenName);
-        lbl = beschriftung(text, rahmen, lblName);
-        cbo = benannt(new QComboBox(rahmen), cboName);
-        cbo->setEditable(true);
-        cbo->setInsertPolicy(QComboBox::NoInsert);
-        cbo->setFixedWidth(70);
-        cbo->setToolTip(QStringLiteral("Einträge ohne Spaltenbezeichnung löschen mit F2"));
-        id = benannt(new QComboBox(rahmen), idName);
-        id->setEditable(true);
-        id->hide();
-        probe = farbfeld(rahmen, probeName);
-        probe->setFixedWidth(30);
-        probe->setToolTip(QStringLiteral("Einträge ohne Spaltenbezeichnung löschen mit F2"));
-        auto* h = new QHBoxLayout(rahmen);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(lbl);
-        h->addWidget(cbo);
-        h->addWidget(probe);
-        h->addStretch(1);
-    };
-    spalte(Frame8, QStringLiteral("Frame8"), lblSpalte1, QStringLiteral("lblSpalte1"), QStringLiteral("Spalte links"),
+    zusatzspalte(tab3, Frame8, QStringLiteral("Frame8"), lblSpalte1, QStringLiteral("lblSpalte1"), QStringLiteral("Spalte links"),
            cboSpalte1, QStringLiteral("cboSpalte1"), cboSpalte1ID, QStringLiteral("cboSpalte1ID"), txtFarbe1TEST,
            QStringLiteral("txtFarbe1TEST"));
-    spalte(Frame9, QStringLiteral("Frame9"), lblSpalte2, QStringLiteral("lblSpalte2"), QStringLiteral("Spalte rechts"),
+    zusatzspalte(tab3, Frame9, QStringLiteral("Frame9"), lblSpalte2, QStringLiteral("lblSpalte2"), QStringLiteral("Spalte rechts"),
            cboSpalte2, QStringLiteral("cboSpalte2"), CboSpalte2ID, QStringLiteral("CboSpalte2ID"), txtFarbe2TEST,
            QStringLiteral("txtFarbe2TEST"));
 

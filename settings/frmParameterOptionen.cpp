@@ -80,7 +80,13 @@ void frmParameter::AenderungenVerbinden()
     connect(cmdVerschieben, &QPushButton::clicked, this, [this] { cmdVerschieben_Click(); });
     connect(cmdMWSTAendern, &QPushButton::clicked, this, [this] { cmdMWSTAendern_Click(); });
 
-    // ---- help line ----
+    HilfeAllgemeinSetzen();
+    HilfeRegisterSetzen();
+}
+
+// The help line's texts of the general tab.
+void frmParameter::HilfeAllgemeinSetzen()
+{
     Hilfe(Frame1, QStringLiteral("Stellt die Höhe der Kästchen für die Tage auf dem Bildschirm ein. Je kleiner der "
                                  "Wert desto mehr Zimmer können dargestellt werden."));
     Hilfe(Frame4, QStringLiteral("Stellt die Breite der Zeitleiste ein (Anzahl der Tage auf der Übersicht)."));
@@ -129,7 +135,11 @@ void frmParameter::AenderungenVerbinden()
                                        "allem im Netzwerk viel Zeit in Anspruch nehmen."));
     Hilfe(opZahlung[1], QStringLiteral("Wenn diese Option aktiv ist, wird der Status nur bei Bedarf angezeigt. Die "
                                        "Anzeige der Reservierungen in der Übersicht wird dadurch schneller."));
+}
 
+// The help line's texts of the colours, texts, rooms and extra-columns tabs.
+void frmParameter::HilfeRegisterSetzen()
+{
     // Colours tab.
     for (QRadioButton* b : optBelArt)
         Hilfe(b, QStringLiteral("Bezeichnung ändern mit der rechten Maustaste"));
