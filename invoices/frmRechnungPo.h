@@ -20,6 +20,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QRgb>
 #include <QString>
 #include <array>
 #include <memory>
@@ -273,6 +274,8 @@ private:
     void DatenpflegeAufbauen();
     void RasterAufbauen();
     void RechnungsadresseAufbauen();
+    bool AdressUndVorgabenFiltern(QObject* o, QEvent* e);
+    void AdressUndVorgabenVerbinden();
     bool AdressTaste(QKeyEvent* e);
     bool BetragTaste(QKeyEvent* e);
     void AdresseUebernehmen(qint32 N);
@@ -391,7 +394,25 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // Building the window (frmRechnungPoAufbau.cpp), in tab order.
     void Aufbauen();
+    void MenueAufbauen();
+    void PostenrasterAufbauen();
+    void KopfseiteAufbauen(QWidget* seite0);
+    void AdressseiteAufbauen(QWidget* seite1);
+    void AnsichtAufbauen();
+    void EingabeAufbauen();
+    void BelegknoepfeAufbauen();
+    void ZustandsfelderAufbauen();
+    void Anordnen();
+    void HilfetexteSetzen();
+    void HandlerVerbinden();
+
+    static constexpr QRgb kHellgelb = qRgb(255, 255, 192);   // &HC0FFFF
+    static constexpr QRgb kLachs = qRgb(255, 187, 164);      // &HA4BBFF
+    static constexpr QRgb kHellgruen = qRgb(149, 255, 173);  // &HADFF95
+    static void Hintergrund(QWidget* w, QRgb farbe);
+
     void Hilfe(QWidget* w, const QString& text);
     void Form_Unload();
     void SpaltenbreitenSetzen();

@@ -90,75 +90,8 @@ void frmRechnungPo::RechnungsadresseAufbauen()
     // The type-ahead below finds the names; Qt's own completion would fight it.
     cboGastNeu->setCompleter(nullptr);
 
-    auto* filter = new Ereignisfilter(this, [this](QObject* o, QEvent* e) {
-        try {
-            // A combo hands its key and focus events to its edit box
-            // directly, so both are watched.
-            if (o == cboGastNeu || o == cboGastNeu->lineEdit()) {
-                if (e->type() == QEvent::KeyPress)
-                    return AdressTaste(static_cast<QKeyEvent*>(e));
-                if (e->type() == QEvent::MouseButtonDblClick && o == cboGastNeu->lineEdit()) {
-                    AdressverwaltungStarten();
-                    return true;
-                }
-                if (e->type() == QEvent::FocusOut && !m_gastPruefen) {
-                    const auto grund = static_cast<QFocusEvent*>(e)->reason();
-                    const QWidget* neu = QApplication::focusWidget();
-                    // The close button leaves without the check, as does a
-                    // window or pop-up taking the focus for a while.
-                    if ((grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason
-                         || grund == Qt::MouseFocusReason || grund == Qt::ShortcutFocusReason)
-                        && neu != cmdSchliessen && !cboGastNeu_Validate())
-                        QTimer::singleShot(0, cboGastNeu, [this] { cboGastNeu->setFocus(); });
-                }
-                return false;
-            }
-            if (o == cboRabatt_betrag || o == cboRabatt_betrag->lineEdit()) {
-                if (e->type() == QEvent::KeyPress)
-                    return BetragTaste(static_cast<QKeyEvent*>(e));
-                return false;
-            }
-            if (o == cboRabattText || o == cboRabattText->lineEdit()) {
-                if (IstEingabe(e)) {
-                    cboRabattText_Eingabe();
-                    return true;
-                }
-                if (IstF2(e)) {
-                    cboRabattText_Entfernen();
-                    return true;
-                }
-                if (e->type() == QEvent::FocusIn)
-                    QTimer::singleShot(0, cboRabattText, [this] { cboRabattText->lineEdit()->selectAll(); });
-                return false;
-            }
-            if (o == cboRabatt || o == cboRabatt->lineEdit()) {
-                if (e->type() == QEvent::FocusIn)
-                    QTimer::singleShot(0, cboRabatt, [this] { cboRabatt->lineEdit()->selectAll(); });
-                return false;
-            }
-            if (o == chAnzahlung) {
-                if (IstF2(e) || IstRechtsLosgelassen(e)) {
-                    chAnzahlung_Vorgabe();
-                    return IstF2(e);
-                }
-                return false;
-            }
-            for (QRadioButton* r : opAnzeige)
-                if (o == r && (IstF2(e) || IstRechtsLosgelassen(e))) {
-                    opAnzeige_Vorgabe();
-                    return IstF2(e);
-                }
-            for (QRadioButton* r : opBerechnung)
-                if (o == r && (IstF2(e) || IstRechtsLosgelassen(e))) {
-                    opBerechnung_Vorgabe();
-                    return IstF2(e);
-                }
-        } catch (const std::exception& fehler) {
-            FehlerMelden(fehler);
-            return true;
-        }
-        return false;
-    });
+    auto* filter =
+        new Ereignisfilter(this, [this](QObject* o, QEvent* e) { return AdressUndVorgabenFiltern(o, e); });
     m_filter.emplace_back(filter);
     for (QComboBox* c : {cboGastNeu, cboRabatt_betrag, cboRabattText, cboRabatt}) {
         c->installEventFilter(filter);
@@ -170,6 +103,102 @@ void frmRechnungPo::RechnungsadresseAufbauen()
     for (QRadioButton* r : opBerechnung)
         r->installEventFilter(filter);
 
+    AdressUndVorgabenVerbinden();
+    chAnzahlung_Click();
+    // The header tab shows first: only its controls are reached by Tab.
+    TabStopsSetzen(this, QStringLiteral("tab0"));
+
+    Hilfe(chAnzahlung, QStringLiteral("Bei Aktivierung wird eine Anzahlung und eine Restzahlung ausgwiesen (je nach "
+                                      "Einstellungen für Zahlungsziel und Anzahlung). Sie können die Vorgabe mit "
+                                      "der rechten Maustaste ändern."));
+    Hilfe(chFruestueckUnterdruecken,
+          QStringLiteral("Diese Einstellung wird nicht gespeichert. Sie dient nur dazu, bei einzelnen Ausdrucken den "
+                         "Text für die Verpflegung zu unterdrücken."));
+    for (QLabel* l : frRechnung->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        Hilfe(l, QStringLiteral("Einträge hinzufügen mit der 'Enter-Taste'. Löschen von Einträgen mit 'F2'."));
+    Hilfe(cmdAdressZU, QStringLiteral("Speichert die nebenstehende Adresse als Rechnungsadresse für den/die gewählten "
+                                      "Eintra(ä)g(e).Bereits abgerechnete Posten und Reservierungen werden nicht "
+                                      "berücksichtigt."));
+    Hilfe(cmdAktualisieren, QStringLiteral("Aktualisiert die Liste der Adressen, wenn in der Adressverwaltung "
+                                           "Änderungen vorgenommen worden sind."));
+    Hilfe(cmdADressverw, QStringLiteral("Öffnet das Zusatzmodul 'Adressverwaltung'."));
+}
+
+// The key, focus and mouse rules of the address chooser, the discount lists,
+// the deposit box and the option groups with their opening defaults.
+bool frmRechnungPo::AdressUndVorgabenFiltern(QObject* o, QEvent* e)
+{
+    try {
+        // A combo hands its key and focus events to its edit box
+        // directly, so both are watched.
+        if (o == cboGastNeu || o == cboGastNeu->lineEdit()) {
+            if (e->type() == QEvent::KeyPress)
+                return AdressTaste(static_cast<QKeyEvent*>(e));
+            if (e->type() == QEvent::MouseButtonDblClick && o == cboGastNeu->lineEdit()) {
+                AdressverwaltungStarten();
+                return true;
+            }
+            if (e->type() == QEvent::FocusOut && !m_gastPruefen) {
+                const auto grund = static_cast<QFocusEvent*>(e)->reason();
+                const QWidget* neu = QApplication::focusWidget();
+                // The close button leaves without the check, as does a
+                // window or pop-up taking the focus for a while.
+                if ((grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason
+                     || grund == Qt::MouseFocusReason || grund == Qt::ShortcutFocusReason)
+                    && neu != cmdSchliessen && !cboGastNeu_Validate())
+                    QTimer::singleShot(0, cboGastNeu, [this] { cboGastNeu->setFocus(); });
+            }
+            return false;
+        }
+        if (o == cboRabatt_betrag || o == cboRabatt_betrag->lineEdit()) {
+            if (e->type() == QEvent::KeyPress)
+                return BetragTaste(static_cast<QKeyEvent*>(e));
+            return false;
+        }
+        if (o == cboRabattText || o == cboRabattText->lineEdit()) {
+            if (IstEingabe(e)) {
+                cboRabattText_Eingabe();
+                return true;
+            }
+            if (IstF2(e)) {
+                cboRabattText_Entfernen();
+                return true;
+            }
+            if (e->type() == QEvent::FocusIn)
+                QTimer::singleShot(0, cboRabattText, [this] { cboRabattText->lineEdit()->selectAll(); });
+            return false;
+        }
+        if (o == cboRabatt || o == cboRabatt->lineEdit()) {
+            if (e->type() == QEvent::FocusIn)
+                QTimer::singleShot(0, cboRabatt, [this] { cboRabatt->lineEdit()->selectAll(); });
+            return false;
+        }
+        if (o == chAnzahlung) {
+            if (IstF2(e) || IstRechtsLosgelassen(e)) {
+                chAnzahlung_Vorgabe();
+                return IstF2(e);
+            }
+            return false;
+        }
+        for (QRadioButton* r : opAnzeige)
+            if (o == r && (IstF2(e) || IstRechtsLosgelassen(e))) {
+                opAnzeige_Vorgabe();
+                return IstF2(e);
+            }
+        for (QRadioButton* r : opBerechnung)
+            if (o == r && (IstF2(e) || IstRechtsLosgelassen(e))) {
+                opBerechnung_Vorgabe();
+                return IstF2(e);
+            }
+    } catch (const std::exception& fehler) {
+        FehlerMelden(fehler);
+        return true;
+    }
+    return false;
+}
+
+void frmRechnungPo::AdressUndVorgabenVerbinden()
+{
     connect(cboGastNeu, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_listeLaedt)
             cboGastNeu_Change();
@@ -199,24 +228,6 @@ void frmRechnungPo::RechnungsadresseAufbauen()
     }
     for (int i = 0; i < 3; ++i)
         connect(opBerechnung[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { opBerechnung_Click(i); });
-    chAnzahlung_Click();
-    // The header tab shows first: only its controls are reached by Tab.
-    TabStopsSetzen(this, QStringLiteral("tab0"));
-
-    Hilfe(chAnzahlung, QStringLiteral("Bei Aktivierung wird eine Anzahlung und eine Restzahlung ausgwiesen (je nach "
-                                      "Einstellungen für Zahlungsziel und Anzahlung). Sie können die Vorgabe mit "
-                                      "der rechten Maustaste ändern."));
-    Hilfe(chFruestueckUnterdruecken,
-          QStringLiteral("Diese Einstellung wird nicht gespeichert. Sie dient nur dazu, bei einzelnen Ausdrucken den "
-                         "Text für die Verpflegung zu unterdrücken."));
-    for (QLabel* l : frRechnung->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-        Hilfe(l, QStringLiteral("Einträge hinzufügen mit der 'Enter-Taste'. Löschen von Einträgen mit 'F2'."));
-    Hilfe(cmdAdressZU, QStringLiteral("Speichert die nebenstehende Adresse als Rechnungsadresse für den/die gewählten "
-                                      "Eintra(ä)g(e).Bereits abgerechnete Posten und Reservierungen werden nicht "
-                                      "berücksichtigt."));
-    Hilfe(cmdAktualisieren, QStringLiteral("Aktualisiert die Liste der Adressen, wenn in der Adressverwaltung "
-                                           "Änderungen vorgenommen worden sind."));
-    Hilfe(cmdADressverw, QStringLiteral("Öffnet das Zusatzmodul 'Adressverwaltung'."));
 }
 
 // --- the address chooser ---

@@ -54,28 +54,6 @@ void Melden(const QString& text)
     MsgBox(text, MsgButtons::OK | MsgIcon::None, Prog().Programmtitel);
 }
 
-// Keeps out the characters a field refuses.
-class Tastensperre : public QObject {
-public:
-    Tastensperre(QObject* parent, std::function<bool(const QString&)> erlaubt)
-        : QObject(parent)
-        , m_erlaubt(std::move(erlaubt))
-    {
-    }
-    bool eventFilter(QObject*, QEvent* ev) override
-    {
-        if (ev->type() != QEvent::KeyPress)
-            return false;
-        const auto* k = static_cast<QKeyEvent*>(ev);
-        if (k->key() == Qt::Key_Backspace || k->text().isEmpty())
-            return false;
-        return !m_erlaubt(k->text());
-    }
-
-private:
-    std::function<bool(const QString&)> m_erlaubt;
-};
-
 } // namespace
 
 ZahlungsdialogFelder& ZahlungsdialogVorgaben()
@@ -105,283 +83,6 @@ frmZahlung::frmZahlung(QWidget* parent)
     Aufbauen();
 }
 
-void frmZahlung::Aufbauen()
-{
-    auto* haupt = new QVBoxLayout(this);
-    Menueleiste = new QMenuBar(this);
-    haupt->setMenuBar(Menueleiste);
-    mnuDatei = Menueleiste->addMenu(QStringLiteral("&Datei"));
-    mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
-    mnuNeu = mnuDatei->addAction(QStringLiteral("&Neu"));
-    mnuNeu->setObjectName(QStringLiteral("mnuNeu"));
-    mnuSpeichern = mnuDatei->addAction(QStringLiteral("&Speichern"));
-    mnuSpeichern->setObjectName(QStringLiteral("mnuSpeichern"));
-    mnuDatei->addSeparator()->setObjectName(QStringLiteral("mnuTeilung"));
-    mniSchliessen = mnuDatei->addAction(QStringLiteral("Schli&eßen"));
-    mniSchliessen->setObjectName(QStringLiteral("mniSchliessen"));
-    mnuBearbeiten = Menueleiste->addMenu(QStringLiteral("&Bearbeiten"));
-    mnuBearbeiten->setObjectName(QStringLiteral("mnuBearbeiten"));
-    mnuLoeschen = mnuBearbeiten->addAction(QStringLiteral("Zahlung &Löschen"));
-    mnuLoeschen->setObjectName(QStringLiteral("mnuLoeschen"));
-
-    auto name = [](QWidget* w, const char* n) {
-        w->setObjectName(QString::fromUtf8(n));
-        return w;
-    };
-    auto box = [this, &name](const char* n) {
-        auto* e = new QLineEdit(this);
-        name(e, n);
-        return e;
-    };
-
-    lbCaption = new QLabel(QStringLiteral("Zahlungen und Rechnungen"), this);
-    name(lbCaption, "lbCaption");
-    QFont f = lbCaption->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    lbCaption->setFont(f);
-    haupt->addWidget(lbCaption);
-
-    auto* info = new QHBoxLayout;
-    lbIbnfo = new QLabel(QStringLiteral("Für folgende Zimmer:"), this);
-    name(lbIbnfo, "lbIbnfo");
-    txtKERechnung = box("txtKERechnung");
-    txtKERechnung->setReadOnly(true);
-    txtKERechnung->setFocusPolicy(Qt::NoFocus);
-    txtKERechnung->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    info->addWidget(lbIbnfo);
-    info->addWidget(txtKERechnung, 1);
-    haupt->addLayout(info);
-
-    cmdWarnung = new QPushButton(
-        QStringLiteral("Es existieren noch nicht abgerechnete Zusatzposten für diese Reservierung"), this);
-    name(cmdWarnung, "cmdWarnung");
-    cmdWarnung->setStyleSheet(QStringLiteral("background-color: rgb(255, 187, 164);"));
-    cmdWarnung->setFocusPolicy(Qt::NoFocus);
-    cmdWarnung->hide();
-    haupt->addWidget(cmdWarnung);
-
-    lbStatus = new QLabel(this);
-    name(lbStatus, "lbStatus");
-    lbStatus->setAutoFillBackground(true);
-    lbStatus->setMargin(3);
-    lbStatus->installEventFilter(this);
-    haupt->addWidget(lbStatus);
-
-    frDaten = new QGroupBox(this);
-    name(frDaten, "frDaten");
-    auto* felder = new QGridLayout(frDaten);
-    auto label = [this, &name](const char* n, const QString& text) {
-        auto* l = new QLabel(text, this);
-        name(l, n);
-        return l;
-    };
-    txtZahlDatum = box("txtZahlDatum");
-    txtPreis = box("txtPreis");
-    txtPreis->setAlignment(Qt::AlignRight);
-    cboZahlart = new ZahlartAuswahl(ZahlartAuswahl::Fenster::Zahlung, this);
-    cboWasBezahlt = new QComboBox(this);
-    name(cboWasBezahlt, "cboWasBezahlt");
-    cboWasBezahlt->setEditable(true);
-    cboWasBezahlt->setInsertPolicy(QComboBox::NoInsert);
-    cboWasBezahlt->addItems({QStringLiteral("Gesamtzahlung"), QStringLiteral("Anzahlung"), QStringLiteral("Abschlag"),
-                             QStringLiteral("Skonto"), QStringLiteral("Restzahlung"), QStringLiteral("Sonstiges")});
-    txtBemerkung = box("txtBemerkung");
-    auto* lbDatum = label("Label2", QStringLiteral("Zahldatum* "));
-    felder->addWidget(lbDatum, 0, 0);
-    felder->addWidget(txtZahlDatum, 0, 1);
-    felder->addWidget(label("Label3", QStringLiteral("Betrag* ")), 0, 2);
-    felder->addWidget(txtPreis, 0, 3);
-    felder->addWidget(label("lbStandort", QStringLiteral("Zahlart* ")), 1, 0);
-    felder->addWidget(cboZahlart, 1, 1);
-    felder->addWidget(label("Label4", QStringLiteral("Bezahlt als ")), 1, 2);
-    felder->addWidget(cboWasBezahlt, 1, 3);
-    felder->addWidget(label("Label3", QStringLiteral("Bemerkung ")), 2, 0);
-    felder->addWidget(txtBemerkung, 2, 1, 1, 3);
-
-    Frame1 = new QGroupBox(frDaten);
-    name(Frame1, "Frame1");
-    auto* f1 = new QHBoxLayout(Frame1);
-    cboZimmer = new QComboBox(this);
-    name(cboZimmer, "cboZimmer");
-    cboZimmer->setEditable(true);
-    cboZimmer->setInsertPolicy(QComboBox::NoInsert);
-    f1->addWidget(label("Label5", QStringLiteral("Zimmer* ")));
-    f1->addWidget(cboZimmer, 1);
-    felder->addWidget(Frame1, 3, 0, 1, 2);
-    Frame3 = new QGroupBox(frDaten);
-    name(Frame3, "Frame3");
-    auto* f3 = new QHBoxLayout(Frame3);
-    cboRechnung = new QComboBox(this);
-    name(cboRechnung, "cboRechnung");
-    cboRechnung->setEditable(true);
-    cboRechnung->setInsertPolicy(QComboBox::NoInsert);
-    txtRechnungsAdresse = box("txtRechnungsAdresse");
-    txtRechnungsAdresse->setReadOnly(true);
-    f3->addWidget(label("Label6", QStringLiteral("Rechnung ")));
-    f3->addWidget(cboRechnung, 1);
-    f3->addWidget(txtRechnungsAdresse, 2);
-    felder->addWidget(Frame3, 3, 2, 1, 2);
-    haupt->addWidget(frDaten);
-
-    auto* knoepfe = new QHBoxLayout;
-    cmdSpeichern = new QPushButton(QStringLiteral("&Speichern"), this);
-    name(cmdSpeichern, "cmdSpeichern");
-    CmdNeueDaten = new QPushButton(QStringLiteral("&Neue Zahlung"), this);
-    name(CmdNeueDaten, "CmdNeueDaten");
-    cmdLoeschen = new QPushButton(QStringLiteral("Zahlung &löschen"), this);
-    name(cmdLoeschen, "cmdLöschen");
-    cmdSchliessen = new QPushButton(QStringLiteral("Schließen"), this);
-    name(cmdSchliessen, "cmdSchliessen");
-    for (QPushButton* b : {cmdSpeichern, CmdNeueDaten, cmdLoeschen, cmdSchliessen}) {
-        b->setAutoDefault(false);
-        knoepfe->addWidget(b);
-    }
-    knoepfe->addStretch(1);
-    haupt->addLayout(knoepfe);
-
-    auto* listen = new QHBoxLayout;
-    auto* links = new QVBoxLayout;
-    links->addWidget(label("Label8", QStringLiteral("Zahlungen")));
-    ctrflexZahlung = new Sortierliste(QStringLiteral("ctrflexZahlung"), this);
-    links->addWidget(ctrflexZahlung);
-    auto* rechts = new QVBoxLayout;
-    rechts->addWidget(label("Label7", QStringLiteral("Rechnungen")));
-    ctrFlexRechnungen = new QTableWidget(this);
-    name(ctrFlexRechnungen, "ctrFlexRechnungen");
-    ctrFlexRechnungen->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ctrFlexRechnungen->setSelectionMode(QAbstractItemView::SingleSelection);
-    ctrFlexRechnungen->verticalHeader()->hide();
-    ctrFlexRechnungen->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(240));
-    ctrFlexRechnungen->horizontalHeader()->setFixedHeight(twipsToPixelsY(240));
-    ctrFlexRechnungen->horizontalHeader()->setMinimumSectionSize(0);
-    ctrFlexRechnungen->setMouseTracking(true);
-    ctrFlexRechnungen->viewport()->setMouseTracking(true);
-    rechts->addWidget(ctrFlexRechnungen);
-    listen->addLayout(links, 3);
-    listen->addLayout(rechts, 2);
-    haupt->addLayout(listen, 1);
-
-    FramHilfe = new QGroupBox(QStringLiteral("Hilfe"), this);
-    name(FramHilfe, "FramHilfe");
-    auto* hl = new QVBoxLayout(FramHilfe);
-    lbHilfe = new QLabel(this);
-    name(lbHilfe, "lbHilfe");
-    lbHilfe->setWordWrap(true);
-    lbHilfe->setMinimumHeight(2 * fontMetrics().height() + 4);
-    hl->addWidget(lbHilfe);
-    haupt->addWidget(FramHilfe);
-
-    txtID = box("txtID");
-    txtKESortMerken = box("txtKESortMerken");
-    txtKESortDesc = box("txtKESortDesc");
-    txtKESortDesc->setText(QStringLiteral("Nein"));
-    txtKESchliessenMeldung = box("txtKESchliessenMeldung");
-    txtKESchliessenMeldung->setText(QStringLiteral("0"));
-    txtKEIDBelegungen = box("txtKEIDBelegungen");
-    for (QLineEdit* e : {txtID, txtKESortMerken, txtKESortDesc, txtKESchliessenMeldung, txtKEIDBelegungen})
-        e->hide();
-    ctrflexZahlung->SortierfelderSetzen(txtKESortMerken, txtKESortDesc);
-    ctrflexZahlung->AngezeigteID = [this] { return TextID(); };
-    ctrflexZahlung->Sortierbar = [](int spalte) { return spalte != spBemerkung; };
-
-    setTabOrder(txtZahlDatum, txtPreis);
-    setTabOrder(txtPreis, cboZahlart);
-    setTabOrder(cboZahlart, cboWasBezahlt);
-    setTabOrder(cboWasBezahlt, txtBemerkung);
-    setTabOrder(txtBemerkung, cboZimmer);
-    setTabOrder(cboZimmer, cboRechnung);
-
-    // ---- reactions ----
-    auto aenderung = [this] { MarkeSetzen(true); };
-    connect(txtZahlDatum, &QLineEdit::textChanged, this, aenderung);
-    connect(txtPreis, &QLineEdit::textChanged, this, aenderung);
-    connect(txtBemerkung, &QLineEdit::textChanged, this, aenderung);
-    connect(cboZahlart, &QComboBox::editTextChanged, this, aenderung);
-    connect(cboWasBezahlt, &QComboBox::editTextChanged, this, aenderung);
-    connect(txtID, &QLineEdit::textChanged, this, [this] { StatusZeigen(); });
-    connect(cboZimmer, &QComboBox::editTextChanged, this, [this] {
-        MarkeSetzen(true);
-        if (!ZimmerVorbelegung && cboZimmer->currentIndex() < 0)
-            Ausfuehren([this] { RechnungenDesZimmersLaden(); });
-    });
-    connect(cboZimmer, &QComboBox::currentIndexChanged, this,
-            [this] { Ausfuehren([this] { RechnungenDesZimmersLaden(); }); });
-    auto rechnung = [this] {
-        MarkeSetzen(true);
-        RechnungsadresseAnzeigen();
-    };
-    connect(cboRechnung, &QComboBox::editTextChanged, this, rechnung);
-    connect(cboRechnung, &QComboBox::currentIndexChanged, this, rechnung);
-
-    // Keys and leave checks.
-    auto* ohneAnfuehrung =
-        new Tastensperre(this, [](const QString& t) { return t != QLatin1String("\"") && t != QLatin1String(";"); });
-    txtZahlDatum->installEventFilter(ohneAnfuehrung);
-    txtBemerkung->installEventFilter(ohneAnfuehrung);
-    txtPreis->installEventFilter(new Tastensperre(this, [](const QString& t) {
-        return t.size() == 1 && QStringLiteral("1234567890,.-").contains(t);
-    }));
-    Pruefung(txtZahlDatum, [this] { return txtZahlDatum_Validate(); });
-    Pruefung(txtPreis, [this] { return txtPreis_Validate(); });
-    Pruefung(cboZimmer, [this] { return cboZimmer_Validate(); });
-    Pruefung(cboRechnung, [this] { return cboRechnung_Validate(); });
-    for (QWidget* w : {static_cast<QWidget*>(txtZahlDatum), static_cast<QWidget*>(txtPreis),
-                       static_cast<QWidget*>(txtBemerkung), static_cast<QWidget*>(cboZimmer),
-                       static_cast<QWidget*>(cboRechnung), static_cast<QWidget*>(cboWasBezahlt)})
-        w->installEventFilter(this);
-
-    // Commands.
-    connect(cmdSpeichern, &QPushButton::clicked, this, [this] { SpeichernAusfuehren(); });
-    connect(mnuSpeichern, &QAction::triggered, this, [this] { SpeichernAusfuehren(); });
-    connect(CmdNeueDaten, &QPushButton::clicked, this, [this] {
-        Prog().ZahlungBezugsfeld = QStringLiteral("IDBelegung");
-        Ausfuehren([this] { NeueZahlung(); });
-    });
-    connect(mnuNeu, &QAction::triggered, this, [this] { Ausfuehren([this] { NeueZahlung(); }); });
-    connect(cmdLoeschen, &QPushButton::clicked, this, [this] { ZahlungLoeschen(); });
-    connect(mnuLoeschen, &QAction::triggered, this, [this] { ZahlungLoeschen(); });
-    connect(cmdSchliessen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(mniSchliessen, &QAction::triggered, this, &QDialog::reject);
-
-    // The lists.
-    connect(ctrflexZahlung, &Sortierliste::Auswahl, this, [this] { Ausfuehren([this] { ctrflexZahlung_SelChange(); }); });
-    connect(ctrflexZahlung, &Sortierliste::Neusortieren, this, [this](qint32 id) {
-        Ausfuehren([this, id] {
-            SpaltenGlobal().BreitenSpeichern(*this, *ctrflexZahlung);
-            FlexgridFuellenZahlung(id);
-        });
-    });
-    connect(ctrflexZahlung, &Sortierliste::MausBewegt, this, [this] {
-        lbHilfe->setText(QStringLiteral("Durch Klicken in eine Zeile werden die Daten zur Bearbeitung in die "
-                                        "Eingabefelder gefüllt.\rDurch Klicken in die Spaltenüberschrift werden die "
-                                        "Daten abwechselnd aufsteigend und absteigend sortiert."));
-    });
-    ctrflexZahlung->installEventFilter(this);
-    connect(ctrFlexRechnungen, &QTableWidget::cellDoubleClicked, this, [this] { ctrFlexRechnungen_DblClick(); });
-    Hilfe(ctrFlexRechnungen->viewport(),
-          QStringLiteral("Übersicht der bisher erstellten Rechnungen für die oben angegebenen Zimmer.\rDurch "
-                         "Doppelklick in den Bereich einer Rechnung werden die Daten der fehlenden Zahlung in die "
-                         "Eingabefelder gefüllt."));
-
-    // Help line.
-    Hilfe(this, QStringLiteral("Hilfe erhalten Sie, wenn Sie die Maus über die Anzeige- bzw. Eingabefelder bewegen."));
-    Hilfe(frDaten, QStringLiteral("Hilfe erhalten Sie, wenn Sie die Maus über die Elemente des Formulars bewegen."));
-    Hilfe(Frame1, QStringLiteral("Auswahl der Zimmer, entweder auf bereits vorhandene Rechnungen oder auf die "
-                                 "abzurechnenden Zimmer bezogen."));
-    Hilfe(Frame3, QStringLiteral("Auswahl der bereits vorhandenen Rechnungen."));
-    Hilfe(lbDatum, QStringLiteral("Dieses Feld darf zum Speichern nicht leer sein."));
-    Hilfe(txtZahlDatum, QStringLiteral("Dieses Feld darf zum Speichern nicht leer sein."));
-    Hilfe(txtBemerkung, QStringLiteral("Feld für Zusatzinformationen."));
-    Hilfe(txtKERechnung, QString());
-    Hilfe(cmdSpeichern, QStringLiteral("Speichert Änderungen bzw. neue Daten."));
-    Hilfe(CmdNeueDaten, QStringLiteral("Leert die Eingabefelder, damit neue Daten gespeichert werden können. "
-                                       "Betätigen Sie diese Schaltfläche, bevor Sie neue Daten eingeben."));
-    Hilfe(cmdLoeschen, QStringLiteral("Löscht den gewählten Eintrag."));
-    Hilfe(cmdSchliessen, QStringLiteral("Schließt dieses Formular."));
-    StatusZeigen();
-    resize(900, 620);
-}
 
 void frmZahlung::Hilfe(QWidget* element, const QString& text)
 {
@@ -789,138 +490,179 @@ void frmZahlung::NeueZahlung()
 
 bool frmZahlung::ZahlungSpeichern()
 {
-    const QString titel = Prog().Programmtitel;
-    auto verweigern = [&](const QString& text, QWidget* feld) {
-        Melden(text);
-        if (isVisible())
-            feld->setFocus();
-        return false;
-    };
     try {
         db::Database& d = Arbeitsdatenbank();
-        if (txtZahlDatum->text().trimmed().isEmpty())
-            return verweigern(QStringLiteral("Das Feld 'Zahldatum' darf zum Speichern nicht leer sein"), txtZahlDatum);
-        if (cboZimmer->currentText().isEmpty())
-            return verweigern(QStringLiteral("Das Feld 'Zimmer' darf zum Speichern nicht leer sein"), cboZimmer);
-        if (cboZahlart->currentText().isEmpty())
-            return verweigern(QStringLiteral("Das Feld 'Zahlart' darf zum Speichern nicht leer sein"), cboZahlart);
-        // A typed room must be one of the listed rooms: only those give a
-        // reservation.
-        if (cboZimmer->currentIndex() < 0 || cboZimmer->itemText(cboZimmer->currentIndex()) != cboZimmer->currentText()) {
-            const int i = cboZimmer->findText(cboZimmer->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (i < 0) {
-                MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK | MsgIcon::None);
-                if (isVisible())
-                    cboZimmer->setFocus();
-                return false;
-            }
-            cboZimmer->setCurrentIndex(i);
-        }
-        const qint32 belegung = cboZimmer->currentData().toInt();
-
+        const std::optional<qint32> belegung = BelegungPruefen();
+        if (!belegung)
+            return false;
         bool ohneRechnung = false;
-        if (cboRechnung->isEnabled() && cboRechnung->currentIndex() < 0) {
-            const QString stand = OffenePostenArt(QString::number(belegung));
-            if (stand.isEmpty()) {
-                if (MsgBox(QStringLiteral("Möchten Sie diese Zahlung ohne Zuordnung zur Rechnung speichern?"),
-                           MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Zahlungen speichern"))
-                    == MsgResult::Yes) {
-                    ohneRechnung = true;
-                } else if (cboRechnung->count() == 1) {
-                    cboRechnung->setCurrentIndex(0);
-                } else {
-                    if (isVisible())
-                        cboRechnung->setFocus();
-                    return false;
-                }
-            } else if (!RechnungenDerBelegungen(d, QString::number(belegung)).empty()
-                       || stand.contains(QStringLiteral("Zusatzposten"), Qt::CaseInsensitive)) {
-                ohneRechnung = true;
-            } else if (cboRechnung->count() > 0) {
-                cboRechnung->setCurrentIndex(0);
-            }
-        }
-
-        const QString betragText = txtPreis->text();
-        if (betragText.trimmed().isEmpty())
-            return verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein"), txtPreis);
-        const std::optional<double> betrag = BetragLesen(betragText);
-        if (!betrag) {
-            MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
-            if (isVisible())
-                txtPreis->setFocus();
+        if (!RechnungZuordnen(d, *belegung, ohneRechnung))
             return false;
-        }
-        // "0", "-0" and "0,00" alike: no payment.
-        if (db::money::cents(*betrag) == 0)
-            return verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein"), txtPreis);
-        if (txtBemerkung->text().size() > 255)
-            return verweigern(
-                QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen)."),
-                txtBemerkung);
-        const QDate datum = DatumLesen(txtZahlDatum->text().trimmed());
-        if (!datum.isValid()) {
-            MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation, titel);
-            if (isVisible())
-                txtZahlDatum->setFocus();
+        std::optional<double> betrag;
+        QDate datum;
+        if (!BetragUndDatumPruefen(betrag, datum))
             return false;
-        }
-
-        if (txtID->text().isEmpty())
-            txtID->setText(QStringLiteral("0"));
-        ZahlungsDaten z;
-        z.IDZahlung = TextID();
-        if (const std::optional<ZahlungsDaten> alt = ZahlungLesen(d, z.IDZahlung);
-            alt && (!alt->Betrag || !db::money::equal(*alt->Betrag, *betrag))) {
-            if (MsgBox(QStringLiteral("Möchten Sie den Betrag einer vorhandenen Zahlung wirklich ändern?"),
-                       MsgButtons::YesNo | MsgIcon::Critical, titel)
-                != MsgResult::Yes)
-                return false;
-        }
-        z.IdBelegung = belegung;
-        if (!ohneRechnung && cboRechnung->currentIndex() >= 0)
-            z.IdRechnung = cboRechnung->currentData().toInt();
-        z.Betrag = betrag;
-        z.ZahlDatum = datum;
-        z.Zahlung_Bem = txtBemerkung->text();
-        z.Zahlart = cboZahlart->currentText();
-        z.WasBezahlt = cboWasBezahlt->currentText();
-        const Zuordnung zuordnung = ohneRechnung ? Zuordnung::Ohne
-                                    : z.IdRechnung ? Zuordnung::Gewaehlt
-                                                   : Zuordnung::Automatisch;
-        // The rest a double click took counts only while the amount and the
-        // invoice are still the taken ones.
-        std::optional<GenommenerRest> rest;
-        if (m_rest && z.IdRechnung == m_rest->ReNummer && db::money::cents(*betrag) == m_rest->Cent)
-            rest = m_rest;
-        const Zahlungsstand* geladen = m_stand && m_stand->Daten.IDZahlung == z.IDZahlung ? &*m_stand : nullptr;
-        const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest, geladen);
-        if (!id) {
-            MsgBox(RestGeaendertText(), MsgButtons::OK | MsgIcon::None, titel);
-            m_rest->Cent = RestCent(d, m_rest->ReNummer);
-            const bool marke = Ungespeichert();
-            txtPreis->setText(Betragstext(m_rest->Cent / 100.0));
-            MarkeSetzen(marke);
-            RechnungsListe = RechnungenDerBelegungen(d, txtKEIDBelegungen->text());
-            FlexgridFuellenRechnungsliste();
-            return false;
-        }
-        m_rest.reset();
-        txtID->setText(QString::number(*id));
-        // What was saved is the state the next save compares with.
-        m_stand = ZahlungsstandLesen(d, *id);
-        if (m_stand) {
-            z.IDZahlung = *id;
-            m_stand->Daten = z;
-        }
-        MarkeSetzen(false);
-        DoEvents();
-        FlexgridFuellenZahlung(*id);
-        return true;
+        return ZahlungSchreibenUndZeigen(d, *belegung, ohneRechnung, *betrag, datum);
     } catch (const std::exception& e) {
         FehlerMelden(e);
         return false;
     }
+}
+
+bool frmZahlung::Verweigern(const QString& text, QWidget* feld)
+{
+    Melden(text);
+    if (isVisible())
+        feld->setFocus();
+    return false;
+}
+
+// The payment date, room and payment kind are there, and the room is one of
+// the listed rooms: only those give a reservation.
+std::optional<qint32> frmZahlung::BelegungPruefen()
+{
+    if (txtZahlDatum->text().trimmed().isEmpty()) {
+        Verweigern(QStringLiteral("Das Feld 'Zahldatum' darf zum Speichern nicht leer sein"), txtZahlDatum);
+        return std::nullopt;
+    }
+    if (cboZimmer->currentText().isEmpty()) {
+        Verweigern(QStringLiteral("Das Feld 'Zimmer' darf zum Speichern nicht leer sein"), cboZimmer);
+        return std::nullopt;
+    }
+    if (cboZahlart->currentText().isEmpty()) {
+        Verweigern(QStringLiteral("Das Feld 'Zahlart' darf zum Speichern nicht leer sein"), cboZahlart);
+        return std::nullopt;
+    }
+    if (cboZimmer->currentIndex() < 0 || cboZimmer->itemText(cboZimmer->currentIndex()) != cboZimmer->currentText()) {
+        const int i = cboZimmer->findText(cboZimmer->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i < 0) {
+            MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK | MsgIcon::None);
+            if (isVisible())
+                cboZimmer->setFocus();
+            return std::nullopt;
+        }
+        cboZimmer->setCurrentIndex(i);
+    }
+    return cboZimmer->currentData().toInt();
+}
+
+// With no invoice chosen: asks whether the payment is saved without one, or
+// picks the only or first invoice. False when the user goes back to choose.
+bool frmZahlung::RechnungZuordnen(db::Database& d, qint32 belegung, bool& ohneRechnung)
+{
+    if (cboRechnung->isEnabled() && cboRechnung->currentIndex() < 0) {
+        const QString stand = OffenePostenArt(QString::number(belegung));
+        if (stand.isEmpty()) {
+            if (MsgBox(QStringLiteral("Möchten Sie diese Zahlung ohne Zuordnung zur Rechnung speichern?"),
+                       MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Zahlungen speichern"))
+                == MsgResult::Yes) {
+                ohneRechnung = true;
+            } else if (cboRechnung->count() == 1) {
+                cboRechnung->setCurrentIndex(0);
+            } else {
+                if (isVisible())
+                    cboRechnung->setFocus();
+                return false;
+            }
+        } else if (!RechnungenDerBelegungen(d, QString::number(belegung)).empty()
+                   || stand.contains(QStringLiteral("Zusatzposten"), Qt::CaseInsensitive)) {
+            ohneRechnung = true;
+        } else if (cboRechnung->count() > 0) {
+            cboRechnung->setCurrentIndex(0);
+        }
+    }
+    return true;
+}
+
+// The amount is there, readable and not zero, the remark fits, the date is a date.
+bool frmZahlung::BetragUndDatumPruefen(std::optional<double>& betrag, QDate& datum)
+{
+    const QString betragText = txtPreis->text();
+    if (betragText.trimmed().isEmpty())
+        return Verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein"), txtPreis);
+    betrag = BetragLesen(betragText);
+    if (!betrag) {
+        MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
+        if (isVisible())
+            txtPreis->setFocus();
+        return false;
+    }
+    // "0", "-0" and "0,00" alike: no payment.
+    if (db::money::cents(*betrag) == 0)
+        return Verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht 0 sein"), txtPreis);
+    if (txtBemerkung->text().size() > 255)
+        return Verweigern(
+            QStringLiteral("Der Text ist zu lang für das Feld 'Bemerkung' (höchstens 255 Zeichen)."),
+            txtBemerkung);
+    datum = DatumLesen(txtZahlDatum->text().trimmed());
+    if (!datum.isValid()) {
+        MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum"), MsgButtons::OK | MsgIcon::Exclamation,
+               Prog().Programmtitel);
+        if (isVisible())
+            txtZahlDatum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// Asks before an existing payment's amount changes, writes the payment and
+// shows it saved; when the rest a double click took has changed meanwhile,
+// shows the new rest instead.
+bool frmZahlung::ZahlungSchreibenUndZeigen(db::Database& d, qint32 belegung, bool ohneRechnung, double betrag,
+                                           const QDate& datum)
+{
+    const QString titel = Prog().Programmtitel;
+    if (txtID->text().isEmpty())
+        txtID->setText(QStringLiteral("0"));
+    ZahlungsDaten z;
+    z.IDZahlung = TextID();
+    if (const std::optional<ZahlungsDaten> alt = ZahlungLesen(d, z.IDZahlung);
+        alt && (!alt->Betrag || !db::money::equal(*alt->Betrag, betrag))) {
+        if (MsgBox(QStringLiteral("Möchten Sie den Betrag einer vorhandenen Zahlung wirklich ändern?"),
+                   MsgButtons::YesNo | MsgIcon::Critical, titel)
+            != MsgResult::Yes)
+            return false;
+    }
+    z.IdBelegung = belegung;
+    if (!ohneRechnung && cboRechnung->currentIndex() >= 0)
+        z.IdRechnung = cboRechnung->currentData().toInt();
+    z.Betrag = betrag;
+    z.ZahlDatum = datum;
+    z.Zahlung_Bem = txtBemerkung->text();
+    z.Zahlart = cboZahlart->currentText();
+    z.WasBezahlt = cboWasBezahlt->currentText();
+    const Zuordnung zuordnung = ohneRechnung ? Zuordnung::Ohne
+                                : z.IdRechnung ? Zuordnung::Gewaehlt
+                                               : Zuordnung::Automatisch;
+    // The rest a double click took counts only while the amount and the
+    // invoice are still the taken ones.
+    std::optional<GenommenerRest> rest;
+    if (m_rest && z.IdRechnung == m_rest->ReNummer && db::money::cents(betrag) == m_rest->Cent)
+        rest = m_rest;
+    const Zahlungsstand* geladen = m_stand && m_stand->Daten.IDZahlung == z.IDZahlung ? &*m_stand : nullptr;
+    const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest, geladen);
+    if (!id) {
+        MsgBox(RestGeaendertText(), MsgButtons::OK | MsgIcon::None, titel);
+        m_rest->Cent = RestCent(d, m_rest->ReNummer);
+        const bool marke = Ungespeichert();
+        txtPreis->setText(Betragstext(m_rest->Cent / 100.0));
+        MarkeSetzen(marke);
+        RechnungsListe = RechnungenDerBelegungen(d, txtKEIDBelegungen->text());
+        FlexgridFuellenRechnungsliste();
+        return false;
+    }
+    m_rest.reset();
+    txtID->setText(QString::number(*id));
+    // What was saved is the state the next save compares with.
+    m_stand = ZahlungsstandLesen(d, *id);
+    if (m_stand) {
+        z.IDZahlung = *id;
+        m_stand->Daten = z;
+    }
+    MarkeSetzen(false);
+    DoEvents();
+    FlexgridFuellenZahlung(*id);
+    return true;
 }
 
 void frmZahlung::SpeichernAusfuehren()

@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace kv {
 
 struct ZahlungAufruf;
@@ -128,7 +130,27 @@ protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
+    // Building the window (frmZahlungAufbau.cpp), in tab order.
     void Aufbauen();
+    void MenueAufbauen(QVBoxLayout* haupt);
+    void KopfAufbauen(QVBoxLayout* haupt);
+    void EingabeAufbauen(QVBoxLayout* haupt);
+    void KnoepfeAufbauen(QVBoxLayout* haupt);
+    void ListenAufbauen(QVBoxLayout* haupt);
+    void ZustandsfelderAufbauen();
+    void ReaktionenVerbinden();
+    void BefehleVerbinden();
+    void HilfetexteSetzen();
+
+    // The steps of ZahlungSpeichern: each stops (false, or no reservation)
+    // after telling the user why.
+    bool Verweigern(const QString& text, QWidget* feld);
+    std::optional<qint32> BelegungPruefen();
+    bool RechnungZuordnen(db::Database& d, qint32 belegung, bool& ohneRechnung);
+    bool BetragUndDatumPruefen(std::optional<double>& betrag, QDate& datum);
+    bool ZahlungSchreibenUndZeigen(db::Database& d, qint32 belegung, bool ohneRechnung, double betrag,
+                                   const QDate& datum);
+
     void Hilfe(QWidget* element, const QString& text);
     void StatusZeigen();
     void Pruefung(QWidget* feld, std::function<bool()> pruefen);
