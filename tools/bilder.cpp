@@ -15,6 +15,7 @@
 // XDG_CONFIG_HOME, XDG_DATA_HOME and KALVORA_HOME, under xvfb-run (a screen
 // wide enough for the plan) or QT_QPA_PLATFORM=offscreen.
 #include "addresses/frmAdrSuchen.h"
+#include "app/Fensterdienste.h"
 #include "common/Fensterdienste.h"
 #include "common/Planfenster.h"
 #include "common/Programm.h"
@@ -176,27 +177,6 @@ void neueFensterKnipsen(const QString& name)
     warten();
 }
 
-void fensterdiensteAnmelden()
-{
-    using namespace kv;
-    frmMain::StartdiensteAnmelden();
-    PlanFenster().AdressSuche = &frmAdrSuchen::Zeigen;
-    PlanFenster().Saisonzeiten = &frmSaison::Zeigen;
-    PlanFenster().Feiertage = &frmFeiertag::Zeigen;
-    PlanFenster().ZahlungAdr = &frmZahlungAdr::Zeigen;
-    PlanFenster().Suchen = &frmSuchen::Zeigen;
-    PlanFenster().Renummer = &frmRenummer::Zeigen;
-    PlanFenster().BeNummer = &frmBeNummer::Zeigen;
-    PlanFenster().Datensicherung = &frmDatensicherung::Zeigen;
-    Fenster().MwStSaetzeZeigen = &frmMwSt::Zeigen;
-    Fenster().SaisonpreiseZeigen = [](const QString& ueberschrift) {
-        frmSaisonpreise f;
-        f.lbZimmer->setText(ueberschrift);
-        ShowModal(f);
-    };
-    Fenster().ArtikelZeigen = &frmArtikel::Zeigen;
-    Fenster().ParameterDialogZeigen = &frmParameter::Zeigen;
-}
 
 // Eight rooms as a small house names them.
 void zimmerAnlegen()
@@ -334,7 +314,7 @@ int main(int argc, char** argv)
     } else {
         kv::setDefaultCaption(QStringLiteral("Kalvora"));
         kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);
-        fensterdiensteAnmelden();
+        kv::FensterdiensteAnmelden();
         if (kv::Main(QStringLiteral("Kalvora"))) {
             QTimer::singleShot(0, &rundgang);
             rc = app.exec();
