@@ -189,15 +189,11 @@ qint32 AdresseSchreiben(qint32 id, const Adressfelder& f, const QString& wer, co
         if (!a.Konflikte.isEmpty()) {
             QStringList namen;
             for (const QString& k : a.Konflikte)
-                if (!namen.contains(Adressfeldname(k)))
-                    namen << Adressfeldname(k);
+                namen << Adressfeldname(k);
             throw db::DbError(db::ErrorKind::Other,
-                              QStringLiteral("Die Adresse wurde inzwischen an einem anderen Arbeitsplatz geändert, "
-                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
-                                  + namen.join(QStringLiteral(", "))
-                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
-                                                   "Fenster. Schließen Sie das Fenster ohne zu speichern und öffnen "
-                                                   "Sie es erneut, um den neuen Stand zu sehen."),
+                              db::KonfliktText(QStringLiteral("Die Adresse wurde"), namen,
+                                               QStringLiteral("Schließen Sie das Fenster ohne zu speichern und "
+                                                              "öffnen Sie es erneut, um den neuen Stand zu sehen.")),
                               0, kAndersGeaendert);
         }
         if (!a.Schreiben.isEmpty()) {

@@ -326,12 +326,9 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
             for (const QString& k : a.Konflikte)
                 felder << namen.value(k, k);
             throw db::DbError(db::ErrorKind::Other,
-                              QStringLiteral("Die Zahlung wurde inzwischen an einem anderen Arbeitsplatz geändert, "
-                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
-                                  + felder.join(QStringLiteral(", "))
-                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
-                                                   "Fenster. Wählen Sie die Zahlung erneut aus, um den neuen Stand "
-                                                   "zu sehen."),
+                              db::KonfliktText(QStringLiteral("Die Zahlung wurde"), felder,
+                                               QStringLiteral("Wählen Sie die Zahlung erneut aus, um den neuen "
+                                                              "Stand zu sehen.")),
                               0, 3197);
         }
         QStringList setzen;

@@ -151,14 +151,10 @@ QString feldname(const QString& spalte)
 // too: nothing is stored, the editor keeps its input.
 struct KopfKonflikt : std::runtime_error {
     explicit KopfKonflikt(const QStringList& felder)
-        : std::runtime_error(
-              (QStringLiteral("Der Beleg wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
-                              "Feldern, die Sie hier auch geändert haben: ")
-               + felder.join(QStringLiteral(", "))
-               + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen "
-                                "Sie das Fenster „Rechnungen“ und öffnen Sie es erneut, um den neuen Stand zu "
-                                "sehen."))
-                  .toStdString())
+        : std::runtime_error(db::KonfliktText(QStringLiteral("Der Beleg wurde"), felder,
+                                              QStringLiteral("Schließen Sie das Fenster „Rechnungen“ und öffnen Sie "
+                                                             "es erneut, um den neuen Stand zu sehen."))
+                                 .toStdString())
     {
     }
 };
@@ -193,8 +189,7 @@ void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f, const Rabat
         if (!a.Konflikte.isEmpty()) {
             QStringList felder;
             for (const QString& k : a.Konflikte)
-                if (!felder.contains(feldname(k)))
-                    felder << feldname(k);
+                felder << feldname(k);
             throw KopfKonflikt(felder);
         }
         behalten = a.Behalten;

@@ -21,6 +21,7 @@
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/Shell.h"
+#include "platform/db/Zeilenstand.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Adressregeln.h"
 #include "reservation/Aufenthalt.h"
@@ -351,17 +352,11 @@ QString frmReservierung::AbweisungsText(Schreibergebnis e, const QStringList& sp
         {QStringLiteral("Gelöscht"), QStringLiteral("Warteposition")},
     };
     QStringList felder;
-    for (const QString& s : spalten) {
-        const QString n = namen.value(s, s).trimmed();
-        if (!felder.contains(n))
-            felder << n;
-    }
-    return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
-                          "Feldern, die Sie hier auch geändert haben: ")
-           + felder.join(QStringLiteral(", "))
-           + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen Sie "
-                            "die Reservierung ohne zu speichern und öffnen Sie sie erneut, um den neuen Stand zu "
-                            "sehen.");
+    for (const QString& s : spalten)
+        felder << namen.value(s, s).trimmed();
+    return db::KonfliktText(QStringLiteral("Die Reservierung wurde"), felder,
+                            QStringLiteral("Schließen Sie die Reservierung ohne zu speichern und öffnen Sie sie "
+                                           "erneut, um den neuen Stand zu sehen."));
 }
 
 std::optional<Belegungswerte> frmReservierung::FensterWerte(bool neu, bool warteposition)

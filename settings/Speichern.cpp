@@ -11,6 +11,10 @@ namespace kv {
 
 namespace {
 
+// How a refused save of the settings dialog ends its message.
+const QString kEinstellungenNeuOeffnen = QStringLiteral(
+    "Schließen Sie die Einstellungen ohne zu speichern und öffnen Sie sie erneut, um den neuen Stand zu sehen.");
+
 // Writes the given fields of the settings row `satz`, adding the row with
 // only them when it is missing.
 void felderSchreiben(db::Database& d, const QString& satz, const QMap<QString, QVariant>& felder)
@@ -56,17 +60,8 @@ void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<
     if (!a.Konflikte.isEmpty()) {
         QStringList felder;
         for (const QString& k : a.Konflikte)
-            if (!felder.contains(namen.value(k, k)))
-                felder << namen.value(k, k);
-        throw db::DbError(db::ErrorKind::Other,
-                          betreff
-                              + QStringLiteral(" inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
-                                               "Feldern, die Sie hier auch geändert haben: ")
-                              + felder.join(QStringLiteral(", "))
-                              + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
-                                               "Fenster. Schließen Sie die Einstellungen ohne zu speichern und "
-                                               "öffnen Sie sie erneut, um den neuen Stand zu sehen."),
-                          0, 3197);
+            felder << namen.value(k, k);
+        throw db::DbError(db::ErrorKind::Other, db::KonfliktText(betreff, felder, kEinstellungenNeuOeffnen), 0, 3197);
     }
     for (const QString& k : a.Behalten)
         werte.remove(k);
@@ -282,12 +277,8 @@ void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, c
         }
         if (!konflikte.isEmpty())
             throw db::DbError(db::ErrorKind::Other,
-                              QStringLiteral("Die Texte wurden inzwischen an einem anderen Arbeitsplatz geändert, "
-                                             "und zwar in Feldern, die Sie hier auch geändert haben: ")
-                                  + konflikte.join(QStringLiteral(", "))
-                                  + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im "
-                                                   "Fenster. Schließen Sie die Einstellungen ohne zu speichern und "
-                                                   "öffnen Sie sie erneut, um den neuen Stand zu sehen."),
+                              db::KonfliktText(QStringLiteral("Die Texte wurden"), konflikte,
+                                               kEinstellungenNeuOeffnen),
                               0, 3197);
     }
     if (arbeit.scalar(QStringLiteral("SELECT COUNT(*) FROM tblTexte WHERE Textbaustein = ? COLLATE BINARY"),

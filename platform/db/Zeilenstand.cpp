@@ -105,4 +105,17 @@ Abgleich Abgleichen(Database& d, const Zeilenstand& stand, const QStringList& se
     return a;
 }
 
+QString KonfliktText(const QString& betreff, const QStringList& felder, const QString& weiter)
+{
+    QStringList einmal;
+    for (const QString& f : felder)
+        if (!einmal.contains(f))
+            einmal << f;
+    return betreff
+           + QStringLiteral(" inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+                            "auch geändert haben: ")
+           + einmal.join(QStringLiteral(", "))
+           + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. ") + weiter;
+}
+
 } // namespace kv::db

@@ -72,4 +72,9 @@ Abgleich Abgleichen(Database& d, const Zeilenstand& stand, const QStringList& se
 // compared as the window holds them (Null and an invalid value are alike).
 bool VomBenutzerGeaendert(const Spaltenwert& w);
 
+// The message of a save refused by a conflict: `betreff` begins it ("Die
+// Reservierung wurde"), `felder` are the labels the user sees (each named
+// once, in order), `weiter` says how to see the new state.
+QString KonfliktText(const QString& betreff, const QStringList& felder, const QString& weiter);
+
 } // namespace kv::db
