@@ -34,16 +34,6 @@ bool plainAscii(QStringView s)
     return true;
 }
 
-bool plainAscii(const unsigned char* s, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const unsigned char u = s[i];
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' '))
-            return false;
-    }
-    return true;
-}
-
 int compareFoldedAscii(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     const int n = std::min(na, nb);
@@ -72,14 +62,122 @@ const QCollator& germanCollator()
     return collator;
 }
 
+// A character of UTF-8 that keeps its own collation elements beside any
+// neighbour: ASCII (no contraction joins ASCII characters to each other) or
+// a Latin-1 letter U+00C0..U+00FF (two bytes, lead C3).
+int plainLength(const unsigned char* s, int n, int i)
+{
+    if (s[i] < 0x80)
+        return 1;
+    return s[i] == 0xC3 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80 ? 2 : 0;
+}
+
+bool plainAsciiByte(unsigned char u)
+{
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';
+}
+
+unsigned char foldAscii(unsigned char u)
+{
+    return u >= 'A' && u <= 'Z' ? u + 32 : u;
+}
+
+// The answer for texts that differ only after a common beginning the
+// collator weighs the same in both, when the first characters that differ
+// are ASCII letters, digits or blanks standing on their own: their primary
+// weights alone decide, and those follow the case-folded bytes (blank <
+// digits < letters); a text that ends there sorts first. The beginning may
+// hold bytes equal in both (ASCII or Latin-1 letters) and ASCII letters
+// differing in case only. A character followed by something that might join
+// it (a middle dot after l, a combining mark) leaves the answer to the
+// collator. Returns 2 when the collator has to decide.
+int compareLeadingPlain(const unsigned char* a, int na, const unsigned char* b, int nb)
+{
+    int i = 0;
+    for (;;) {
+        const bool endA = i == na;
+        const bool endB = i == nb;
+        if (endA && endB)
+            return 0;
+        if (!endA && !endB && a[i] == b[i]) {
+            const int len = plainLength(a, na, i);
+            if (len == 0 || (len == 2 && (i + 1 >= nb || b[i + 1] != a[i + 1])))
+                return 2;
+            i += len;
+            continue;
+        }
+        // The first difference (or the end of one text).
+        if ((!endA && !plainAsciiByte(a[i])) || (!endB && !plainAsciiByte(b[i])))
+            return 2;
+        const int ca = endA ? -1 : foldAscii(a[i]);
+        const int cb = endB ? -1 : foldAscii(b[i]);
+        const auto standsAlone = [](const unsigned char* s, int n, int k) {
+            return k >= n || k + 1 == n || plainLength(s, n, k + 1) > 0;
+        };
+        if (!standsAlone(a, na, i) || !standsAlone(b, nb, i))
+            return 2;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;   // the same letter in another case
+    }
+}
+
+// Valid UTF-8 as UTF-16 with ß as ss; false for anything else (invalid
+// sequences, a byte order mark), which takes the road through QString.
+bool utf16OhneEszett(const unsigned char* s, int n, QVarLengthArray<char16_t, 256>& out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        const unsigned char c = s[i];
+        char32_t u = 0;
+        int len = 0;
+        if (c < 0x80) {
+            out.append(char16_t(c));
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            u = c & 0x1F;
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            u = c & 0x0F;
+            len = 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            u = c & 0x07;
+            len = 4;
+        } else {
+            return false;
+        }
+        if (i + len > n)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 3 && u < 0x800) || (len == 4 && (u < 0x10000 || u > 0x10FFFF)) || (u >= 0xD800 && u <= 0xDFFF)
+            || u == 0xFEFF)
+            return false;
+        i += len;
+        if (u == 0x00DF) {
+            out.append(u's');
+            out.append(u's');
+        } else if (u == 0x1E9E) {
+            out.append(u'S');
+            out.append(u'S');
+        } else if (u >= 0x10000) {
+            out.append(char16_t(0xD800 + ((u - 0x10000) >> 10)));
+            out.append(char16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
+        } else {
+            out.append(char16_t(u));
+        }
+    }
+    return true;
+}
+
 int collateDe(void*, int na, const void* pa, int nb, const void* pb)
 {
-    const auto* a = static_cast<const unsigned char*>(pa);
-    const auto* b = static_cast<const unsigned char*>(pb);
-    if (plainAscii(a, na) && plainAscii(b, nb))
-        return compareFoldedAscii(a, na, b, nb);
-    return compareGerman(QString::fromUtf8(reinterpret_cast<const char*>(a), na),
-                         QString::fromUtf8(reinterpret_cast<const char*>(b), nb));
+    return compareGermanUtf8(static_cast<const char*>(pa), na, static_cast<const char*>(pb), nb);
 }
 
 QString textArg(sqlite3_value* v)
@@ -224,6 +322,22 @@ int compareGerman(QStringView a, QStringView b)
         return out;
     };
     const int r = germanCollator().compare(ohneEszett(a), ohneEszett(b));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int compareGermanUtf8(const char* pa, int na, const char* pb, int nb)
+{
+    const auto* a = reinterpret_cast<const unsigned char*>(pa);
+    const auto* b = reinterpret_cast<const unsigned char*>(pb);
+    if (const int r = compareLeadingPlain(a, na, b, nb); r != 2)
+        return r;
+    // The collator's road without allocations on the heap for texts of up
+    // to 256 characters.
+    thread_local QVarLengthArray<char16_t, 256> ua;
+    thread_local QVarLengthArray<char16_t, 256> ub;
+    if (!utf16OhneEszett(a, na, ua) || !utf16OhneEszett(b, nb, ub))
+        return compareGerman(QString::fromUtf8(pa, na), QString::fromUtf8(pb, nb));
+    const int r = germanCollator().compare(QStringView(ua.constData(), ua.size()), QStringView(ub.constData(), ub.size()));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 

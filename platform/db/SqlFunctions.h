@@ -29,6 +29,9 @@ namespace kv::db {
 
 // The comparison of the collation DE: <0, 0, >0.
 int compareGerman(QStringView a, QStringView b);
+// The same for two texts of UTF-8 (as the collation receives them), with
+// the same answer, without allocations for most texts.
+int compareGermanUtf8(const char* a, int na, const char* b, int nb);
 
 // LIKE as registered: pattern with % (any run) and _ (one character); escape
 // (when not null) makes the next pattern character literal.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 using namespace kv::db;
@@ -87,10 +88,21 @@ TEST(SqlFunctions, GermanCollationIsCaseBlindButKeepsLettersApart)
         {"Łukasz", "Lukas", 1},
         {"Łukasz", "Mara", -1},
         {"weiss", "WEISS", 0},
+        {"Müller, Hans", "MÜLLER, Peter", -1},   // a shared beginning in other case, then the first difference
+        {"Str. 10", "str. 9", -1},
+        {"a b-c", "ab-c", -1},                    // a blank before a letter, punctuation behind
+        {"Maß 2", "MASS 1", 1},
     };
-    for (const auto& c : cases)
+    // The collation's own road over UTF-8 answers as the comparison does.
+    const auto utf8 = [](const char* a, const char* b) {
+        return compareGermanUtf8(a, int(std::strlen(a)), b, int(std::strlen(b)));
+    };
+    for (const auto& c : cases) {
         EXPECT_EQ(sign(compareGerman(QString::fromUtf8(c.a), QString::fromUtf8(c.b))), c.expected)
             << c.a << " vs " << c.b;
+        EXPECT_EQ(utf8(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(utf8(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
 
     RawConnection db;
     EXPECT_EQ(db.value("SELECT 'räumlichkeiten' = 'RÄUMLICHKEITEN' COLLATE DE").toInt(), 1);
