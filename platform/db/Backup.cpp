@@ -4,6 +4,7 @@
 #include "platform/db/Backup.h"
 
 #include "platform/db/DbInternal.h"
+#include "platform/db/MappedReads.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -438,6 +439,34 @@ void removeCopy(const QString& target)
     QFile::remove(target + QStringLiteral("-journal"));
 }
 
+// A copy opened for its check: read only, keyed, with the program's
+// collation and functions, each of its pages read out of a mapping of the
+// file rather than by a system call of its own.
+sqlite3* openForCheck(const QString& path, const QByteArray& password)
+{
+    sqlite3* h = nullptr;
+    openWithDerivedKey(path, password, [&](const QByteArray& key) {
+        sqlite3* c = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c, SQLITE_OPEN_READONLY, mappedReadVfs());
+        try {
+            if (rc != SQLITE_OK)
+                throw sqliteError(c, rc);
+            if (!key.isEmpty() && (rc = sqlite3_key(c, key.constData(), int(key.size()))) != SQLITE_OK)
+                throw sqliteError(c, rc);
+            sqlite3_busy_timeout(c, kBusyTimeoutMs);
+            sqlite3_extended_result_codes(c, 1);
+            registerFunctions(c);
+            // Reading the schema verifies the key.
+            execRaw(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (...) {
+            sqlite3_close_v2(c);
+            throw;
+        }
+        h = c;
+    });
+    return h;
+}
+
 } // namespace
 
 VerifyResult checkDatabase(const QString& path, const QString& password, const QStringList& expectedTables,
@@ -447,7 +476,7 @@ VerifyResult checkDatabase(const QString& path, const QString& password, const Q
         return VerifyResult::Missing;
     Connection c;
     try {
-        c.h = openConnection(path, password.toUtf8(), false, readOnly);
+        c.h = readOnly ? openForCheck(path, password.toUtf8()) : openConnection(path, password.toUtf8(), false, false);
     } catch (const DbError& e) {
         return e.kind() == ErrorKind::CannotOpen ? VerifyResult::CannotOpen : VerifyResult::Damaged;
     } catch (...) {

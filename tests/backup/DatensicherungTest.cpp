@@ -7,6 +7,7 @@
 
 #include "platform/db/Backup.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/SqlFunctions.h"
 #include "tests/backup/Bestand.h"
 #include "tests/backup/Uhrtest.h"
 #include "tests/support/Arbeitsplaetze.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <sqlite3.h>
 #include <cstdio>
 
 using namespace kv;
@@ -157,6 +159,73 @@ TEST_F(Sicherung, AnExistingTargetFolderIsNeverReusedOrDeleted)
     EXPECT_THROW(db::backupDatabase(pfade.main, fremd + QStringLiteral("/Kalvora.mdb"), databasePassword()),
                  db::DbError);
     EXPECT_EQ(QFileInfo(fremd + QStringLiteral("/Kalvora.mdb")).size(), 16);
+}
+
+// The check of a copy (read only, as a backup checks its copies) on a file
+// whose index on a German-sorted text spans many pages: a whole copy passes;
+// an index built in another order is damaged, a file cut short or a wrong
+// password does not open, a missing table is named.
+TEST(KopiePruefung, FindsEveryDamageOfACopy)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString kennwort = QStringLiteral("geheim");
+    const QString quelle = ordner.filePath(QStringLiteral("Quelle.mdb"));
+    {
+        db::DatabasePtr d = db::Workspace::instance().createDatabase(quelle, kennwort);
+        d->execute(QStringLiteral("CREATE TABLE tbGast (ID INTEGER PRIMARY KEY, Name VARCHAR(80) COLLATE DE)"));
+        d->execute(QStringLiteral("CREATE INDEX tbGast_Name ON tbGast (Name)"));
+        const QStringList namen{QStringLiteral("Müller"), QStringLiteral("Meier"), QStringLiteral("Öztürk"),
+                                QStringLiteral("Straße"), QStringLiteral("STRASSE"), QStringLiteral("O'Neil"),
+                                QStringLiteral("Zimmer 12"), QStringLiteral("zimmer 2"), QStringLiteral("Ärger")};
+        for (int i = 0; i < 600; ++i)
+            d->execute(QStringLiteral("INSERT INTO tbGast (Name) VALUES (?)"),
+                       {namen.at(i % namen.size()) + QStringLiteral(" %1").arg(i * 7919 % 600)});
+    }
+    db::Workspace::instance().close(quelle);
+
+    enum class Schaden { Keiner, IndexAndersSortiert, Abgeschnitten };
+    const struct {
+        const char* name;
+        Schaden schaden;
+        QString kennwort;
+        QStringList tabellen;
+        db::VerifyResult erwartet;
+    } faelle[] = {
+        {"ganz", Schaden::Keiner, kennwort, {QStringLiteral("tbGast")}, db::VerifyResult::Ok},
+        {"Index anders sortiert", Schaden::IndexAndersSortiert, kennwort, {}, db::VerifyResult::Damaged},
+        {"abgeschnitten", Schaden::Abgeschnitten, kennwort, {}, db::VerifyResult::CannotOpen},
+        {"falsches Kennwort", Schaden::Keiner, QStringLiteral("falsch"), {}, db::VerifyResult::CannotOpen},
+        {"Tabelle fehlt", Schaden::Keiner, kennwort, {QStringLiteral("tbGast"), QStringLiteral("tbFehlt")},
+         db::VerifyResult::TablesMissing},
+    };
+    for (const auto& f : faelle) {
+        const QString kopie = ordner.filePath(QString::fromUtf8(f.name) + QStringLiteral(".mdb"));
+        ASSERT_TRUE(QFile::copy(quelle, kopie));
+        if (f.schaden == Schaden::IndexAndersSortiert) {
+            // The index rebuilt in the reverse order: every row's entry is
+            // where the check's order does not look for it.
+            sqlite3* h = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(kopie).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            const QByteArray k = kennwort.toUtf8();
+            sqlite3_key(h, k.constData(), int(k.size()));
+            sqlite3_create_collation_v2(
+                h, "DE", SQLITE_UTF8, nullptr,
+                [](void*, int na, const void* a, int nb, const void* b) {
+                    return -db::compareGermanUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+                },
+                nullptr);
+            EXPECT_EQ(sqlite3_exec(h, "REINDEX tbGast_Name", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        } else if (f.schaden == Schaden::Abgeschnitten) {
+            QFile datei(kopie);
+            ASSERT_TRUE(datei.resize(datei.size() / 4 * 3));
+        }
+        EXPECT_EQ(db::checkDatabase(kopie, f.kennwort, f.tabellen, true), f.erwartet) << f.name;
+        // Opened for writing, the file gets the same answer.
+        EXPECT_EQ(db::checkDatabase(kopie, f.kennwort, f.tabellen, false), f.erwartet) << f.name << " (writable)";
+    }
 }
 
 // Each case disturbs the backup after the main database has been copied.
