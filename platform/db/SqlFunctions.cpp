@@ -337,7 +337,8 @@ int compareGermanUtf8(const char* pa, int na, const char* pb, int nb)
     thread_local QVarLengthArray<char16_t, 256> ub;
     if (!utf16OhneEszett(a, na, ua) || !utf16OhneEszett(b, nb, ub))
         return compareGerman(QString::fromUtf8(pa, na), QString::fromUtf8(pb, nb));
-    const int r = germanCollator().compare(QStringView(ua.constData(), ua.size()), QStringView(ub.constData(), ub.size()));
+    const int r =
+        germanCollator().compare(QStringView(ua.constData(), ua.size()), QStringView(ub.constData(), ub.size()));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
