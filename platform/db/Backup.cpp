@@ -3,6 +3,7 @@
 // list that ties a backup folder's files together.
 #include "platform/db/Backup.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/DbInternal.h"
 
 #include <QDateTime>
@@ -96,7 +97,7 @@ sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs,
             throw sqliteError(h, rc);
         if (!key.isEmpty() && (rc = sqlite3_key(h, key.constData(), int(key.size()))) != SQLITE_OK)
             throw sqliteError(h, rc);
-        sqlite3_busy_timeout(h, waitMs);
+        setBusyWait(h, waitMs);
         sqlite3_extended_result_codes(h, 1);
         execRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
