@@ -1,12 +1,14 @@
 // A backup while another workstation saves, on each set: the longest lock
 // wait and the longest whole time of the second workstation's saves during
 // one backup (and the whole time without one), the backup's own wall
-// time (copies, their checks, the list of the set), and beside it SQLite's
-// bare online backup of the same three files.
+// time (copies, their checks, the list of the set) and the longest time it
+// held a file's lock, and beside it SQLite's bare online backup of the same
+// three files.
 #include "bench/Bench.h"
 #include "common/Datensicherung.h"
 #include "common/Programm.h"
 #include "platform/Settings.h"
+#include "platform/db/Backup.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
@@ -96,6 +98,9 @@ QList<Figure> backupFigures(const QString& set)
                                  "and syncing) during one backup"),
                   {}};
     Figure wall{QStringLiteral("backup: copies of the three files, their checks and the list of the set"), {}};
+    Figure hold{QStringLiteral("backup's hold: the longest time one backup held a file's shared lock (a save "
+                               "waits at most that long for it)"),
+                {}};
     Figure online{QStringLiteral("online backup: SQLite's bare online backup of the same three files"), {}};
     Figure alone{QStringLiteral("save without a backup: longest whole time of the same saves for as long as a "
                                 "backup took"),
@@ -164,10 +169,12 @@ QList<Figure> backupFigures(const QString& set)
         QString folder;
         double ms = 0;
         const Longest saving = whileSaving([&] {
+            takeLongestBackupHoldNs();
             QElapsedTimer t;
             t.start();
             folder = DatenSichern(QStringLiteral("Datenbank"), true);
             ms = double(t.nsecsElapsed()) / 1e6;
+            hold.ms << double(takeLongestBackupHoldNs()) / 1e6;
         });
         held.ms << saving.wait;
         during.ms << saving.whole;
@@ -195,7 +202,7 @@ QList<Figure> backupFigures(const QString& set)
         qunsetenv("KALVORA_HOME");
     else
         qputenv("KALVORA_HOME", oldHome);
-    return {held, during, alone, wall, online};
+    return {held, hold, during, alone, wall, online};
 }
 
 const int registriert = registerFigures("backup", &backupFigures, true);

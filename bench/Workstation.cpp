@@ -2,13 +2,13 @@
 // a process of its own with its own connection to the central file, as a
 // colleague's program at the reception desk next door.
 #include "bench/Bench.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,28 +20,15 @@ namespace {
 // workstation held, in nanoseconds.
 qint64 g_lockWaitNs = 0;
 
-// The engine's own busy timeout, step for step (the same delays, the same
-// limit), with the time it waits added up.
+// The program's own wait for a lock (the same sleeps, the same limit), with
+// the time it sleeps added up.
 int measuredBusyWait(void*, int count)
 {
-    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    constexpr int kSteps = int(sizeof kDelays / sizeof kDelays[0]);
-    constexpr int kTimeoutMs = 10000;
-    int waited = 0;
-    for (int i = 0; i < std::min(count, kSteps); ++i)
-        waited += kDelays[i];
-    if (count >= kSteps)
-        waited += (count - kSteps) * kDelays[kSteps - 1];
-    int delay = kDelays[std::min(count, kSteps - 1)];
-    if (waited + delay > kTimeoutMs)
-        delay = kTimeoutMs - waited;
-    if (delay <= 0)
-        return 0;
     QElapsedTimer t;
     t.start();
-    sqlite3_sleep(delay);
+    const bool again = kv::db::busyWaitStep(count, kv::db::kBusyTimeoutMs);
     g_lockWaitNs += t.nsecsElapsed();
-    return 1;
+    return again ? 1 : 0;
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // list that ties a backup folder's files together.
 #include "platform/db/Backup.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/DbInternal.h"
 #include "platform/db/MappedReads.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,12 +18,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -97,7 +99,7 @@ sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs,
             throw sqliteError(h, rc);
         if (!key.isEmpty() && (rc = sqlite3_key(h, key.constData(), int(key.size()))) != SQLITE_OK)
             throw sqliteError(h, rc);
-        sqlite3_busy_timeout(h, waitMs);
+        setBusyWait(h, waitMs);
         sqlite3_extended_result_codes(h, 1);
         execRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
@@ -202,147 +204,152 @@ qint64 readTarget(int fd, char* buffer, qint64 n, qint64 offset, const QString& 
     return got;
 }
 
-// The final comparison reads the source in parts of at most this size (and
-// at most a step), into one of kCompareBuffers buffers; threads beside it
-// compare each part with the copy while the next ones are read.
-constexpr qint64 kComparePart = 1 << 20;
-constexpr int kCompareBuffers = 64;
+// The longest time a copy held a source's shared lock since it was last
+// asked for, ns.
+std::atomic<qint64> g_longestHoldNs{0};
 
-// Compares the whole source with the copy in one read transaction and
-// returns the parts that differ, at their offset. The transaction holds
-// the reading of the source, on this thread (the engine's file handle is
-// never shared between threads), and no more: up to two threads beside it
-// read the copy's parts and compare them; when they lag behind by all
-// buffers, this thread compares the oldest part itself instead of waiting
-// for them. The comparisons left when the source is read run after the
-// transaction.
-QList<std::pair<qint64, QByteArray>> differences(sqlite3* from, sqlite3_file* file, qint64 step, int fd,
-                                                 const QString& target, qint64& size)
+void held(const QElapsedTimer& since)
 {
-    const qint64 partSize = std::min(kComparePart, step);
-    struct Part {
-        QByteArray bytes;
-        qint64 offset = 0;
-        qint64 n = 0;
-    };
-    std::vector<Part> parts(kCompareBuffers);
-    std::vector<int> empty;
-    for (int i = 0; i < kCompareBuffers; ++i) {
-        // Filled now: the memory is the process's before the hold, not
-        // fetched from the system page by page while the source is read.
-        parts[size_t(i)].bytes = QByteArray(partSize, '\0');
-        empty.push_back(i);
+    const qint64 ns = since.nsecsElapsed();
+    qint64 longest = g_longestHoldNs.load();
+    while (ns > longest && !g_longestHoldNs.compare_exchange_weak(longest, ns)) {
     }
+}
+
+// The last pass reads the source in chunks of this size (on each reading
+// thread into a buffer of its own, small enough to stay in the processor's
+// cache); of a chunk, the pages that differ from the copy are kept in a
+// buffer of kKeptBytes per thread and written after the hold, or, when that
+// is full, at once.
+constexpr qint64 kLastPassChunk = 256 * 1024;
+constexpr qint64 kKeptBytes = 4 << 20;
+// Threads reading side by side in the last pass, the calling one among them.
+constexpr unsigned kLastPassThreads = 4;
+
+// One reading thread's buffers in the last pass, all allocated and written
+// to before the hold (the memory is the process's, not fetched from the
+// system page by page while the source is held).
+struct LastPassReader {
+    QByteArray source = QByteArray(kLastPassChunk, '\0');
+    QByteArray copy = QByteArray(kLastPassChunk, '\0');
+    QByteArray kept = QByteArray(kKeptBytes, '\0');
+    qint64 keptSize = 0;
+    // Each kept page: its offset in the file, its place in kept, its size.
+    struct Page {
+        qint64 offset, at, n;
+    };
+    std::vector<Page> pages;
+    LastPassReader() { pages.reserve(size_t(kKeptBytes / 512)); }
+};
+
+// Makes the copy the same as the source in one read transaction. The
+// transaction holds only the reading of the file and the comparison with
+// the copy, on up to kLastPassThreads threads side by side, each taking the
+// next chunk of the file (a thread the machine keeps waiting delays the
+// others by one chunk at most): the engine's file handle reads at an offset
+// (pread) and is shared by the threads only while the calling thread's
+// connection holds the lock and does nothing else. The pages of the copy
+// that differ are written after the hold. Returns the source's size.
+qint64 lastPass(sqlite3* from, sqlite3_file* file, qint64 pageSize, int fd, const QString& target)
+{
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kLastPassThreads);
+    std::vector<LastPassReader> readers(threads);
     std::mutex m;
-    std::condition_variable cv;
-    std::deque<int> filled;
-    bool allRead = false;
+    std::condition_variable_any cv;
+    bool started = false;
+    qint64 size = 0;
+    qint64 next = 0;
+    int inFlight = 0;
     std::exception_ptr error;
-    QList<std::pair<qint64, QByteArray>> changed;
-    // Compares part i with the copy (theirs: a buffer of the caller's);
-    // keeps it when it differs.
-    const auto compareOne = [&](int i, QByteArray& theirs) {
-        const Part& p = parts[size_t(i)];
-        std::exception_ptr failed;
-        bool same = false;
-        try {
-            same = readTarget(fd, theirs.data(), p.n, p.offset, target) == p.n
-                   && std::memcmp(p.bytes.constData(), theirs.constData(), size_t(p.n)) == 0;
-        } catch (...) {
-            failed = std::current_exception();
-        }
+
+    // The offset of the next chunk, or -1 when all are taken (or a thread
+    // failed).
+    const auto claim = [&] {
         const std::lock_guard lock(m);
-        if (failed && !error)
-            error = failed;
-        if (!failed && !same)
-            changed.append({p.offset, QByteArray(p.bytes.constData(), p.n)});
+        if (error || next >= size)
+            return qint64(-1);
+        const qint64 offset = next;
+        next += kLastPassChunk;
+        ++inFlight;
+        return offset;
     };
-    // The oldest part read and not yet compared, or -1 (wait: wait for one
-    // until every part is read).
-    const auto nextFilled = [&](bool wait) {
-        std::unique_lock lock(m);
-        if (wait)
-            cv.wait(lock, [&] { return !filled.empty() || allRead || error; });
-        if (error || filled.empty())
-            return -1;
-        const int i = filled.front();
-        filled.pop_front();
-        return i;
+    const auto compareChunk = [&](LastPassReader& r, qint64 offset) {
+        const qint64 n = std::min(kLastPassChunk, size - offset);
+        readAt(file, r.source.data(), n, offset);
+        const qint64 have = readTarget(fd, r.copy.data(), n, offset, target);
+        if (have == n && std::memcmp(r.source.constData(), r.copy.constData(), size_t(n)) == 0)
+            return;
+        for (qint64 at = 0; at < n; at += pageSize) {
+            const qint64 len = std::min(pageSize, n - at);
+            if (at + len <= have && std::memcmp(r.source.constData() + at, r.copy.constData() + at, size_t(len)) == 0)
+                continue;
+            if (r.keptSize + len <= r.kept.size() && r.pages.size() < r.pages.capacity()) {
+                std::memcpy(r.kept.data() + r.keptSize, r.source.constData() + at, size_t(len));
+                r.pages.push_back({offset + at, r.keptSize, len});
+                r.keptSize += len;
+            } else {
+                writeAll(fd, r.source.constData() + at, len, offset + at, target);
+            }
+        }
     };
-    const auto compareBeside = [&] {
-        QByteArray theirs(partSize, '\0');
-        for (int i; (i = nextFilled(true)) >= 0;) {
-            compareOne(i, theirs);
+    const auto work = [&](LastPassReader& r) {
+        for (qint64 offset; (offset = claim()) >= 0;) {
+            std::exception_ptr failed;
+            try {
+                compareChunk(r, offset);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            bool last = false;
             {
                 const std::lock_guard lock(m);
-                empty.push_back(i);
+                if (failed && !error)
+                    error = failed;
+                last = --inFlight == 0;
             }
-            cv.notify_all();
+            if (last)
+                cv.notify_all();
         }
     };
-    QByteArray theirs(partSize, '\0');
-    {
-        std::vector<std::jthread> beside;
-        for (int t = 0; t < 2; ++t)
-            beside.emplace_back(compareBeside);
-        // However this block is left: the threads compare what was read and end.
-        struct AllRead {
-            std::mutex& m;
-            std::condition_variable& cv;
-            bool& allRead;
-            ~AllRead()
+    // Waiting for the hold before it, ended unstarted when the function is
+    // left without one (the threads go before the state they share).
+    std::vector<std::jthread> beside;
+    for (unsigned t = 1; t < threads; ++t)
+        beside.emplace_back([&, t](std::stop_token stop) {
             {
-                {
-                    const std::lock_guard lock(m);
-                    allRead = true;
-                }
-                cv.notify_all();
+                std::unique_lock lock(m);
+                if (!cv.wait(lock, stop, [&] { return started; }))
+                    return;
             }
-        } const ending{m, cv, allRead};
-        beginRead(from);
-        try {
+            work(readers[t]);
+        });
+
+    beginRead(from);
+    QElapsedTimer holding;
+    holding.start();
+    try {
+        {
+            const std::lock_guard lock(m);
             size = fileSize(file);
-            for (qint64 offset = 0; offset < size; offset += partSize) {
-                int i = -1;
-                bool lagging = false;
-                {
-                    std::unique_lock lock(m);
-                    cv.wait(lock, [&] { return !empty.empty() || !filled.empty() || error; });
-                    if (error)
-                        break;
-                    lagging = empty.empty();
-                    if (lagging) {
-                        i = filled.front();
-                        filled.pop_front();
-                    } else {
-                        i = empty.back();
-                        empty.pop_back();
-                    }
-                }
-                if (lagging)
-                    compareOne(i, theirs);
-                Part& p = parts[size_t(i)];
-                p.offset = offset;
-                p.n = std::min(partSize, size - offset);
-                readAt(file, p.bytes.data(), p.n, offset);
-                {
-                    const std::lock_guard lock(m);
-                    filled.push_back(i);
-                }
-                cv.notify_one();
-            }
-        } catch (...) {
-            sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+            started = true;
         }
-        execRaw(from, QStringLiteral("COMMIT"));
-        // The parts left, compared here too.
-        for (int i; (i = nextFilled(false)) >= 0;)
-            compareOne(i, theirs);
+        cv.notify_all();
+        work(readers[0]);
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return inFlight == 0; });
+        if (error)
+            std::rethrow_exception(error);
+    } catch (...) {
+        sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
+        held(holding);
+        throw;
     }
-    if (error)
-        std::rethrow_exception(error);
-    return changed;
+    execRaw(from, QStringLiteral("COMMIT"));
+    held(holding);
+    for (const LastPassReader& r : readers)
+        for (const LastPassReader::Page& p : r.pages)
+            writeAll(fd, r.kept.constData() + p.at, p.n, p.offset, target);
+    return size;
 }
 
 // Copies the bytes of the open source into fd (opened for reading and
@@ -356,8 +363,8 @@ QList<std::pair<qint64, QByteArray>> differences(sqlite3* from, sqlite3_file* fi
 // and the next one writes only what changed. A pass that gets through
 // without a save has copied one state of the file. When others keep saving
 // through kPasses passes, the last one compares the whole file with the copy
-// in one read transaction (a save waits for as long as reading the file
-// once takes) and writes what differs afterwards.
+// in one read transaction, on several threads (a save waits for as long as
+// that takes), and writes what differs afterwards.
 qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
 {
     sqlite3_file* file = nullptr;
@@ -384,6 +391,8 @@ qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptio
         bool saved = false;  // by another workstation during this pass
         for (;;) {
             beginRead(from);
+            QElapsedTimer holding;
+            holding.start();
             const qint64 v = pragmaValue(from, "PRAGMA data_version");
             const qint64 now = fileSize(file);
             saved = saved || (version >= 0 && (v != version || now != size));
@@ -392,6 +401,7 @@ qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptio
             const qint64 n = std::min(step, size - offset);
             readAt(file, source.data(), n, offset);
             execRaw(from, QStringLiteral("COMMIT"));
+            held(holding);
             if (n > 0 && !copied(n, offset))
                 writeAll(fd, source.constData(), n, offset, target);
             offset += std::max<qint64>(n, 0);
@@ -403,14 +413,9 @@ qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptio
         if (!saved)
             return cut(size);
     }
-    // Others keep saving: one hold for reading the whole file, compared with
-    // the copy meanwhile; only what differs is kept in memory and written
-    // after the hold.
-    qint64 size = 0;
-    const QList<std::pair<qint64, QByteArray>> changed = differences(from, file, step, fd, target, size);
-    for (const auto& [offset, bytes] : changed)
-        writeAll(fd, bytes.constData(), bytes.size(), offset, target);
-    return cut(size);
+    // Others keep saving: one hold for reading the whole file and comparing
+    // it with the copy.
+    return cut(lastPass(from, file, pageSize, fd, target));
 }
 
 // Runs each job on a thread of its own and waits for all of them;
@@ -570,6 +575,11 @@ BackupCopy backupDatabase(const QString& source, const QString& target, const QS
         removeCopy(target);
         throw;
     }
+}
+
+qint64 takeLongestBackupHoldNs()
+{
+    return g_longestHoldNs.exchange(0);
 }
 
 QByteArray fileSha256(const QString& path, qint64* size)

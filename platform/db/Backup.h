@@ -50,10 +50,10 @@ struct BackupCopy {
 // waits at most for one step's read; when it saves between two steps the copy
 // goes over the file once more, writing only what changed; when saves come
 // through three such passes, the last one compares the whole file with the
-// copy in one hold of the file's shared lock (saves then wait for as long as
-// that comparison takes: reading the file once, for 200 MB from the page cache
-// some 40 ms on an idle machine and up to 200 ms on a busy one; never for the
-// writing or the check of the copy). The check and the checksum of the copy
+// copy in one hold of the file's shared lock, on up to four threads side by
+// side (saves then wait for as long as that comparison takes: for 220 MB from
+// the page cache some 10 ms; never for the writing or the check of the copy).
+// takeLongestBackupHoldNs() tells the longest hold. The check and the checksum of the copy
 // run side by side on threads of their own.
 // Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
@@ -64,6 +64,10 @@ struct BackupCopy {
 // After a failure no target file is left behind.
 BackupCopy backupDatabase(const QString& source, const QString& target, const QString& password,
                           const BackupOptions& options = {});
+
+// The longest time a copy held a source's shared lock (the longest another
+// workstation's save can have waited for it) since the last call, ns.
+qint64 takeLongestBackupHoldNs();
 
 // The SHA-256 of a file's bytes (size: set to its length); empty when it
 // cannot be read.

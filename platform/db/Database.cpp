@@ -1,4 +1,5 @@
 // Connections, statements, transactions and the link list of a link database.
+#include "platform/db/BusyWait.h"
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/Writable.h"
@@ -159,7 +160,7 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool
             rc = sqlite3_key(db, key.constData(), int(key.size()));
             if (rc != SQLITE_OK) throw sqliteError(db, rc);
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        setBusyWait(db, kBusyTimeoutMs);
         sqlite3_extended_result_codes(db, 1);
         registerFunctions(db);
         // Reading the schema verifies the key (SQLITE_NOTADB otherwise).

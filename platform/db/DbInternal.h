@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the database layer's source files (not for callers).
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/FileLock.h"
 #include "platform/db/LinkRouting.h"
@@ -15,7 +16,6 @@
 
 namespace kv::db {
 
-constexpr int kBusyTimeoutMs = 10000;
 // Page cache per attached file, in KiB (negative: SQLite reads it as KiB).
 constexpr int kCacheSizeKiB = -32768;
 

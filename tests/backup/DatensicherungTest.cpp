@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sqlite3.h>
 #include <cstdio>
@@ -610,4 +612,51 @@ TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
     auto kopie = db::Workspace::instance().openDatabase(ergebnis + QStringLiteral("Zentral.mdb"), databasePassword());
     EXPECT_EQ(kopie->scalar(QStringLiteral("SELECT count(*) FROM tbZahlung")).toInt(), wartezeiten.size());
     EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+// Another workstation rewrites most of the file during every pass of the
+// copy, more than the last pass keeps in memory: the pages that differ then
+// are written during the hold too, and the copy is still the file's bytes.
+TEST(Kopie, VieleAenderungenVorDemLetztenDurchgang)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString quelle = dir.filePath(QStringLiteral("Zentral.mdb"));
+    const QByteArray pw = QByteArrayLiteral("kennwort");
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(quelle).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    const auto ausfuehren = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK); };
+    // Some 40 MB, written without syncing.
+    ausfuehren("PRAGMA synchronous = OFF");
+    ausfuehren("PRAGMA journal_mode = MEMORY");
+    ausfuehren("CREATE TABLE t (b BLOB)");
+    ausfuehren("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+               "INSERT INTO t SELECT randomblob(900) FROM n");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(h, "PRAGMA page_size", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const qint64 seiten = QFileInfo(quelle).size() / sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+
+    db::BackupOptions optionen;
+    // Three quarters of the file in the first step of each pass, then a save
+    // that rewrites every row.
+    optionen.pagesPerStep = int(seiten * 3 / 4);
+    int speichern = 0;
+    optionen.progress = [&] {
+        ++speichern;
+        ausfuehren("UPDATE t SET b = randomblob(900)");
+    };
+    const QString ziel = dir.filePath(QStringLiteral("Kopie.mdb"));
+    const db::BackupCopy kopie = db::backupDatabase(quelle, ziel, QString::fromLatin1(pw), optionen);
+    sqlite3_close_v2(h);
+
+    EXPECT_EQ(speichern, 3);
+    qint64 groesse = 0;
+    EXPECT_EQ(kopie.sha256, db::fileSha256(quelle, &groesse));
+    EXPECT_EQ(kopie.size, groesse);
+    EXPECT_EQ(db::fileSha256(ziel), kopie.sha256);
 }

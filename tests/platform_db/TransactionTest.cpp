@@ -1,5 +1,6 @@
 // Write transactions that lock only the files of the tables they name, and
 // the derived key that spares a second open of a file its key derivation.
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/KeyCache.h"
 #include "platform/db/DbInternal.h"
@@ -560,4 +561,24 @@ TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)
 
     // What this process derived, another one takes in: each line a key.
     EXPECT_GE(derivedKeysExport().count('\n'), 2);
+}
+
+// A connection waiting for another workstation's lock sleeps only briefly
+// each time (a lock given free is taken soon after), and gives up once its
+// sleeps reach the limit, not before.
+TEST(Sperrwarten, KurzeSchritteBisZurGrenze)
+{
+    for (const int grenze : {kBusyTimeoutMs, 250, 7, 1}) {
+        SCOPED_TRACE(grenze);
+        int geschlafen = 0;
+        int aufruf = 0;
+        for (int pause; (pause = busyDelayMs(aufruf, grenze)) > 0; ++aufruf) {
+            EXPECT_LE(pause, geschlafen < 200 ? 2 : 5);
+            geschlafen += pause;
+            ASSERT_LT(aufruf, 100000);
+        }
+        EXPECT_EQ(geschlafen, grenze);
+        EXPECT_FALSE(busyWaitStep(aufruf, grenze));
+    }
+    EXPECT_EQ(busyDelayMs(0, 0), 0);
 }
