@@ -222,7 +222,6 @@ protected:
 private:
     struct Malstand;
     void textZeichnen(Malstand& m, const plan::Beschriftung& b, bool kappen = false);
-    void zellenZeichnen(QPainter& p, const QRect& bereich);
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
     QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
