@@ -116,6 +116,8 @@ void PlanDarstellung::subZeigeDatum(const QDateTime& Anfang, int inttage)
     setBusyPointer(true);
     Programmzustand& P = Prog();
     PlanRaster& R = m_plan.Raster();
+    // The cells' reset, their marking and the captions ask for one repaint.
+    const PlanRaster::Sammlung einmal(R);
     const QDate anfang = Anfang.date();
     if (anfang.isValid() && inttage >= 0) {
         // Markers of the previous drawing.

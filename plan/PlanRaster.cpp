@@ -459,6 +459,10 @@ QRegion PlanRaster::Elementbereich() const
 
 void PlanRaster::Neuzeichnen()
 {
+    if (m_sammeln > 0) {
+        m_neuzeichnenOffen = true;
+        return;
+    }
     const QRegion jetzt = Elementbereich();
     if (!m_bereichBekannt) {
         update();

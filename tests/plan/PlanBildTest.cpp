@@ -259,6 +259,38 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
     haus.db.reset();
 }
 
+// Redraw requests collected over a step repaint, when the step ends, what
+// the elements covered before it and cover after it: the floating label
+// moved twice leaves nothing behind at its first place, and the screen
+// equals the whole widget painted anew.
+TEST(PlanBild, GesammeltesNeuzeichnenLaesstNichtsZurueck)
+{
+    PlanRaster r;
+    r.resize(300, 200);
+    r.lblKuerzel.Caption = QStringLiteral("Schwebend");
+    r.lblKuerzel.Visible = true;
+    const double t = 1.0 / r.pixelProTwip();
+    auto setzen = [&](int x, int y) {
+        r.lblKuerzel.Left = x * t;
+        r.lblKuerzel.Top = y * t;
+        r.Neuzeichnen();
+    };
+    setzen(20, 150);
+    r.show();
+    for (int runde = 0; runde < 20; ++runde)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    {
+        const PlanRaster::Sammlung schritt(r);
+        setzen(150, 160);
+        setzen(200, 10);
+    }
+    QApplication::processEvents();
+    const QImage schirm = r.screen()->grabWindow(r.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(schirm.size(), ganz.size());
+    EXPECT_TRUE(schirm == ganz);
+}
+
 // The plan's lines (day lines, frame and separator lines) show the pixels a
 // line of one pixel's width shows: from either end, of one pixel and of
 // many, along a row and along a column; a slanted one as ever.
