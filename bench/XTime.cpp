@@ -19,7 +19,9 @@
 // KALVORA_XTIME_YEARS (10 or 40: one set only), KALVORA_XTIME_PROGRAM
 // (another build of the program, to compare), KALVORA_XTIME_PAUSE (ms
 // before each timed input, with the program's id, for a profiler),
-// KALVORA_XTIME_SHOT (a picture of the screen when a step fails).
+// KALVORA_XTIME_SHOT (a picture of the screen when a step fails),
+// KALVORA_XTIME_TRACE (each change of the screen after a timed input: its
+// time and rectangle, on stderr).
 #include "bench/Bench.h"
 #include "platform/Instance.h"
 #include "platform/Settings.h"
@@ -156,7 +158,7 @@ public:
     // Collects the changes of the screen until it and the program (pid)
     // have been quiet for kQuietMs; returns the time of the last change in
     // milliseconds of uhr, or -1 when nothing changed.
-    double letzteAenderung(const QElapsedTimer& uhr, qint64 pid, int* anzahl = nullptr)
+    double letzteAenderung(const QElapsedTimer& uhr, qint64 pid, int* anzahl = nullptr, bool verfolgen = false)
     {
         double letzte = -1;
         qint64 ruhigSeit = uhr.nsecsElapsed();
@@ -167,6 +169,8 @@ public:
             while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
                 if ((e->response_type & 0x7f) == m_damageEreignis) {
                     letzte = double(uhr.nsecsElapsed()) / 1e6;
+                    if (verfolgen)
+                        aenderungMelden(letzte, e);
                     ruhigSeit = uhr.nsecsElapsed();
                     ++n;
                 } else if (e->response_type == 0) {
@@ -197,6 +201,19 @@ public:
     static constexpr quint32 Escape = 0xff1b;
 
 private:
+    // A DamageNotify: the changed area (x, y, width, height) at byte 16.
+    static void aenderungMelden(double ms, const xcb_generic_event_t* e)
+    {
+        const auto* b = reinterpret_cast<const quint8*>(e);
+        qint16 x = 0, y = 0;
+        quint16 w = 0, h = 0;
+        std::memcpy(&x, b + 16, 2);
+        std::memcpy(&y, b + 18, 2);
+        std::memcpy(&w, b + 20, 2);
+        std::memcpy(&h, b + 22, 2);
+        std::fprintf(stderr, "xtime:   %8.3f ms  %dx%d at %d,%d\n", ms, w, h, x, y);
+    }
+
     void erweiterung(const char* name, quint8* ersterEreignis)
     {
         xcb_query_extension_reply_t* r =
@@ -470,7 +487,10 @@ public:
         uhr.start();
         druecken();
         m_x.senden();
-        return m_x.letzteAenderung(uhr, m_p.processId());
+        const bool verfolgen = qEnvironmentVariableIsSet("KALVORA_XTIME_TRACE");
+        if (verfolgen)
+            std::fputs("xtime: input\n", stderr);
+        return m_x.letzteAenderung(uhr, m_p.processId(), nullptr, verfolgen);
     }
 
     qint64 pid() const { return m_p.processId(); }

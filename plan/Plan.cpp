@@ -544,6 +544,10 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
 std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids)
 {
     std::vector<PlanReservierung> liste;
+    // About as many as the last read of the window: the list grows without
+    // moving its entries again and again.
+    if (!ids)
+        liste.reserve(m_zuletztGelesen + m_zuletztGelesen / 4 + 16);
     db::Database& db = *Prog().DBBelegung;
     const auto& zimmer = lesart.zimmer;
     const auto& arten = lesart.arten;
@@ -586,6 +590,8 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
         r.Ankunft = z.text(11);
         liste.push_back(std::move(r));
     });
+    if (!ids)
+        m_zuletztGelesen = liste.size();
     return liste;
 }
 

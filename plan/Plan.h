@@ -164,6 +164,7 @@ private:
 
     PlanRaster& m_raster;
     int m_zeilenGelesen = 0;   // rows covered by the last read
+    std::size_t m_zuletztGelesen = 0;  // reservations the last read of the window found
     int m_laengsterAufenthalt = -1;
     std::optional<quint64> m_laengsterAufenthaltStand;
     const db::Database* m_laengsterAufenthaltDB = nullptr;  // the connection it was read on

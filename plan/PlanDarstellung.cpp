@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 
 #include <QFontMetricsF>
+#include <array>
 #include <cmath>
 
 namespace kv {
@@ -62,14 +63,22 @@ QString PlanDarstellung::Wochentagkurz(int Wochentag)
 
 double PlanDarstellung::Textbreite(Schrift Schrift, const QString& Text)
 {
-    QFont f;
+    // The metrics of the plan's three fonts, made once: every redraw
+    // measures the month names and the marker captions.
+    static const auto masse = [] {
+        std::array<QFontMetricsF, 3> m{QFontMetricsF(windowsFont(QStringLiteral("MS Sans Serif"), 8.25)),
+                                       QFontMetricsF(windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true)),
+                                       QFontMetricsF(windowsFont(QStringLiteral("Small Fonts"), 6))};
+        return m;
+    }();
+    std::size_t welche = 0;
     switch (Schrift) {
-    case Schrift::Normal: f = windowsFont(QStringLiteral("MS Sans Serif"), 8.25); break;
-    case Schrift::NormalFett: f = windowsFont(QStringLiteral("MS Sans Serif"), 8.25, true); break;
-    case Schrift::Klein: f = windowsFont(QStringLiteral("Small Fonts"), 6); break;
+    case Schrift::Normal: welche = 0; break;
+    case Schrift::NormalFett: welche = 1; break;
+    case Schrift::Klein: welche = 2; break;
     }
     // A label sized to its caption, with a pixel to spare on either side.
-    const double pixel = QFontMetricsF(f).horizontalAdvance(Text) + 2;
+    const double pixel = masse[welche].horizontalAdvance(Text) + 2;
     return std::ceil(pixel * kTwipsPerInch / logicalDpiX());
 }
 
@@ -107,6 +116,8 @@ void PlanDarstellung::subZeigeDatum(const QDateTime& Anfang, int inttage)
     setBusyPointer(true);
     Programmzustand& P = Prog();
     PlanRaster& R = m_plan.Raster();
+    // The cells' reset, their marking and the captions ask for one repaint.
+    const PlanRaster::Sammlung einmal(R);
     const QDate anfang = Anfang.date();
     if (anfang.isValid() && inttage >= 0) {
         // Markers of the previous drawing.

@@ -137,6 +137,102 @@ void rechteckZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& b
     p.drawRect(px.adjusted(0, 0, -1, -1));
 }
 
+// A run of neighbouring cells of one row with one frame colour, drawn as
+// one band: its pixels and its cells erste .. ende - 1.
+struct Band {
+    QRect px;
+    std::size_t erste;
+    std::size_t ende;
+};
+
+// The bands of the cells (s: pixels per twip); cells drawn without a frame
+// belong to none.
+std::vector<Band> baenderBilden(const std::vector<Rechteck>& zellen, double s)
+{
+    auto gehoertZumBand = [](const Rechteck& a, const Rechteck& b) {
+        return b.Geladen && b.Visible && b.Rahmen && b.Top == a.Top && b.Height == a.Height
+            && b.BorderColor == a.BorderColor && b.Left > a.Left && b.Left <= a.Left + a.Width;
+    };
+    std::vector<Band> baender;
+    const std::size_t n = zellen.size();
+    std::size_t k = 0;
+    while (k < n) {
+        const Rechteck& erste = zellen[k];
+        if (!erste.Geladen || !erste.Visible || !erste.Rahmen) {
+            ++k;
+            continue;
+        }
+        std::size_t ende = k + 1;
+        while (ende < n && gehoertZumBand(zellen[ende - 1], zellen[ende]))
+            ++ende;
+        const Rechteck& letzte = zellen[ende - 1];
+        baender.push_back(
+            {pixelBei(s, erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height), k, ende});
+        k = ende;
+    }
+    return baender;
+}
+
+// A line that lies under the cells (a day line): the bands painted over it
+// in the same paint hide most of a vertical line, so only its parts
+// outside them are filled (a fill costs by the rows of pixels it covers).
+// verdeckt: room for the hidden rows, kept between the lines.
+void linieUnterZellenZeichnen(QPainter& p, const QPalette& pal, double s, const Linie& l,
+                              const std::vector<Band>& baender, std::vector<std::pair<int, int>>& verdeckt)
+{
+    if (!l.Geladen || !l.Visible)
+        return;
+    const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+    const QRect px = linienPixel(a, b);
+    if (px.isEmpty() || px.width() != 1) {
+        linieZeichnen(p, pal, s, l);
+        return;
+    }
+    verdeckt.clear();
+    for (const Band& band : baender)
+        if (band.px.left() <= px.left() && px.left() <= band.px.right() && band.px.top() <= px.bottom()
+            && band.px.bottom() >= px.top())
+            verdeckt.emplace_back(band.px.top(), band.px.bottom());
+    std::sort(verdeckt.begin(), verdeckt.end());
+    const QColor c = farbe(l.BorderColor, pal);
+    int y = px.top();
+    for (const auto& [oben, unten] : verdeckt) {
+        if (oben > y)
+            p.fillRect(QRect(px.left(), y, 1, oben - y), c);
+        y = std::max(y, unten + 1);
+        if (y > px.bottom())
+            return;
+    }
+    p.fillRect(QRect(px.left(), y, 1, px.bottom() - y + 1), c);
+}
+
+// The cells, band by band: each band in the frame colour with each cell's
+// inside on it, the same picture as framing every cell on its own, with
+// half the fills. A cell in the frame colour needs none. bereich: the
+// region of the paint.
+void zellenZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& bereich,
+                    const std::vector<Rechteck>& zellen, const std::vector<Band>& baender)
+{
+    for (const Band& band : baender) {
+        if (!band.px.intersects(bereich))
+            continue;
+        const QColor rahmen = farbe(zellen[band.erste].BorderColor, pal);
+        p.fillRect(band.px, rahmen);
+        for (std::size_t i = band.erste; i < band.ende; ++i) {
+            const Rechteck& z = zellen[i];
+            const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+            if (z.BorderStyle == Randstil::Gepunktet) {
+                p.fillRect(px, farbe(z.FillColor, pal));
+                p.setPen(QPen(rahmen, 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(px.adjusted(0, 0, -1, -1));
+            } else if (z.FillColor != z.BorderColor) {
+                p.fillRect(px.adjusted(1, 1, -1, -1), farbe(z.FillColor, pal));
+            }
+        }
+    }
+}
+
 } // namespace
 
 // One paint: its painter, region, palette and scale, and the font set last.
@@ -363,6 +459,10 @@ QRegion PlanRaster::Elementbereich() const
 
 void PlanRaster::Neuzeichnen()
 {
+    if (m_sammeln > 0) {
+        m_neuzeichnenOffen = true;
+        return;
+    }
     const QRegion jetzt = Elementbereich();
     if (!m_bereichBekannt) {
         update();
@@ -461,9 +561,11 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // the gaps between the rows and in the header.
     for (const Rechteck& r : shMonate)
         rechteckZeichnen(p, pal, s, bereich, r);
+    const std::vector<Band> baender = baenderBilden(Tag1, s);
+    std::vector<std::pair<int, int>> verdeckt;
     for (const Linie& l : linTag)
-        linie(l);
-    zellenZeichnen(p, bereich);
+        linieUnterZellenZeichnen(p, pal, s, l, baender, verdeckt);
+    zellenZeichnen(p, pal, s, bereich, Tag1, baender);
     linie(Line1);
     linie(Line2);
     linie(Line3);
@@ -479,50 +581,6 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     texte(txtSpalte1);
     texte(txtSpalte2);
     textZeichnen(m, lblKuerzel);
-}
-
-void PlanRaster::zellenZeichnen(QPainter& p, const QRect& bereich)
-{
-    // A row of cells is drawn as one band in the frame colour with each
-    // cell's inside on it: the same picture as framing every cell on its
-    // own, with half the fills. A cell in the frame colour needs none.
-    const QPalette& pal = palette();
-    const double s = pixelProTwip();
-    const std::size_t n = Tag1.size();
-    auto gehoertZumBand = [](const Rechteck& a, const Rechteck& b) {
-        return b.Geladen && b.Visible && b.Rahmen && b.Top == a.Top && b.Height == a.Height
-            && b.BorderColor == a.BorderColor && b.Left > a.Left && b.Left <= a.Left + a.Width;
-    };
-    std::size_t k = 0;
-    while (k < n) {
-        const Rechteck& erste = Tag1[k];
-        if (!erste.Geladen || !erste.Visible || !erste.Rahmen) {
-            ++k;
-            continue;
-        }
-        std::size_t ende = k + 1;
-        while (ende < n && gehoertZumBand(Tag1[ende - 1], Tag1[ende]))
-            ++ende;
-        const Rechteck& letzte = Tag1[ende - 1];
-        const QRect band = pixelBei(s, erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height);
-        if (band.intersects(bereich)) {
-            const QColor rahmen = farbe(erste.BorderColor, pal);
-            p.fillRect(band, rahmen);
-            for (std::size_t i = k; i < ende; ++i) {
-                const Rechteck& z = Tag1[i];
-                const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
-                if (z.BorderStyle == Randstil::Gepunktet) {
-                    p.fillRect(px, farbe(z.FillColor, pal));
-                    p.setPen(QPen(rahmen, 1, Qt::DotLine));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(px.adjusted(0, 0, -1, -1));
-                } else if (z.FillColor != z.BorderColor) {
-                    p.fillRect(px.adjusted(1, 1, -1, -1), farbe(z.FillColor, pal));
-                }
-            }
-        }
-        k = ende;
-    }
 }
 
 void PlanRaster::mousePressEvent(QMouseEvent* event)

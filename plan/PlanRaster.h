@@ -185,6 +185,28 @@ public:
     // Asks for a repaint of a part of the widget (pixels).
     void Neuzeichnen(const QRegion& teil) { update(teil); }
 
+    // For a step that changes the arrays in several stages, each asking for
+    // a redraw (Neuzeichnen()): while one lives, the requests are collected
+    // and made once when the outermost ends. No paint comes between, so the
+    // repaint covers what the elements covered before the step and cover
+    // after it.
+    class Sammlung {
+    public:
+        explicit Sammlung(PlanRaster& raster) : m_raster(raster) { ++m_raster.m_sammeln; }
+        ~Sammlung()
+        {
+            if (--m_raster.m_sammeln == 0 && m_raster.m_neuzeichnenOffen) {
+                m_raster.m_neuzeichnenOffen = false;
+                m_raster.Neuzeichnen();
+            }
+        }
+        Sammlung(const Sammlung&) = delete;
+        Sammlung& operator=(const Sammlung&) = delete;
+
+    private:
+        PlanRaster& m_raster;
+    };
+
 signals:
     // Mouse on a cell target: Index, button, shift keys, position in twips
     // relative to the target's top left. While a button is held the events go
@@ -222,11 +244,12 @@ protected:
 private:
     struct Malstand;
     void textZeichnen(Malstand& m, const plan::Beschriftung& b, bool kappen = false);
-    void zellenZeichnen(QPainter& p, const QRect& bereich);
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
     QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
     bool m_bereichBekannt = false;
+    int m_sammeln = 0;            // Sammlung objects alive
+    bool m_neuzeichnenOffen = false;  // Neuzeichnen() asked for while collecting
     int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down
     int m_gedrueckterZimmerLabel = -1;
 };

@@ -142,7 +142,7 @@ bool modeAllowsWritingFile(const QString& path)
     return ModeAllowsWriting(path) && ModeAllowsWriting(QFileInfo(path).absolutePath());
 }
 
-sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool readOnly)
+sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool readOnly, bool singleThread)
 {
     sqlite3* db = nullptr;
     // A file whose mode (or whose folder's) forbids this user to write it is
@@ -150,7 +150,7 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool
     // write it: every write then fails instead of changing the file.
     if (!create && !modeAllowsWritingFile(path))
         readOnly = true;
-    const int flags = SQLITE_OPEN_URI
+    const int flags = SQLITE_OPEN_URI | (singleThread ? SQLITE_OPEN_NOMUTEX : 0)
                       | (readOnly ? SQLITE_OPEN_READONLY
                                   : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
@@ -186,7 +186,7 @@ sqlite3* openKeyed(const QString& path, const QByteArray& key, bool create, bool
 
 } // namespace
 
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly)
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly, bool singleThread)
 {
     if (!create && !QFileInfo(path).isFile())
         throw DbError(ErrorKind::FileMissing,
@@ -194,10 +194,10 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
     // A new file gets its salt from the engine: only an existing one has a
     // key to derive.
     if (create)
-        return openKeyed(path, password, create, readOnly);
+        return openKeyed(path, password, create, readOnly, singleThread);
     sqlite3* db = nullptr;
     openWithDerivedKey(path, password,
-                       [&](const QByteArray& key) { db = openKeyed(path, key, create, readOnly); });
+                       [&](const QByteArray& key) { db = openKeyed(path, key, create, readOnly, singleThread); });
     return db;
 }
 

@@ -28,7 +28,11 @@ DbError sqliteError(sqlite3* db, int rc);
 // Opens and keys a connection, verifies the key, sets journal mode and busy
 // timeout and registers the functions. Throws FileMissing / CannotOpen / ...
 // readOnly: the file is only read and never written (no index rebuild).
-sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly = false);
+// singleThread: the connection is only ever used by the thread that opened
+// it (the workspace's connections, all on the main thread): the engine
+// skips its lock around every call.
+sqlite3* openConnection(const QString& path, const QByteArray& password, bool create, bool readOnly = false,
+                        bool singleThread = false);
 // Runs a statement without parameters; throws on failure.
 void execRaw(sqlite3* db, const QString& sql);
 

@@ -41,7 +41,7 @@ DatabasePtr Workspace::openCached(const QString& path, const QString& password, 
     }
     if (!db || !db->isOpen()) {
         auto lock = FileLock::shared(key, kBusyTimeoutMs);
-        sqlite3* h = openConnection(key, pw, false);
+        sqlite3* h = openConnection(key, pw, false, false, true);
         db = DatabasePtr(new Database());
         db->m_db = h;
         db->m_path = key;
@@ -74,7 +74,7 @@ DatabasePtr Workspace::createDatabase(const QString& path, const QString& passwo
         throw DbError(ErrorKind::ObjectExists, QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(path), 0,
                       3204);
     const QByteArray pw = password.toUtf8();
-    sqlite3* h = openConnection(path, pw, true);
+    sqlite3* h = openConnection(path, pw, true, false, true);
     try {
         // Writes the first page, so that the file carries its key from now on.
         execRaw(h, QStringLiteral("PRAGMA application_id = 1263944770"));  // "KVDB"

@@ -259,6 +259,38 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
     haus.db.reset();
 }
 
+// Redraw requests collected over a step repaint, when the step ends, what
+// the elements covered before it and cover after it: the floating label
+// moved twice leaves nothing behind at its first place, and the screen
+// equals the whole widget painted anew.
+TEST(PlanBild, GesammeltesNeuzeichnenLaesstNichtsZurueck)
+{
+    PlanRaster r;
+    r.resize(300, 200);
+    r.lblKuerzel.Caption = QStringLiteral("Schwebend");
+    r.lblKuerzel.Visible = true;
+    const double t = 1.0 / r.pixelProTwip();
+    auto setzen = [&](int x, int y) {
+        r.lblKuerzel.Left = x * t;
+        r.lblKuerzel.Top = y * t;
+        r.Neuzeichnen();
+    };
+    setzen(20, 150);
+    r.show();
+    for (int runde = 0; runde < 20; ++runde)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    {
+        const PlanRaster::Sammlung schritt(r);
+        setzen(150, 160);
+        setzen(200, 10);
+    }
+    QApplication::processEvents();
+    const QImage schirm = r.screen()->grabWindow(r.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(schirm.size(), ganz.size());
+    EXPECT_TRUE(schirm == ganz);
+}
+
 // The plan's lines (day lines, frame and separator lines) show the pixels a
 // line of one pixel's width shows: from either end, of one pixel and of
 // many, along a row and along a column; a slanted one as ever.
@@ -303,6 +335,77 @@ TEST(PlanBild, LinienZeigenDiePixelEinerLinie)
     QImage ist(r.size(), QImage::Format_RGB32);
     r.render(&ist);
     EXPECT_TRUE(ist == soll);
+}
+
+// A day line lies under the cells: it shows above them, in the gaps between
+// the rows and where a cell is drawn without a frame (not at all), and the
+// cells drawn over it show whole.
+TEST(PlanBild, TageslinieZeigtSichNebenDenZellen)
+{
+    PlanRaster r;
+    r.resize(120, 110);
+    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
+                      &r.lblMonday})
+        for (plan::Beschriftung& b : *set)
+            b.Visible = false;
+    for (plan::Rechteck& m : r.shMonate)
+        m.Visible = false;
+    for (plan::Linie* l : {&r.Line1, &r.Line2, &r.Line3, &r.linTeilung[1]})
+        l->Visible = false;
+    const double t = 1.0 / r.pixelProTwip();  // one pixel in twips
+    QImage soll(r.size(), QImage::Format_RGB32);
+    soll.fill(r.palette().color(QPalette::Window));
+    QPainter p(&soll);
+    // Lines at x 20 (through every row) and x 60 (beside the cells), 5 .. 100.
+    const int spalten[] = {20, 60};
+    for (std::size_t j = 0; j < std::size(spalten); ++j) {
+        plan::Linie& l = PlanRaster::Laden(r.linTag, j);
+        l.Visible = true;
+        l.X1 = l.X2 = spalten[j] * t;
+        l.Y1 = 5 * t;
+        l.Y2 = 100 * t;
+        l.BorderColor = 0x00FF00;
+        p.fillRect(QRect(spalten[j], 5, 1, 96), colorFromBgr(0x00FF00));
+    }
+    // Rows 20 .. 39, 44 .. 63 (a gap of four pixels) and 70 .. 89 without a
+    // frame; the second row's cell dotted.
+    const struct {
+        int oben;
+        bool rahmen;
+        plan::Randstil stil;
+    } zeilen[] = {{20, true, plan::Randstil::Durchgezogen}, {44, true, plan::Randstil::Gepunktet},
+                  {70, false, plan::Randstil::Durchgezogen}};
+    r.Tag1.resize(std::size(zeilen));
+    for (std::size_t k = 0; k < std::size(zeilen); ++k) {
+        plan::Rechteck& z = r.Tag1[k];
+        z.Geladen = z.Visible = true;
+        z.Left = 10 * t;
+        z.Top = zeilen[k].oben * t;
+        z.Width = 41 * t;
+        z.Height = 20 * t;
+        z.Rahmen = zeilen[k].rahmen;
+        z.BorderStyle = zeilen[k].stil;
+        z.BorderColor = 0x000000;
+        z.FillColor = 0x0000FF;
+        const QRect px(10, zeilen[k].oben, 41, 20);
+        if (!zeilen[k].rahmen)
+            continue;
+        p.fillRect(px, Qt::black);
+        if (zeilen[k].stil == plan::Randstil::Durchgezogen) {
+            p.fillRect(px.adjusted(1, 1, -1, -1), colorFromBgr(0x0000FF));
+        } else {
+            p.fillRect(px, colorFromBgr(0x0000FF));
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(px.adjusted(0, 0, -1, -1));
+        }
+    }
+    p.end();
+    QImage ist(r.size(), QImage::Format_RGB32);
+    r.render(&ist);
+    EXPECT_TRUE(ist == soll);
+    // The line's own pixels where no cell is drawn over it.
+    for (const int y : {5, 19, 40, 43, 64, 75, 100})
+        EXPECT_EQ(ist.pixel(20, y), colorFromBgr(0x00FF00).rgb()) << y;
 }
 
 // A room name longer than the widest room column ends in "…" inside its
