@@ -86,14 +86,17 @@ private:
     EVP_MD_CTX* m_ctx;
 };
 
-// Opens and keys the source of a copy, waiting only waitMs for a locked
+// Opens and keys the source of a copy (or a copy for its check), waiting only waitMs for a locked
 // file (also while the key is verified). The key derived once for the file
 // (or a copy of it) is used as every open of the layer does.
-sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs, bool readOnly)
+// vfs: the engine's file layer (null: the default one); withFunctions: the
+// program's collation and functions, for a connection that reads tables.
+sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs, bool readOnly,
+                         const char* vfs = nullptr, bool withFunctions = false)
 {
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h,
-                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, vfs);
     try {
         if (rc != SQLITE_OK)
             throw sqliteError(h, rc);
@@ -101,6 +104,9 @@ sqlite3* openKeyedSource(const QString& path, const QByteArray& key, int waitMs,
             throw sqliteError(h, rc);
         setBusyWait(h, waitMs);
         sqlite3_extended_result_codes(h, 1);
+        if (withFunctions)
+            registerFunctions(h);
+        // Reading the schema verifies the key.
         execRaw(h, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
         sqlite3_close_v2(h);
@@ -451,23 +457,7 @@ sqlite3* openForCheck(const QString& path, const QByteArray& password)
 {
     sqlite3* h = nullptr;
     openWithDerivedKey(path, password, [&](const QByteArray& key) {
-        sqlite3* c = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c, SQLITE_OPEN_READONLY, mappedReadVfs());
-        try {
-            if (rc != SQLITE_OK)
-                throw sqliteError(c, rc);
-            if (!key.isEmpty() && (rc = sqlite3_key(c, key.constData(), int(key.size()))) != SQLITE_OK)
-                throw sqliteError(c, rc);
-            sqlite3_busy_timeout(c, kBusyTimeoutMs);
-            sqlite3_extended_result_codes(c, 1);
-            registerFunctions(c);
-            // Reading the schema verifies the key.
-            execRaw(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        } catch (...) {
-            sqlite3_close_v2(c);
-            throw;
-        }
-        h = c;
+        h = openKeyedSource(path, key, kBusyTimeoutMs, true, mappedReadVfs(), true);
     });
     return h;
 }
