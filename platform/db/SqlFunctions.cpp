@@ -22,13 +22,24 @@ namespace kv::db {
 
 namespace {
 
+// A letter, digit or blank of ASCII.
+bool plainAsciiByte(unsigned char u)
+{
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';
+}
+
+unsigned char foldAscii(unsigned char u)
+{
+    return u >= 'A' && u <= 'Z' ? u + 32 : u;
+}
+
 // Letters, digits and blanks of ASCII: for texts of these alone the German
 // dictionary order is the order of the case-folded bytes.
 bool plainAscii(QStringView s)
 {
     for (QChar c : s) {
         const char16_t u = c.unicode();
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' '))
+        if (u >= 0x80 || !plainAsciiByte(static_cast<unsigned char>(u)))
             return false;
     }
     return true;
@@ -38,9 +49,7 @@ int compareFoldedAscii(const unsigned char* a, int na, const unsigned char* b, i
 {
     const int n = std::min(na, nb);
     for (int i = 0; i < n; ++i) {
-        int ca = a[i], cb = b[i];
-        if (ca >= 'A' && ca <= 'Z') ca += 32;
-        if (cb >= 'A' && cb <= 'Z') cb += 32;
+        const int ca = foldAscii(a[i]), cb = foldAscii(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -70,16 +79,6 @@ int plainLength(const unsigned char* s, int n, int i)
     if (s[i] < 0x80)
         return 1;
     return s[i] == 0xC3 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80 ? 2 : 0;
-}
-
-bool plainAsciiByte(unsigned char u)
-{
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ';
-}
-
-unsigned char foldAscii(unsigned char u)
-{
-    return u >= 'A' && u <= 'Z' ? u + 32 : u;
 }
 
 // The answer for texts that differ only after a common beginning the
