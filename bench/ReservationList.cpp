@@ -57,6 +57,7 @@ QList<Figure> reservationListFigures(const QString& dir)
                          double(t.nsecsElapsed()) / 1e6);
         };
         zeit("marks brought up to date", [&] { AbgTempAktualisieren(*db); });
+        zeit("marks checked again", [&] { AbgTempAktualisieren(*db); });
         zeit("first block of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Blockgroesse); });
         zeit("first page of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Seitengroesse); });
         zeit("count", [&] { ListenAnzahl(*db, alle); });
