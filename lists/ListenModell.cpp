@@ -53,7 +53,13 @@ void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_zaehlSumme = 0;
     m_zaehlStand.clear();
     endResetModel();
-    if (!gezaehlt)
+    if (gezaehlt)
+        emit AnzahlBekannt(m_anzahl);
+}
+
+void ListenModell::ZaehlenAnstossen()
+{
+    if (!Gezaehlt() && m_db && !m_zaehler.isActive())
         m_zaehler.start();
 }
 
@@ -70,7 +76,7 @@ void ListenModell::Zaehlschritt()
             m_zaehlAb = QVariant();
             m_zaehlSumme = 0;
         }
-        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, Zaehlschrittgroesse);
+        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
         m_zaehlSumme += s.Anzahl;
         m_zaehlAb = s.Weiter;
         if (m_zaehlAb.isValid()) {

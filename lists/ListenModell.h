@@ -2,8 +2,8 @@
 // The reservations of the list window's grid as a table model: grid column k
 // (1 to 31) is model column k - 1. A fill in arrival order reads the IDs of
 // the first page only; when the page is full, the model has that page's rows
-// until the result is counted: in short steps on a zero timer, after the
-// window has drawn its first screen (each step a read of its own). The rows
+// until the result is counted: in short steps on a zero timer, started when
+// the grid has drawn (ZaehlenAnstossen; each step a read of its own). The rows
 // then grow once to the count, and Gezaehlt tells. A commit of another
 // workstation or a write of this connection between two steps starts the
 // count again; a new fill or sort drops it. Further IDs are read a block at
@@ -17,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 namespace kv {
@@ -48,6 +49,11 @@ public:
     int Anzahl();
     // Whether the result is counted (rowCount() is then the count).
     bool Gezaehlt() const { return m_anzahl >= 0; }
+    // Starts the count in steps when it is due and not under way (the grid
+    // calls it after each paint).
+    void ZaehlenAnstossen();
+    // Reservations one step of the count covers (Zaehlschrittgroesse until set).
+    void setZaehlschritt(int Zeilen) { m_zaehlschritt = std::max(1, Zeilen); }
     // Every ID of the result in the list's order (read now when the model
     // does not hold them all).
     QList<qint32> IDs() const;
@@ -64,7 +70,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
-    // The count is known (after a fill whose first page was full).
+    // The count is known: at once after a fill or sort that read every ID or
+    // less than a page, else when the count in steps ends.
     void AnzahlBekannt(int Anzahl);
 
 private:
@@ -89,6 +96,7 @@ private:
     // The count under way: where its next step starts, its sum so far, and
     // what the reads saw when it began.
     QTimer m_zaehler;
+    int m_zaehlschritt = Zaehlschrittgroesse;
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
     std::vector<qint64> m_zaehlStand;

@@ -183,6 +183,13 @@ void ListenRaster::setModell(ListenModell* modell)
     });
 }
 
+void ListenRaster::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    if (m_modell)
+        m_modell->ZaehlenAnstossen();
+}
+
 int ListenRaster::Rows() const
 {
     return (m_modell ? m_modell->rowCount() : 0) + 2;

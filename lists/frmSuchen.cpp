@@ -91,7 +91,12 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     MSFlexSuchen = new ListenRaster(this);
     MSFlexSuchen->setObjectName(QStringLiteral("MSFlexSuchen"));
     MSFlexSuchen->setModell(adoLokal);
-    connect(adoLokal, &ListenModell::AnzahlBekannt, this, [this] { AnzahlZeigen(); });
+    // A count that arrives while the corner waits for it (another text there,
+    // such as "Abreise", stays).
+    connect(adoLokal, &ListenModell::AnzahlBekannt, this, [this] {
+        if (MSFlexSuchen->TextMatrix(0, 0).isEmpty())
+            AnzahlZeigen();
+    });
     txtHilfe = new QLineEdit(this);
     txtHilfe->setObjectName(QStringLiteral("txtHilfe"));
     txtHilfe->setReadOnly(true);
