@@ -242,7 +242,7 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
 
 std::vector<qint64> ListenStand(db::Database& Datenbank)
 {
-    std::vector<qint64> stand{Datenbank.changeMark().totalChanges};
+    std::vector<qint64> stand{Datenbank.scalar(QStringLiteral("SELECT total_changes()")).toLongLong()};
     QStringList namen;
     Datenbank.forEachRow(QStringLiteral("PRAGMA database_list"), {},
                          [&](const db::Row& r) { namen << r.text(1); });
