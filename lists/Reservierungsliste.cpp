@@ -242,7 +242,8 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
 
 std::vector<qint64> ListenStand(db::Database& Datenbank)
 {
-    std::vector<qint64> stand{Datenbank.scalar(QStringLiteral("SELECT total_changes()")).toLongLong()};
+    std::vector<qint64> stand{Datenbank.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(),
+                              qint64(Datenbank.attachCount())};
     QStringList namen;
     Datenbank.forEachRow(QStringLiteral("PRAGMA database_list"), {},
                          [&](const db::Row& r) { namen << r.text(1); });

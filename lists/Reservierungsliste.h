@@ -80,8 +80,9 @@ struct Zaehlschritt {
     QVariant Weiter;
 };
 Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Ab, int Zeilen);
-// What the reads of this connection see: the rows it changed and the data
-// versions of its files (another workstation's commit changes them).
+// What the reads of this connection see: the rows it changed, its files
+// attached anew and their data versions (another workstation's commit
+// changes them).
 std::vector<qint64> ListenStand(db::Database& Datenbank);
 // The IDs of the result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order): from row Von (0-based)

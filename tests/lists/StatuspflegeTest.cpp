@@ -321,8 +321,16 @@ TEST_F(Statuspflege, AbgBeimOeffnenNachJedemSchreibenNeuGeprueft)
     EXPECT_EQ(abg(r), "Ja");
     EXPECT_EQ(AbgTempAktualisieren(liste), 0);
 
+    // The files attached anew (their data versions start again) while
+    // another workstation writes.
     const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    liste->relink(db::LinkRole::Central, pfade.central);
     anderer->execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, AbgerechnetPo) VALUES (?, 'Nein')"), {r});
     EXPECT_EQ(AbgTempAktualisieren(liste), 1);
     EXPECT_EQ(abg(r), "Nein");
+    EXPECT_EQ(AbgTempAktualisieren(liste), 0);
+
+    anderer->execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDBelegung = ?"), {r});
+    EXPECT_EQ(AbgTempAktualisieren(liste), 1);
+    EXPECT_EQ(abg(r), "Ja");
 }
