@@ -30,11 +30,14 @@ void roomsAndKinds();
 int readAllRows(sqlite3_stmt* st, qint64& checksum);
 
 // The generated set: 60 rooms over 10 years; beside it a set over 40 years
-// in the subfolder kLongSetFolder.
+// in the subfolder kLongSetFolder and one over a single year in
+// kShortSetFolder (measured by the figures that compare with it).
 inline constexpr int kRooms = 60;
 inline constexpr int kYears = 10;
 inline constexpr int kLongYears = 40;
+inline constexpr int kShortYears = 1;
 inline const char* const kLongSetFolder = "40-years";
+inline const char* const kShortSetFolder = "1-year";
 // The invoiced stays billed to the one regular payer of a set (the last
 // address, "Stammfirma Konto").
 inline constexpr int kRegularPayerStays = 50;
@@ -44,13 +47,15 @@ QString databasePassword();
 
 // The first day of a generated period: 1 January so many years back that
 // three years lie ahead, so that the period holds past stays (invoiced and
-// paid) and future bookings.
+// paid) and future bookings; a period shorter than four years starts on 1
+// January of this year.
 // Without years: those of the set being measured (setYears()).
 QDate periodStart(int years = 0);
 QDate periodEnd(int years = 0);  // periodStart(years) + years
 
 // The years of the set the figures of one set are measured on now: kYears,
-// or kLongYears while run() measures them again on the forty-year set.
+// or kLongYears (kShortYears) while run() measures them again on the
+// forty-year (one-year) set.
 int setYears();
 
 // A figure's name on the forty-year set: ", 40 years" before the first
@@ -63,8 +68,9 @@ QString onSet(const QString& name, const QString& suffix);
 // setting.
 void useOwnSettings(const QString& dir);
 
-// Writes the database sets into dir and dir/kLongSetFolder (which must not
-// hold the files yet). Returns the process exit code.
+// Writes the database sets into dir, dir/kLongSetFolder and
+// dir/kShortSetFolder (which must not hold the files yet). Returns the
+// process exit code.
 int generate(const QString& dir);
 
 // Runs every figure against the set in dir and prints one line per figure.
@@ -101,7 +107,11 @@ int registerFigures(FigureSource source);
 // run() calls it on the ten-year set and again on the forty-year set
 // (setYears() tells which), the second's names through onSet. A named
 // source without eachSet measures both sets itself.
-int registerFigures(const char* name, FigureSource source, bool eachSet = false);
+//
+// With oneYear (and eachSet) it is measured on the one-year set as well,
+// its names with ", 1 year"; each forty-year figure in ms then gets a line
+// of its own with the ratio of the two medians ("name, 40 years ÷ 1 year").
+int registerFigures(const char* name, FigureSource source, bool eachSet = false, bool oneYear = false);
 
 // The plan set up on the set in dir as for the redraw figures; then, laeufe
 // times, speichern (which writes one stay and returns its arrival) and the

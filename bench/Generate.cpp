@@ -430,7 +430,8 @@ private:
 int generate(const QString& dir)
 {
     for (const auto& [folder, years] : {std::pair{dir, kYears},
-                                        std::pair{QDir(dir).filePath(QString::fromLatin1(kLongSetFolder)), kLongYears}}) {
+                                        std::pair{QDir(dir).filePath(QString::fromLatin1(kLongSetFolder)), kLongYears},
+                                        std::pair{QDir(dir).filePath(QString::fromLatin1(kShortSetFolder)), kShortYears}}) {
         QElapsedTimer timer;
         timer.start();
         Generator g(folder, databasePassword(), years);

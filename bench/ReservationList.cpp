@@ -1,6 +1,7 @@
 // The reservation list window "Daten suchen" opened with the range "Alle"
-// on the whole set: loading (count of the whole result, captions and widths
-// from the settings rows), then the first screen of rows painted.
+// on the whole set: loading (captions and widths from the settings rows, the
+// first rows), then the first screen of rows painted; apart from it the time
+// until the count shows in the list's corner, events handled meanwhile.
 #include "bench/Bench.h"
 #include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
@@ -10,8 +11,10 @@
 #include "lists/frmSuchen.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -54,9 +57,24 @@ QList<Figure> reservationListFigures(const QString& dir)
                          double(t.nsecsElapsed()) / 1e6);
         };
         zeit("marks brought up to date", [&] { AbgTempAktualisieren(*db); });
+        zeit("marks checked again", [&] { AbgTempAktualisieren(*db); });
         zeit("first block of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("first page of IDs", [&] { ListenIDsLesen(*db, alle, QString(), 0, ListenModell::Seitengroesse); });
         zeit("count", [&] { ListenAnzahl(*db, alle); });
         zeit("count again", [&] { ListenAnzahl(*db, alle); });
+        int schritte = 0;
+        QElapsedTimer laengster;
+        double hoechstens = 0;
+        zeit("count in steps", [&] {
+            QVariant ab;
+            do {
+                laengster.start();
+                ab = ListenAnzahlSchritt(*db, alle, ab, ListenModell::Zaehlschrittgroesse).Weiter;
+                hoechstens = std::max(hoechstens, double(laengster.nsecsElapsed()) / 1e6);
+                ++schritte;
+            } while (ab.isValid());
+        });
+        std::fprintf(stderr, "  count steps: %d, longest %.3f ms\n", schritte, hoechstens);
         db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT COUNT(*) FROM ") + ListenQuelle(false), {},
                        [](const Row& r) { std::fprintf(stderr, "  count plan: %s\n", qPrintable(r.text(3))); });
         Filterangaben a;
@@ -78,6 +96,7 @@ QList<Figure> reservationListFigures(const QString& dir)
     // first open of this set (the one that reads its pages first).
     Figure speicher{QStringLiteral("list memory: resident memory added by the open list, first open"), {},
                     QStringLiteral("MB")};
+    Figure gezaehlt{QStringLiteral("list count shown: \"Alle\" opened to the count in the list's corner"), {}};
     int anzahl = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const double vorher = run == 0 ? residentMB() : 0;
@@ -88,14 +107,21 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.grab();
         if (run >= kWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
+        // The count follows the first screen, in steps between events.
+        while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (run >= kWarmUp)
+            gezaehlt.ms << double(t.nsecsElapsed()) / 1e6;
         if (run == 0)
             speicher.ms << residentMB() - vorher;
         anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
+        if (anzahl != w.adoLokal->rowCount())
+            throw std::runtime_error("reservation list: the count shown is not the rows listed");
         if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
             throw std::runtime_error("reservation list: the first row was not read");
         w.Form_Unload();
     }
-    if (anzahl < 50000)
+    if (anzahl < 4000 * setYears())
         throw std::runtime_error("reservation list: the set's reservations were not listed");
     f.name += QStringLiteral(" (%1 reservations)").arg(anzahl);
 
@@ -124,11 +150,11 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.Form_Unload();
     }
     P = Programmzustand{};
-    return {f, filter, speicher};
+    return {f, filter, speicher, gezaehlt};
 }
 
 // KALVORA_BENCH_ONLY=list measures it alone.
-const int registriert = registerFigures("list", &reservationListFigures, true);
+const int registriert = registerFigures("list", &reservationListFigures, true, true);
 
 } // namespace
 

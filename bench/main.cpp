@@ -47,7 +47,7 @@ QDate periodStart(int years)
 {
     if (years <= 0)
         years = setYears();
-    return QDate(QDate::currentDate().year() - (years - 3), 1, 1);
+    return QDate(QDate::currentDate().year() - (years >= 4 ? years - 3 : 0), 1, 1);
 }
 
 QDate periodEnd(int years)
@@ -132,6 +132,7 @@ struct Quelle {
     QString name;
     FigureSource source;
     bool eachSet;
+    bool oneYear;
 };
 
 QList<Quelle>& registered()
@@ -144,13 +145,13 @@ QList<Quelle>& registered()
 
 int registerFigures(FigureSource source)
 {
-    registered() << Quelle{QString(), source, true};
+    registered() << Quelle{QString(), source, true, false};
     return int(registered().size());
 }
 
-int registerFigures(const char* name, FigureSource source, bool eachSet)
+int registerFigures(const char* name, FigureSource source, bool eachSet, bool oneYear)
 {
-    registered() << Quelle{QString::fromLatin1(name), source, eachSet};
+    registered() << Quelle{QString::fromLatin1(name), source, eachSet, oneYear};
     return int(registered().size());
 }
 
@@ -161,26 +162,55 @@ int run(const QString& dir)
     const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
     const bool langDa = QFile::exists(QDir(lang).filePath(QStringLiteral("Lokal.mdb")));
     const QString zusatz = QStringLiteral(", %1 years").arg(kLongYears);
-    // A source of one set on the ten-year set, then on the forty-year set.
-    auto jederSatz = [&](FigureSource source) {
+    const QString kurz = QDir(dir).filePath(QString::fromLatin1(kShortSetFolder));
+    const bool kurzDa = QFile::exists(QDir(kurz).filePath(QStringLiteral("Lokal.mdb")));
+    const QString zusatzKurz = QStringLiteral(", %1 year").arg(kShortYears);
+    // A source of one set on the ten-year set, then on the forty-year set
+    // (and on the one-year set, with the ratios of forty years to one).
+    auto jederSatz = [&](FigureSource source, bool einJahr) {
         gemessenerSatz = kYears;
         QList<Figure> f = source(dir);
+        QList<Figure> lange, kurze;
         if (langDa) {
             gemessenerSatz = kLongYears;
             for (Figure g : source(lang)) {
                 g.name = onSet(g.name, zusatz);
-                f << g;
+                lange << g;
             }
-            gemessenerSatz = kYears;
+        }
+        if (einJahr && kurzDa) {
+            gemessenerSatz = kShortYears;
+            for (Figure g : source(kurz)) {
+                g.name = onSet(g.name, zusatzKurz);
+                kurze << g;
+            }
+        }
+        gemessenerSatz = kYears;
+        f += kurze;
+        f += lange;
+        // The ratio of each forty-year time to the same figure on one year,
+        // matched by the name before the colon.
+        auto kopf = [](const QString& name) { return name.left(name.indexOf(u':')); };
+        for (const Figure& l : std::as_const(lange)) {
+            if (l.unit != QStringLiteral("ms"))
+                continue;
+            for (const Figure& k : std::as_const(kurze)) {
+                if (kopf(k.name) != onSet(kopf(l.name).left(kopf(l.name).size() - zusatz.size()), zusatzKurz)
+                    || median(k.ms) <= 0)
+                    continue;
+                f << Figure{kopf(l.name) + QStringLiteral(" \u00f7 1 year: ratio of the medians"),
+                            {median(l.ms) / median(k.ms)},
+                            QStringLiteral("\u00d7")};
+            }
         }
         return f;
     };
     QList<Figure> figures;
     if (gewaehlt(QStringLiteral("plan")))
-        figures = jederSatz(&planFigures);
+        figures = jederSatz(&planFigures, false);
     for (const Quelle& q : registered())
         if (gewaehlt(q.name))
-            figures += q.eachSet ? jederSatz(q.source) : q.source(dir);
+            figures += q.eachSet ? jederSatz(q.source, q.oneYear) : q.source(dir);
     for (const Figure& f : figures)
         std::printf("%s\n", qPrintable(formatFigure(f)));
     return 0;

@@ -2,7 +2,9 @@
 
 #include "common/Werkzeuge.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace kv {
 
@@ -16,31 +18,113 @@ constexpr int kBloeckeHoechstens = 16;
 const QString kIndexordnung = Listenabfrage().Ordnung;
 } // namespace
 
-ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent) {}
+ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_zaehler.setSingleShot(true);
+    m_zaehler.setInterval(0);
+    connect(&m_zaehler, &QTimer::timeout, this, &ListenModell::Zaehlschritt);
+}
 
 void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
     // In arrival order the engine reads the first rows through an index and
-    // stops; any other order sorts the whole result for every read, so that
-    // is read once, whole.
+    // stops, so only the first page is read now; any other order sorts the
+    // whole result for every read, so that is read once, whole.
     const bool nachIndex = Ordnung == kIndexordnung;
-    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, nachIndex ? Blockgroesse : -1);
-    // A result that fits into the first block is counted by it.
-    const int anzahl =
-        !nachIndex || ids.size() < Blockgroesse ? int(ids.size()) : ListenAnzahl(*Datenbank, Abfrage);
+    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, nachIndex ? Seitengroesse : -1);
+    // A result that fits into the first page is counted by it.
+    const bool gezaehlt = !nachIndex || ids.size() < Seitengroesse;
     QHash<int, QList<qint32>> bloecke;
     for (int b = 0; b == 0 || b * Blockgroesse < ids.size(); ++b)
         bloecke.insert(b, ids.mid(b * Blockgroesse, Blockgroesse));
+    m_zaehler.stop();
     beginResetModel();
     m_db = Datenbank;
     m_abfrage = Abfrage;
     m_ordnung = Ordnung;
-    m_anzahl = anzahl;
+    m_anzahl = gezaehlt ? int(ids.size()) : -1;
+    m_zeilen = int(ids.size());
+    m_ersteSeite = !gezaehlt;
     m_alleGelesen = !nachIndex;
     m_bloecke = std::move(bloecke);
     m_seiten.clear();
     m_fehlerGemeldet = false;
+    m_zaehlAb = QVariant();
+    m_zaehlSumme = 0;
+    m_zaehlStand.clear();
     endResetModel();
+    if (gezaehlt)
+        emit AnzahlBekannt(m_anzahl);
+}
+
+void ListenModell::ZaehlenAnstossen()
+{
+    if (!Gezaehlt() && m_db && !m_zaehler.isActive())
+        m_zaehler.start();
+}
+
+void ListenModell::Zaehlschritt()
+{
+    if (Gezaehlt() || !m_db)
+        return;
+    try {
+        // A change between two steps may have moved a reservation from one
+        // step's range into another's: the count starts again.
+        std::vector<qint64> stand = ListenStand(*m_db);
+        if (stand != m_zaehlStand) {
+            m_zaehlStand = std::move(stand);
+            m_zaehlAb = QVariant();
+            m_zaehlSumme = 0;
+        }
+        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
+        m_zaehlSumme += s.Anzahl;
+        m_zaehlAb = s.Weiter;
+        if (m_zaehlAb.isValid()) {
+            m_zaehler.start();
+            return;
+        }
+        // The last step: the sum holds when nothing changed during it either.
+        if (ListenStand(*m_db) != m_zaehlStand) {
+            m_zaehlStand.clear();
+            m_zaehler.start();
+            return;
+        }
+    } catch (const std::exception& e) {
+        // The rows stay at the first page; Anzahl() tries again.
+        FehlerEinmalMelden(e);
+        return;
+    }
+    AnzahlSetzen(m_zaehlSumme);
+}
+
+void ListenModell::AnzahlSetzen(int Anzahl_)
+{
+    m_zaehler.stop();
+    m_anzahl = Anzahl_;
+    if (m_anzahl > m_zeilen) {
+        beginInsertRows(QModelIndex(), m_zeilen, m_anzahl - 1);
+        m_zeilen = m_anzahl;
+        endInsertRows();
+    } else if (m_anzahl < m_zeilen) {
+        // Reservations gone since the first page was read.
+        beginRemoveRows(QModelIndex(), m_anzahl, m_zeilen - 1);
+        m_zeilen = m_anzahl;
+        endRemoveRows();
+    }
+    emit AnzahlBekannt(m_anzahl);
+}
+
+int ListenModell::Anzahl()
+{
+    if (!Gezaehlt() && m_db) {
+        try {
+            AnzahlSetzen(ListenAnzahl(*m_db, m_abfrage));
+        } catch (const std::exception& e) {
+            FehlerEinmalMelden(e);
+            return m_zeilen;
+        }
+    }
+    return m_zeilen;
 }
 
 void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
@@ -73,9 +157,14 @@ void ListenModell::FehlerEinmalMelden(const std::exception& e) const
     }
 }
 
-const QList<qint32>* ListenModell::Block(int block) const
+const QList<qint32>* ListenModell::Block(int block, int Bis) const
 {
     auto it = m_bloecke.find(block);
+    // Block 0 read for the first page only: the rest of it is read now.
+    if (it != m_bloecke.end() && block == 0 && m_ersteSeite && Bis >= it->size()) {
+        m_bloecke.remove(0);
+        it = m_bloecke.end();
+    }
     if (it == m_bloecke.end()) {
         if (!m_db || m_alleGelesen)
             return nullptr;
@@ -86,11 +175,16 @@ const QList<qint32>* ListenModell::Block(int block) const
             FehlerEinmalMelden(e);
             return nullptr;
         }
+        if (block == 0)
+            m_ersteSeite = false;
         // The first block stays: the view comes back to it most.
         if (m_bloecke.size() >= kBloeckeHoechstens) {
-            QList<qint32> erster = m_bloecke.take(0);
+            std::optional<QList<qint32>> erster;
+            if (m_bloecke.contains(0))
+                erster = m_bloecke.take(0);
             m_bloecke.clear();
-            m_bloecke.insert(0, std::move(erster));
+            if (erster)
+                m_bloecke.insert(0, std::move(*erster));
         }
         it = m_bloecke.insert(block, std::move(ids));
     }
@@ -101,26 +195,26 @@ QList<qint32> ListenModell::IDs() const
 {
     if (m_alleGelesen) {
         QList<qint32> ids;
-        ids.reserve(m_anzahl);
+        ids.reserve(m_zeilen);
         for (int b = 0; m_bloecke.contains(b); ++b)
             ids += m_bloecke.value(b);
         return ids;
     }
     const QList<qint32> erster = m_bloecke.value(0);
-    if (!m_db || erster.size() >= m_anzahl)
+    if (!m_db || (Gezaehlt() && !m_ersteSeite && erster.size() >= m_anzahl))
         return erster;
     return ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
 }
 
 qint32 ListenModell::ID(int Zeile_) const
 {
-    if (Zeile_ < 0 || Zeile_ >= m_anzahl)
+    if (Zeile_ < 0 || Zeile_ >= m_zeilen)
         return 0;
-    const QList<qint32>* b = Block(Zeile_ / Blockgroesse);
+    const QList<qint32>* b = Block(Zeile_ / Blockgroesse, Zeile_ % Blockgroesse);
     return b ? b->value(Zeile_ % Blockgroesse) : 0;
 }
 
-int ListenModell::ZeileVon(qint32 ID_) const
+int ListenModell::ZeileVon(qint32 ID_)
 {
     if (ID_ == 0 || !m_db)
         return -1;
@@ -129,11 +223,12 @@ int ListenModell::ZeileVon(qint32 ID_) const
         if (i >= 0)
             return it.key() * Blockgroesse + int(i);
     }
-    if (m_alleGelesen || m_bloecke.value(0).size() >= m_anzahl)
+    if (m_alleGelesen || (Gezaehlt() && !m_ersteSeite && m_bloecke.value(0).size() >= m_anzahl))
         return -1;
     try {
         const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);
-        return zeile < m_anzahl ? zeile : -1;
+        // A row past the first page: the view gets every row now.
+        return zeile >= 0 && zeile < Anzahl() ? zeile : -1;
     } catch (const std::exception& e) {
         FehlerEinmalMelden(e);
         return -1;
@@ -142,13 +237,14 @@ int ListenModell::ZeileVon(qint32 ID_) const
 
 const QStringList* ListenModell::Zeile(int zeile) const
 {
-    if (zeile < 0 || zeile >= m_anzahl || !m_db)
+    if (zeile < 0 || zeile >= m_zeilen || !m_db)
         return nullptr;
     const int seite = zeile / Seitengroesse;
     auto it = m_seiten.find(seite);
     if (it == m_seiten.end()) {
         const int von = seite * Seitengroesse;
-        const QList<qint32>* block = Block(von / Blockgroesse);
+        const int bis = std::min(von + Seitengroesse, m_zeilen) - 1;
+        const QList<qint32>* block = Block(von / Blockgroesse, bis % Blockgroesse);
         if (!block)
             return nullptr;
         const QList<qint32> ids = block->mid(von % Blockgroesse, Seitengroesse);
@@ -189,7 +285,7 @@ QString ListenModell::Text(int Zeile_, int Spalte) const
 
 int ListenModell::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_anzahl;
+    return parent.isValid() ? 0 : m_zeilen;
 }
 
 int ListenModell::columnCount(const QModelIndex& parent) const

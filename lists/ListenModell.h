@@ -1,16 +1,24 @@
 #pragma once
 // The reservations of the list window's grid as a table model: grid column k
-// (1 to 31) is model column k - 1. A fill in arrival order reads the first
-// block of the result's ordered IDs and, when the block is full, counts the
-// result; further blocks are read as the view reaches them. A fill in any
-// other order (a sort, a filter's column) reads every ID at once, since the
-// engine sorts the whole result for any read of it. The shown texts are read
-// a page at a time, by ID through the primary key. What the model holds in
-// arrival order grows with what was shown, not with the size of the result.
+// (1 to 31) is model column k - 1. A fill in arrival order reads the IDs of
+// the first page only; when the page is full, the model has that page's rows
+// until the result is counted: in short steps on a zero timer, started when
+// the grid has drawn (ZaehlenAnstossen; each step a read of its own). The rows
+// then grow once to the count, and Gezaehlt tells. A commit of another
+// workstation or a write of this connection between two steps starts the
+// count again; a new fill or sort drops it. Further IDs are read a block at
+// a time as the view reaches them. A fill in any other order (a sort, a
+// filter's column) reads every ID at once, since the engine sorts the whole
+// result for any read of it. The shown texts are read a page at a time, by
+// ID through the primary key. What the model holds in arrival order grows
+// with what was shown, not with the size of the result.
 #include "lists/Reservierungsliste.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace kv {
 
@@ -21,6 +29,8 @@ public:
     static constexpr int Seitengroesse = 100;
     // IDs read at a time (a multiple of Seitengroesse).
     static constexpr int Blockgroesse = 5000;
+    // Reservations one step of the count covers.
+    static constexpr int Zaehlschrittgroesse = 20000;
 
     explicit ListenModell(QObject* parent = nullptr);
 
@@ -34,14 +44,23 @@ public:
     void Sortieren(int Spalte, bool Absteigend);
 
     const Listenabfrage& Abfrage() const { return m_abfrage; }
-    int Anzahl() const { return m_anzahl; }
+    // The number of listed reservations; a count still under way is
+    // finished now (at once, in one read).
+    int Anzahl();
+    // Whether the result is counted (rowCount() is then the count).
+    bool Gezaehlt() const { return m_anzahl >= 0; }
+    // Starts the count in steps when it is due and not under way (the grid
+    // calls it after each paint).
+    void ZaehlenAnstossen();
+    // Reservations one step of the count covers (Zaehlschrittgroesse until set).
+    void setZaehlschritt(int Zeilen) { m_zaehlschritt = std::max(1, Zeilen); }
     // Every ID of the result in the list's order (read now when the model
     // does not hold them all).
     QList<qint32> IDs() const;
     // The reservation of a row (0-based), 0 outside the rows.
     qint32 ID(int Zeile) const;
     // The row of a reservation, -1 when it is not listed.
-    int ZeileVon(qint32 ID) const;
+    int ZeileVon(qint32 ID);
     // The shown text of grid column Spalte (1 to 31) in a row.
     QString Text(int Zeile, int Spalte) const;
 
@@ -50,18 +69,37 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // The count is known: at once after a fill or sort that read every ID or
+    // less than a page, else when the count in steps ends.
+    void AnzahlBekannt(int Anzahl);
+
 private:
     // Counts and reads the first block (throws, the model unchanged), then
     // takes the new result.
     void Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung);
-    const QList<qint32>* Block(int block) const;
+    // The block of IDs holding index Bis (0-based within the block).
+    const QList<qint32>* Block(int block, int Bis) const;
+    // One step of the count, on the timer.
+    void Zaehlschritt();
+    // The count is known: the rows grow (or shrink) to it.
+    void AnzahlSetzen(int Anzahl);
     const QStringList* Zeile(int zeile) const;
     void FehlerEinmalMelden(const std::exception& e) const;
 
     db::DatabasePtr m_db;
     Listenabfrage m_abfrage;
     QString m_ordnung;   // the order in force: the record source's or a sort's
-    int m_anzahl = 0;
+    int m_anzahl = 0;    // the count, -1 while it is not known
+    int m_zeilen = 0;     // the rows the view has: the count, or the first page
+    mutable bool m_ersteSeite = false;  // block 0 holds the first page only
+    // The count under way: where its next step starts, its sum so far, and
+    // what the reads saw when it began.
+    QTimer m_zaehler;
+    int m_zaehlschritt = Zaehlschrittgroesse;
+    QVariant m_zaehlAb;
+    int m_zaehlSumme = 0;
+    std::vector<qint64> m_zaehlStand;
     mutable QHash<int, QList<qint32>> m_bloecke;
     mutable QHash<int, QList<QStringList>> m_seiten;
     mutable bool m_fehlerGemeldet = false;

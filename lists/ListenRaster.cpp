@@ -176,11 +176,23 @@ void ListenRaster::setModell(ListenModell* modell)
             m_row = Rows() > 2 ? Rows() - 1 : (m_row >= 2 ? 2 : m_row);
         m_ecke->update();
     });
+    // A count that came out below the first page read.
+    connect(modell, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_row >= Rows())
+            m_row = Rows() > 2 ? Rows() - 1 : (m_row >= 2 ? 2 : m_row);
+    });
+}
+
+void ListenRaster::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    if (m_modell)
+        m_modell->ZaehlenAnstossen();
 }
 
 int ListenRaster::Rows() const
 {
-    return (m_modell ? m_modell->Anzahl() : 0) + 2;
+    return (m_modell ? m_modell->rowCount() : 0) + 2;
 }
 
 void ListenRaster::setZelle(int r, int c)

@@ -89,6 +89,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void updateGeometries() override;
+    // After the rows are drawn, the model may count the rest.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class ListenKopf;

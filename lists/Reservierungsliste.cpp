@@ -200,6 +200,62 @@ int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
     return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
 }
 
+Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Ab, int Zeilen)
+{
+    // The guest keys cut the reservations into ranges that follow one
+    // another in the engine's order of values, so that each reservation
+    // lies in exactly one step. The range's end is found on the index of
+    // the keys alone; one guest with more reservations than a step ends
+    // the step at the next guest.
+    const QString ab = Ab.isValid() ? QStringLiteral("tblBelegung.GastID >= ?") : QStringLiteral("tblBelegung.GastID IS NOT NULL");
+    db::Params grenzwerte;
+    if (Ab.isValid())
+        grenzwerte << Ab;
+    QVariant bis = Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE %1 "
+                                                   "ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
+                                        .arg(ab),
+                                    grenzwerte + db::Params{std::max(Zeilen, 1)});
+    if (bis.isValid() && !bis.isNull() && Ab.isValid()
+        && Datenbank.scalar(QStringLiteral("SELECT ? <= ?"), {bis, Ab}).toLongLong() != 0)
+        bis = Datenbank.scalar(
+            QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE tblBelegung.GastID > ? "
+                           "ORDER BY tblBelegung.GastID LIMIT 1"),
+            {Ab});
+    if (bis.isNull())
+        bis = QVariant();
+    QString bedingung = QStringLiteral(" WHERE ") + ab;
+    db::Params werte = grenzwerte;
+    if (bis.isValid()) {
+        bedingung += QStringLiteral(" AND tblBelegung.GastID < ?");
+        werte << bis;
+    }
+    if (!Abfrage.Bedingung.isEmpty())
+        bedingung += QStringLiteral(" AND (%1)").arg(Abfrage.Bedingung);
+    werte += Abfrage.Werte;
+    Zaehlschritt s;
+    s.Anzahl = int(Datenbank.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString()) + bedingung,
+                                    werte)
+                       .toLongLong());
+    s.Weiter = bis;
+    return s;
+}
+
+std::vector<qint64> ListenStand(db::Database& Datenbank)
+{
+    std::vector<qint64> stand{Datenbank.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(),
+                              qint64(Datenbank.attachCount())};
+    QStringList namen;
+    Datenbank.forEachRow(QStringLiteral("PRAGMA database_list"), {},
+                         [&](const db::Row& r) { namen << r.text(1); });
+    for (QString name : std::as_const(namen)) {
+        if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        stand.push_back(Datenbank.scalar(QStringLiteral("PRAGMA \"%1\".data_version").arg(name)).toLongLong());
+    }
+    return stand;
+}
+
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
                              int Anzahl)
 {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -69,6 +70,20 @@ QString ListenQuelle(bool MitZusatztabellen = true);
 
 // The number of reservations the query lists.
 int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage);
+// The same count in steps, each a short read of its own: a step counts the
+// listed reservations whose guest key lies from Ab (invalid: from the
+// first) up to the key about Zeilen reservations further on. Weiter is
+// where the next step starts, invalid after the last. The steps' sum is the
+// count as long as nothing changed between them (ListenStand tells).
+struct Zaehlschritt {
+    int Anzahl = 0;
+    QVariant Weiter;
+};
+Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Ab, int Zeilen);
+// What the reads of this connection see: the rows it changed, its files
+// attached anew and their data versions (another workstation's commit
+// changes them).
+std::vector<qint64> ListenStand(db::Database& Datenbank);
 // The IDs of the result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order): from row Von (0-based)
 // on, at most Anzahl of them (every one with a negative Anzahl).

@@ -91,6 +91,12 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     MSFlexSuchen = new ListenRaster(this);
     MSFlexSuchen->setObjectName(QStringLiteral("MSFlexSuchen"));
     MSFlexSuchen->setModell(adoLokal);
+    // A count that arrives while the corner waits for it (another text there,
+    // such as "Abreise", stays).
+    connect(adoLokal, &ListenModell::AnzahlBekannt, this, [this] {
+        if (MSFlexSuchen->TextMatrix(0, 0).isEmpty())
+            AnzahlZeigen();
+    });
     txtHilfe = new QLineEdit(this);
     txtHilfe->setObjectName(QStringLiteral("txtHilfe"));
     txtHilfe->setReadOnly(true);
@@ -237,7 +243,7 @@ void frmSuchen::Datensuchen(const QString& Bedingung, int spalte, int ANZEIGE)
         Arbeitsdatenbank();
         adoLokal->Fuellen(P.DBBelegung, abfrage);
         UeberschriftenEinrichten();
-        MSFlexSuchen->setTextMatrix(0, 0, QString::number(adoLokal->Anzahl()));
+        AnzahlZeigen();
         AuswahlWiederherstellen(c);
     } catch (const std::exception& e) {
         FehlerMelden(e);
@@ -264,7 +270,7 @@ void frmSuchen::AuswahlWiederherstellen(int spalte)
     g->setZelle(r, spalte);
     g->setCellBackColor(colorFromBgr(ListenRaster::Markierungsfarbe));
     DoEvents();
-    if (adoLokal->Anzahl() >= 1)
+    if (adoLokal->rowCount() >= 1)
         g->setTopRow(g->Row() > 5 ? g->Row() - 3 : g->Row());
     if (AktuelleBelegungID == 0 && g->Rows() >= 3)
         g->setTopRow(2);

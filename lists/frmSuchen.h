@@ -59,6 +59,9 @@ public:
     void SpaltenBeschriftung();
     void Spaltenbreiten();
     void UeberschriftenEinrichten();
+    // The count in the grid's top-left cell; empty while the list is still
+    // being counted (the model's AnzahlBekannt fills it in).
+    void AnzahlZeigen();
     // A width nobody chose (the standard width or the settings' delivered
     // width of the column), widened to show the column's caption whole.
     int Vorgabebreite(int Spalte, int Grundbreite = Standardspaltenbreite) const;

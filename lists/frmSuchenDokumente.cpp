@@ -19,7 +19,7 @@ void frmSuchen::mnuDok_Click(int Index)
         // The guest of the current row; none on the caption and filter rows
         // or in an empty list.
         WeiteresDokumentOeffnen(Pfade, Index, [this] {
-            if (adoLokal->Anzahl() < 1 || MSFlexSuchen->Row() < 2)
+            if (adoLokal->rowCount() < 1 || MSFlexSuchen->Row() < 2)
                 return qint32(0);
             return GastIDVonBelegung(qint32(MSFlexSuchen->TextMatrix(MSFlexSuchen->Row(), SpalteID).toLongLong()));
         });

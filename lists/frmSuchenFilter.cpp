@@ -118,7 +118,7 @@ std::optional<bool> frmSuchen::FilterAbfrage(const QStringList& Texte, int spalt
         adoLokal->Fuellen(Prog().DBBelegung, abfrage);
         UeberschriftenEinrichten();
         AuswahlWiederherstellen(c0);
-        MSFlexSuchen->setTextMatrix(0, 0, QString::number(adoLokal->Anzahl()));
+        AnzahlZeigen();
         return true;
     } catch (const std::exception& e) {
         FehlerMelden(e);
@@ -308,7 +308,8 @@ void frmSuchen::mnuOffenPosten_Click()
 
 void frmSuchen::AbgTempAktualisieren()
 {
-    kv::AbgTempAktualisieren(Arbeitsdatenbank());
+    Arbeitsdatenbank();
+    kv::AbgTempAktualisieren(Prog().DBBelegung);
 }
 
 bool frmSuchen::AnzeigeAktualisieren(bool MitAbgTemp)

@@ -149,6 +149,11 @@ void frmSuchen::Spaltenbreiten()
     }
 }
 
+void frmSuchen::AnzahlZeigen()
+{
+    MSFlexSuchen->setTextMatrix(0, 0, adoLokal->Gezaehlt() ? QString::number(adoLokal->rowCount()) : QString());
+}
+
 void frmSuchen::UeberschriftenEinrichten()
 {
     SpaltenBeschriftung();
@@ -168,7 +173,7 @@ void frmSuchen::UeberschriftenEinrichten()
     }
     for (int k = SpalteID; k <= SpalteBisSchluessel; ++k)
         g->setColWidth(k, 0);
-    g->setTextMatrix(0, 0, QString::number(adoLokal->Anzahl()));
+    AnzahlZeigen();
 }
 
 void frmSuchen::SpalteUmbenennen()
@@ -249,7 +254,7 @@ void frmSuchen::MSFlexSuchen_SelChange()
     const int r = MSFlexSuchen->Row();
     txtRow->setText(QString::number(r));
     txtCol->setText(QString::number(MSFlexSuchen->Col()));
-    AktuelleBelegungID = adoLokal->Anzahl() > 0 && r >= 2 ? adoLokal->ID(r - 2) : 0;
+    AktuelleBelegungID = adoLokal->rowCount() > 0 && r >= 2 ? adoLokal->ID(r - 2) : 0;
     ZellMarkieren();
 }
 

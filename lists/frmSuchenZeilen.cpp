@@ -60,7 +60,7 @@ bool RasterDrucken(QWidget& raster, QPrinter& drucker)
 qint32 frmSuchen::ZeilenBelegung() const
 {
     const int r = MSFlexSuchen->Row();
-    if (r < 2 || adoLokal->Anzahl() == 0)
+    if (r < 2 || adoLokal->rowCount() == 0)
         return 0;
     return qint32(MSFlexSuchen->TextMatrix(r, SpalteID).toLongLong());
 }

@@ -498,6 +498,11 @@ Database::ChangeMark Database::changeMark()
     return {d->changeLogStart + d->changeLog.size(), qint64(sqlite3_total_changes(m_db))};
 }
 
+quint64 Database::attachCount() const
+{
+    return d->attachCount;
+}
+
 std::optional<QHash<QString, QSet<qint64>>> Database::changedRowsSince(const ChangeMark& mark)
 {
     d->checkOpen();
@@ -715,6 +720,7 @@ void Database::Impl::attachWith(Source& src, const QByteArray& key)
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) throw sqliteError(q->m_db, rc);
     src.attached = true;
+    ++attachCount;
     try {
         execRaw(q->m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(src.schema));
         execRaw(q->m_db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(src.schema));

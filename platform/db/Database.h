@@ -212,6 +212,10 @@ public:
     // that it did not see (a whole table emptied at once, a statement that
     // failed half-way, a row replaced on a conflict).
     std::optional<QHash<QString, QSet<qint64>>> changedRowsSince(const ChangeMark& mark);
+    // How many times a file was attached to this connection. A file attached
+    // again starts its PRAGMA data_version anew, so a reader that compares
+    // data versions compares this too.
+    quint64 attachCount() const;
 
     // Transactions (BEGIN IMMEDIATE: a writer waits for another workstation
     // instead of failing later). On a link database one transaction spans

@@ -120,6 +120,7 @@ struct Database::Impl {
     QList<LinkInfo> links;
     QHash<QString, LinkTarget> routes;                // lower-case link name -> target
     std::map<QString, std::unique_ptr<Source>> sources;  // canonical path -> source
+    quint64 attachCount = 0;
 
     void checkOpen() const;
     // cache false: prepared for this one call (the layer's own schema reads,

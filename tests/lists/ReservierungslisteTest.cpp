@@ -227,6 +227,14 @@ TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
 
     auto f = laden();
     ListenModell& m = *f->adoLokal;
+    // Opened to the first page; the count follows once the grid is drawn.
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "");
+    EXPECT_EQ(m.rowCount(), ListenModell::Seitengroesse);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(ListenModell::Seitengroesse + 1, SpalteID),
+              QString::number(ganz.at(ListenModell::Seitengroesse - 1)));
+    f->MSFlexSuchen->grab();
+    while (!m.Gezaehlt())
+        QCoreApplication::processEvents();
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ganz.size()));
     EXPECT_EQ(m.rowCount(), ganz.size());
     const int letzte = int(ganz.size()) - 1;
@@ -256,4 +264,144 @@ TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
         EXPECT_EQ(m.ID(r), sortiert.at(r)) << r;
     EXPECT_EQ(m.ZeileVon(sortiert.at(B + 7)), B + 7);
     EXPECT_EQ(m.IDs(), sortiert);
+}
+
+namespace {
+
+// Guests 1 to 12 with two reservations each, guest 5 with 30 (more than a
+// step), and the rows the joins drop: no guest key, a guest without an
+// address row, a room without its row, a flag without its display row.
+struct Zaehlfall {
+    const char* Name;
+    int Anzeige;               // index of the range box
+    const char* Bedingung;     // extra condition, "" for none
+    int Schritt;
+};
+
+} // namespace
+
+TEST_F(Reservierungsliste, ZaehlschritteZaehlenJedeGelisteteReservierungGenauEinmal)
+{
+    QList<qint32> gaeste;
+    for (int i = 1; i <= 12; ++i)
+        gaeste << adresse(QStringLiteral("Gast%1").arg(i));
+    for (int i = 0; i < 12; ++i)
+        for (int k = 0; k < (i == 4 ? 30 : 2); ++k)
+            reservierung(gaeste.at(i), QDate(2025, 1, 1).addDays(i * 7 + k), QDate(2025, 1, 3).addDays(i * 7 + k), 1 + k % 4);
+    reservierung(gaeste.at(0), QDate(2025, 3, 9), QDate(2025, 3, 12), 9);              // no room row
+    reservierung(gaeste.last() + 50, QDate(2025, 3, 9), QDate(2025, 3, 12));           // no address row
+    const qint32 ohneGast = reservierung(gaeste.at(1), QDate(2025, 3, 9), QDate(2025, 3, 12));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET GastID = NULL WHERE ID = ?"), {ohneGast});
+    const qint32 ohneAnzeige = reservierung(gaeste.at(2), QDate(2025, 3, 9), QDate(2025, 3, 12));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = 5 WHERE ID = ?"), {ohneAnzeige});
+
+    const Zaehlfall faelle[] = {
+        {"Alle, one row a step", 0, "", 1},
+        {"Alle, a guest spans steps", 0, "", 7},
+        {"Alle, one step", 0, "", 20000},
+        {"1 Woche", 1, "", 3},
+        {"a column's filter", 0, "Address.LastName LIKE 'Gast1%'", 2},
+    };
+    for (const Zaehlfall& fall : faelle) {
+        Listenabfrage a = Basisabfrage(fall.Anzeige, heute());
+        if (*fall.Bedingung)
+            a.Bedingung = a.Bedingung.isEmpty() ? QString::fromUtf8(fall.Bedingung)
+                                                : QStringLiteral("(%1) AND %2").arg(a.Bedingung, QString::fromUtf8(fall.Bedingung));
+        int summe = 0, schritte = 0;
+        QVariant ab;
+        do {
+            const Zaehlschritt s = ListenAnzahlSchritt(db(), a, ab, fall.Schritt);
+            summe += s.Anzahl;
+            ab = s.Weiter;
+            ASSERT_LT(++schritte, 100) << fall.Name;
+        } while (ab.isValid());
+        const int gelistet = int(ListenIDsLesen(db(), a).size());
+        EXPECT_EQ(summe, gelistet) << fall.Name;
+        EXPECT_EQ(ListenAnzahl(db(), a), gelistet) << fall.Name;
+        if (fall.Schritt == 1) {
+            EXPECT_GE(schritte, 12) << fall.Name;   // at least one a guest
+        }
+    }
+    EXPECT_EQ(ListenAnzahl(db(), Basisabfrage(0, heute())), 22 + 30);
+}
+
+// The count runs between events; what is written meanwhile, here or by
+// another workstation, is in the count shown, and a new fill or the window
+// closed ends it.
+TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRichtig)
+{
+    QList<qint32> gaeste;
+    for (int i = 1; i <= 30; ++i)
+        gaeste << adresse(QStringLiteral("Gast%1").arg(i));
+    QList<qint32> ids;
+    for (int i = 0; i < 150; ++i)
+        ids << reservierung(gaeste.at(i % 30), QDate(2025, 1, 1).addDays(i), QDate(2025, 1, 3).addDays(i));
+    const Listenabfrage alle = Basisabfrage(0, heute());
+
+    auto weiterzaehlen = [](ListenModell& m) {
+        for (int i = 0; i < 1000 && !m.Gezaehlt(); ++i)
+            QCoreApplication::processEvents();
+    };
+    // A reservation of the first guest (counted in the first step) moved
+    // to the last guest, and another one deleted, after the first step.
+    for (const bool andererArbeitsplatz : {false, true}) {
+        SCOPED_TRACE(andererArbeitsplatz ? "another workstation" : "this workstation");
+        auto f = laden();
+        ListenModell& m = *f->adoLokal;
+        m.setZaehlschritt(40);
+        QList<int> gemeldet;
+        QObject::connect(&m, &ListenModell::AnzahlBekannt, [&](int n) { gemeldet << n; });
+        ASSERT_EQ(m.rowCount(), ListenModell::Seitengroesse);
+        f->MSFlexSuchen->grab();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m.Gezaehlt());
+        const db::DatabasePtr anderer =
+            andererArbeitsplatz ? db::Workspace::instance().openDatabase(pfade.central, kennwort) : Prog().DBBelegung;
+        const qint32 verschoben = ids.takeFirst();
+        anderer->execute(QStringLiteral("UPDATE tblBelegung SET GastID = ? WHERE ID = ?"), {gaeste.last(), verschoben});
+        anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {ids.takeFirst()});
+        ids << verschoben;
+        weiterzaehlen(m);
+        ASSERT_TRUE(m.Gezaehlt());
+        EXPECT_EQ(m.rowCount(), ListenAnzahl(db(), alle));
+        EXPECT_EQ(gemeldet, QList<int>({int(ids.size())}));
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
+        EXPECT_EQ(f->MSFlexSuchen->Rows(), ids.size() + 2);
+    }
+
+    // A sort while counting: its own count at once, the old count dropped.
+    {
+        auto f = laden();
+        ListenModell& m = *f->adoLokal;
+        m.setZaehlschritt(40);
+        f->MSFlexSuchen->grab();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m.Gezaehlt());
+        f->MSFlexSuchen->setZelle(2, 8);
+        f->mnuZBISA_Click();
+        EXPECT_TRUE(m.Gezaehlt());
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
+        EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), alle, SortierOrdnung(8, true)));
+        // A filter typed meanwhile: only its rows, counted by their first page.
+        f->Datensuchen(QString(), 0, 0);
+        f->MSFlexSuchen->grab();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m.Gezaehlt());
+        filterTippen(*f, 8, QStringLiteral("Gast7"));
+        EXPECT_TRUE(m.Gezaehlt());
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "5");
+        weiterzaehlen(m);
+        EXPECT_EQ(m.rowCount(), 5);
+        // Closed while counting: nothing runs after it.
+        f->Datensuchen(QString(), 0, 0);
+        f->MSFlexSuchen->grab();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m.Gezaehlt());
+    }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    // A count asked for at once (the export, a far selection) is exact too.
+    auto f = laden();
+    EXPECT_EQ(f->adoLokal->Anzahl(), ids.size());
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
 }
