@@ -79,21 +79,71 @@ QByteArray entryFor(const QByteArray& salt, const QByteArray& password)
 
 } // namespace
 
+namespace {
+
+constexpr int kBlock = 64;
+constexpr int kHash = SHA_DIGEST_LENGTH;
+
+// The digest of a hash state, as SHA1_Final writes it.
+void digestOf(const SHA_CTX& c, unsigned char* out)
+{
+    for (int i = 0; const SHA_LONG h : {c.h0, c.h1, c.h2, c.h3, c.h4}) {
+        out[i++] = static_cast<unsigned char>(h >> 24);
+        out[i++] = static_cast<unsigned char>(h >> 16);
+        out[i++] = static_cast<unsigned char>(h >> 8);
+        out[i++] = static_cast<unsigned char>(h);
+    }
+}
+
+// One 20-byte block of PBKDF2-HMAC-SHA1 from the hash states after the key's
+// inner and outer pad. Every round hashes one digest after a pad: one
+// compression of a block laid out once (the digest, the end mark, the
+// length of pad and digest in bits), without the hash's buffering.
+void pbkdf2Block(const SHA_CTX& innen, const SHA_CTX& aussen, const QByteArray& salt, int block, unsigned char* t)
+{
+    unsigned char u[kBlock] = {};
+    const unsigned char nummer[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                                     static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+    SHA_CTX c = innen;
+    SHA1_Update(&c, salt.constData(), std::size_t(salt.size()));
+    SHA1_Update(&c, nummer, sizeof nummer);
+    SHA1_Final(u, &c);
+    c = aussen;
+    SHA1_Update(&c, u, kHash);
+    SHA1_Final(u, &c);
+    std::memcpy(t, u, kHash);
+    constexpr unsigned bits = (kBlock + kHash) * 8;
+    u[kHash] = 0x80;
+    u[kBlock - 2] = static_cast<unsigned char>(bits >> 8);
+    u[kBlock - 1] = static_cast<unsigned char>(bits);
+    for (int runde = 1; runde < kRounds; ++runde) {
+        c = innen;
+        SHA1_Transform(&c, u);
+        digestOf(c, u);
+        c = aussen;
+        SHA1_Transform(&c, u);
+        digestOf(c, u);
+        for (int i = 0; i < kHash; ++i)
+            t[i] ^= u[i];
+    }
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(&c, sizeof c);
+}
+
+} // namespace
+
 QByteArray pbkdf2Key(const QByteArray& password, const QByteArray& salt)
 {
-    // PBKDF2 with HMAC-SHA1, as the engine derives (two blocks of 20 bytes
-    // for its 32). The hash states after the key's inner and outer pad are
-    // taken once and copied for every round: a round is two compressions,
-    // nothing allocated.
-    constexpr int kBlock = 64;
-    constexpr int kHash = SHA_DIGEST_LENGTH;
+    // PBKDF2 with HMAC-SHA1, as the engine derives: two blocks of 20 bytes
+    // for its 32. The hash states after the key's inner and outer pad are
+    // taken once and copied for every round.
     unsigned char k[kBlock] = {};
     if (password.size() > kBlock)
         SHA1(reinterpret_cast<const unsigned char*>(password.constData()), std::size_t(password.size()), k);
     else
         std::memcpy(k, password.constData(), std::size_t(password.size()));
     unsigned char pad[kBlock];
-    SHA_CTX innen, aussen, c;
+    SHA_CTX innen, aussen;
     for (int i = 0; i < kBlock; ++i)
         pad[i] = k[i] ^ 0x36;
     SHA1_Init(&innen);
@@ -103,43 +153,19 @@ QByteArray pbkdf2Key(const QByteArray& password, const QByteArray& salt)
     SHA1_Init(&aussen);
     SHA1_Update(&aussen, pad, kBlock);
 
+    static_assert(kKeyBytes > kHash && kKeyBytes <= 2 * kHash);
+    unsigned char t[2 * kHash];
+    pbkdf2Block(innen, aussen, salt, 1, t);
+    pbkdf2Block(innen, aussen, salt, 2, t + kHash);
     unsigned char key[kKeyBytes];
-    unsigned char u[kHash];
-    unsigned char t[kHash];
-    for (int block = 1, fertig = 0; fertig < kKeyBytes; ++block) {
-        const unsigned char nummer[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
-                                         static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
-        c = innen;
-        SHA1_Update(&c, salt.constData(), std::size_t(salt.size()));
-        SHA1_Update(&c, nummer, sizeof nummer);
-        SHA1_Final(u, &c);
-        c = aussen;
-        SHA1_Update(&c, u, kHash);
-        SHA1_Final(u, &c);
-        std::memcpy(t, u, kHash);
-        for (int runde = 1; runde < kRounds; ++runde) {
-            c = innen;
-            SHA1_Update(&c, u, kHash);
-            SHA1_Final(u, &c);
-            c = aussen;
-            SHA1_Update(&c, u, kHash);
-            SHA1_Final(u, &c);
-            for (int i = 0; i < kHash; ++i)
-                t[i] ^= u[i];
-        }
-        const int n = std::min(kHash, kKeyBytes - fertig);
-        std::memcpy(key + fertig, t, std::size_t(n));
-        fertig += n;
-    }
+    std::memcpy(key, t, kKeyBytes);
     QByteArray raw = "x'" + QByteArray(reinterpret_cast<const char*>(key), kKeyBytes).toHex() + "'";
     OPENSSL_cleanse(key, sizeof key);
     OPENSSL_cleanse(k, sizeof k);
     OPENSSL_cleanse(pad, sizeof pad);
-    OPENSSL_cleanse(u, sizeof u);
     OPENSSL_cleanse(t, sizeof t);
     OPENSSL_cleanse(&innen, sizeof innen);
     OPENSSL_cleanse(&aussen, sizeof aussen);
-    OPENSSL_cleanse(&c, sizeof c);
     return raw;
 }
 
