@@ -13,7 +13,6 @@
 #include <QStaticText>
 #include <QToolTip>
 #include <algorithm>
-#include <map>
 
 namespace kv {
 
@@ -174,125 +173,37 @@ std::vector<Band> baenderBilden(const std::vector<Rechteck>& zellen, double s)
     return baender;
 }
 
-// A piece of a day line left to show beside the cells: its column, rows,
-// colour, and the line's place in its set.
-struct Linienstueck {
-    int x;
-    int oben;
-    int unten;
-    QRgb farbe;
-    std::size_t linie;
-};
-
-// The pieces of a vertical line of one pixel's width (px) that the bands
-// painted over it in the same paint leave to show. verdeckt: room for the
-// hidden rows, kept between the lines.
-void stueckeSammeln(const QRect& px, QRgb farbe, std::size_t linie, const std::vector<Band>& baender,
-                    std::vector<std::pair<int, int>>& verdeckt, std::vector<Linienstueck>& stuecke)
+// A line that lies under the cells (a day line): the bands painted over it
+// in the same paint hide most of a vertical line, so only its parts
+// outside them are filled (a fill costs by the rows of pixels it covers).
+// verdeckt: room for the hidden rows, kept between the lines.
+void linieUnterZellenZeichnen(QPainter& p, const QPalette& pal, double s, const Linie& l,
+                              const std::vector<Band>& baender, std::vector<std::pair<int, int>>& verdeckt)
 {
+    if (!l.Geladen || !l.Visible)
+        return;
+    const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+    const QRect px = linienPixel(a, b);
+    if (px.isEmpty() || px.width() != 1) {
+        linieZeichnen(p, pal, s, l);
+        return;
+    }
     verdeckt.clear();
     for (const Band& band : baender)
         if (band.px.left() <= px.left() && px.left() <= band.px.right() && band.px.top() <= px.bottom()
             && band.px.bottom() >= px.top())
             verdeckt.emplace_back(band.px.top(), band.px.bottom());
     std::sort(verdeckt.begin(), verdeckt.end());
+    const QColor c = farbe(l.BorderColor, pal);
     int y = px.top();
     for (const auto& [oben, unten] : verdeckt) {
         if (oben > y)
-            stuecke.push_back({px.left(), y, oben - 1, farbe, linie});
+            p.fillRect(QRect(px.left(), y, 1, oben - y), c);
         y = std::max(y, unten + 1);
         if (y > px.bottom())
             return;
     }
-    stuecke.push_back({px.left(), y, px.bottom(), farbe, linie});
-}
-
-// The day lines, which lie under the cells: the bands hide most of them, so
-// only their pieces beside the bands are drawn (a fill costs by the rows of
-// pixels it covers). The pieces of many lines share their rows (the gaps
-// between the rows of cells): such a strip is put together in bild, the
-// background with the lines' columns on it, and drawn as one picture, where
-// nothing but the background lies under it (darunter: what this paint drew
-// before the lines, in pixels). Every other piece is filled on its own, in
-// the order of the lines.
-void tageslinienZeichnen(QPainter& p, const QPalette& pal, double s, const std::vector<Linie>& linien,
-                         const std::vector<Band>& baender, const QBrush& hintergrund,
-                         const std::vector<QRect>& darunter, QImage& bild)
-{
-    std::vector<Linienstueck> stuecke;
-    std::vector<std::pair<int, int>> verdeckt;
-    bool alleSenkrecht = true;
-    for (std::size_t i = 0; i < linien.size() && alleSenkrecht; ++i) {
-        const Linie& l = linien[i];
-        if (!l.Geladen || !l.Visible)
-            continue;
-        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
-        const QRect px = linienPixel(a, b);
-        if (px.isEmpty() || px.width() != 1)
-            alleSenkrecht = false;
-        else
-            stueckeSammeln(px, farbe(l.BorderColor, pal).rgb(), i, baender, verdeckt, stuecke);
-    }
-    if (!alleSenkrecht) {
-        // Another kind of line among them: each line drawn whole, in order.
-        for (const Linie& l : linien)
-            linieZeichnen(p, pal, s, l);
-        return;
-    }
-
-    // The strips: the pieces by their rows, in the order of the lines.
-    struct Streifen {
-        std::vector<std::size_t> stuecke;
-        QRect px;
-        bool einzeln = false;
-    };
-    std::map<std::pair<int, int>, Streifen> streifen;
-    for (std::size_t k = 0; k < stuecke.size(); ++k) {
-        const Linienstueck& st = stuecke[k];
-        Streifen& str = streifen[{st.oben, st.unten}];
-        str.stuecke.push_back(k);
-        str.px |= QRect(st.x, st.oben, 1, st.unten - st.oben + 1);
-    }
-    const bool grundEinfarbig = hintergrund.style() == Qt::SolidPattern && hintergrund.color().alpha() == 255;
-    for (auto it = streifen.begin(); it != streifen.end(); ++it) {
-        Streifen& str = it->second;
-        if (!grundEinfarbig || str.stuecke.size() < 4) {
-            str.einzeln = true;
-            continue;
-        }
-        for (const QRect& r : darunter)
-            if (r.intersects(str.px))
-                str.einzeln = true;
-        // A strip must not paint over the pieces of another one.
-        for (auto jt = streifen.begin(); jt != streifen.end() && !str.einzeln; ++jt)
-            if (jt != it && jt->second.px.intersects(str.px))
-                str.einzeln = true;
-    }
-
-    std::vector<std::size_t> einzeln;
-    const QRgb grund = grundEinfarbig ? hintergrund.color().rgb() : 0;
-    for (const auto& [zeilen, str] : streifen) {
-        if (str.einzeln) {
-            einzeln.insert(einzeln.end(), str.stuecke.begin(), str.stuecke.end());
-            continue;
-        }
-        const int breite = str.px.width();
-        const int hoehe = str.px.height();
-        if (bild.width() < breite || bild.height() < hoehe)
-            bild = QImage(std::max(breite, bild.width()), std::max(hoehe, bild.height()), QImage::Format_RGB32);
-        QRgb* erste = reinterpret_cast<QRgb*>(bild.scanLine(0));
-        std::fill_n(erste, breite, grund);
-        for (std::size_t k : str.stuecke)
-            erste[stuecke[k].x - str.px.left()] = stuecke[k].farbe;
-        for (int y = 1; y < hoehe; ++y)
-            std::copy_n(erste, breite, reinterpret_cast<QRgb*>(bild.scanLine(y)));
-        p.drawImage(str.px.topLeft(), bild, QRect(QPoint(0, 0), str.px.size()));
-    }
-    std::sort(einzeln.begin(), einzeln.end());  // the pieces were collected line by line
-    for (std::size_t k : einzeln) {
-        const Linienstueck& st = stuecke[k];
-        p.fillRect(QRect(st.x, st.oben, 1, st.unten - st.oben + 1), QColor::fromRgb(st.farbe));
-    }
+    p.fillRect(QRect(px.left(), y, 1, px.bottom() - y + 1), c);
 }
 
 // A band holds no dotted frame and no cell reaching past its ends: its
@@ -717,24 +628,22 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // The background, where the cells' bands do not cover it: they are
     // drawn opaque over the whole of their rectangles.
     const std::vector<Band> baender = baenderBilden(Tag1, s);
-    const QBrush hintergrund = pal.brush(backgroundRole());
     {
         QRegion grund = event->region();
         for (const Band& band : baender)
             if (band.px.intersects(bereich))
                 grund -= band.px;
+        const QBrush hintergrund = pal.brush(backgroundRole());
         for (const QRect& r : grund)
             p.fillRect(r, hintergrund);
     }
     // Month markers and day lines lie under the cells; the day lines show in
     // the gaps between the rows and in the header.
-    std::vector<QRect> monate;
-    for (const Rechteck& r : shMonate) {
+    for (const Rechteck& r : shMonate)
         rechteckZeichnen(p, pal, s, bereich, r);
-        if (r.Geladen && r.Visible)
-            monate.push_back(pixelBei(s, r.Left, r.Top, r.Width, r.Height));
-    }
-    tageslinienZeichnen(p, pal, s, linTag, baender, hintergrund, monate, m_bandbild);
+    std::vector<std::pair<int, int>> verdeckt;
+    for (const Linie& l : linTag)
+        linieUnterZellenZeichnen(p, pal, s, l, baender, verdeckt);
     zellenZeichnen(p, pal, s, bereich, Tag1, baender, m_bandbild);
     linie(Line1);
     linie(Line2);
