@@ -206,16 +206,82 @@ void linieUnterZellenZeichnen(QPainter& p, const QPalette& pal, double s, const 
     p.fillRect(QRect(px.left(), y, 1, px.bottom() - y + 1), c);
 }
 
+// A band holds no dotted frame and no cell reaching past its ends: its
+// picture can be put together line by line (bandZusammensetzen).
+bool bandSchlicht(const std::vector<Rechteck>& zellen, double s, const Band& band)
+{
+    for (std::size_t i = band.erste; i < band.ende; ++i) {
+        const Rechteck& z = zellen[i];
+        if (z.BorderStyle == Randstil::Gepunktet)
+            return false;
+        const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+        if (px.left() < band.px.left() || px.right() > band.px.right())
+            return false;
+    }
+    return true;
+}
+
+// The picture of a plain band (bandSchlicht) in bild, from its top left:
+// the frame colour with each cell's inside on it, as zellenZeichnen fills
+// them. All cells of a band share their rows, so the band has three kinds
+// of lines: the top and the bottom one in the frame colour, and between
+// them one line of the insides, made once and copied.
+void bandZusammensetzen(QImage& bild, const QPalette& pal, double s, const std::vector<Rechteck>& zellen,
+                        const Band& band)
+{
+    const int breite = band.px.width();
+    const int hoehe = band.px.height();
+    if (bild.width() < breite || bild.height() < hoehe)
+        bild = QImage(std::max(breite, bild.width()), std::max(hoehe, bild.height()), QImage::Format_RGB32);
+    const QRgb rahmen = farbe(zellen[band.erste].BorderColor, pal).rgb();
+    auto zeile = [&](int y) { return reinterpret_cast<QRgb*>(bild.scanLine(y)); };
+    QRgb* rand = zeile(0);
+    std::fill_n(rand, breite, rahmen);
+    if (hoehe < 3) {
+        if (hoehe == 2)
+            std::copy_n(rand, breite, zeile(1));
+        return;
+    }
+    QRgb* innen = zeile(1);
+    std::fill_n(innen, breite, rahmen);
+    qint32 letzteFarbe = 0;
+    QRgb letzterWert = 0;
+    bool farbeBekannt = false;
+    for (std::size_t i = band.erste; i < band.ende; ++i) {
+        const Rechteck& z = zellen[i];
+        const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+        const int links = px.left() + 1 - band.px.left();
+        const int rechts = px.right() - 1 - band.px.left();
+        if (rechts < links)
+            continue;
+        if (!farbeBekannt || z.FillColor != letzteFarbe) {
+            letzteFarbe = z.FillColor;
+            letzterWert = farbe(z.FillColor, pal).rgb();
+            farbeBekannt = true;
+        }
+        std::fill(innen + links, innen + rechts + 1, letzterWert);
+    }
+    for (int y = 2; y < hoehe - 1; ++y)
+        std::copy_n(innen, breite, zeile(y));
+    std::copy_n(rand, breite, zeile(hoehe - 1));
+}
+
 // The cells, band by band: each band in the frame colour with each cell's
 // inside on it, the same picture as framing every cell on its own, with
-// half the fills. A cell in the frame colour needs none. bereich: the
-// region of the paint.
+// half the fills. A cell in the frame colour needs none. A plain band is
+// put together in bild and drawn as one picture (a fill per cell costs
+// more than its pixels). bereich: the region of the paint.
 void zellenZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& bereich,
-                    const std::vector<Rechteck>& zellen, const std::vector<Band>& baender)
+                    const std::vector<Rechteck>& zellen, const std::vector<Band>& baender, QImage& bild)
 {
     for (const Band& band : baender) {
         if (!band.px.intersects(bereich))
             continue;
+        if (bandSchlicht(zellen, s, band)) {
+            bandZusammensetzen(bild, pal, s, zellen, band);
+            p.drawImage(band.px.topLeft(), bild, QRect(QPoint(0, 0), band.px.size()));
+            continue;
+        }
         const QColor rahmen = farbe(zellen[band.erste].BorderColor, pal);
         p.fillRect(band.px, rahmen);
         for (std::size_t i = band.erste; i < band.ende; ++i) {
@@ -250,7 +316,9 @@ PlanRaster::PlanRaster(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PlanRaster"));
     setMouseTracking(true);
-    setAutoFillBackground(true);
+    // The paint fills the widget's background itself, around the cells
+    // (PlanRaster::paintEvent): the window below is never painted under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Entwurfszustand();
 }
 
@@ -557,15 +625,26 @@ void PlanRaster::paintEvent(QPaintEvent* event)
             textZeichnen(m, b, kappen);
     };
 
+    // The background, where the cells' bands do not cover it: they are
+    // drawn opaque over the whole of their rectangles.
+    const std::vector<Band> baender = baenderBilden(Tag1, s);
+    {
+        QRegion grund = event->region();
+        for (const Band& band : baender)
+            if (band.px.intersects(bereich))
+                grund -= band.px;
+        const QBrush hintergrund = pal.brush(backgroundRole());
+        for (const QRect& r : grund)
+            p.fillRect(r, hintergrund);
+    }
     // Month markers and day lines lie under the cells; the day lines show in
     // the gaps between the rows and in the header.
     for (const Rechteck& r : shMonate)
         rechteckZeichnen(p, pal, s, bereich, r);
-    const std::vector<Band> baender = baenderBilden(Tag1, s);
     std::vector<std::pair<int, int>> verdeckt;
     for (const Linie& l : linTag)
         linieUnterZellenZeichnen(p, pal, s, l, baender, verdeckt);
-    zellenZeichnen(p, pal, s, bereich, Tag1, baender);
+    zellenZeichnen(p, pal, s, bereich, Tag1, baender, m_bandbild);
     linie(Line1);
     linie(Line2);
     linie(Line3);

@@ -17,6 +17,7 @@
 // are ordinary child widgets placed on top of it.
 #include <QDate>
 #include <QHash>
+#include <QImage>
 #include <QPair>
 #include <QRegion>
 #include <QStaticText>
@@ -246,6 +247,7 @@ private:
     void textZeichnen(Malstand& m, const plan::Beschriftung& b, bool kappen = false);
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
+    QImage m_bandbild;            // a band of cells put together for its paint
     QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
     bool m_bereichBekannt = false;
     int m_sammeln = 0;            // Sammlung objects alive

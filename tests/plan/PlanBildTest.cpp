@@ -464,3 +464,74 @@ TEST(PlanBild, LangerZimmernameBleibtInSeinemFeld)
     EXPECT_EQ(tipp(1), QStringLiteral("Dusche"));
     QToolTip::hideText();
 }
+
+// A row of cells drawn as one band shows what framing every cell on its own
+// shows: each cell the frame colour one pixel wide around its fill, in the
+// order of the cells where neighbours share a column of pixels; a dotted
+// frame (a checked stay) among them; the background beside the bands; and
+// a repaint of a part of the widget paints the same pixels there.
+TEST(PlanBild, ZellenbandGleichtEinzelnGerahmtenZellen)
+{
+    PlanRaster r;
+    for (auto* set : {&r.linTag, &r.linTeilung})
+        for (plan::Linie& l : *set)
+            l.Visible = false;
+    for (plan::Linie* l : {&r.Line1, &r.Line2, &r.Line3})
+        l->Visible = false;
+    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
+                      &r.lblMonday})
+        for (plan::Beschriftung& b : *set)
+            b.Visible = false;
+    r.shMonate[0].Visible = false;
+
+    // Two rows of 12 cells as the plan places them (18.4 pixels wide,
+    // 18 apart: some neighbours overlap by a column), the fills varied, one
+    // in the frame colour, the second row with a dotted cell in it and a
+    // row of its own with one cell alone.
+    const qint32 fuellungen[] = {0x00A5FF, Frei, 0x7FD3FF, 0x7FD3FF, 0x000000, 0xFFFFFF};
+    r.Tag1.clear();
+    for (int zeile = 0; zeile < 3; ++zeile)
+        for (int tag = 0; tag < (zeile == 2 ? 1 : 12); ++tag) {
+            plan::Rechteck z;
+            z.Geladen = z.Visible = true;
+            z.Left = 1210 + 270.0 * tag;
+            z.Top = 300 + 320.0 * zeile;
+            z.Width = 276;
+            z.Height = 260;
+            z.BorderColor = Frei;
+            z.FillColor = fuellungen[(tag + zeile) % 6];
+            z.BorderStyle = zeile == 1 && (tag == 4 || tag == 5) ? plan::Randstil::Gepunktet
+                                                                 : plan::Randstil::Durchgezogen;
+            r.Tag1.push_back(z);
+        }
+    r.resize(r.pixel(0, 0, 5000, 1400).size());
+
+    QImage erwartet(r.size(), QImage::Format_RGB32);
+    erwartet.fill(r.palette().color(QPalette::Window));
+    {
+        QPainter p(&erwartet);
+        const QColor rahmen = colorFromBgr(std::uint32_t(Frei));
+        for (const plan::Rechteck& z : r.Tag1) {
+            const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
+            const QColor fuellung = colorFromBgr(std::uint32_t(z.FillColor));
+            if (z.BorderStyle == plan::Randstil::Gepunktet) {
+                p.fillRect(px, fuellung);
+                p.setPen(QPen(rahmen, 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(px.adjusted(0, 0, -1, -1));
+            } else {
+                p.fillRect(px, rahmen);
+                p.fillRect(px.adjusted(1, 1, -1, -1), fuellung);
+            }
+        }
+    }
+    EXPECT_TRUE(r.grab().toImage().convertToFormat(QImage::Format_RGB32) == erwartet);
+
+    // A part from the middle of the first row into the gap below it.
+    const QRect erste = r.pixel(r.Tag1[0].Left, r.Tag1[0].Top, r.Tag1[0].Width, r.Tag1[0].Height);
+    const QRect teil(erste.left() + 60, erste.center().y(), 80, erste.bottom() - erste.center().y() + 4);
+    QImage stueck(teil.size(), QImage::Format_RGB32);
+    stueck.fill(Qt::magenta);
+    r.render(&stueck, QPoint(), QRegion(teil));
+    EXPECT_TRUE(stueck == erwartet.copy(teil));
+}
