@@ -204,23 +204,24 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
 {
     // The guest keys cut the reservations into ranges that follow one
     // another in the engine's order of values, so that each reservation
-    // lies in exactly one step. The range's end is found on the index of
-    // the keys alone; one guest with more reservations than a step ends
-    // the step at the next guest.
+    // lies in exactly one step. The range ends at the key about Zeilen
+    // reservations further on, found on the index of the keys alone; when
+    // that is still the key the step starts at (one guest with more
+    // reservations than a step), at the next guest's key.
     const QString ab = Ab.isValid() ? QStringLiteral("tblBelegung.GastID >= ?") : QStringLiteral("tblBelegung.GastID IS NOT NULL");
     db::Params grenzwerte;
     if (Ab.isValid())
         grenzwerte << Ab;
-    QVariant bis = Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE %1 "
-                                                   "ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
-                                        .arg(ab),
-                                    grenzwerte + db::Params{std::max(Zeilen, 1)});
-    if (bis.isValid() && !bis.isNull() && Ab.isValid()
-        && Datenbank.scalar(QStringLiteral("SELECT ? <= ?"), {bis, Ab}).toLongLong() != 0)
-        bis = Datenbank.scalar(
-            QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE tblBelegung.GastID > ? "
-                           "ORDER BY tblBelegung.GastID LIMIT 1"),
-            {Ab});
+    const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE %1 "
+                                          "ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
+                               .arg(ab);
+    QVariant bis = Ab.isValid()
+                       ? Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE "
+                                                         "tblBelegung.GastID > ? AND tblBelegung.GastID >= (%1) "
+                                                         "ORDER BY tblBelegung.GastID LIMIT 1")
+                                              .arg(weiter),
+                                          db::Params{Ab} + grenzwerte + db::Params{std::max(Zeilen, 1)})
+                       : Datenbank.scalar(weiter, db::Params{std::max(Zeilen, 1)});
     if (bis.isNull())
         bis = QVariant();
     QString bedingung = QStringLiteral(" WHERE ") + ab;

@@ -128,6 +128,16 @@ struct Gasthaus {
     }
 };
 
+// Every caption of the plan hidden, so that a picture shows lines and cells
+// alone.
+void BeschriftungenVerbergen(PlanRaster& r)
+{
+    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
+                      &r.lblMonday})
+        for (plan::Beschriftung& b : *set)
+            b.Visible = false;
+}
+
 } // namespace
 
 TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
@@ -298,10 +308,7 @@ TEST(PlanBild, LinienZeigenDiePixelEinerLinie)
 {
     PlanRaster r;
     r.resize(200, 120);
-    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
-                      &r.lblMonday})
-        for (plan::Beschriftung& b : *set)
-            b.Visible = false;
+    BeschriftungenVerbergen(r);
     for (auto* set : {&r.shMonate, &r.Tag1})
         for (plan::Rechteck& z : *set)
             z.Visible = false;
@@ -344,10 +351,7 @@ TEST(PlanBild, TageslinieZeigtSichNebenDenZellen)
 {
     PlanRaster r;
     r.resize(120, 110);
-    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
-                      &r.lblMonday})
-        for (plan::Beschriftung& b : *set)
-            b.Visible = false;
+    BeschriftungenVerbergen(r);
     for (plan::Rechteck& m : r.shMonate)
         m.Visible = false;
     for (plan::Linie* l : {&r.Line1, &r.Line2, &r.Line3, &r.linTeilung[1]})
@@ -478,10 +482,7 @@ TEST(PlanBild, ZellenbandGleichtEinzelnGerahmtenZellen)
             l.Visible = false;
     for (plan::Linie* l : {&r.Line1, &r.Line2, &r.Line3})
         l->Visible = false;
-    for (auto* set : {&r.lblTagOben, &r.lblTagUnten, &r.lblZimmerNr, &r.txtSpalte1, &r.txtSpalte2, &r.lbMonat,
-                      &r.lblMonday})
-        for (plan::Beschriftung& b : *set)
-            b.Visible = false;
+    BeschriftungenVerbergen(r);
     r.shMonate[0].Visible = false;
 
     // Two rows of 12 cells as the plan places them (18.4 pixels wide,
