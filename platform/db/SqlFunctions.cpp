@@ -17,6 +17,7 @@ SQLITE_EXTENSION_INIT3
 #endif
 
 #include <cmath>
+#include <cstring>
 
 namespace kv::db {
 
@@ -191,6 +192,149 @@ void resultText(sqlite3_context* ctx, const QString& s)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// LIKE on UTF-8 without the Unicode tables, for texts of Latin-1 alone:
+// there the case folding of the program's LIKE is known (A-Z and À-Þ but ×
+// to their small letters, every other character to itself, µ aside), every
+// character is one unit of UTF-16 as "_" counts, and no character outside
+// folds into one of them. A pattern of other characters, or a text holding
+// one where the match has to look, takes the road through QString.
+
+// The code point of a Latin-1 character at s[i] (one or two bytes), folded;
+// -1 for anything else (another character, invalid UTF-8, µ).
+inline int latin1Gefaltet(const unsigned char* s, int n, int i, int& len)
+{
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+        len = 1;
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    }
+    if ((c != 0xC2 && c != 0xC3) || i + 1 >= n || (s[i + 1] & 0xC0) != 0x80)
+        return -1;
+    len = 2;
+    const int u = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    if (u == 0xB5)
+        return -1;
+    return u >= 0xC0 && u <= 0xDE && u != 0xD7 ? u + 32 : u;
+}
+
+// A pattern read once per statement (kept with the statement while the
+// pattern and escape stay the same).
+struct LikeMuster {
+    enum Art : unsigned char { Beliebig, Eines, Zeichen };
+    struct Teil {
+        Art art;
+        int zeichen;   // folded code point (Zeichen)
+    };
+    QByteArray muster;
+    bool mitEscape;
+    QByteArray escape;   // as given
+    bool latin1 = false; // pattern and escape of Latin-1 alone: the fast road
+    QVarLengthArray<Teil, 32> teile;
+    // nurNoch[k]: every part from k on is "%".
+    QVarLengthArray<bool, 32> nurNoch;
+
+    LikeMuster(const unsigned char* p, int np, const unsigned char* e, int ne)
+        : muster(reinterpret_cast<const char*>(p), np), mitEscape(e != nullptr),
+          escape(reinterpret_cast<const char*>(e), e ? ne : 0)
+    {
+        // The character U+0000 as escape escapes nothing.
+        int esc = -1;
+        if (e) {
+            int len = 0;
+            esc = ne > 0 ? latin1Gefaltet(e, ne, 0, len) : -1;
+            if (esc < 0 || len != ne)
+                return;
+            if (esc == 0)
+                esc = -1;
+        }
+        QVarLengthArray<int, 32> zeichen;
+        for (int i = 0; i < np;) {
+            int len = 0;
+            const int c = latin1Gefaltet(p, np, i, len);
+            if (c < 0)
+                return;
+            zeichen.append(c);
+            i += len;
+        }
+        for (qsizetype i = 0; i < zeichen.size(); ++i) {
+            const int c = zeichen[i];
+            if (esc >= 0 && c == esc && i + 1 < zeichen.size())
+                teile.append({Zeichen, zeichen[++i]});
+            else if (c == '%')
+                teile.append({Beliebig, 0});
+            else if (c == '_')
+                teile.append({Eines, 0});
+            else
+                teile.append({Zeichen, c});
+        }
+        nurNoch.resize(teile.size() + 1);
+        nurNoch[teile.size()] = true;
+        for (qsizetype k = teile.size() - 1; k >= 0; --k)
+            nurNoch[k] = nurNoch[k + 1] && teile[k].art == Beliebig;
+        latin1 = true;
+    }
+    bool gleich(const unsigned char* p, int np, const unsigned char* e, int ne) const
+    {
+        return muster.size() == np && std::memcmp(muster.constData(), p, size_t(np)) == 0 && mitEscape == (e != nullptr)
+               && (!e || (escape.size() == ne && std::memcmp(escape.constData(), e, size_t(ne)) == 0));
+    }
+};
+
+// The answer of likeMatch for a prepared Latin-1 pattern: 1 or 0, -1 when
+// the text holds another character where the match has to look. The same
+// greedy match with backtracking to the last "%", on the bytes; it stops
+// as soon as only "%" remain.
+int likeLatin1(const LikeMuster& m, const unsigned char* t, int n)
+{
+    const qsizetype np = m.teile.size();
+    qsizetype pi = 0, starP = -1;
+    int ti = 0, starT = 0;
+    while (ti < n) {
+        if (m.nurNoch[pi] && pi < np)
+            return 1;
+        if (pi < np && m.teile[pi].art == LikeMuster::Beliebig) {
+            starP = pi++;
+            starT = ti;
+            continue;
+        }
+        int len = 0;
+        const int c = latin1Gefaltet(t, n, ti, len);
+        if (c < 0)
+            return -1;
+        if (pi < np && (m.teile[pi].art == LikeMuster::Eines || m.teile[pi].zeichen == c)) {
+            ++pi;
+            ti += len;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            // The text from starT on was read before: one character on.
+            int l = 0;
+            latin1Gefaltet(t, n, starT, l);
+            starT += l;
+            ti = starT;
+        } else {
+            return 0;
+        }
+    }
+    return m.nurNoch[pi] ? 1 : 0;
+}
+
+bool likeUtf8(const LikeMuster& m, const unsigned char* t, int n)
+{
+    if (m.latin1) {
+        const int r = likeLatin1(m, t, n);
+        if (r >= 0)
+            return r == 1;
+    }
+    const QString e = m.mitEscape ? QString::fromUtf8(m.escape) : QString();
+    return likeMatch(QString::fromUtf8(reinterpret_cast<const char*>(t), n), QString::fromUtf8(m.muster),
+                     e.isEmpty() ? QChar() : e.at(0));
+}
+
+void loescheMuster(void* p)
+{
+    delete static_cast<LikeMuster*>(p);
+}
+
 void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -199,17 +343,35 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
     }
-    QChar esc;
+    const unsigned char* e = nullptr;
+    int ne = 0;
     if (argc == 3) {
-        const QString e = textArg(argv[2]);
-        if (e.size() != 1) {
+        e = sqlite3_value_text(argv[2]);
+        ne = sqlite3_value_bytes(argv[2]);
+        // One character of UTF-16, as typed.
+        if (QString::fromUtf8(reinterpret_cast<const char*>(e), ne).size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
-        esc = e.at(0);
     }
     // like(P, T): "T LIKE P"
-    sqlite3_result_int(ctx, likeMatch(textArg(argv[1]), textArg(argv[0]), esc) ? 1 : 0);
+    const unsigned char* p = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    const unsigned char* t = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    if (!p || !t || (argc == 3 && !e)) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    auto* gemerkt = static_cast<LikeMuster*>(sqlite3_get_auxdata(ctx, 0));
+    if (gemerkt && gemerkt->gleich(p, np, e, ne)) {
+        sqlite3_result_int(ctx, likeUtf8(*gemerkt, t, nt) ? 1 : 0);
+        return;
+    }
+    auto* neu = new LikeMuster(p, np, e, ne);
+    sqlite3_result_int(ctx, likeUtf8(*neu, t, nt) ? 1 : 0);
+    // SQLite owns it from here (and may free it at once).
+    sqlite3_set_auxdata(ctx, 0, neu, loescheMuster);
 }
 
 void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -378,6 +540,13 @@ bool likeMatch(QStringView text, QStringView pattern, QChar escape)
     }
     while (pi < pat.size() && pat[pi].kind == Token::Any) ++pi;
     return pi == pat.size();
+}
+
+bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const char* escape, int ne)
+{
+    const LikeMuster m(reinterpret_cast<const unsigned char*>(pattern), np,
+                       reinterpret_cast<const unsigned char*>(escape), ne);
+    return likeUtf8(m, reinterpret_cast<const unsigned char*>(text), n);
 }
 
 double valDe(QStringView s)

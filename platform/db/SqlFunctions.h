@@ -36,6 +36,10 @@ int compareGermanUtf8(const char* a, int na, const char* b, int nb);
 // LIKE as registered: pattern with % (any run) and _ (one character); escape
 // (when not null) makes the next pattern character literal.
 bool likeMatch(QStringView text, QStringView pattern, QChar escape = QChar());
+// The same on UTF-8 as the registered function receives it (escape: null
+// for none, else one character), with the same answer: texts and patterns
+// of Latin-1 alone are matched on their bytes.
+bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const char* escape = nullptr, int ne = 0);
 
 // Numeric value of a German number text. Leading blanks are skipped, then an
 // optional sign and the longest number at the start is read; whatever follows

@@ -188,6 +188,153 @@ TEST(SqlFunctions, LikeIsCaseBlindBeyondAscii)
     EXPECT_EQ(db.value("SELECT lower('ÄÖÜ')").toString(), QString::fromUtf8("äöü"));
 }
 
+// The registered LIKE reads UTF-8 on its own road for Latin-1 texts; its
+// answer is the one of likeMatch on QString for every text, pattern and
+// escape, also when one statement runs with one pattern and then another.
+TEST(SqlFunctions, LikeOnUtf8AnswersAsLikeMatch)
+{
+    const struct {
+        const char* text;
+        const char* pattern;
+        const char* escape;   // nullptr: no ESCAPE
+        bool match;
+    } cases[] = {
+        {"Müller", "Mü%", "\\", true},
+        {"MÜLLER", "mü%", "\\", true},
+        {"müller", "MÜ%", nullptr, true},
+        {"Muller", "Mü%", "\\", false},
+        {"Mueller", "Mü%", "\\", false},
+        {"Straße", "STRASSE", nullptr, false},   // ß is not folded to ss
+        {"Straße", "strasse", nullptr, false},
+        {"STRAẞE", "straß%", nullptr, true},      // capital ẞ folds to ß
+        {"Straße", "STRAẞE", nullptr, true},
+        {"Ÿves", "ÿ%", nullptr, true},            // Ÿ lies beyond Latin-1, folds into it
+        {"\xE2\x84\xAAlein", "kl%", nullptr, true},   // the Kelvin sign folds to k
+        {"ſchön", "s%", nullptr, true},           // long s
+        {"µ", "μ", nullptr, true},                // micro sign folds to Greek mu
+        {"µ", "µ", nullptr, true},
+        {"×÷", "×÷", nullptr, true},
+        {"À la carte", "à%", nullptr, true},
+        {"Ærø", "æRØ", nullptr, true},
+        {"Meier", "m_ier", nullptr, true},
+        {"Mäier", "m_ier", nullptr, true},
+        {"Meier", "m_er", nullptr, false},
+        {"a_b", "a\\_b%", "\\", true},
+        {"axb", "a\\_b%", "\\", false},
+        {"a\\b", "a\\\\b", "\\", true},
+        {"50% Rabatt", "50\\%%", "\\", true},
+        {"500 Rabatt", "50\\%%", "\\", false},
+        {"abc\\", "abc\\", "\\", true},           // an escape at the end stands for itself
+        {"xyz", "%y%", "\\", true},
+        {"abcabd", "%ab_", nullptr, true},
+        {"abcabd", "a%b%d", nullptr, true},
+        {"abcab", "a%b%d", nullptr, false},
+        {"mississippi", "%iss%ppi", nullptr, true},
+        {"Aa", "!a%", "!", true},                 // the escape is folded as well
+        {"Aa", "%A%", "a", false},                // "A" escapes like "a"
+        {"aa", "A%", "a", false},                 // "A%" is the text "%"
+        {"%", "A%", "a", true},
+        {"", "%", nullptr, true},
+        {"", "", nullptr, true},
+        {"abc", "", nullptr, false},
+        {"", "_", nullptr, false},
+        {"M\xC3", "m%", nullptr, true},           // invalid UTF-8 after the part that matters
+        {"M\xC3", "m_", nullptr, true},
+        {"M\xFCller", "m%ller", nullptr, true},
+        {"M\xFCller", "mü%", nullptr, false},
+        {"Mü\xFF", "mü_", nullptr, true},
+        {"Müller", "m\xFC%", nullptr, false},     // invalid pattern
+        {"\xEF\xBB\xBFM", "m%", nullptr, true},   // a leading byte order mark is dropped
+        {"M\xEF\xBB\xBF", "m_", nullptr, true},
+        {"Zürich 😀", "%😀", nullptr, true},
+        {"😀", "_", nullptr, false},              // _ is one unit of UTF-16
+        {"😀", "__", nullptr, true},
+    };
+    const auto reference = [](const QByteArray& t, const QByteArray& p, const char* e) {
+        return likeMatch(QString::fromUtf8(t), QString::fromUtf8(p), e ? QString::fromUtf8(e).at(0) : QChar());
+    };
+    for (const auto& c : cases) {
+        const QByteArray t(c.text), p(c.pattern);
+        EXPECT_EQ(reference(t, p, c.escape), c.match) << c.text << " LIKE " << c.pattern;
+        EXPECT_EQ(likeMatchUtf8(t.constData(), int(t.size()), p.constData(), int(p.size()), c.escape,
+                                c.escape ? int(std::strlen(c.escape)) : 0),
+                  c.match)
+            << c.text << " LIKE " << c.pattern;
+    }
+    // The escape U+0000 escapes nothing, as a missing one.
+    const QByteArray nul(1, '\0');
+    EXPECT_FALSE(likeMatchUtf8("a", 1, "\0a", 2, nul.constData(), 1));
+    EXPECT_TRUE(likeMatchUtf8("%", 1, "%", 1, nul.constData(), 1));
+
+    // Every character up to U+02FF and the ones folding into Latin-1 from
+    // beyond, against every Latin-1 character as a pattern's start.
+    QList<QByteArray> texte;
+    for (char32_t u = 0; u < 0x300; ++u)
+        texte << (QString::fromUcs4(&u, 1) + QStringLiteral("x")).toUtf8();
+    for (char32_t u : {0x0178, 0x017F, 0x1E9E, 0x212A, 0x212B, 0x03BC, 0xFEFF, 0x1F600})
+        texte << (QString::fromUcs4(&u, 1) + QStringLiteral("x")).toUtf8();
+    for (char32_t u = 0; u < 0x100; ++u) {
+        const QByteArray p = (QString::fromUcs4(&u, 1) + QStringLiteral("%")).toUtf8();
+        for (const QByteArray& t : texte)
+            ASSERT_EQ(likeMatchUtf8(t.constData(), int(t.size()), p.constData(), int(p.size())),
+                      reference(t, p, nullptr))
+                << "U+" << std::hex << unsigned(u) << " " << t.toHex().constData();
+    }
+
+    // Through SQL: one prepared statement over every text of the table, the
+    // pattern bound anew for each case (NULL gives no row).
+    RawConnection db;
+    ASSERT_EQ(sqlite3_exec(db.handle(), "CREATE TABLE T (t TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+    QList<QByteArray> alle;
+    for (const auto& c : cases)
+        alle << QByteArray(c.text);
+    sqlite3_stmt* ein = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "INSERT INTO T (rowid, t) VALUES (?, ?)", -1, &ein, nullptr), SQLITE_OK);
+    for (qsizetype i = 0; i <= alle.size(); ++i) {
+        sqlite3_bind_int64(ein, 1, i + 1);
+        if (i < alle.size())
+            sqlite3_bind_text(ein, 2, alle[i].constData(), int(alle[i].size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(ein, 2);
+        ASSERT_EQ(sqlite3_step(ein), SQLITE_DONE);
+        sqlite3_reset(ein);
+    }
+    sqlite3_finalize(ein);
+    sqlite3_stmt* mitEscape = nullptr;
+    sqlite3_stmt* ohne = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT rowid FROM T WHERE t LIKE ? ESCAPE ? ORDER BY rowid", -1,
+                                 &mitEscape, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "SELECT rowid FROM T WHERE t LIKE ? ORDER BY rowid", -1, &ohne, nullptr),
+              SQLITE_OK);
+    for (const auto& c : cases) {
+        sqlite3_stmt* st = c.escape ? mitEscape : ohne;
+        sqlite3_bind_text(st, 1, c.pattern, -1, SQLITE_TRANSIENT);
+        if (c.escape)
+            sqlite3_bind_text(st, 2, c.escape, -1, SQLITE_TRANSIENT);
+        QList<qint64> gefunden, erwartet;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            gefunden << sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        for (qsizetype i = 0; i < alle.size(); ++i)
+            if (reference(alle[i], QByteArray(c.pattern), c.escape))
+                erwartet << i + 1;
+        EXPECT_EQ(gefunden, erwartet) << c.pattern;
+    }
+    sqlite3_finalize(mitEscape);
+    sqlite3_finalize(ohne);
+    EXPECT_FALSE(db.value("SELECT NULL LIKE 'a%'").isValid());
+    EXPECT_FALSE(db.value("SELECT 'a' LIKE NULL").isValid());
+    EXPECT_FALSE(db.value("SELECT 'a' LIKE 'a' ESCAPE NULL").isValid());
+    // An escape of more or less than one character is an error.
+    for (const char* sql : {"SELECT 'a' LIKE 'a' ESCAPE ''", "SELECT 'a' LIKE 'a' ESCAPE 'ab'"}) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ERROR) << sql;
+        sqlite3_finalize(st);
+    }
+}
+
 TEST(SqlFunctions, DateDifferencesCountCalendarBoundaries)
 {
     RawConnection db;
