@@ -25,13 +25,16 @@ ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent)
     connect(&m_zaehler, &QTimer::timeout, this, &ListenModell::Zaehlschritt);
 }
 
-void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
+bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
+                         bool LeerAblehnen)
 {
     // In arrival order the engine reads the first rows through an index and
     // stops, so only the first page is read now; any other order sorts the
     // whole result for every read, so that is read once, whole.
     const bool nachIndex = Ordnung == kIndexordnung;
     QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, nachIndex ? Seitengroesse : -1);
+    if (ids.isEmpty() && LeerAblehnen)
+        return false;
     // A result that fits into the first page is counted by it.
     const bool gezaehlt = !nachIndex || ids.size() < Seitengroesse;
     QHash<int, QList<qint32>> bloecke;
@@ -55,6 +58,7 @@ void ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     endResetModel();
     if (gezaehlt)
         emit AnzahlBekannt(m_anzahl);
+    return true;
 }
 
 void ListenModell::ZaehlenAnstossen()
@@ -130,6 +134,11 @@ int ListenModell::Anzahl()
 void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
 {
     Lesen(Datenbank, Abfrage, Abfrage.Ordnung);
+}
+
+bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
+{
+    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true);
 }
 
 void ListenModell::Erneuern()

@@ -37,6 +37,9 @@ public:
     // Runs the query (the record source of later refreshes) in its own
     // order; throws db::DbError and leaves the model as it was.
     void Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage);
+    // The same, but a query that lists no reservation leaves the model as
+    // it was and gives false (the first read tells, no test of its own).
+    bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage);
     // Runs the record source again.
     void Erneuern();
     // Orders the rows by grid column Spalte (1 to 31); other columns keep
@@ -75,9 +78,11 @@ signals:
     void AnzahlBekannt(int Anzahl);
 
 private:
-    // Counts and reads the first block (throws, the model unchanged), then
-    // takes the new result.
-    void Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung);
+    // Reads the first page or every ID (throws, the model unchanged), then
+    // takes the new result; an empty one only unless LeerAblehnen (then
+    // false, the model unchanged).
+    bool Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
+               bool LeerAblehnen = false);
     // The block of IDs holding index Bis (0-based within the block).
     const QList<qint32>* Block(int block, int Bis) const;
     // One step of the count, on the timer.

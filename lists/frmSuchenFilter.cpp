@@ -113,9 +113,9 @@ std::optional<bool> frmSuchen::FilterAbfrage(const QStringList& Texte, int spalt
         a.Anzeige = cboAnzeige->currentIndex();
         a.Spalte = spalte;
         const Listenabfrage abfrage = FilterAbfrageBauen(a, Heute());
-        if (ListeLeer(Arbeitsdatenbank(), abfrage))
+        Arbeitsdatenbank();
+        if (!adoLokal->FuellenWennGefunden(Prog().DBBelegung, abfrage))
             return false;
-        adoLokal->Fuellen(Prog().DBBelegung, abfrage);
         UeberschriftenEinrichten();
         AuswahlWiederherstellen(c0);
         AnzahlZeigen();
