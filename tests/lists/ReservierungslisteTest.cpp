@@ -405,3 +405,54 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
     EXPECT_EQ(f->adoLokal->Anzahl(), ids.size());
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
 }
+
+// A fill that may find nothing tells so from its own first read, in the
+// arrival order (first page only) and in a column's order (every ID), and
+// then leaves the list untouched; a reservation the joins drop is no find.
+TEST_F(Reservierungsliste, FuellenWennGefundenLaesstDieListeBeiLeeremErgebnis)
+{
+    const qint32 gast = adresse(QStringLiteral("Krause"));
+    QList<qint32> alle;
+    for (int i = 0; i < ListenModell::Seitengroesse + 5; ++i)
+        alle << reservierung(gast, QDate(2024, 1, 1).addDays(i), QDate(2024, 1, 3).addDays(i));
+    // Its guest has no address row.
+    db().execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel, Preis, "
+                                "PreisProNacht, AnzahlÜbernachtungen) VALUES (1, '2024-06-01', '2024-06-02', -5, "
+                                "'Z', 1, 1, 1)"));
+    const qint32 ohneGast = qint32(db().lastInsertId());
+
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    ASSERT_EQ(m.rowCount(), ListenModell::Seitengroesse);
+    int zurueckgesetzt = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++zurueckgesetzt; });
+    const auto ohneTreffer = [](const QString& bedingung, const db::Params& werte, const QString& ordnung) {
+        Listenabfrage a;
+        a.Bedingung = bedingung;
+        a.Werte = werte;
+        if (!ordnung.isEmpty())
+            a.Ordnung = ordnung;
+        return a;
+    };
+    const QString nachName = SortierOrdnung(8, false);
+    for (const Listenabfrage& a :
+         {ohneTreffer(QStringLiteral("Address.LastName LIKE ?"), {QStringLiteral("Zz%")}, QString()),
+          ohneTreffer(QStringLiteral("Address.LastName LIKE ?"), {QStringLiteral("Zz%")}, nachName),
+          ohneTreffer(QStringLiteral("tblBelegung.ID = ?"), {ohneGast}, QString()),
+          ohneTreffer(QStringLiteral("tblBelegung.ID = ?"), {ohneGast}, nachName)}) {
+        EXPECT_FALSE(m.FuellenWennGefunden(Prog().DBBelegung, a)) << qPrintable(a.Bedingung + u' ' + a.Ordnung);
+        EXPECT_EQ(m.rowCount(), ListenModell::Seitengroesse);
+        EXPECT_FALSE(m.Gezaehlt());
+        EXPECT_EQ(m.Abfrage().Bedingung, QString());
+    }
+    EXPECT_EQ(zurueckgesetzt, 0);
+    EXPECT_EQ(m.Anzahl(), alle.size());
+
+    // A find fills as Fuellen does.
+    Listenabfrage eine;
+    eine.Bedingung = QStringLiteral("tblBelegung.ID = ?");
+    eine.Werte = {alle.at(7)};
+    EXPECT_TRUE(m.FuellenWennGefunden(Prog().DBBelegung, eine));
+    EXPECT_EQ(m.IDs(), QList<qint32>({alle.at(7)}));
+    EXPECT_TRUE(m.Gezaehlt());
+}
