@@ -43,8 +43,15 @@ QList<Figure> reservationListFigures(const QString& dir)
         db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
     }
 
-    // The partial indexes the program's start adds to an existing file.
-    AufenthaltsdauerEinrichten(*Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+    // The partial indexes the program's start adds to an existing file (on
+    // the first start after an index changed, the time to build it anew).
+    {
+        QElapsedTimer t;
+        t.start();
+        AufenthaltsdauerEinrichten(*Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword()));
+        std::fprintf(stderr, "reservation list, %d years: indexes checked at start %.3f ms\n", setYears(),
+                     double(t.nsecsElapsed()) / 1e6);
+    }
 
     // The parts of an open, once each, and the count's query plan (stderr).
     {
@@ -84,6 +91,9 @@ QList<Figure> reservationListFigures(const QString& dir)
         const Listenabfrage mue = FilterAbfrageBauen(a, QDate::currentDate());
         zeit("filter \"Mü\": first block", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
         zeit("filter \"Mü\": first block again", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        zeit("filter \"Mü\": first page of rows", [&] {
+            ListenZeilenLesen(*db, ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse));
+        });
         db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
                            + QStringLiteral(" WHERE ") + mue.Bedingung + QStringLiteral(" ORDER BY ") + mue.Ordnung,
                        mue.Werte,

@@ -720,9 +720,11 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // The reservations whose settled mark "Abg." can be out of date (open
     // ones, those not marked "Ja", those with an unsettled item): the list
     // brings the mark up to date from these alone.
-    // Every key the reservation list's joins need, in guest order: the list
-    // counts its rows from this index alone, and looks the guests up in
-    // their own order (a reservation without a guest is never listed).
+    // Every key the reservation list's joins need, in guest order, with the
+    // stay's days: the list counts its rows from this index alone, and a
+    // filter on the guest's fields finds its reservations' IDs and their
+    // order by arrival without reading the table (a reservation without a
+    // guest is never listed).
     // Every column the plan draws a stay from, in arrival order, for the
     // stays it draws (those with a guest): the plan's window is read from
     // this index alone, a few pages per month instead of a page of the table
@@ -745,7 +747,8 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
                         "WHERE BezahltDatumRe IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste\" ON tblBelegung "
-                        "(GastID, Zimmernummer, Gelöscht, Checked, Bis) WHERE GastID IS NOT NULL")},
+                        "(GastID, Zimmernummer, Gelöscht, Checked, Bis, Von, Kürzel, Preis, PreisProNacht, "
+                        "AnzahlÜbernachtungen) WHERE GastID IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Plan"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Plan\" ON tblBelegung "
                         "(Von, Zimmernummer, Bis, Gelöscht, Aufenthaltstage, GastID, Belegungsart, AnzahlGäste, "

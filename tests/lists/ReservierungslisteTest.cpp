@@ -3,9 +3,12 @@
 // closing.
 #include "Listenfixture.h"
 
+#include "lists/Filterabfrage.h"
 #include "lists/ListenModell.h"
 #include "lists/Reservierungsliste.h"
 #include "platform/Colour.h"
+
+#include <QRegularExpression>
 
 using namespace kv;
 using kvtest::Listenfixture;
@@ -455,4 +458,44 @@ TEST_F(Reservierungsliste, FuellenWennGefundenLaesstDieListeBeiLeeremErgebnis)
     EXPECT_TRUE(m.FuellenWennGefunden(Prog().DBBelegung, eine));
     EXPECT_EQ(m.IDs(), QList<qint32>({alle.at(7)}));
     EXPECT_TRUE(m.Gezaehlt());
+}
+
+// The count and a filter on the guest's fields read the reservations from
+// the list's index alone (whatever else the engine chooses for the
+// guests), also with the conditions empty filter texts add.
+TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
+{
+    const qint32 gast = adresse(QStringLiteral("Müller"));
+    for (int i = 0; i < 20; ++i)
+        reservierung(gast, QDate(2024, 1, 1).addDays(3 * i), QDate(2024, 1, 3).addDays(3 * i));
+    db().execute(QStringLiteral("ANALYZE"));
+    const auto plan = [&](const QString& sql, const db::Params& werte) {
+        QStringList zeilen;
+        db().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, werte,
+                        [&](const db::Row& r) { zeilen << r.text(3); });
+        return zeilen;
+    };
+    QList<QPair<QString, QStringList>> faelle;
+    faelle << qMakePair(QStringLiteral("count"), plan(QStringLiteral("SELECT COUNT(*) FROM ") + ListenQuelle(false)
+                                                          + QStringLiteral(" WHERE tblBelegung.GastID IS NOT NULL"),
+                                                      {}));
+    for (int spalte : {7, 8, 12}) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[spalte - 1] = QStringLiteral("Mü");
+        a.Spalte = spalte;
+        const Listenabfrage f = FilterAbfrageBauen(a, heute());
+        // The town is empty, which a filter on it admits.
+        ASSERT_EQ(ListenIDsLesen(db(), f).size(), spalte == 7 ? 0 : 20) << spalte;
+        faelle << qMakePair(QStringLiteral("filter %1").arg(spalte),
+                            plan(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
+                                     + QStringLiteral(" WHERE ") + f.Bedingung + QStringLiteral(" ORDER BY ") + f.Ordnung,
+                                 f.Werte));
+    }
+    for (const auto& [was, zeilen] : faelle) {
+        const QStringList belegung = zeilen.filter(QRegularExpression(QStringLiteral("TABLE tblBelegung\\b")));
+        ASSERT_EQ(belegung.size(), 1) << qPrintable(was + u'\n' + zeilen.join(u'\n'));
+        EXPECT_TRUE(belegung.first().contains(QLatin1String("COVERING INDEX tblBelegung.Liste")))
+            << qPrintable(was + u'\n' + zeilen.join(u'\n'));
+    }
 }
