@@ -348,8 +348,8 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (argc == 3) {
         e = sqlite3_value_text(argv[2]);
         ne = sqlite3_value_bytes(argv[2]);
-        // One character of UTF-16, as typed.
-        if (QString::fromUtf8(reinterpret_cast<const char*>(e), ne).size() != 1) {
+        // One character of UTF-16, as typed (one ASCII byte is one).
+        if (!e || ((ne != 1 || e[0] >= 0x80) && QString::fromUtf8(reinterpret_cast<const char*>(e), ne).size() != 1)) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
@@ -359,7 +359,7 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int np = sqlite3_value_bytes(argv[0]);
     const unsigned char* t = sqlite3_value_text(argv[1]);
     const int nt = sqlite3_value_bytes(argv[1]);
-    if (!p || !t || (argc == 3 && !e)) {
+    if (!p || !t) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
