@@ -94,9 +94,7 @@ QList<Figure> reservationListFigures(const QString& dir)
         zeit("filter \"Mü\": first page of rows", [&] {
             ListenZeilenLesen(*db, ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse));
         });
-        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
-                           + QStringLiteral(" WHERE ") + mue.Bedingung + QStringLiteral(" ORDER BY ") + mue.Ordnung,
-                       mue.Werte,
+        db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + ListenIDsAnweisung(*db, mue), mue.Werte,
                        [](const Row& r) { std::fprintf(stderr, "  filter plan: %s\n", qPrintable(r.text(3))); });
     }
 

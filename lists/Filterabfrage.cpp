@@ -39,6 +39,17 @@ std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
     return std::make_pair(QString(QChar(c)), letzter ? QString() : QString(QChar(char16_t(c + 1))));
 }
 
+// A text whose first character is a letter of Latin-1 (not "%", a digit or
+// anything else): the values a prefix filter with it finds begin with a
+// letter too, whatever the letter case.
+bool beginntMitBuchstabe(const QString& Text)
+{
+    if (Text.isEmpty())
+        return false;
+    const char16_t c = Text.at(0).unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+}
+
 class Bauer {
 public:
     void und(const QString& teil) { m_teile << teil; }
@@ -113,6 +124,23 @@ public:
         a.Bedingung = m_teile.join(QStringLiteral(" AND "));
         a.Werte = m_werte;
         a.Ordnung = ordnung;
+        // The terms empty texts of columns 6, 28 and 1 add, each a whole
+        // part without bound values, taken out for reads that test the
+        // room and display rows by their keys.
+        Listenabfrage_OhneVerbund ohne;
+        QStringList rest;
+        for (const QString& teil : m_teile) {
+            if (teil == QLatin1String("tbZimmernummern.NeueNummer IS NOT NULL"))
+                ohne.NeueNummer = true;
+            else if (teil == QLatin1String("TblHilfeDarstellung.Beschreibung IS NOT NULL"))
+                ohne.Geloescht = true;
+            else if (teil == QLatin1String("TblHilfeDarstellung_1.Beschreibung IS NOT NULL"))
+                ohne.Checked = true;
+            else
+                rest << teil;
+        }
+        ohne.Bedingung = rest.join(QStringLiteral(" AND "));
+        a.OhneVerbund = ohne;
         return a;
     }
 
@@ -163,6 +191,9 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                                           "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt"};
     // The address fields with an index of their own.
     static const int mitIndex[] = {7, 8, 10, 12, 13};
+    // The columns whose text selects, through the same field the column
+    // sorts by, the values that begin with it (Null admitted or not).
+    static const int praefixSpalten[] = {1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 28};
     for (int k = 7; k <= 17; ++k)
         b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true, std::find(std::begin(mitIndex), std::end(mitIndex), k) != std::end(mitIndex));
     b.datum(QStringLiteral("tblBelegung.Von"), t(18));
@@ -179,6 +210,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(QStringLiteral("TblHilfeDarstellung.Beschreibung"), t(28), false);
 
     QString ordnung = SortierOrdnung(Angaben.Spalte, false);
+    if (beginntMitBuchstabe(t(Angaben.Spalte)) && std::find(std::begin(praefixSpalten), std::end(praefixSpalten), Angaben.Spalte) != std::end(praefixSpalten))
+        ordnung = TextSortierOrdnung(Angaben.Spalte);
     if (ordnung.isEmpty())
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");

@@ -173,16 +173,77 @@ QString ListenQuelle(bool MitZusatztabellen)
 
 namespace {
 
-// The FROM part a read of the query and order needs.
-QString quelleFuer(const Listenabfrage& Abfrage, const QString& Ordnung)
+// Whether every reservation meets at most one row of the room table and of
+// each display-table join: then a join that only decides whether a
+// reservation is listed may become a test whether its key occurs there,
+// which yields the same rows, each once. Two short tables, read anew for
+// every read (another workstation may have added a row meanwhile).
+bool kleineSchluesselEindeutig(db::Database& Datenbank)
 {
-    const QString genannt = Abfrage.Bedingung + Ordnung;
-    return ListenQuelle(genannt.contains(QLatin1String("tbBelegArten")) || genannt.contains(QStringLiteral("tbZusätze")));
+    return Datenbank
+               .scalar(QStringLiteral(
+                   "SELECT (SELECT COUNT(*) - COUNT(DISTINCT Zimmernummer) FROM tbZimmernummern) "
+                   "+ (SELECT COUNT(*) - COUNT(DISTINCT WahrNichtWahr) FROM TblHilfeDarstellung)"))
+               .toLongLong()
+           == 0;
 }
 
-QString bedingungFuer(const Listenabfrage& Abfrage)
+// The FROM part a read of the IDs or the count of the query in the given
+// order needs, the condition it adds (may be empty) and the query's
+// condition to read with it (with the query's bound values).
+struct Lesequelle {
+    QString Von;
+    QString Bedingung;
+    QString Abfrage;
+};
+
+Lesequelle quelleFuer(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
-    return Abfrage.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Abfrage.Bedingung;
+    const QString genannt = Abfrage.Bedingung + Ordnung;
+    const bool zusatz = genannt.contains(QLatin1String("tbBelegArten")) || genannt.contains(QStringLiteral("tbZusätze"));
+    Listenabfrage_OhneVerbund ohne;
+    if (Abfrage.OhneVerbund)
+        ohne = *Abfrage.OhneVerbund;
+    else
+        ohne.Bedingung = Abfrage.Bedingung;
+    const QString rest = ohne.Bedingung + Ordnung;
+    const bool kleineGenannt = zusatz || rest.contains(QLatin1String("tbZimmernummern"))
+                               || rest.contains(QLatin1String("TblHilfeDarstellung"));
+    if (kleineGenannt || !kleineSchluesselEindeutig(Datenbank))
+        return {ListenQuelle(zusatz), QString(), Abfrage.Bedingung};
+    // Neither the rest of the condition nor the order reads the room or the
+    // display rows: a reservation is listed when its keys occur there, with
+    // a description where the condition asked for one (the unique keys give
+    // each reservation one such row or none). NULL keys fail both forms.
+    // The "+" keeps the engine from reading the reservations through the
+    // room's index.
+    const auto wenn = [](bool b, const char* feld) {
+        return b ? QStringLiteral(" WHERE %1 IS NOT NULL").arg(QLatin1String(feld)) : QString();
+    };
+    return {QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID"),
+            QStringLiteral("+tblBelegung.Zimmernummer IN (SELECT Zimmernummer FROM tbZimmernummern%1) "
+                           "AND +tblBelegung.Gelöscht IN (SELECT WahrNichtWahr FROM TblHilfeDarstellung%2) "
+                           "AND +tblBelegung.Checked IN (SELECT WahrNichtWahr FROM TblHilfeDarstellung%3)")
+                .arg(wenn(ohne.NeueNummer, "NeueNummer"), wenn(ohne.Geloescht, "Beschreibung"),
+                     wenn(ohne.Checked, "Beschreibung")),
+            ohne.Bedingung};
+}
+
+// " FROM ... WHERE ..." of a read: the source's own conditions, then the
+// given ones (each a whole term; empty ones left out).
+QString vonUndWo(const Lesequelle& Quelle, const QStringList& Bedingungen)
+{
+    QStringList teile;
+    for (const QString& b : QStringList{Quelle.Bedingung} + Bedingungen)
+        if (!b.isEmpty())
+            teile << b;
+    const QString wo = teile.join(QStringLiteral(" AND "));
+    return QStringLiteral(" FROM ") + Quelle.Von + (wo.isEmpty() ? QString() : QStringLiteral(" WHERE ") + wo);
+}
+
+QString klammer(const QString& Bedingung)
+{
+    return Bedingung.isEmpty() ? QString() : QStringLiteral("(%1)").arg(Bedingung);
 }
 
 // Ends a read early.
@@ -194,9 +255,9 @@ int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     // A reservation without a guest fails the join anyway; named here, the
     // count may read the guest-ordered index of the list's keys.
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString())
-                        + QStringLiteral(" WHERE tblBelegung.GastID IS NOT NULL")
-                        + (Abfrage.Bedingung.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(Abfrage.Bedingung));
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    const QString sql = QStringLiteral("SELECT COUNT(*)")
+                        + vonUndWo(q, {QStringLiteral("tblBelegung.GastID IS NOT NULL"), klammer(q.Abfrage)});
     return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
 }
 
@@ -224,17 +285,17 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
                        : Datenbank.scalar(weiter, db::Params{std::max(Zeilen, 1)});
     if (bis.isNull())
         bis = QVariant();
-    QString bedingung = QStringLiteral(" WHERE ") + ab;
+    QStringList bedingungen{ab};
     db::Params werte = grenzwerte;
     if (bis.isValid()) {
-        bedingung += QStringLiteral(" AND tblBelegung.GastID < ?");
+        bedingungen << QStringLiteral("tblBelegung.GastID < ?");
         werte << bis;
     }
-    if (!Abfrage.Bedingung.isEmpty())
-        bedingung += QStringLiteral(" AND (%1)").arg(Abfrage.Bedingung);
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    bedingungen << klammer(q.Abfrage);
     werte += Abfrage.Werte;
     Zaehlschritt s;
-    s.Anzahl = int(Datenbank.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quelleFuer(Abfrage, QString()) + bedingung,
+    s.Anzahl = int(Datenbank.scalar(QStringLiteral("SELECT COUNT(*)") + vonUndWo(q, bedingungen),
                                     werte)
                        .toLongLong());
     s.Weiter = bis;
@@ -257,12 +318,18 @@ std::vector<qint64> ListenStand(db::Database& Datenbank)
     return stand;
 }
 
+QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
+{
+    const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
+    return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
+           + QStringLiteral(" ORDER BY ") + ordnung;
+}
+
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
                              int Anzahl)
 {
-    const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
-    QString sql = QStringLiteral("SELECT tblBelegung.ID FROM ") + quelleFuer(Abfrage, ordnung) + bedingungFuer(Abfrage)
-                  + QStringLiteral(" ORDER BY ") + ordnung;
+    QString sql = ListenIDsAnweisung(Datenbank, Abfrage, Ordnung);
     db::Params werte = Abfrage.Werte;
     if (Anzahl >= 0 || Von > 0) {
         sql += QStringLiteral(" LIMIT ? OFFSET ?");
@@ -280,9 +347,9 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
     // Whether it is listed at all: one lookup by the key.
     db::Params werte = Abfrage.Werte;
     werte << ID;
-    const QString bedingung = Abfrage.Bedingung.isEmpty() ? QStringLiteral("tblBelegung.ID = ?")
-                                                          : QStringLiteral("(%1) AND tblBelegung.ID = ?").arg(Abfrage.Bedingung);
-    if (!Datenbank.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(quelleFuer(Abfrage, QString()), bedingung),
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    if (!Datenbank.scalar(QStringLiteral("SELECT 1") + vonUndWo(q, {klammer(q.Abfrage), QStringLiteral("tblBelegung.ID = ?")})
+                              + QStringLiteral(" LIMIT 1"),
                           werte)
              .isValid())
         return -1;
@@ -290,8 +357,7 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
     int zeile = 0;
     try {
-        Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + quelleFuer(Abfrage, ordnung)
-                                 + bedingungFuer(Abfrage) + QStringLiteral(" ORDER BY ") + ordnung,
+        Datenbank.forEachRow(ListenIDsAnweisung(Datenbank, Abfrage, Ordnung),
                              Abfrage.Werte, [&](const db::Row& r) {
                                  if (qint32(r.integer(0)) == ID)
                                      throw Gefunden{};
@@ -354,6 +420,24 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
                 .arg(e, zahl, r);
     }
     return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+}
+
+QString TextSortierOrdnung(int Spalte)
+{
+    // Every value of the result is Null or begins with a letter. Under
+    // SortierOrdnung's first term Null is 0 and such a text 2 (it is not ''
+    // under the German order, since a letter weighs, and not of the number
+    // form, which begins with a digit); its second term is Null for both.
+    // So both terms are equal for every value but Null, and Null, first
+    // there, is first under the text's own order too: the order by the
+    // text alone, then arrival, is the same. The "+" keeps the engine from
+    // walking the text's index, which costs more than the sort here.
+    if (Spalte == SpalteVon || Spalte == SpalteBis || nachWert(Spalte))
+        return QString();
+    const QString e = spaltenAusdruck(Spalte);
+    if (e.isEmpty())
+        return QString();
+    return QStringLiteral("(+%1) COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(e);
 }
 
 QStringList StandardUeberschriften(const QString& Zimmerueberschrift, const QString& Belegungsartueberschrift)

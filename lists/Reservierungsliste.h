@@ -52,10 +52,22 @@ int AnzeigeFinden(const QString& Text);
 // What a fill of the list selects: the condition after the joins (without
 // "WHERE"; empty: every reservation) with its bound values, and the order of
 // the record source.
+// The same selection for reads in which each reservation meets at most one
+// room and one row of each display join (their keys unique): the condition
+// without its terms "IS NOT NULL" on the fields of those rows (it has the
+// same bound values), and which of them it had.
+struct Listenabfrage_OhneVerbund {
+    QString Bedingung;
+    bool NeueNummer = false;        // tbZimmernummern.NeueNummer IS NOT NULL
+    bool Geloescht = false;         // TblHilfeDarstellung.Beschreibung IS NOT NULL
+    bool Checked = false;           // TblHilfeDarstellung_1.Beschreibung IS NOT NULL
+};
 struct Listenabfrage {
     QString Bedingung;
     db::Params Werte;
     QString Ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+    // Unset: the condition itself (which may name those rows' fields).
+    std::optional<Listenabfrage_OhneVerbund> OhneVerbund;
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.
@@ -87,6 +99,8 @@ std::vector<qint64> ListenStand(db::Database& Datenbank);
 // The IDs of the result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order): from row Von (0-based)
 // on, at most Anzahl of them (every one with a negative Anzahl).
+// The statement (with the query's bound values) that reads them all.
+QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung = QString());
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
                              const QString& Ordnung = QString(), int Von = 0, int Anzahl = -1);
 // The row (0-based) of a reservation in the result in the given order
@@ -105,6 +119,11 @@ QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32
 // texts in the database's order; ties keep arrival order. Empty for a
 // column outside 1 to 31.
 QString SortierOrdnung(int Spalte, bool Absteigend);
+
+// The same order as SortierOrdnung(Spalte, false) for a result in which
+// every value of column Spalte is Null or a text that begins with a letter:
+// by the text alone. Empty for a column sorted by value or outside 1 to 28.
+QString TextSortierOrdnung(int Spalte);
 
 // The default captions of columns 1 to 28 (index 0 = column 1), with the
 // plan's two headings for columns 6 and 17.

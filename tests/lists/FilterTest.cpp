@@ -293,3 +293,71 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
         EXPECT_EQ(gefunden, erwartet) << getippt;
     }
 }
+
+// The reads that test the room and the display rows by their keys, and the
+// shorter order of a column filtered by a letter, list exactly what the
+// whole joined query in the column's full order lists: over names the order
+// weighs alike or as numbers, Null and empty ones, a room without its
+// number, a missing guest and room, a display row without a text and a
+// doubled one (which doubles the reservations it joins).
+TEST_F(Filter, LesenWieDieVolleAbfrage)
+{
+    const QDate d(2025, 3, 1);
+    int i = 0;
+    const auto zwei = [&](qint32 gast, int zimmer) {
+        reservierung(gast, d.addDays(i % 3), d.addDays(i % 3 + 2), zimmer);
+        reservierung(gast, d.addDays(i % 2), d.addDays(4), zimmer);
+        ++i;
+    };
+    for (const char* n : {"Müller", "müller", "MÜLLER", "Mueller", "Strasse", "Straße", "123", "1000", "12,5", "9", "",
+                          "Ölmann", "Anna", "Zander", "_x", "%"})
+        zwei(adresse(QString::fromUtf8(n), i % 2 ? QStringLiteral("Anna") : QStringLiteral("anna")), 1 + i % 4);
+    db().execute(QStringLiteral("INSERT INTO Address (FirstName) VALUES ('Ohne')"));
+    zwei(qint32(db().lastInsertId()), 2);
+    db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer) VALUES (5)"));
+    zwei(adresse(QStringLiteral("Mahler")), 5);
+    zwei(adresse(QStringLiteral("Moser")), 9);   // no such room
+    zwei(-5, 1);                                 // no such guest
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = 1 WHERE ID % 3 = 0"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID % 5 = 0"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = NULL WHERE ID % 7 = 0"));
+
+    struct Fall {
+        int Spalte;
+        const char* Text;
+        int Sortiert;
+    };
+    const Fall faelle[] = {{8, "Mü", 8}, {8, "m", 8}, {8, "s", 8}, {8, "ö", 8}, {8, "", 8}, {8, "%", 8},
+                           {8, "1", 8},  {8, "_", 8}, {8, "Mü", 7}, {7, "a", 7}, {7, "a", 8}, {6, "10", 6},
+                           {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}};
+    const auto pruefen = [&](const char* stand) {
+        for (const Fall& f : faelle) {
+            Filterangaben a;
+            a.Texte = QStringList(SichtbareSpalten, QString());
+            a.Texte[f.Spalte - 1] = QString::fromUtf8(f.Text);
+            a.Spalte = f.Sortiert;
+            const Listenabfrage q = FilterAbfrageBauen(a, heute());
+            const QString voll = f.Sortiert ? SortierOrdnung(f.Sortiert, false) : Listenabfrage().Ordnung;
+            QList<qint32> erwartet;
+            db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle() + QStringLiteral(" WHERE ")
+                                + q.Bedingung + QStringLiteral(" ORDER BY ") + voll,
+                            q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+            const QString was = QStringLiteral("%1: column %2 \"%3\", sorted by %4")
+                                    .arg(QLatin1String(stand))
+                                    .arg(f.Spalte)
+                                    .arg(QString::fromUtf8(f.Text))
+                                    .arg(f.Sortiert);
+            EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << qPrintable(was);
+            EXPECT_EQ(ListenAnzahl(db(), q), erwartet.size()) << qPrintable(was);
+            if (!erwartet.isEmpty()) {
+                EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.last()), erwartet.indexOf(erwartet.last()))
+                    << qPrintable(was);
+            }
+        }
+    };
+    pruefen("display rows unique");
+    db().execute(QStringLiteral("UPDATE TblHilfeDarstellung SET Beschreibung = NULL WHERE WahrNichtWahr = 1"));
+    pruefen("a display row without text");
+    db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
+    pruefen("a display row doubled");
+}
