@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace kv::bench {
 
@@ -91,6 +92,20 @@ QList<Figure> reservationListFigures(const QString& dir)
         const Listenabfrage mue = FilterAbfrageBauen(a, QDate::currentDate());
         zeit("filter \"Mü\": first block", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
         zeit("filter \"Mü\": first block again", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Blockgroesse); });
+        {
+            // Every ID of the filter's result, as the grid reads them in its
+            // order: the median of 21 reads.
+            std::vector<double> ms;
+            for (int i = 0; i < 21; ++i) {
+                QElapsedTimer t;
+                t.start();
+                ListenIDsLesen(*db, mue);
+                ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+            std::nth_element(ms.begin(), ms.begin() + 10, ms.end());
+            std::fprintf(stderr, "reservation list, %d years: filter \"Mü\": every ID, median %.3f ms\n", setYears(),
+                         ms[10]);
+        }
         zeit("filter \"Mü\": first page of rows", [&] {
             ListenZeilenLesen(*db, ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse));
         });

@@ -299,7 +299,8 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 // whole joined query in the column's full order lists: over names the order
 // weighs alike or as numbers, Null and empty ones, a room without its
 // number, a missing guest and room, a display row without a text and a
-// doubled one (which doubles the reservations it joins).
+// doubled one (which doubles the reservations it joins), a name stored as
+// bytes.
 TEST_F(Filter, LesenWieDieVolleAbfrage)
 {
     const QDate d(2025, 3, 1);
@@ -360,4 +361,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     pruefen("a display row without text");
     db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
     pruefen("a display row doubled");
+    db().execute(QStringLiteral("INSERT INTO Address (LastName) VALUES (x'4D7565')"));
+    zwei(qint32(db().lastInsertId()), 1);
+    pruefen("a name stored as bytes");
 }
