@@ -488,9 +488,7 @@ TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
         // The town is empty, which a filter on it admits.
         ASSERT_EQ(ListenIDsLesen(db(), f).size(), spalte == 7 ? 0 : 20) << spalte;
         faelle << qMakePair(QStringLiteral("filter %1").arg(spalte),
-                            plan(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle(false)
-                                     + QStringLiteral(" WHERE ") + f.Bedingung + QStringLiteral(" ORDER BY ") + f.Ordnung,
-                                 f.Werte));
+                            plan(ListenIDsAnweisung(db(), f), f.Werte));
     }
     for (const auto& [was, zeilen] : faelle) {
         const QStringList belegung = zeilen.filter(QRegularExpression(QStringLiteral("TABLE tblBelegung\\b")));
