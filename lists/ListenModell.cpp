@@ -26,17 +26,18 @@ ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent)
 }
 
 bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
-                         bool LeerAblehnen)
+                         bool Seitenweise, bool LeerAblehnen)
 {
-    // In arrival order the engine reads the first rows through an index and
-    // stops, so only the first page is read now; any other order sorts the
-    // whole result for every read, so that is read once, whole.
-    const bool nachIndex = Ordnung == kIndexordnung;
-    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, nachIndex ? Seitengroesse : -1);
+    // Paged, only the first page is read now: in arrival order the engine
+    // reads the first rows through an index and stops; in another order it
+    // still tests every row, but keeps only the first ones while sorting.
+    // Further blocks are read as the view reaches them, each sorting anew,
+    // which is why a sort of the whole list reads every ID at once.
+    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
     if (ids.isEmpty() && LeerAblehnen)
         return false;
     // A result that fits into the first page is counted by it.
-    const bool gezaehlt = !nachIndex || ids.size() < Seitengroesse;
+    const bool gezaehlt = !Seitenweise || ids.size() < Seitengroesse;
     QHash<int, QList<qint32>> bloecke;
     for (int b = 0; b == 0 || b * Blockgroesse < ids.size(); ++b)
         bloecke.insert(b, ids.mid(b * Blockgroesse, Blockgroesse));
@@ -48,7 +49,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_anzahl = gezaehlt ? int(ids.size()) : -1;
     m_zeilen = int(ids.size());
     m_ersteSeite = !gezaehlt;
-    m_alleGelesen = !nachIndex;
+    m_alleGelesen = !Seitenweise;
     m_bloecke = std::move(bloecke);
     m_seiten.clear();
     m_fehlerGemeldet = false;
@@ -133,12 +134,12 @@ int ListenModell::Anzahl()
 
 void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
 {
-    Lesen(Datenbank, Abfrage, Abfrage.Ordnung);
+    Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true);
 }
 
 bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
 {
-    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true);
+    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true, true);
 }
 
 void ListenModell::Erneuern()
@@ -146,7 +147,7 @@ void ListenModell::Erneuern()
     if (!m_db)
         return;
     const Listenabfrage abfrage = m_abfrage;
-    Lesen(m_db, abfrage, abfrage.Ordnung);
+    Lesen(m_db, abfrage, abfrage.Ordnung, true);
 }
 
 void ListenModell::Sortieren(int Spalte, bool Absteigend)
@@ -155,7 +156,7 @@ void ListenModell::Sortieren(int Spalte, bool Absteigend)
     if (!m_db || ordnung.isEmpty())
         return;
     const Listenabfrage abfrage = m_abfrage;
-    Lesen(m_db, abfrage, ordnung);
+    Lesen(m_db, abfrage, ordnung, ordnung == kIndexordnung);
 }
 
 void ListenModell::FehlerEinmalMelden(const std::exception& e) const

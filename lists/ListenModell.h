@@ -1,16 +1,17 @@
 #pragma once
 // The reservations of the list window's grid as a table model: grid column k
-// (1 to 31) is model column k - 1. A fill in arrival order reads the IDs of
-// the first page only; when the page is full, the model has that page's rows
-// until the result is counted: in short steps on a zero timer, started when
-// the grid has drawn (ZaehlenAnstossen; each step a read of its own). The rows
-// then grow once to the count, and Gezaehlt tells. A commit of another
+// (1 to 31) is model column k - 1. A fill (the record source's query in its
+// own order: "Alle", a range, a typed filter) reads the IDs of the first
+// page only; when the page is full, the model has that page's rows until the
+// result is counted: in short steps on a zero timer, started when the grid
+// has drawn (ZaehlenAnstossen; each step a read of its own). The rows then
+// grow once to the count, and Gezaehlt tells. A commit of another
 // workstation or a write of this connection between two steps starts the
 // count again; a new fill or sort drops it. Further IDs are read a block at
-// a time as the view reaches them. A fill in any other order (a sort, a
-// filter's column) reads every ID at once, since the engine sorts the whole
-// result for any read of it. The shown texts are read a page at a time, by
-// ID through the primary key. What the model holds in arrival order grows
+// a time as the view reaches them. A sort by a column reads every ID at
+// once, since the engine sorts the whole result for any read of it (a sort
+// into arrival order excepted). The shown texts are read a page at a time,
+// by ID through the primary key. What the model holds after a fill grows
 // with what was shown, not with the size of the result.
 #include "lists/Reservierungsliste.h"
 
@@ -78,11 +79,11 @@ signals:
     void AnzahlBekannt(int Anzahl);
 
 private:
-    // Reads the first page or every ID (throws, the model unchanged), then
-    // takes the new result; an empty one only unless LeerAblehnen (then
-    // false, the model unchanged).
+    // Reads the first page (Seitenweise) or every ID (throws, the model
+    // unchanged), then takes the new result; an empty one only unless
+    // LeerAblehnen (then false, the model unchanged).
     bool Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
-               bool LeerAblehnen = false);
+               bool Seitenweise, bool LeerAblehnen = false);
     // The block of IDs holding index Bis (0-based within the block).
     const QList<qint32>* Block(int block, int Bis) const;
     // One step of the count, on the timer.

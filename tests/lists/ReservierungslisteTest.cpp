@@ -218,10 +218,11 @@ TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
     // has no address row and is not listed.
     db().execute(QStringLiteral(
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                     "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis) "
+                     "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis, "
+                     "PreisProNacht, AnzahlÜbernachtungen) "
                      "SELECT 1 + i % 4, date('2000-01-01', '+' || (i * 7919 % 1500) || ' days'), "
                      "date('2000-01-03', '+' || (i * 7919 % 1500) || ' days'), "
-                     "CASE WHEN i % 97 = 0 THEN -1 ELSE ? + i % 40 END, 1, 'B' || i, i FROM n"),
+                     "CASE WHEN i % 97 = 0 THEN -1 ELSE ? + i % 40 END, 1, 'B' || i, i, i / 2.0, 2 FROM n"),
                  {n, erster});
     const Listenabfrage alle = Basisabfrage(0, heute());
     const QList<qint32> ganz = ListenIDsLesen(db(), alle);
@@ -267,6 +268,44 @@ TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
         EXPECT_EQ(m.ID(r), sortiert.at(r)) << r;
     EXPECT_EQ(m.ZeileVon(sortiert.at(B + 7)), B + 7);
     EXPECT_EQ(m.IDs(), sortiert);
+
+    // A filter typed into the last name's column opens the same way, in
+    // its column's order: the first page, the count once the grid is drawn,
+    // the blocks read further on agreeing with one read of the whole.
+    Filterangaben fa;
+    fa.Texte = QStringList(SichtbareSpalten, QString());
+    fa.Texte[7] = QStringLiteral("Block");
+    fa.Spalte = 8;
+    const QList<qint32> gefiltert = ListenIDsLesen(db(), FilterAbfrageBauen(fa, heute()));
+    ASSERT_EQ(gefiltert.size(), ganz.size());
+    ASSERT_NE(gefiltert, ganz);
+    auto g = laden();
+    ListenModell& gm = *g->adoLokal;
+    g->MSFlexSuchen->setZelle(1, 8);   // no current reservation
+    filterTippen(*g, 8, QStringLiteral("Block"));
+    EXPECT_EQ(gm.rowCount(), ListenModell::Seitengroesse);
+    EXPECT_FALSE(gm.Gezaehlt());
+    EXPECT_EQ(g->MSFlexSuchen->TextMatrix(0, 0), "");
+    g->MSFlexSuchen->grab();
+    while (!gm.Gezaehlt())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(g->MSFlexSuchen->TextMatrix(0, 0), QString::number(gefiltert.size()));
+    for (int r : {0, ListenModell::Seitengroesse - 1, ListenModell::Seitengroesse, B - 1, B, 2 * B, letzte})
+        EXPECT_EQ(g->MSFlexSuchen->TextMatrix(r + 2, SpalteID), QString::number(gefiltert.at(r))) << r;
+    EXPECT_EQ(gm.IDs(), gefiltert);
+
+    // The current reservation, on the first screen of "Alle" and far down
+    // in the filter's order, stays selected.
+    int vorn = 0;
+    while (gefiltert.indexOf(ganz.at(vorn)) < B)
+        ASSERT_LT(++vorn, ListenModell::Seitengroesse);
+    auto h = laden();
+    h->MSFlexSuchen->setZelle(vorn + 2, 8);
+    ASSERT_EQ(h->AktuelleBelegungID, ganz.at(vorn));
+    filterTippen(*h, 8, QStringLiteral("Block"));
+    EXPECT_EQ(h->MSFlexSuchen->Row(), gefiltert.indexOf(ganz.at(vorn)) + 2);
+    EXPECT_EQ(h->MSFlexSuchen->TextMatrix(h->MSFlexSuchen->Row(), SpalteID), QString::number(ganz.at(vorn)));
+    EXPECT_EQ(h->adoLokal->IDs(), gefiltert);
 }
 
 namespace {
@@ -339,6 +378,11 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
     QList<qint32> ids;
     for (int i = 0; i < 150; ++i)
         ids << reservierung(gaeste.at(i % 30), QDate(2025, 1, 1).addDays(i), QDate(2025, 1, 3).addDays(i));
+    // Another guest's, which the filter "Gast" in the last name leaves out.
+    constexpr int weber = 20;
+    const qint32 gastWeber = adresse(QStringLiteral("Weber"));
+    for (int i = 0; i < weber; ++i)
+        reservierung(gastWeber, QDate(2024, 6, 1).addDays(i), QDate(2024, 6, 3).addDays(i));
     const Listenabfrage alle = Basisabfrage(0, heute());
 
     auto weiterzaehlen = [](ListenModell& m) {
@@ -346,15 +390,23 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
             QCoreApplication::processEvents();
     };
     // A reservation of the first guest (counted in the first step) moved
-    // to the last guest, and another one deleted, after the first step.
+    // to the last guest, and another one deleted, after the first step;
+    // on "Alle" and on a typed filter.
+    for (const bool gefiltert : {false, true})
     for (const bool andererArbeitsplatz : {false, true}) {
         SCOPED_TRACE(andererArbeitsplatz ? "another workstation" : "this workstation");
+        SCOPED_TRACE(gefiltert ? "filter" : "Alle");
         auto f = laden();
         ListenModell& m = *f->adoLokal;
         m.setZaehlschritt(40);
+        if (gefiltert) {
+            f->MSFlexSuchen->setZelle(1, 8);
+            filterTippen(*f, 8, QStringLiteral("Gast"));
+        }
         QList<int> gemeldet;
         QObject::connect(&m, &ListenModell::AnzahlBekannt, [&](int n) { gemeldet << n; });
         ASSERT_EQ(m.rowCount(), ListenModell::Seitengroesse);
+        ASSERT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "");
         f->MSFlexSuchen->grab();
         QCoreApplication::processEvents();
         ASSERT_FALSE(m.Gezaehlt());
@@ -366,10 +418,11 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
         ids << verschoben;
         weiterzaehlen(m);
         ASSERT_TRUE(m.Gezaehlt());
-        EXPECT_EQ(m.rowCount(), ListenAnzahl(db(), alle));
-        EXPECT_EQ(gemeldet, QList<int>({int(ids.size())}));
-        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
-        EXPECT_EQ(f->MSFlexSuchen->Rows(), ids.size() + 2);
+        const int erwartet = int(ids.size()) + (gefiltert ? 0 : weber);
+        EXPECT_EQ(m.rowCount(), ListenAnzahl(db(), m.Abfrage()));
+        EXPECT_EQ(gemeldet, QList<int>({erwartet}));
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(erwartet));
+        EXPECT_EQ(f->MSFlexSuchen->Rows(), erwartet + 2);
     }
 
     // A sort while counting: its own count at once, the old count dropped.
@@ -383,20 +436,33 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
         f->MSFlexSuchen->setZelle(2, 8);
         f->mnuZBISA_Click();
         EXPECT_TRUE(m.Gezaehlt());
-        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size() + weber));
         EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), alle, SortierOrdnung(8, true)));
         // A filter typed meanwhile: only its rows, counted by their first page.
         f->Datensuchen(QString(), 0, 0);
         f->MSFlexSuchen->grab();
         QCoreApplication::processEvents();
         ASSERT_FALSE(m.Gezaehlt());
-        filterTippen(*f, 8, QStringLiteral("Gast7"));
+        filterTippen(*f, 8, QStringLiteral("Gast9"));
         EXPECT_TRUE(m.Gezaehlt());
         EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "5");
         weiterzaehlen(m);
         EXPECT_EQ(m.rowCount(), 5);
+        // A sort of a filtered list while counting: its own count at once.
+        f->FilterEntfernen(false);
+        f->MSFlexSuchen->setZelle(1, 8);
+        filterTippen(*f, 8, QStringLiteral("Gast"));
+        f->MSFlexSuchen->grab();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(m.Gezaehlt());
+        f->MSFlexSuchen->setZelle(2, 8);
+        f->mnuZBISA_Click();
+        EXPECT_TRUE(m.Gezaehlt());
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
         // Closed while counting: nothing runs after it.
-        f->Datensuchen(QString(), 0, 0);
+        f->FilterEntfernen(false);
+        f->MSFlexSuchen->setZelle(1, 8);
+        filterTippen(*f, 8, QStringLiteral("Gast"));
         f->MSFlexSuchen->grab();
         QCoreApplication::processEvents();
         ASSERT_FALSE(m.Gezaehlt());
@@ -405,12 +471,18 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
         QCoreApplication::processEvents();
     // A count asked for at once (the export, a far selection) is exact too.
     auto f = laden();
+    EXPECT_EQ(f->adoLokal->Anzahl(), ids.size() + weber);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size() + weber));
+    f->MSFlexSuchen->setZelle(1, 8);
+    filterTippen(*f, 8, QStringLiteral("Gast"));
+    ASSERT_FALSE(f->adoLokal->Gezaehlt());
     EXPECT_EQ(f->adoLokal->Anzahl(), ids.size());
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
+    EXPECT_EQ(f->adoLokal->IDs(), ListenIDsLesen(db(), f->adoLokal->Abfrage()));
 }
 
-// A fill that may find nothing tells so from its own first read, in the
-// arrival order (first page only) and in a column's order (every ID), and
+// A fill that may find nothing tells so from its own first read (its first
+// page), in the arrival order and in a column's order, and
 // then leaves the list untouched; a reservation the joins drop is no find.
 TEST_F(Reservierungsliste, FuellenWennGefundenLaesstDieListeBeiLeeremErgebnis)
 {
