@@ -106,6 +106,17 @@ QList<Figure> reservationListFigures(const QString& dir)
             std::fprintf(stderr, "reservation list, %d years: filter \"Mü\": every ID, median %.3f ms\n", setYears(),
                          ms[10]);
         }
+        zeit("filter \"Mü\": first page of IDs", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse); });
+        zeit("filter \"Mü\": first page of IDs again", [&] { ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse); });
+        {
+            Listenabfrage ganz = mue;
+            ganz.Teile.clear();
+            zeit("filter \"Mü\": first page of IDs, one read", [&] { ListenIDsLesen(*db, ganz, QString(), 0, ListenModell::Seitengroesse); });
+        }
+        zeit("filter \"Mü\": count", [&] { ListenAnzahl(*db, mue); });
+        for (const Listenabfrage& teil : mue.Teile)
+            db->forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + ListenIDsAnweisung(*db, teil) + QStringLiteral(" LIMIT 100"), teil.Werte,
+                           [](const Row& r) { std::fprintf(stderr, "  filter part plan: %s\n", qPrintable(r.text(3))); });
         zeit("filter \"Mü\": first page of rows", [&] {
             ListenZeilenLesen(*db, ListenIDsLesen(*db, mue, QString(), 0, ListenModell::Seitengroesse));
         });

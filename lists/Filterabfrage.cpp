@@ -2,6 +2,7 @@
 
 #include "common/DatumPruefen.h"
 
+#include <QHash>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -52,17 +53,8 @@ bool beginntMitBuchstabe(const QString& Text)
 
 class Bauer {
 public:
-    void und(const QString& teil) { m_teile << teil; }
-    void und(const QString& teil, const QVariant& wert)
-    {
-        m_teile << teil;
-        m_werte << wert;
-    }
-    void und(const QString& teil, const QVariant& a, const QVariant& b)
-    {
-        m_teile << teil;
-        m_werte << a << b;
-    }
+    void und(const QString& teil, const db::Params& werte = {}) { m_teile.push_back({teil, werte}); }
+    void und(const QString& teil, const QVariant& wert) { und(teil, db::Params{wert}); }
     // A typed text: values beginning with it; an empty text keeps only
     // the rows whose value exists (or every row when Null is admitted too).
     // An indexed field (bereich) also gets the stretch of its index that
@@ -81,7 +73,8 @@ public:
         }
         QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
         db::Params werte;
-        if (const auto b = bereich ? Anfangsbereich(text) : std::nullopt) {
+        const auto b = bereich ? Anfangsbereich(text) : std::nullopt;
+        if (b) {
             like = QStringLiteral("(%1 >= ?%2 AND %3)")
                        .arg(feld, b->second.isEmpty() ? QString() : QStringLiteral(" AND %1 < ?").arg(feld), like);
             werte << b->first;
@@ -89,8 +82,9 @@ public:
                 werte << b->second;
         }
         werte << Praefixmuster(text);
-        m_teile << (nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like);
-        m_werte << werte;
+        if (nullZulassen && b)
+            m_geteilt.insert(feld, Geteilt{int(m_teile.size()), like, werte});
+        und(nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like, werte);
     }
     void jaNein(const QString& text, const QString& nein, const QString& ja)
     {
@@ -113,23 +107,60 @@ public:
         }
         QString pruefen = geprueft;
         if (DatumPruefen(pruefen)) {
-            und(QStringLiteral("%1 %2 ?").arg(tag, op), db::toDbText(DatumLesen(pruefen)));
+            und(QStringLiteral("%1 %2 ?").arg(tag, op), QVariant(db::toDbText(DatumLesen(pruefen))));
             return;
         }
-        und(QStringLiteral("(strftime('%d.%m.%Y', %1) LIKE ? ESCAPE '\\')").arg(feld), Praefixmuster(geprueft));
+        und(QStringLiteral("(strftime('%d.%m.%Y', %1) LIKE ? ESCAPE '\\')").arg(feld), QVariant(Praefixmuster(geprueft)));
     }
-    Listenabfrage fertig(const QString& ordnung) const
+    // The query; for a field whose index stretch was written (feld not
+    // empty) and whose text is the order (ordnung: TextSortierOrdnung) also
+    // its two parts: the rows whose value is Null, first in that order, and
+    // the others in the field's own order, which its index serves, so that
+    // the first page of the list is read from the first index entries.
+    Listenabfrage fertig(const QString& ordnung, const QString& feld = QString()) const
+    {
+        Listenabfrage a = bauen(m_teile, ordnung);
+        const auto g = m_geteilt.constFind(feld);
+        if (feld.isEmpty() || g == m_geteilt.cend())
+            return a;
+        const QString eigene = QStringLiteral("%1 COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(feld);
+        std::vector<Term> teile = m_teile;
+        teile[size_t(g->index)] = {feld + QStringLiteral(" IS NULL"), {}};
+        a.Teile.push_back(bauen(teile, eigene));
+        teile[size_t(g->index)] = {g->bereich, g->werte};
+        a.Teile.push_back(bauen(teile, eigene));
+        return a;
+    }
+
+private:
+    struct Term {
+        QString text;
+        db::Params werte;
+    };
+    // A Null-admitting term with its index stretch: where it stands, and
+    // its form without Null.
+    struct Geteilt {
+        int index = 0;
+        QString bereich;
+        db::Params werte;
+    };
+
+    static Listenabfrage bauen(const std::vector<Term>& terme, const QString& ordnung)
     {
         Listenabfrage a;
-        a.Bedingung = m_teile.join(QStringLiteral(" AND "));
-        a.Werte = m_werte;
+        QStringList texte;
+        for (const Term& t : terme) {
+            texte << t.text;
+            a.Werte += t.werte;
+        }
+        a.Bedingung = texte.join(QStringLiteral(" AND "));
         a.Ordnung = ordnung;
         // The terms empty texts of columns 6, 28 and 1 add, each a whole
         // part without bound values, taken out for reads that test the
         // room and display rows by their keys.
         Listenabfrage_OhneVerbund ohne;
         QStringList rest;
-        for (const QString& teil : m_teile) {
+        for (const QString& teil : std::as_const(texte)) {
             if (teil == QLatin1String("tbZimmernummern.NeueNummer IS NOT NULL"))
                 ohne.NeueNummer = true;
             else if (teil == QLatin1String("TblHilfeDarstellung.Beschreibung IS NOT NULL"))
@@ -144,9 +175,8 @@ public:
         return a;
     }
 
-private:
-    QStringList m_teile;
-    db::Params m_werte;
+    std::vector<Term> m_teile;
+    QHash<QString, Geteilt> m_geteilt;
 };
 
 } // namespace
@@ -210,8 +240,14 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(QStringLiteral("TblHilfeDarstellung.Beschreibung"), t(28), false);
 
     QString ordnung = SortierOrdnung(Angaben.Spalte, false);
-    if (beginntMitBuchstabe(t(Angaben.Spalte)) && std::find(std::begin(praefixSpalten), std::end(praefixSpalten), Angaben.Spalte) != std::end(praefixSpalten))
+    // The field of a column sorted by its text, read in two parts when it
+    // has an index stretch (fertig).
+    QString textfeld;
+    if (beginntMitBuchstabe(t(Angaben.Spalte)) && std::find(std::begin(praefixSpalten), std::end(praefixSpalten), Angaben.Spalte) != std::end(praefixSpalten)) {
         ordnung = TextSortierOrdnung(Angaben.Spalte);
+        if (Angaben.Spalte >= 7 && Angaben.Spalte <= 17)
+            textfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
+    }
     if (ordnung.isEmpty())
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
@@ -220,6 +256,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     if (w == QLatin1String("AlleMitChecked")) {
         b.und(QStringLiteral("tblBelegung.Checked <> 0 AND tblBelegung.Gelöscht = 0"));
         ordnung = nachZimmer;
+        textfeld.clear();
     } else if (w == QLatin1String("Anreise") || w == QLatin1String("Abreise")) {
         const bool an = w == QLatin1String("Anreise");
         // A day the caller did not check matches nothing.
@@ -229,17 +266,20 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                   .arg(an ? QStringLiteral("Von") : QStringLiteral("Bis")),
               d.isValid() ? QVariant(db::toDbText(d)) : QVariant(QString()));
         ordnung = an ? nachName : nachZimmer;
+        textfeld.clear();
     } else if (w == QLatin1String("Kundennummer")) {
         b.und(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'"), Kundennummermuster(Angaben.Datum));
         ordnung = nachName;
+        textfeld.clear();
     } else if (w == QLatin1String("Offene")) {
         b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
               db::toDbText(Heute));
         ordnung = nachName;
+        textfeld.clear();
     }
     if (const auto grenze = AnzeigeGrenze(Angaben.Anzeige, Heute))
         b.und(QStringLiteral("tblBelegung.Bis >= ?"), *grenze);
-    return b.fertig(ordnung);
+    return b.fertig(ordnung, textfeld);
 }
 
 bool ListeLeer(db::Database& Datenbank, const Listenabfrage& Abfrage)

@@ -329,6 +329,25 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
                              int Anzahl)
 {
+    if (!Abfrage.Teile.empty() && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
+        QList<qint32> ids;
+        int von = std::max(Von, 0);
+        for (size_t i = 0; i < Abfrage.Teile.size(); ++i) {
+            const int rest = Anzahl < 0 ? -1 : Anzahl - int(ids.size());
+            if (rest == 0)
+                break;
+            const Listenabfrage& teil = Abfrage.Teile[i];
+            const QList<qint32> gelesen = ListenIDsLesen(Datenbank, teil, QString(), von, rest);
+            // Nothing from a part that starts before row Von: every row of
+            // it lies before, and the next part starts that much earlier.
+            if (gelesen.isEmpty() && von > 0 && i + 1 < Abfrage.Teile.size())
+                von = std::max(0, von - ListenAnzahl(Datenbank, teil));
+            else
+                von = 0;
+            ids += gelesen;
+        }
+        return ids;
+    }
     QString sql = ListenIDsAnweisung(Datenbank, Abfrage, Ordnung);
     db::Params werte = Abfrage.Werte;
     if (Anzahl >= 0 || Von > 0) {

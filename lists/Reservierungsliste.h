@@ -68,6 +68,11 @@ struct Listenabfrage {
     QString Ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
     // Unset: the condition itself (which may name those rows' fields).
     std::optional<Listenabfrage_OhneVerbund> OhneVerbund;
+    // The same result in its own order read as parts one after another
+    // (each with its own condition and order), which the engine serves
+    // better than the whole; empty: read whole. Counts, searches and reads
+    // in another order use the whole query.
+    std::vector<Listenabfrage> Teile;
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.
@@ -98,7 +103,8 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
 std::vector<qint64> ListenStand(db::Database& Datenbank);
 // The IDs of the result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order): from row Von (0-based)
-// on, at most Anzahl of them (every one with a negative Anzahl).
+// on, at most Anzahl of them (every one with a negative Anzahl). In the
+// query's own order a query with parts reads them one after another.
 // The statement (with the query's bound values) that reads them all.
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung = QString());
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,

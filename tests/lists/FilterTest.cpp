@@ -319,6 +319,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     zwei(adresse(QStringLiteral("Mahler")), 5);
     zwei(adresse(QStringLiteral("Moser")), 9);   // no such room
     zwei(-5, 1);                                 // no such guest
+    // Towns and countries for some guests, Null for the others.
+    db().execute(QStringLiteral("UPDATE Address SET City = 'München', Country = 'dänemark' WHERE ID % 3 = 0"));
+    db().execute(QStringLiteral("UPDATE Address SET City = 'Mainz', Country = 'Deutschland' WHERE ID % 3 = 1"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = 1 WHERE ID % 3 = 0"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID % 5 = 0"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = NULL WHERE ID % 7 = 0"));
@@ -330,7 +333,17 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     };
     const Fall faelle[] = {{8, "Mü", 8}, {8, "m", 8}, {8, "s", 8}, {8, "ö", 8}, {8, "", 8}, {8, "%", 8},
                            {8, "1", 8},  {8, "_", 8}, {8, "Mü", 7}, {7, "a", 7}, {7, "a", 8}, {6, "10", 6},
-                           {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}};
+                           {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
+                           {13, "D", 13}};
+    // A letter typed into an indexed address column sorted by it: read in
+    // parts, which the comparison below covers.
+    for (int spalte : {7, 8, 12, 13}) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[spalte - 1] = QStringLiteral("M");
+        a.Spalte = spalte;
+        EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte;
+    }
     const auto pruefen = [&](const char* stand) {
         for (const Fall& f : faelle) {
             Filterangaben a;
@@ -349,6 +362,19 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                     .arg(QString::fromUtf8(f.Text))
                                     .arg(f.Sortiert);
             EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << qPrintable(was);
+            // Read a page at a time: also across the border between the
+            // rows with a Null name and the others where it is read in parts.
+            QList<int> ab{0, 1, 2, int(erwartet.size()) - 1, int(erwartet.size()) + 3};
+            if (!q.Teile.empty()) {
+                const int nullen = int(ListenIDsLesen(db(), q.Teile.front()).size());
+                ab << nullen - 1 << nullen << nullen + 1;
+            }
+            for (int von : ab)
+                for (int anzahl : {1, 3, 100})
+                    if (von >= 0) {
+                        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), von, anzahl), erwartet.mid(von, anzahl))
+                            << qPrintable(was) << " from " << von << ", " << anzahl;
+                    }
             EXPECT_EQ(ListenAnzahl(db(), q), erwartet.size()) << qPrintable(was);
             if (!erwartet.isEmpty()) {
                 EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.last()), erwartet.indexOf(erwartet.last()))
