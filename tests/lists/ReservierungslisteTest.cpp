@@ -392,8 +392,9 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
     // A reservation of the first guest (counted in the first step) moved
     // to the last guest, and another one deleted, after the first step;
     // on "Alle" and on a typed filter.
-    for (const bool gefiltert : {false, true})
-    for (const bool andererArbeitsplatz : {false, true}) {
+    for (int fall = 0; fall < 4; ++fall) {
+        const bool gefiltert = fall >= 2;
+        const bool andererArbeitsplatz = fall % 2 == 1;
         SCOPED_TRACE(andererArbeitsplatz ? "another workstation" : "this workstation");
         SCOPED_TRACE(gefiltert ? "filter" : "Alle");
         auto f = laden();
