@@ -372,8 +372,13 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             for (int von : ab)
                 for (int anzahl : {1, 3, 100})
                     if (von >= 0) {
-                        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), von, anzahl), erwartet.mid(von, anzahl))
-                            << qPrintable(was) << " from " << von << ", " << anzahl;
+                        // Sizes first: two empty lists may hold no data at all.
+                        const QList<qint32> seite = ListenIDsLesen(db(), q, QString(), von, anzahl);
+                        const QList<qint32> soll = erwartet.mid(von, anzahl);
+                        EXPECT_EQ(seite.size(), soll.size()) << qPrintable(was) << " from " << von << ", " << anzahl;
+                        if (!soll.isEmpty()) {
+                            EXPECT_EQ(seite, soll) << qPrintable(was) << " from " << von << ", " << anzahl;
+                        }
                     }
             EXPECT_EQ(ListenAnzahl(db(), q), erwartet.size()) << qPrintable(was);
             if (!erwartet.isEmpty()) {
