@@ -359,8 +359,7 @@ constexpr int KurzeAufenthalteBis = 31;
 // A stay without a guest is not drawn; one whose guest's address is gone
 // (only an outside program deletes an address a stay still names) is drawn,
 // as the overlap test counts it. The last column is the arrival as the sort
-// key: an expression, so that the engine sorts the few rows it found
-// instead of walking the whole index on Von in its order.
+// key: its text, compared as the engine compares texts (ReihenfolgeHerstellen).
 const QString Spalten = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
@@ -377,6 +376,29 @@ const QString MitGast = QStringLiteral("tblBelegung.GastID IS NOT NULL AND ");
 const QString MitGastAnderswo = QStringLiteral("+tblBelegung.GastID IS NOT NULL AND ");
 
 } // namespace
+
+// The order of the whole window's read: by the arrival's text as the engine
+// compares texts (the bytes of their UTF-8, that is by code point; UTF-16
+// units from the surrogates up are moved into that order), then by key.
+void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste)
+{
+    const auto punkt = [](char16_t c) { return c < 0xD800 ? int(c) : c < 0xE000 ? int(c) + 0x2000 : int(c) - 0x800; };
+    const auto vor = [&](const PlanReservierung& a, const PlanReservierung& b) {
+        const qsizetype n = std::min(a.Ankunft.size(), b.Ankunft.size());
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.Ankunft.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.Ankunft.constData());
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return punkt(x[i]) < punkt(y[i]);
+        if (a.Ankunft.size() != b.Ankunft.size())
+            return a.Ankunft.size() < b.Ankunft.size();
+        return a.ID < b.ID;
+    };
+    // The rows come mostly in arrival order (the plan's index): the moves
+    // of a sort are few.
+    if (!std::is_sorted(liste.begin(), liste.end(), vor))
+        std::sort(liste.begin(), liste.end(), vor);
+}
 
 quint64 Plan::Datenstand()
 {
@@ -471,8 +493,10 @@ QString Plan::ReservierungsAbfrage()
             + Spalten + MitGastAnderswo
             + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
-                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
-                             "ORDER BY 12, 1");
+                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0)");
+        // No ORDER BY: the engine's sort of the rows costs as much as
+        // finding them; the reader puts them in the order of the arrival's
+        // text and the key (ReihenfolgeHerstellen).
         return abfrage;
     }
     // Without the length column: a reservation that departs on or after ?2
@@ -537,6 +561,7 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
                           l.arten.insert(a.integer(0), a.boolean(1));
                   });
     l.abfrage = ReservierungsAbfrage();
+    l.ordnen = MitAufenthaltstagen();
     l.parameter = ReservierungsParameter(Anfang, inttage);
     return l;
 }
@@ -590,6 +615,8 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
         r.Ankunft = z.text(11);
         liste.push_back(std::move(r));
     });
+    if (lesart.ordnen)
+        ReihenfolgeHerstellen(liste);
     if (!ids)
         m_zuletztGelesen = liste.size();
     return liste;
@@ -785,9 +812,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             return QRegion();
         }
         // In the order of the whole window's read.
-        std::sort(liste.begin(), liste.end(), [](const PlanReservierung& a, const PlanReservierung& b) {
-            return a.Ankunft != b.Ankunft ? a.Ankunft < b.Ankunft : a.ID < b.ID;
-        });
+        ReihenfolgeHerstellen(liste);
 
         QRegion neu;
         for (int zeile : std::as_const(zeilen)) {

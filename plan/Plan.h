@@ -130,6 +130,7 @@ private:
         QHash<qint64, std::optional<qint64>> zimmer;
         QHash<qint64, bool> arten;
         QString abfrage;
+        bool ordnen = false;  // the query leaves the order to the reader
         db::Params parameter;
     };
     Lesart LesartVorbereiten(const QDate& Anfang, int inttage);
@@ -174,6 +175,11 @@ private:
     std::optional<quint64> m_aufenthaltstageStand;
     const db::Database* m_aufenthaltstageDB = nullptr;
 };
+
+// Puts reservations in the order the window's read hands them to the
+// marking (the one drawn last shows in a cell): by the arrival's text as
+// the engine orders texts, then by key.
+void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste);
 
 // An error that ends the drawing of one reservation.
 struct PlanFehler {
