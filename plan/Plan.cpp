@@ -402,10 +402,15 @@ void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste)
 
 quint64 Plan::Datenstand()
 {
+    return Datenstand(Dateistaende());
+}
+
+quint64 Plan::Datenstand(const std::vector<qint64>& dateien)
+{
     // Changes made on this connection, and commits of other connections
     // (other workstations) to each attached file.
     quint64 stand = quint64(Prog().DBBelegung->scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
-    for (const qint64 version : Dateistaende())
+    for (const qint64 version : dateien)
         stand = stand * 1000003u + quint64(version);
     return stand;
 }
@@ -527,15 +532,24 @@ int Plan::ZeilenImBild() const
 
 db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
 {
+    return ReservierungsParameter(Anfang, inttage, MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0);
+}
+
+int Plan::KurzeAufenthalteGrenze()
+{
+    // The longest of the short stays, through the index on the length.
+    const QVariant kurz = Prog().DBBelegung->scalar(
+        QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
+                       "ORDER BY Aufenthaltstage DESC LIMIT 1"),
+        {KurzeAufenthalteBis});
+    return kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
+}
+
+db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage, int grenze)
+{
     const QDate ende = Anfang.addDays(inttage);
     const QDate start = Anfang.addDays(-5);
     if (MitAufenthaltstagen()) {
-        // The longest of the short stays, through the index on the length.
-        const QVariant kurz = Prog().DBBelegung->scalar(
-            QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
-                           "ORDER BY Aufenthaltstage DESC LIMIT 1"),
-            {KurzeAufenthalteBis});
-        const int grenze = kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
         // The rooms the marking draws: the rows in view and the one below
         // them, from the first room shown.
         m_zeilenGelesen = ZeilenImBild();
@@ -544,25 +558,51 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
-Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
+Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::optional<quint64> stand)
 {
-    Lesart l;
     db::Database& db = *Prog().DBBelegung;
-    // Room default guest counts and the offer kind, by number; a
-    // reservation whose room or kind has no row is not drawn.
-    db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
-                  [&](const db::Row& z) {
-                      if (!z.isNull(0))
-                          l.zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
-                  });
-    db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
-                  [&](const db::Row& a) {
-                      if (!a.isNull(0))
-                          l.arten.insert(a.integer(0), a.boolean(1));
-                  });
+    // What the data gives the read besides the window is read again only
+    // when the data may have changed since (a write on this connection, a
+    // commit of another one, another connection).
+    const bool bekannt = stand && m_lesartVorlage && m_lesartVorlage->stand == *stand
+        && m_lesartVorlage->verbindung == &db;
+    if (!bekannt) {
+        Lesartvorlage v;
+        v.verbindung = &db;
+        // Room default guest counts and the offer kind, by number; a
+        // reservation whose room or kind has no row is not drawn.
+        db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
+                      [&](const db::Row& z) {
+                          if (!z.isNull(0))
+                              v.zimmer.insert(z.integer(0),
+                                              z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
+                      });
+        db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
+                      [&](const db::Row& a) {
+                          if (!a.isNull(0))
+                              v.arten.insert(a.integer(0), a.boolean(1));
+                      });
+        v.grenze = MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0;
+        m_lesartVorlage.reset();
+        if (stand) {
+            v.stand = *stand;
+            m_lesartVorlage = std::move(v);
+        } else {
+            Lesart l;
+            l.zimmer = std::move(v.zimmer);
+            l.arten = std::move(v.arten);
+            l.abfrage = ReservierungsAbfrage();
+            l.ordnen = MitAufenthaltstagen();
+            l.parameter = ReservierungsParameter(Anfang, inttage, v.grenze);
+            return l;
+        }
+    }
+    Lesart l;
+    l.zimmer = m_lesartVorlage->zimmer;
+    l.arten = m_lesartVorlage->arten;
     l.abfrage = ReservierungsAbfrage();
     l.ordnen = MitAufenthaltstagen();
-    l.parameter = ReservierungsParameter(Anfang, inttage);
+    l.parameter = ReservierungsParameter(Anfang, inttage, m_lesartVorlage->grenze);
     return l;
 }
 
@@ -650,17 +690,21 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         return;
     }
     // The whole window is read before a cell changes: a failed read leaves
-    // the previous drawing.
+    // the previous drawing. The files' data versions are taken before the
+    // read: a commit of another workstation after them, even one the read
+    // saw, makes the next bringing up to date read the whole window.
     std::vector<PlanReservierung> liste;
+    std::vector<qint64> dateien;
     try {
-        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage), nullptr);
+        dateien = Dateistaende();
+        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage, Datenstand(dateien)), nullptr);
     } catch (const db::DbError&) {
         return;  // the cells keep the previous drawing
     }
 
     subMarkierenWochenenden();
     Markieren(liste, nullptr);
-    LesestandMerken();
+    LesestandMerken(std::move(dateien));
     m_raster.Neuzeichnen();
 }
 
@@ -668,8 +712,7 @@ std::vector<qint64> Plan::Dateistaende()
 {
     db::Database& db = *Prog().DBBelegung;
     QStringList namen;
-    for (db::Recordset rs = db.openRecordset(QStringLiteral("PRAGMA database_list")); !rs.eof(); rs.moveNext())
-        namen << rs.field(1).toString();
+    db.forEachRow(QStringLiteral("PRAGMA database_list"), {}, [&](const db::Row& z) { namen << z.text(1); });
     std::vector<qint64> staende;
     for (const QString& name : std::as_const(namen)) {
         if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
@@ -782,7 +825,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
         for (qint64 id : ids)
             schluessel.insert(qint32(id));
         zeilenSchluessel(zeilen);
-        const Lesart lesart = LesartVorbereiten(s.anfang, tage);
+        const Lesart lesart = LesartVorbereiten(s.anfang, tage, std::nullopt);
         std::vector<PlanReservierung> liste;
         QSet<qint32> gelesen;
         for (int runde = 0; runde < 2; ++runde) {

@@ -117,7 +117,13 @@ public:
     int LaengsterAufenthalt();
 
 private:
+    // The data state: changes on this connection and the files' data
+    // versions (Dateistaende).
     quint64 Datenstand();
+    quint64 Datenstand(const std::vector<qint64>& dateien);
+    // The longest stay up to the bound the query reads by arrival.
+    int KurzeAufenthalteGrenze();
+    db::Params ReservierungsParameter(const QDate& Anfang, int inttage, int grenze);
     bool MitAufenthaltstagen();
     // The data versions of the connection's files (other connections'
     // commits change them).
@@ -133,7 +139,17 @@ private:
         bool ordnen = false;  // the query leaves the order to the reader
         db::Params parameter;
     };
-    Lesart LesartVorbereiten(const QDate& Anfang, int inttage);
+    // stand: the data state now (Datenstand), when known: what the data
+    // gives besides the window is kept for the next read in that state.
+    Lesart LesartVorbereiten(const QDate& Anfang, int inttage, std::optional<quint64> stand);
+    struct Lesartvorlage {
+        const db::Database* verbindung = nullptr;
+        quint64 stand = 0;
+        QHash<qint64, std::optional<qint64>> zimmer;
+        QHash<qint64, bool> arten;
+        int grenze = 0;
+    };
+    std::optional<Lesartvorlage> m_lesartVorlage;
     // Reads the window's reservations with the query's conditions;
     // with ids, only those reservations.
     std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids);

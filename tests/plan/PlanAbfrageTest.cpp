@@ -227,3 +227,42 @@ TEST_F(PlanAbfrage, ReihenfolgeWieDieDatenbankTexteOrdnet)
         gelesen.push_back(r.ID);
     EXPECT_EQ(gelesen, erwartet);
 }
+
+// What a redraw keeps for the next ones (the rooms' guest counts, the offer
+// kind, the longest of the short stays) counts only while nothing was
+// written: after a write here or another workstation's commit the redraw
+// shows the new state.
+TEST_F(PlanAbfrage, GemerktesGiltNurBisZumNaechstenSchreiben)
+{
+    Eintragen(*db, {1, 1, Maerz(5), Maerz(8), 1, false, false, 1});  // one guest in a room for two
+    Eintragen(*db, {2, 2, Maerz(5), Maerz(8), 4});                    // an offer
+    Neuzeichnen();
+    ASSERT_EQ(Z(1, 3).FillColor, Teilbelegt);
+    ASSERT_TRUE(E(2, 2).Angebot);
+    ASSERT_EQ(E(3, 0).ID, 0);
+
+    db::DatabasePtr haupt = db::Workspace::instance().openDatabase(satz.pfade.main, Datenbanksatz::Kennwort);
+    db::DatabasePtr zentral = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
+    for (const bool hier : {true, false}) {
+        SCOPED_TRACE(hier ? "hier geschrieben" : "von einer anderen Arbeitsstation");
+        db::Database& zimmer = hier ? *db : *haupt;
+        db::Database& belegung = hier ? *db : *zentral;
+        Neuzeichnen();  // the state before the write kept
+        zimmer.execute(QStringLiteral("UPDATE tbZimmernummern SET AnzahlGästeDefault = 1 WHERE Zimmernummer = 1"));
+        zimmer.execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = 'Tresen2' WHERE BelegungsID = 4"));
+        // 20 days, longer than any short stay so far, reaching into the window.
+        Eintragen(belegung, {3, 3, Maerz(4).addDays(-19), Maerz(5), 1});
+        Neuzeichnen();
+        EXPECT_EQ(Z(1, 3).FillColor, Art1);
+        EXPECT_FALSE(E(2, 2).Angebot);
+        EXPECT_EQ(E(3, 0).ID, 3);
+
+        zimmer.execute(QStringLiteral("UPDATE tbZimmernummern SET AnzahlGästeDefault = 2 WHERE Zimmernummer = 1"));
+        zimmer.execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = 'Angebot' WHERE BelegungsID = 4"));
+        belegung.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = 3"));
+        Neuzeichnen();
+        EXPECT_EQ(Z(1, 3).FillColor, Teilbelegt);
+        EXPECT_TRUE(E(2, 2).Angebot);
+        EXPECT_EQ(E(3, 0).ID, 0);
+    }
+}
