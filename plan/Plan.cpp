@@ -358,14 +358,35 @@ constexpr int KurzeAufenthalteBis = 31;
 // reads the one guest's name when the pointer rests on the stay (PlanMaus).
 // A stay without a guest is not drawn; one whose guest's address is gone
 // (only an outside program deletes an address a stay still names) is drawn,
-// as the overlap test counts it. The last column is the arrival as the sort
-// key: its text, compared as the engine compares texts (ReihenfolgeHerstellen).
-const QString Spalten = QStringLiteral(
+// as the overlap test counts it. Column 11 is the arrival as the sort key:
+// its text, compared as the engine compares texts (ReihenfolgeHerstellen).
+// With the length column, column 12 tells the next read what it may take
+// over (Plan::VorratNutzen): 1 the departure is stored as text, 2 the stay
+// was found as a short one (the first part of the query).
+const QString SpaltenListe = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
-    "tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung WHERE ");
+    "tblBelegung.Von || '' AS Ankunft");
+const QString Tabelle = QStringLiteral(" FROM tblBelegung WHERE ");
+const QString Spalten = SpaltenListe + Tabelle;
+const QString SpaltenMitArt = SpaltenListe
+    + QStringLiteral(", (typeof(tblBelegung.Bis) = 'text') + 2 * (IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4) "
+                     "AS Art")
+    + Tabelle;
+
+// A date stored as text the way the engine's comparison with a bound date
+// ("YYYY-MM-DD") orders it as the date: the date's ten characters, alone
+// or followed by a time of day.
+bool IsoDatum(QStringView t)
+{
+    if (t.size() < 10 || (t.size() > 10 && t[10] != u' ' && t[10] != u'T'))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (i == 4 || i == 7 ? t[i] != u'-' : (t[i] < u'0' || t[i] > u'9'))
+            return false;
+    return true;
+}
 
 // The condition on the guest as the plan's index (tblBelegung.Plan: every
 // column read here, in arrival order, for the stays with a guest) is
@@ -490,12 +511,12 @@ QString Plan::ReservierungsAbfrage()
         // none, however long the longest is.
         // Only the rooms of the rows shown (?5 .. ?6) and the reservations
         // of the waiting row are read: the marking draws no others.
-        static const QString abfrage = Spalten + MitGast
+        static const QString abfrage = SpaltenMitArt + MitGast
             + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                              "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
                              "UNION ALL ")
-            + Spalten + MitGastAnderswo
+            + SpaltenMitArt + MitGastAnderswo
             + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0)");
@@ -606,7 +627,8 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::opti
     return l;
 }
 
-std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids)
+std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids,
+                                                       const QDate& nach)
 {
     std::vector<PlanReservierung> liste;
     // About as many as the last read of the window: the list grows without
@@ -629,7 +651,14 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
             platz << QStringLiteral("?%1").arg(erster + i);
             parameter << ids->at(i);
         }
-        abfrage.replace(Spalten, Spalten + QStringLiteral("tblBelegung.ID IN (%1) AND ").arg(platz.join(u',')));
+        abfrage.replace(Tabelle, Tabelle + QStringLiteral("tblBelegung.ID IN (%1) AND ").arg(platz.join(u',')));
+    } else if (nach.isValid()) {
+        // Only the stays that arrive after nach: the short ones from the
+        // plan's index for that part alone, the long ones as before.
+        const int n = int(parameter.size()) + 1;
+        parameter << nach;
+        abfrage.replace(MitGastAnderswo, QStringLiteral("+tblBelegung.Von > ?%1 AND ").arg(n) + MitGastAnderswo);
+        abfrage.replace(Tabelle + MitGast, Tabelle + QStringLiteral("tblBelegung.Von > ?%1 AND ").arg(n) + MitGast);
     }
     db.forEachRow(abfrage, parameter, [&](const db::Row& z) {
         if (z.isNull(1) || z.isNull(7))
@@ -653,12 +682,58 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
         r.Angebot = *art;
         r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
         r.Ankunft = z.text(11);
+        if (lesart.ordnen) {
+            const qint64 art = z.integer(12);
+            r.Kurz = (art & 2) != 0;
+            r.Vergleichbar = (art & 1) != 0 && r.Von.isValid() && r.Bis.isValid() && IsoDatum(r.Ankunft)
+                && IsoDatum(z.text(3));
+        }
         liste.push_back(std::move(r));
     });
     if (lesart.ordnen)
         ReihenfolgeHerstellen(liste);
-    if (!ids)
+    if (!ids && !nach.isValid())
         m_zuletztGelesen = liste.size();
+    return liste;
+}
+
+std::optional<std::vector<PlanReservierung>> Plan::VorratNutzen(const Lesart& lesart, quint64 stand)
+{
+    std::optional<Vorrat> v = std::move(m_vorrat);
+    m_vorrat.reset();
+    if (!v || !lesart.ordnen || v->stand != stand || v->verbindung != Prog().DBBelegung.get())
+        return std::nullopt;
+    // The same rooms and short-stay bound, the window moved forward by at
+    // most its length. (The bound dates: ?1 the window's end, ?2 its start
+    // five days back, ?3 that less the bound.)
+    const db::Params& alt = v->parameter;
+    const db::Params& neu = lesart.parameter;
+    if (alt.size() != 6 || neu.size() != 6 || alt[3] != neu[3] || alt[4] != neu[4] || alt[5] != neu[5])
+        return std::nullopt;
+    const QDate altEnde = alt[0].toDate(), neuEnde = neu[0].toDate();
+    const QDate altStart = alt[1].toDate(), neuStart = neu[1].toDate(), neuKurz = neu[2].toDate();
+    if (!altEnde.isValid() || !neuEnde.isValid() || neuEnde < altEnde || neuStart < altStart
+        || altEnde.daysTo(neuEnde) > altStart.daysTo(altEnde))
+        return std::nullopt;
+    for (const PlanReservierung& r : v->liste)
+        if (!r.Vergleichbar)
+            return std::nullopt;
+    // The stays of the last read that meet the new window: a stay the new
+    // window's query finds and that arrived by the old window's end met the
+    // old window too (its start lies further back). Their dates are stored
+    // as text, so the query's comparisons are the dates' own.
+    std::vector<PlanReservierung> liste;
+    liste.reserve(v->liste.size() + v->liste.size() / 4 + 16);
+    for (PlanReservierung& r : v->liste)
+        if (r.Bis >= neuStart && (!r.Kurz || r.Von >= neuKurz))
+            liste.push_back(std::move(r));
+    // Then those that arrive after the old window's end, all later in the
+    // read's order.
+    if (neuEnde > altEnde) {
+        std::vector<PlanReservierung> dazu = ReservierungenLesen(lesart, nullptr, altEnde);
+        liste.insert(liste.end(), std::make_move_iterator(dazu.begin()), std::make_move_iterator(dazu.end()));
+    }
+    m_zuletztGelesen = liste.size();
     return liste;
 }
 
@@ -686,6 +761,7 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         return;
     m_lesestand.reset();
     if (!Anfang.isValid()) {
+        m_vorrat.reset();
         Meldung(QStringLiteral("Typen unverträglich"));
         return;
     }
@@ -693,18 +769,30 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
     // the previous drawing. The files' data versions are taken before the
     // read: a commit of another workstation after them, even one the read
     // saw, makes the next bringing up to date read the whole window.
+    // While nothing was written since the last read, a window moved forward
+    // takes over what that read found and reads only the new part
+    // (VorratNutzen).
     std::vector<PlanReservierung> liste;
     std::vector<qint64> dateien;
+    Vorrat vorrat;
     try {
         dateien = Dateistaende();
-        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage, Datenstand(dateien)), nullptr);
+        vorrat.stand = Datenstand(dateien);
+        const Lesart lesart = LesartVorbereiten(Anfang, inttage, vorrat.stand);
+        std::optional<std::vector<PlanReservierung>> uebernommen = VorratNutzen(lesart, vorrat.stand);
+        liste = uebernommen ? std::move(*uebernommen) : ReservierungenLesen(lesart, nullptr);
+        vorrat.parameter = lesart.parameter;
     } catch (const db::DbError&) {
+        m_vorrat.reset();
         return;  // the cells keep the previous drawing
     }
 
     subMarkierenWochenenden();
     Markieren(liste, nullptr);
     LesestandMerken(std::move(dateien));
+    vorrat.verbindung = Prog().DBBelegung.get();
+    vorrat.liste = std::move(liste);
+    m_vorrat = std::move(vorrat);
     m_raster.Neuzeichnen();
 }
 

@@ -40,6 +40,10 @@ struct PlanReservierung {
     QString Kuerzel;
     bool Angebot = false;       // the booking kind is the offer kind
     QString Ankunft;            // the arrival as stored: the read's order with ID
+    // For the next window's read: found as a short stay, and both dates
+    // stored as text that orders as the date.
+    bool Kurz = false;
+    bool Vergleichbar = false;
 };
 
 class Plan {
@@ -152,7 +156,23 @@ private:
     std::optional<Lesartvorlage> m_lesartVorlage;
     // Reads the window's reservations with the query's conditions;
     // with ids, only those reservations.
-    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids);
+    // with nach, only the reservations that arrive after it.
+    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids,
+                                                      const QDate& nach = QDate());
+    // What the last read of the window found, for the next one.
+    struct Vorrat {
+        const db::Database* verbindung = nullptr;
+        quint64 stand = 0;       // Datenstand() of that read
+        db::Params parameter;    // its query's values
+        std::vector<PlanReservierung> liste;
+    };
+    std::optional<Vorrat> m_vorrat;
+    // The window's reservations from the last read and a read of the
+    // arrivals after its end, when that gives what the whole read gives:
+    // nothing written since (stand), the window moved forward by at most
+    // its length with the same rows and short-stay bound, every stay of the
+    // last read with its dates stored as text. None otherwise.
+    std::optional<std::vector<PlanReservierung>> VorratNutzen(const Lesart& lesart, quint64 stand);
     // Marks a list, one message for those that cannot be drawn; only rows
     // (from 1) in zeilen when given.
     void Markieren(const std::vector<PlanReservierung>& liste, const QSet<int>* zeilen);
