@@ -406,11 +406,11 @@ void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste)
     const auto punkt = [](char16_t c) { return c < 0xD800 ? int(c) : c < 0xE000 ? int(c) + 0x2000 : int(c) - 0x800; };
     const auto vor = [&](const PlanReservierung& a, const PlanReservierung& b) {
         const qsizetype n = std::min(a.Ankunft.size(), b.Ankunft.size());
-        const char16_t* x = reinterpret_cast<const char16_t*>(a.Ankunft.constData());
-        const char16_t* y = reinterpret_cast<const char16_t*>(b.Ankunft.constData());
+        const QChar* x = a.Ankunft.constData();
+        const QChar* y = b.Ankunft.constData();
         for (qsizetype i = 0; i < n; ++i)
             if (x[i] != y[i])
-                return punkt(x[i]) < punkt(y[i]);
+                return punkt(x[i].unicode()) < punkt(y[i].unicode());
         if (a.Ankunft.size() != b.Ankunft.size())
             return a.Ankunft.size() < b.Ankunft.size();
         return a.ID < b.ID;
@@ -999,7 +999,16 @@ void Plan::subMarkieren(const PlanReservierung& r)
     const qint32 ersteNacht = FarbeVerschieben(artfarbe, P.FarbabstandErsterTag);
     const bool ankunftImFenster = r.Von >= anfang;
 
-    const QString id = QString::number(r.ID);
+    // The key as text only where a cell lists several stays (or the waiting
+    // row's first one).
+    QString id;
+    const auto idText = [&]() -> const QString& {
+        if (id.isNull())
+            id = QString::number(r.ID);
+        return id;
+    };
+    if (erste > b)
+        return;  // no night of it in the window
     const QString von = Datumstext(r.Von, true);
     const QString bis = Datumstext(r.Bis, true);
     for (int k = erste; k <= b; ++k) {
@@ -1011,12 +1020,12 @@ void Plan::subMarkieren(const PlanReservierung& r)
 
         ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
         if (r.Geloescht && e.IDListe.isEmpty())
-            e.IDListe = id;
+            e.IDListe = idText();
         if (e.ID > 0) {
             if (e.IDListe.isEmpty())
-                e.IDListe = QString::number(e.ID) + QLatin1Char(',') + id;
+                e.IDListe = QString::number(e.ID) + QLatin1Char(',') + idText();
             else
-                e.IDListe += QLatin1Char(',') + id;
+                e.IDListe += QLatin1Char(',') + idText();
         }
         e.ID = r.ID;
         e.GastID = r.GastID;
