@@ -586,10 +586,10 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::opti
     // when the data may have changed since (a write on this connection, a
     // commit of another one, another connection).
     const bool bekannt = stand && m_lesartVorlage && m_lesartVorlage->stand == *stand
-        && m_lesartVorlage->verbindung == &db;
+        && m_lesartVorlage->verbindung.lock() == Prog().DBBelegung;
     if (!bekannt) {
         Lesartvorlage v;
-        v.verbindung = &db;
+        v.verbindung = Prog().DBBelegung;
         // Room default guest counts and the offer kind, by number; a
         // reservation whose room or kind has no row is not drawn.
         db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
@@ -701,7 +701,7 @@ std::optional<std::vector<PlanReservierung>> Plan::VorratNutzen(const Lesart& le
 {
     std::optional<Vorrat> v = std::move(m_vorrat);
     m_vorrat.reset();
-    if (!v || !lesart.ordnen || v->stand != stand || v->verbindung != Prog().DBBelegung.get())
+    if (!v || !lesart.ordnen || v->stand != stand || v->verbindung.lock() != Prog().DBBelegung)
         return std::nullopt;
     // The same rooms and short-stay bound, the window moved forward by at
     // most its length. (The bound dates: ?1 the window's end, ?2 its start
@@ -790,7 +790,7 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
     subMarkierenWochenenden();
     Markieren(liste, nullptr);
     LesestandMerken(std::move(dateien));
-    vorrat.verbindung = Prog().DBBelegung.get();
+    vorrat.verbindung = Prog().DBBelegung;
     vorrat.liste = std::move(liste);
     m_vorrat = std::move(vorrat);
     m_raster.Neuzeichnen();

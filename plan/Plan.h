@@ -146,8 +146,10 @@ private:
     // stand: the data state now (Datenstand), when known: what the data
     // gives besides the window is kept for the next read in that state.
     Lesart LesartVorbereiten(const QDate& Anfang, int inttage, std::optional<quint64> stand);
+    // (The connections as weak pointers: a connection opened later at the
+    // same address is another one.)
     struct Lesartvorlage {
-        const db::Database* verbindung = nullptr;
+        std::weak_ptr<db::Database> verbindung;
         quint64 stand = 0;
         QHash<qint64, std::optional<qint64>> zimmer;
         QHash<qint64, bool> arten;
@@ -161,7 +163,7 @@ private:
                                                       const QDate& nach = QDate());
     // What the last read of the window found, for the next one.
     struct Vorrat {
-        const db::Database* verbindung = nullptr;
+        std::weak_ptr<db::Database> verbindung;
         quint64 stand = 0;       // Datenstand() of that read
         db::Params parameter;    // its query's values
         std::vector<PlanReservierung> liste;
