@@ -21,7 +21,9 @@
 // before each timed input, with the program's id, for a profiler),
 // KALVORA_XTIME_SHOT (a picture of the screen when a step fails),
 // KALVORA_XTIME_TRACE (each change of the screen after a timed input: its
-// time and rectangle, on stderr).
+// time and rectangle, on stderr), KALVORA_XTIME_SHOTS (a folder: the
+// screen after each timed input as NNNN.png, to compare two builds'
+// pictures byte for byte).
 #include "bench/Bench.h"
 #include "platform/Instance.h"
 #include "platform/Settings.h"
@@ -33,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -96,6 +99,8 @@ public:
         for (int i = 0; i < bildschirm; ++i)
             xcb_screen_next(&it);
         m_root = it.data->root;
+        m_breite = it.data->width_in_pixels;
+        m_hoehe = it.data->height_in_pixels;
         erweiterung("XTEST", nullptr);
         erweiterung("DAMAGE", &m_damageEreignis);
         // The version first, as the extension asks; then every change of
@@ -200,6 +205,24 @@ public:
     // Keysyms used here.
     static constexpr quint32 Escape = 0xff1b;
 
+    // The screen's pixels (a screen of 24 or 32 bits a pixel).
+    QImage bildschirm()
+    {
+        xcb_get_image_reply_t* r = xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, m_breite, m_hoehe, ~0u), nullptr);
+        const qsizetype zeile = qsizetype(m_breite) * 4;
+        if (!r || r->depth < 24 || xcb_get_image_data_length(r) < zeile * m_hoehe) {
+            free(r);
+            fail(QStringLiteral("the screen could not be read"));
+        }
+        QImage bild(m_breite, m_hoehe, QImage::Format_RGB32);
+        const quint8* daten = xcb_get_image_data(r);
+        for (int y = 0; y < m_hoehe; ++y)
+            std::memcpy(bild.scanLine(y), daten + y * zeile, std::size_t(zeile));
+        free(r);
+        return bild;
+    }
+
 private:
     // A DamageNotify: the changed area (x, y, width, height) at byte 16.
     static void aenderungMelden(double ms, const xcb_generic_event_t* e)
@@ -293,6 +316,7 @@ private:
 
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
+    quint16 m_breite = 0, m_hoehe = 0;
     quint8 m_damageEreignis = 0;
     QHash<quint32, quint8> m_tasten;
 };
@@ -490,7 +514,12 @@ public:
         const bool verfolgen = qEnvironmentVariableIsSet("KALVORA_XTIME_TRACE");
         if (verfolgen)
             std::fputs("xtime: input\n", stderr);
-        return m_x.letzteAenderung(uhr, m_p.processId(), nullptr, verfolgen);
+        const double ms = m_x.letzteAenderung(uhr, m_p.processId(), nullptr, verfolgen);
+        if (const QString ordner = qEnvironmentVariable("KALVORA_XTIME_SHOTS"); !ordner.isEmpty()) {
+            static int nummer = 0;
+            m_x.bildschirm().save(QDir(ordner).filePath(QStringLiteral("%1.png").arg(++nummer, 4, 10, QLatin1Char('0'))));
+        }
+        return ms;
     }
 
     qint64 pid() const { return m_p.processId(); }

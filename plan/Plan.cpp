@@ -358,15 +358,35 @@ constexpr int KurzeAufenthalteBis = 31;
 // reads the one guest's name when the pointer rests on the stay (PlanMaus).
 // A stay without a guest is not drawn; one whose guest's address is gone
 // (only an outside program deletes an address a stay still names) is drawn,
-// as the overlap test counts it. The last column is the arrival as the sort
-// key: an expression, so that the engine sorts the few rows it found
-// instead of walking the whole index on Von in its order.
-const QString Spalten = QStringLiteral(
+// as the overlap test counts it. Column 11 is the arrival as the sort key:
+// its text, compared as the engine compares texts (ReihenfolgeHerstellen).
+// With the length column, column 12 tells the next read what it may take
+// over (Plan::VorratNutzen): 1 the departure is stored as text, 2 the stay
+// was found as a short one (the first part of the query).
+const QString SpaltenListe = QStringLiteral(
     "SELECT tblBelegung.ID, tblBelegung.Zimmernummer, tblBelegung.Von, tblBelegung.Bis, "
     "tblBelegung.GastID, tblBelegung.Kürzel, tblBelegung.AnzahlGäste, tblBelegung.Belegungsart, "
     "tblBelegung.Gelöscht, tblBelegung.Checked, tblBelegung.IDAdressRechnung, "
-    "tblBelegung.Von || '' AS Ankunft "
-    "FROM tblBelegung WHERE ");
+    "tblBelegung.Von || '' AS Ankunft");
+const QString Tabelle = QStringLiteral(" FROM tblBelegung WHERE ");
+const QString Spalten = SpaltenListe + Tabelle;
+const QString SpaltenMitArt = SpaltenListe
+    + QStringLiteral(", (typeof(tblBelegung.Bis) = 'text') + 2 * (IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4) "
+                     "AS Art")
+    + Tabelle;
+
+// A date stored as text the way the engine's comparison with a bound date
+// ("YYYY-MM-DD") orders it as the date: the date's ten characters, alone
+// or followed by a time of day.
+bool IsoDatum(QStringView t)
+{
+    if (t.size() < 10 || (t.size() > 10 && t[10] != u' ' && t[10] != u'T'))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        if (i == 4 || i == 7 ? t[i] != u'-' : (t[i] < u'0' || t[i] > u'9'))
+            return false;
+    return true;
+}
 
 // The condition on the guest as the plan's index (tblBelegung.Plan: every
 // column read here, in arrival order, for the stays with a guest) is
@@ -378,12 +398,40 @@ const QString MitGastAnderswo = QStringLiteral("+tblBelegung.GastID IS NOT NULL 
 
 } // namespace
 
+// The order of the whole window's read: by the arrival's text as the engine
+// compares texts (the bytes of their UTF-8, that is by code point; UTF-16
+// units from the surrogates up are moved into that order), then by key.
+void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste)
+{
+    const auto punkt = [](char16_t c) { return c < 0xD800 ? int(c) : c < 0xE000 ? int(c) + 0x2000 : int(c) - 0x800; };
+    const auto vor = [&](const PlanReservierung& a, const PlanReservierung& b) {
+        const qsizetype n = std::min(a.Ankunft.size(), b.Ankunft.size());
+        const QChar* x = a.Ankunft.constData();
+        const QChar* y = b.Ankunft.constData();
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return punkt(x[i].unicode()) < punkt(y[i].unicode());
+        if (a.Ankunft.size() != b.Ankunft.size())
+            return a.Ankunft.size() < b.Ankunft.size();
+        return a.ID < b.ID;
+    };
+    // The rows come mostly in arrival order (the plan's index): the moves
+    // of a sort are few.
+    if (!std::is_sorted(liste.begin(), liste.end(), vor))
+        std::sort(liste.begin(), liste.end(), vor);
+}
+
 quint64 Plan::Datenstand()
+{
+    return Datenstand(Dateistaende());
+}
+
+quint64 Plan::Datenstand(const std::vector<qint64>& dateien)
 {
     // Changes made on this connection, and commits of other connections
     // (other workstations) to each attached file.
     quint64 stand = quint64(Prog().DBBelegung->scalar(QStringLiteral("SELECT total_changes()")).toLongLong());
-    for (const qint64 version : Dateistaende())
+    for (const qint64 version : dateien)
         stand = stand * 1000003u + quint64(version);
     return stand;
 }
@@ -463,16 +511,18 @@ QString Plan::ReservierungsAbfrage()
         // none, however long the longest is.
         // Only the rooms of the rows shown (?5 .. ?6) and the reservations
         // of the waiting row are read: the marking draws no others.
-        static const QString abfrage = Spalten + MitGast
+        static const QString abfrage = SpaltenMitArt + MitGast
             + QStringLiteral("tblBelegung.Von <= ?1 AND tblBelegung.Bis >= ?2 AND tblBelegung.Von >= ?3 "
                              "AND IFNULL(tblBelegung.Aufenthaltstage, 0) <= ?4 "
                              "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
                              "UNION ALL ")
-            + Spalten + MitGastAnderswo
+            + SpaltenMitArt + MitGastAnderswo
             + QStringLiteral("tblBelegung.Aufenthaltstage > ?4 AND +tblBelegung.Von <= ?1 "
                              "AND +tblBelegung.Bis >= ?2 "
-                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0) "
-                             "ORDER BY 12, 1");
+                             "AND (tblBelegung.Zimmernummer BETWEEN ?5 AND ?6 OR tblBelegung.Gelöscht <> 0)");
+        // No ORDER BY: the engine's sort of the rows costs as much as
+        // finding them; the reader puts them in the order of the arrival's
+        // text and the key (ReihenfolgeHerstellen).
         return abfrage;
     }
     // Without the length column: a reservation that departs on or after ?2
@@ -503,15 +553,24 @@ int Plan::ZeilenImBild() const
 
 db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
 {
+    return ReservierungsParameter(Anfang, inttage, MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0);
+}
+
+int Plan::KurzeAufenthalteGrenze()
+{
+    // The longest of the short stays, through the index on the length.
+    const QVariant kurz = Prog().DBBelegung->scalar(
+        QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
+                       "ORDER BY Aufenthaltstage DESC LIMIT 1"),
+        {KurzeAufenthalteBis});
+    return kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
+}
+
+db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage, int grenze)
+{
     const QDate ende = Anfang.addDays(inttage);
     const QDate start = Anfang.addDays(-5);
     if (MitAufenthaltstagen()) {
-        // The longest of the short stays, through the index on the length.
-        const QVariant kurz = Prog().DBBelegung->scalar(
-            QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
-                           "ORDER BY Aufenthaltstage DESC LIMIT 1"),
-            {KurzeAufenthalteBis});
-        const int grenze = kurz.isValid() && !kurz.isNull() ? std::max(0, int(qCeil(kurz.toDouble()))) : 0;
         // The rooms the marking draws: the rows in view and the one below
         // them, from the first room shown.
         m_zeilenGelesen = ZeilenImBild();
@@ -520,28 +579,56 @@ db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
     return {ende, start, start.addDays(-LaengsterAufenthalt())};
 }
 
-Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage)
+Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::optional<quint64> stand)
 {
-    Lesart l;
     db::Database& db = *Prog().DBBelegung;
-    // Room default guest counts and the offer kind, by number; a
-    // reservation whose room or kind has no row is not drawn.
-    db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
-                  [&](const db::Row& z) {
-                      if (!z.isNull(0))
-                          l.zimmer.insert(z.integer(0), z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
-                  });
-    db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
-                  [&](const db::Row& a) {
-                      if (!a.isNull(0))
-                          l.arten.insert(a.integer(0), a.boolean(1));
-                  });
+    // What the data gives the read besides the window is read again only
+    // when the data may have changed since (a write on this connection, a
+    // commit of another one, another connection).
+    const bool bekannt = stand && m_lesartVorlage && m_lesartVorlage->stand == *stand
+        && m_lesartVorlage->verbindung.lock() == Prog().DBBelegung;
+    if (!bekannt) {
+        Lesartvorlage v;
+        v.verbindung = Prog().DBBelegung;
+        // Room default guest counts and the offer kind, by number; a
+        // reservation whose room or kind has no row is not drawn.
+        db.forEachRow(QStringLiteral("SELECT Zimmernummer, AnzahlGästeDefault FROM tbZimmernummern"), {},
+                      [&](const db::Row& z) {
+                          if (!z.isNull(0))
+                              v.zimmer.insert(z.integer(0),
+                                              z.isNull(1) ? std::nullopt : std::optional(z.integer(1)));
+                      });
+        db.forEachRow(QStringLiteral("SELECT BelegungsID, lower(BelegungsArt) = 'angebot' FROM tbBelegArten"), {},
+                      [&](const db::Row& a) {
+                          if (!a.isNull(0))
+                              v.arten.insert(a.integer(0), a.boolean(1));
+                      });
+        v.grenze = MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0;
+        m_lesartVorlage.reset();
+        if (stand) {
+            v.stand = *stand;
+            m_lesartVorlage = std::move(v);
+        } else {
+            Lesart l;
+            l.zimmer = std::move(v.zimmer);
+            l.arten = std::move(v.arten);
+            l.abfrage = ReservierungsAbfrage();
+            l.ordnen = MitAufenthaltstagen();
+            l.parameter = ReservierungsParameter(Anfang, inttage, v.grenze);
+            return l;
+        }
+    }
+    Lesart l;
+    l.zimmer = m_lesartVorlage->zimmer;
+    l.arten = m_lesartVorlage->arten;
     l.abfrage = ReservierungsAbfrage();
-    l.parameter = ReservierungsParameter(Anfang, inttage);
+    l.ordnen = MitAufenthaltstagen();
+    l.parameter = ReservierungsParameter(Anfang, inttage, m_lesartVorlage->grenze);
     return l;
 }
 
-std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids)
+std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids,
+                                                       const QDate& nach)
 {
     std::vector<PlanReservierung> liste;
     // About as many as the last read of the window: the list grows without
@@ -564,7 +651,14 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
             platz << QStringLiteral("?%1").arg(erster + i);
             parameter << ids->at(i);
         }
-        abfrage.replace(Spalten, Spalten + QStringLiteral("tblBelegung.ID IN (%1) AND ").arg(platz.join(u',')));
+        abfrage.replace(Tabelle, Tabelle + QStringLiteral("tblBelegung.ID IN (%1) AND ").arg(platz.join(u',')));
+    } else if (nach.isValid()) {
+        // Only the stays that arrive after nach: the short ones from the
+        // plan's index for that part alone, the long ones as before.
+        const int n = int(parameter.size()) + 1;
+        parameter << nach;
+        abfrage.replace(MitGastAnderswo, QStringLiteral("+tblBelegung.Von > ?%1 AND ").arg(n) + MitGastAnderswo);
+        abfrage.replace(Tabelle + MitGast, Tabelle + QStringLiteral("tblBelegung.Von > ?%1 AND ").arg(n) + MitGast);
     }
     db.forEachRow(abfrage, parameter, [&](const db::Row& z) {
         if (z.isNull(1) || z.isNull(7))
@@ -588,10 +682,58 @@ std::vector<PlanReservierung> Plan::ReservierungenLesen(const Lesart& lesart, co
         r.Angebot = *art;
         r.Diff = raum->has_value() && !z.isNull(6) ? double(**raum - z.integer(6)) : 0.0;
         r.Ankunft = z.text(11);
+        if (lesart.ordnen) {
+            const qint64 art = z.integer(12);
+            r.Kurz = (art & 2) != 0;
+            r.Vergleichbar = (art & 1) != 0 && r.Von.isValid() && r.Bis.isValid() && IsoDatum(r.Ankunft)
+                && IsoDatum(z.text(3));
+        }
         liste.push_back(std::move(r));
     });
-    if (!ids)
+    if (lesart.ordnen)
+        ReihenfolgeHerstellen(liste);
+    if (!ids && !nach.isValid())
         m_zuletztGelesen = liste.size();
+    return liste;
+}
+
+std::optional<std::vector<PlanReservierung>> Plan::VorratNutzen(const Lesart& lesart, quint64 stand)
+{
+    std::optional<Vorrat> v = std::move(m_vorrat);
+    m_vorrat.reset();
+    if (!v || !lesart.ordnen || v->stand != stand || v->verbindung.lock() != Prog().DBBelegung)
+        return std::nullopt;
+    // The same rooms and short-stay bound, the window moved forward by at
+    // most its length. (The bound dates: ?1 the window's end, ?2 its start
+    // five days back, ?3 that less the bound.)
+    const db::Params& alt = v->parameter;
+    const db::Params& neu = lesart.parameter;
+    if (alt.size() != 6 || neu.size() != 6 || alt[3] != neu[3] || alt[4] != neu[4] || alt[5] != neu[5])
+        return std::nullopt;
+    const QDate altEnde = alt[0].toDate(), neuEnde = neu[0].toDate();
+    const QDate altStart = alt[1].toDate(), neuStart = neu[1].toDate(), neuKurz = neu[2].toDate();
+    if (!altEnde.isValid() || !neuEnde.isValid() || neuEnde < altEnde || neuStart < altStart
+        || altEnde.daysTo(neuEnde) > altStart.daysTo(altEnde))
+        return std::nullopt;
+    for (const PlanReservierung& r : v->liste)
+        if (!r.Vergleichbar)
+            return std::nullopt;
+    // The stays of the last read that meet the new window: a stay the new
+    // window's query finds and that arrived by the old window's end met the
+    // old window too (its start lies further back). Their dates are stored
+    // as text, so the query's comparisons are the dates' own.
+    std::vector<PlanReservierung> liste;
+    liste.reserve(v->liste.size() + v->liste.size() / 4 + 16);
+    for (PlanReservierung& r : v->liste)
+        if (r.Bis >= neuStart && (!r.Kurz || r.Von >= neuKurz))
+            liste.push_back(std::move(r));
+    // Then those that arrive after the old window's end, all later in the
+    // read's order.
+    if (neuEnde > altEnde) {
+        std::vector<PlanReservierung> dazu = ReservierungenLesen(lesart, nullptr, altEnde);
+        liste.insert(liste.end(), std::make_move_iterator(dazu.begin()), std::make_move_iterator(dazu.end()));
+    }
+    m_zuletztGelesen = liste.size();
     return liste;
 }
 
@@ -619,21 +761,38 @@ void Plan::subReservierungen(const QDate& Anfang, int inttage)
         return;
     m_lesestand.reset();
     if (!Anfang.isValid()) {
+        m_vorrat.reset();
         Meldung(QStringLiteral("Typen unverträglich"));
         return;
     }
     // The whole window is read before a cell changes: a failed read leaves
-    // the previous drawing.
+    // the previous drawing. The files' data versions are taken before the
+    // read: a commit of another workstation after them, even one the read
+    // saw, makes the next bringing up to date read the whole window.
+    // While nothing was written since the last read, a window moved forward
+    // takes over what that read found and reads only the new part
+    // (VorratNutzen).
     std::vector<PlanReservierung> liste;
+    std::vector<qint64> dateien;
+    Vorrat vorrat;
     try {
-        liste = ReservierungenLesen(LesartVorbereiten(Anfang, inttage), nullptr);
+        dateien = Dateistaende();
+        vorrat.stand = Datenstand(dateien);
+        const Lesart lesart = LesartVorbereiten(Anfang, inttage, vorrat.stand);
+        std::optional<std::vector<PlanReservierung>> uebernommen = VorratNutzen(lesart, vorrat.stand);
+        liste = uebernommen ? std::move(*uebernommen) : ReservierungenLesen(lesart, nullptr);
+        vorrat.parameter = lesart.parameter;
     } catch (const db::DbError&) {
+        m_vorrat.reset();
         return;  // the cells keep the previous drawing
     }
 
     subMarkierenWochenenden();
     Markieren(liste, nullptr);
-    LesestandMerken();
+    LesestandMerken(std::move(dateien));
+    vorrat.verbindung = Prog().DBBelegung;
+    vorrat.liste = std::move(liste);
+    m_vorrat = std::move(vorrat);
     m_raster.Neuzeichnen();
 }
 
@@ -641,8 +800,7 @@ std::vector<qint64> Plan::Dateistaende()
 {
     db::Database& db = *Prog().DBBelegung;
     QStringList namen;
-    for (db::Recordset rs = db.openRecordset(QStringLiteral("PRAGMA database_list")); !rs.eof(); rs.moveNext())
-        namen << rs.field(1).toString();
+    db.forEachRow(QStringLiteral("PRAGMA database_list"), {}, [&](const db::Row& z) { namen << z.text(1); });
     std::vector<qint64> staende;
     for (const QString& name : std::as_const(namen)) {
         if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
@@ -755,7 +913,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
         for (qint64 id : ids)
             schluessel.insert(qint32(id));
         zeilenSchluessel(zeilen);
-        const Lesart lesart = LesartVorbereiten(s.anfang, tage);
+        const Lesart lesart = LesartVorbereiten(s.anfang, tage, std::nullopt);
         std::vector<PlanReservierung> liste;
         QSet<qint32> gelesen;
         for (int runde = 0; runde < 2; ++runde) {
@@ -785,9 +943,7 @@ std::optional<QRegion> Plan::subReservierungenNachtragen()
             return QRegion();
         }
         // In the order of the whole window's read.
-        std::sort(liste.begin(), liste.end(), [](const PlanReservierung& a, const PlanReservierung& b) {
-            return a.Ankunft != b.Ankunft ? a.Ankunft < b.Ankunft : a.ID < b.ID;
-        });
+        ReihenfolgeHerstellen(liste);
 
         QRegion neu;
         for (int zeile : std::as_const(zeilen)) {
@@ -843,7 +999,16 @@ void Plan::subMarkieren(const PlanReservierung& r)
     const qint32 ersteNacht = FarbeVerschieben(artfarbe, P.FarbabstandErsterTag);
     const bool ankunftImFenster = r.Von >= anfang;
 
-    const QString id = QString::number(r.ID);
+    // The key as text only where a cell lists several stays (or the waiting
+    // row's first one).
+    QString id;
+    const auto idText = [&]() -> const QString& {
+        if (id.isNull())
+            id = QString::number(r.ID);
+        return id;
+    };
+    if (erste > b)
+        return;  // no night of it in the window
     const QString von = Datumstext(r.Von, true);
     const QString bis = Datumstext(r.Bis, true);
     for (int k = erste; k <= b; ++k) {
@@ -855,12 +1020,12 @@ void Plan::subMarkieren(const PlanReservierung& r)
 
         ZellenEintrag& e = R.ZellenListe[std::size_t(k)];
         if (r.Geloescht && e.IDListe.isEmpty())
-            e.IDListe = id;
+            e.IDListe = idText();
         if (e.ID > 0) {
             if (e.IDListe.isEmpty())
-                e.IDListe = QString::number(e.ID) + QLatin1Char(',') + id;
+                e.IDListe = QString::number(e.ID) + QLatin1Char(',') + idText();
             else
-                e.IDListe += QLatin1Char(',') + id;
+                e.IDListe += QLatin1Char(',') + idText();
         }
         e.ID = r.ID;
         e.GastID = r.GastID;

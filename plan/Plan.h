@@ -40,6 +40,10 @@ struct PlanReservierung {
     QString Kuerzel;
     bool Angebot = false;       // the booking kind is the offer kind
     QString Ankunft;            // the arrival as stored: the read's order with ID
+    // For the next window's read: found as a short stay, and both dates
+    // stored as text that orders as the date.
+    bool Kurz = false;
+    bool Vergleichbar = false;
 };
 
 class Plan {
@@ -117,7 +121,13 @@ public:
     int LaengsterAufenthalt();
 
 private:
+    // The data state: changes on this connection and the files' data
+    // versions (Dateistaende).
     quint64 Datenstand();
+    quint64 Datenstand(const std::vector<qint64>& dateien);
+    // The longest stay up to the bound the query reads by arrival.
+    int KurzeAufenthalteGrenze();
+    db::Params ReservierungsParameter(const QDate& Anfang, int inttage, int grenze);
     bool MitAufenthaltstagen();
     // The data versions of the connection's files (other connections'
     // commits change them).
@@ -130,12 +140,41 @@ private:
         QHash<qint64, std::optional<qint64>> zimmer;
         QHash<qint64, bool> arten;
         QString abfrage;
+        bool ordnen = false;  // the query leaves the order to the reader
         db::Params parameter;
     };
-    Lesart LesartVorbereiten(const QDate& Anfang, int inttage);
+    // stand: the data state now (Datenstand), when known: what the data
+    // gives besides the window is kept for the next read in that state.
+    Lesart LesartVorbereiten(const QDate& Anfang, int inttage, std::optional<quint64> stand);
+    // (The connections as weak pointers: a connection opened later at the
+    // same address is another one.)
+    struct Lesartvorlage {
+        std::weak_ptr<db::Database> verbindung;
+        quint64 stand = 0;
+        QHash<qint64, std::optional<qint64>> zimmer;
+        QHash<qint64, bool> arten;
+        int grenze = 0;
+    };
+    std::optional<Lesartvorlage> m_lesartVorlage;
     // Reads the window's reservations with the query's conditions;
     // with ids, only those reservations.
-    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids);
+    // with nach, only the reservations that arrive after it.
+    std::vector<PlanReservierung> ReservierungenLesen(const Lesart& lesart, const QList<qint32>* ids,
+                                                      const QDate& nach = QDate());
+    // What the last read of the window found, for the next one.
+    struct Vorrat {
+        std::weak_ptr<db::Database> verbindung;
+        quint64 stand = 0;       // Datenstand() of that read
+        db::Params parameter;    // its query's values
+        std::vector<PlanReservierung> liste;
+    };
+    std::optional<Vorrat> m_vorrat;
+    // The window's reservations from the last read and a read of the
+    // arrivals after its end, when that gives what the whole read gives:
+    // nothing written since (stand), the window moved forward by at most
+    // its length with the same rows and short-stay bound, every stay of the
+    // last read with its dates stored as text. None otherwise.
+    std::optional<std::vector<PlanReservierung>> VorratNutzen(const Lesart& lesart, quint64 stand);
     // Marks a list, one message for those that cannot be drawn; only rows
     // (from 1) in zeilen when given.
     void Markieren(const std::vector<PlanReservierung>& liste, const QSet<int>* zeilen);
@@ -174,6 +213,11 @@ private:
     std::optional<quint64> m_aufenthaltstageStand;
     const db::Database* m_aufenthaltstageDB = nullptr;
 };
+
+// Puts reservations in the order the window's read hands them to the
+// marking (the one drawn last shows in a cell): by the arrival's text as
+// the engine orders texts, then by key.
+void ReihenfolgeHerstellen(std::vector<PlanReservierung>& liste);
 
 // An error that ends the drawing of one reservation.
 struct PlanFehler {

@@ -271,6 +271,27 @@ void bandZusammensetzen(QImage& bild, const QPalette& pal, double s, const std::
 // half the fills. A cell in the frame colour needs none. A plain band is
 // put together in bild and drawn as one picture (a fill per cell costs
 // more than its pixels). bereich: the region of the paint.
+// A band cell by cell: the frame colour over the band, each cell's inside
+// or dotted frame on it.
+void bandZellenweise(QPainter& p, const QPalette& pal, double s, const std::vector<Rechteck>& zellen,
+                     const Band& band)
+{
+    const QColor rahmen = farbe(zellen[band.erste].BorderColor, pal);
+    p.fillRect(band.px, rahmen);
+    for (std::size_t i = band.erste; i < band.ende; ++i) {
+        const Rechteck& z = zellen[i];
+        const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+        if (z.BorderStyle == Randstil::Gepunktet) {
+            p.fillRect(px, farbe(z.FillColor, pal));
+            p.setPen(QPen(rahmen, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(px.adjusted(0, 0, -1, -1));
+        } else if (z.FillColor != z.BorderColor) {
+            p.fillRect(px.adjusted(1, 1, -1, -1), farbe(z.FillColor, pal));
+        }
+    }
+}
+
 void zellenZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& bereich,
                     const std::vector<Rechteck>& zellen, const std::vector<Band>& baender, QImage& bild)
 {
@@ -282,21 +303,157 @@ void zellenZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& ber
             p.drawImage(band.px.topLeft(), bild, QRect(QPoint(0, 0), band.px.size()));
             continue;
         }
-        const QColor rahmen = farbe(zellen[band.erste].BorderColor, pal);
-        p.fillRect(band.px, rahmen);
-        for (std::size_t i = band.erste; i < band.ende; ++i) {
-            const Rechteck& z = zellen[i];
-            const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
-            if (z.BorderStyle == Randstil::Gepunktet) {
-                p.fillRect(px, farbe(z.FillColor, pal));
-                p.setPen(QPen(rahmen, 1, Qt::DotLine));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(px.adjusted(0, 0, -1, -1));
-            } else if (z.FillColor != z.BorderColor) {
-                p.fillRect(px.adjusted(1, 1, -1, -1), farbe(z.FillColor, pal));
+        bandZellenweise(p, pal, s, zellen, band);
+    }
+}
+
+// The grid in pictures of a few rows each: when the bands fill one
+// rectangle row by row (each band from its left to its right edge, none
+// over another) and nothing but the background and day lines of one
+// pixel's width lies in the rows of pixels between them, the rectangle's
+// rows are put together and drawn strip by strip: the plain bands as
+// bandZusammensetzen makes them, the rows between in the background colour
+// with the day lines' pixels on it, in the order the lines are drawn. That
+// replaces the background's fill, the day lines' pieces and the bands'
+// pictures there (a fill for each piece of a day line costs more than its
+// pixels). A band that is not plain is left to the cell-by-cell road.
+struct Gitter {
+    QRect px;        // the rectangle; empty when the bands are not of that kind
+    QRgb grund = 0;  // the background colour
+};
+
+Gitter gitterPruefen(const QBrush& hintergrund, double s, const std::vector<Band>& baender,
+                     const std::vector<Linie>& linien, const std::vector<Rechteck>& marken)
+{
+    if (baender.size() < 2 || hintergrund.style() != Qt::SolidPattern || hintergrund.color().alpha() != 255)
+        return {};
+    QRect gitter = baender.front().px;
+    for (std::size_t i = 1; i < baender.size(); ++i) {
+        const QRect& px = baender[i].px;
+        if (px.left() != gitter.left() || px.right() != gitter.right() || px.top() <= baender[i - 1].px.bottom())
+            return {};
+        gitter |= px;
+    }
+    for (const Rechteck& m : marken)
+        if (m.Geladen && m.Visible && pixelBei(s, m.Left, m.Top, m.Width, m.Height).intersects(gitter))
+            return {};
+    for (const Linie& l : linien) {
+        if (!l.Geladen || !l.Visible)
+            continue;
+        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+        const QRect px = linienPixel(a, b);
+        if ((px.isEmpty() || px.width() != 1) && QRect(a, b).normalized().adjusted(-1, -1, 1, 1).intersects(gitter))
+            return {};
+    }
+    return {gitter, hintergrund.color().rgb()};
+}
+
+// Draws the part of the grid (gitterPruefen) inside bereich; bild: room for
+// the strips, kept between the paints.
+void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, const QRect& bereich,
+                    const Gitter& gitter, const std::vector<Rechteck>& zellen, const std::vector<Band>& baender,
+                    const std::vector<Linie>& linien)
+{
+    const QRect teil = gitter.px & bereich;
+    if (teil.isEmpty())
+        return;
+    // The day lines' pixel columns across the part, in their order.
+    struct Spalte {
+        QRect px;
+        QRgb farbe;
+    };
+    std::vector<Spalte> spalten;
+    spalten.reserve(linien.size());
+    for (const Linie& l : linien) {
+        if (!l.Geladen || !l.Visible)
+            continue;
+        const QRect px = linienPixel(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+        if (px.width() == 1 && px.intersects(teil))
+            spalten.push_back({px, farbe(l.BorderColor, pal).rgb()});
+    }
+
+    const int links = teil.left(), breite = teil.width();
+    // Strips of a few rows: each stays in the processor's cache from being
+    // put together to being drawn.
+    const int streifen = std::max(1, std::min(teil.height(), (256 * 1024) / int(sizeof(QRgb)) / breite));
+    if (bild.width() < breite || bild.height() < streifen)
+        bild = QImage(std::max(breite, bild.width()), std::max(streifen, bild.height()), QImage::Format_RGB32);
+    int streifenOben = teil.top();
+    int fertig = 0;  // rows of the strip made
+    auto zeichnen = [&] {
+        if (fertig > 0)
+            p.drawImage(QPoint(links, streifenOben), bild, QRect(0, 0, breite, fertig));
+        streifenOben += fertig;
+        fertig = 0;
+    };
+    auto naechsteZeile = [&](const std::vector<QRgb>& inhalt) {
+        if (fertig == streifen)
+            zeichnen();
+        std::copy(inhalt.begin(), inhalt.end(), reinterpret_cast<QRgb*>(bild.scanLine(fertig)));
+        ++fertig;
+    };
+    std::vector<QRgb> zeile(static_cast<std::size_t>(breite));
+    // Rows between the bands: the background with the day lines crossing
+    // each row.
+    int gemacht = -1;  // the row zeile holds between the bands; -1 none
+    auto zwischen = [&](int y) {
+        bool gleich = gemacht >= 0;
+        for (const Spalte& sp : spalten)
+            if (gleich && (sp.px.top() <= y) != (sp.px.top() <= gemacht))
+                gleich = false;
+            else if (gleich && (y <= sp.px.bottom()) != (gemacht <= sp.px.bottom()))
+                gleich = false;
+        if (!gleich) {
+            std::fill(zeile.begin(), zeile.end(), gitter.grund);
+            for (const Spalte& sp : spalten)
+                if (sp.px.top() <= y && y <= sp.px.bottom() && sp.px.left() >= links && sp.px.left() < links + breite)
+                    zeile[std::size_t(sp.px.left() - links)] = sp.farbe;
+        }
+        gemacht = y;
+        naechsteZeile(zeile);
+    };
+    int y = teil.top();
+    std::vector<QRgb> innen(static_cast<std::size_t>(breite));
+    std::vector<QRgb> rand(static_cast<std::size_t>(breite));
+    for (const Band& band : baender) {
+        if (band.px.bottom() < teil.top())
+            continue;
+        if (band.px.top() > teil.bottom())
+            break;
+        for (; y < band.px.top(); ++y)
+            zwischen(y);
+        gemacht = -1;
+        const QRgb rahmen = farbe(zellen[band.erste].BorderColor, pal).rgb();
+        std::fill(rand.begin(), rand.end(), rahmen);
+        std::fill(innen.begin(), innen.end(), rahmen);
+        // A band that is not plain: its rows in the frame colour here, its
+        // cells drawn over them afterwards.
+        if (bandSchlicht(zellen, s, band)) {
+            qint32 letzteFarbe = 0;
+            QRgb letzterWert = 0;
+            bool farbeBekannt = false;
+            for (std::size_t i = band.erste; i < band.ende; ++i) {
+                const Rechteck& z = zellen[i];
+                const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+                const int a = std::max(px.left() + 1, links);
+                const int b = std::min(px.right() - 1, links + breite - 1);
+                if (b < a)
+                    continue;
+                if (!farbeBekannt || z.FillColor != letzteFarbe) {
+                    letzteFarbe = z.FillColor;
+                    letzterWert = farbe(z.FillColor, pal).rgb();
+                    farbeBekannt = true;
+                }
+                std::fill(innen.begin() + (a - links), innen.begin() + (b - links + 1), letzterWert);
             }
         }
+        const int unten = std::min(band.px.bottom(), teil.bottom());
+        for (; y <= unten; ++y)
+            naechsteZeile(y == band.px.top() || y == band.px.bottom() ? rand : innen);
     }
+    for (; y <= teil.bottom(); ++y)
+        zwischen(y);
+    zeichnen();
 }
 
 } // namespace
@@ -628,12 +785,17 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     // The background, where the cells' bands do not cover it: they are
     // drawn opaque over the whole of their rectangles.
     const std::vector<Band> baender = baenderBilden(Tag1, s);
+    const QBrush hintergrund = pal.brush(backgroundRole());
+    const Gitter gitter = gitterPruefen(hintergrund, s, baender, linTag, shMonate);
     {
         QRegion grund = event->region();
-        for (const Band& band : baender)
-            if (band.px.intersects(bereich))
-                grund -= band.px;
-        const QBrush hintergrund = pal.brush(backgroundRole());
+        if (!gitter.px.isEmpty()) {
+            grund -= gitter.px;
+        } else {
+            for (const Band& band : baender)
+                if (band.px.intersects(bereich))
+                    grund -= band.px;
+        }
         for (const QRect& r : grund)
             p.fillRect(r, hintergrund);
     }
@@ -642,9 +804,17 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     for (const Rechteck& r : shMonate)
         rechteckZeichnen(p, pal, s, bereich, r);
     std::vector<std::pair<int, int>> verdeckt;
+    const std::vector<Band> gitterband{{gitter.px, 0, 0}};
     for (const Linie& l : linTag)
-        linieUnterZellenZeichnen(p, pal, s, l, baender, verdeckt);
-    zellenZeichnen(p, pal, s, bereich, Tag1, baender, m_bandbild);
+        linieUnterZellenZeichnen(p, pal, s, l, gitter.px.isEmpty() ? baender : gitterband, verdeckt);
+    if (gitter.px.isEmpty()) {
+        zellenZeichnen(p, pal, s, bereich, Tag1, baender, m_bandbild);
+    } else {
+        gitterZeichnen(p, m_bandbild, pal, s, bereich, gitter, Tag1, baender, linTag);
+        for (const Band& band : baender)
+            if (band.px.intersects(bereich) && !bandSchlicht(Tag1, s, band))
+                bandZellenweise(p, pal, s, Tag1, band);
+    }
     linie(Line1);
     linie(Line2);
     linie(Line3);

@@ -171,3 +171,98 @@ TEST_F(PlanAbfrage, WartezeileUndZimmerbemerkung)
     EXPECT_EQ(a.plan.ZimmerBemerkungLesen(QStringLiteral("Alm'hütte")), "Bemerkung 3");
     EXPECT_EQ(a.plan.ZimmerBemerkungLesen(QStringLiteral("999")), "");
 }
+
+// Where stays overlap, the one drawn last shows: the plan draws them in the
+// order of the arrival as stored, as the engine orders its text, then by key.
+TEST_F(PlanAbfrage, UeberlappendeAufenthalteInDerReihenfolgeIhrerAnkunft)
+{
+    // Written in no order; arrivals with and without a time of day, the same
+    // arrival under several keys, a long stay (read through the other part
+    // of the query).
+    const std::vector<std::pair<int, QString>> ankunft = {
+        {9, QStringLiteral("2024-03-06")},          {7, QStringLiteral("2024-03-06 08:00:00")},
+        {3, QStringLiteral("2024-03-07")},          {5, QStringLiteral("2024-03-06")},
+        {8, QStringLiteral("2024-03-06T07:00")},    {2, QStringLiteral("2023-01-01")},
+        {6, QStringLiteral("2024-03-05 23:00:00")},
+    };
+    for (const auto& [id, von] : ankunft)
+        db->execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, "
+                                   "AnzahlGäste, Belegungsart, Gelöscht, Checked) VALUES (?, 1, ?, ?, 1, ?, 2, 1, 0, 0)"),
+                    {id, von, Maerz(12), QStringLiteral("K%1").arg(id)});
+    Neuzeichnen();
+    QStringList erwartet;
+    for (db::Recordset rs = db->openRecordset(
+             QStringLiteral("SELECT ID FROM tblBelegung ORDER BY Von || '', ID"));
+         !rs.eof(); rs.moveNext())
+        erwartet << rs.field(0).toString();
+    EXPECT_EQ(E(1, 4).IDListe, erwartet.join(u','));   // 8 March: every one of them
+    EXPECT_EQ(E(1, 4).ID, erwartet.constLast().toInt());
+}
+
+// The reader's order is the engine's: texts by the bytes of their UTF-8
+// (code points), not by UTF-16 units, then by key.
+TEST_F(PlanAbfrage, ReihenfolgeWieDieDatenbankTexteOrdnet)
+{
+    const QStringList texte = {QStringLiteral("2024-03-06"), QString::fromUtf8("2024-03-06\xEF\xBC\xA1"),
+                               QString::fromUtf8("2024-03-06\xF0\x9F\x98\x80"), QStringLiteral("2024-03-06 "),
+                               QStringLiteral("2024-03-0"), QString(), QStringLiteral("2024-03-06"),
+                               QString::fromUtf8("2024-03-06\xEE\x80\x80"), QStringLiteral("2024-03-06z")};
+    db->execute(QStringLiteral("CREATE TEMP TABLE Ankuenfte (ID INTEGER, Text TEXT)"));
+    std::vector<PlanReservierung> liste;
+    for (int i = 0; i < texte.size(); ++i) {
+        const int id = 100 - 7 * i;
+        db->execute(QStringLiteral("INSERT INTO Ankuenfte VALUES (?, ?)"), {id, texte[i].isNull() ? QStringLiteral("") : texte[i]});
+        PlanReservierung r;
+        r.ID = id;
+        r.Ankunft = texte[i];
+        liste.push_back(r);
+    }
+    std::vector<qint32> erwartet;
+    for (db::Recordset rs = db->openRecordset(QStringLiteral("SELECT ID FROM Ankuenfte ORDER BY Text || '', ID"));
+         !rs.eof(); rs.moveNext())
+        erwartet.push_back(rs.field(0).toInt());
+    ReihenfolgeHerstellen(liste);
+    std::vector<qint32> gelesen;
+    for (const PlanReservierung& r : liste)
+        gelesen.push_back(r.ID);
+    EXPECT_EQ(gelesen, erwartet);
+}
+
+// What a redraw keeps for the next ones (the rooms' guest counts, the offer
+// kind, the longest of the short stays) counts only while nothing was
+// written: after a write here or another workstation's commit the redraw
+// shows the new state.
+TEST_F(PlanAbfrage, GemerktesGiltNurBisZumNaechstenSchreiben)
+{
+    Eintragen(*db, {1, 1, Maerz(5), Maerz(8), 1, false, false, 1});  // one guest in a room for two
+    Eintragen(*db, {2, 2, Maerz(5), Maerz(8), 4});                    // an offer
+    Neuzeichnen();
+    ASSERT_EQ(Z(1, 3).FillColor, Teilbelegt);
+    ASSERT_TRUE(E(2, 2).Angebot);
+    ASSERT_EQ(E(3, 0).ID, 0);
+
+    db::DatabasePtr haupt = db::Workspace::instance().openDatabase(satz.pfade.main, Datenbanksatz::Kennwort);
+    db::DatabasePtr zentral = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
+    for (const bool hier : {true, false}) {
+        SCOPED_TRACE(hier ? "hier geschrieben" : "von einer anderen Arbeitsstation");
+        db::Database& zimmer = hier ? *db : *haupt;
+        db::Database& belegung = hier ? *db : *zentral;
+        Neuzeichnen();  // the state before the write kept
+        zimmer.execute(QStringLiteral("UPDATE tbZimmernummern SET AnzahlGästeDefault = 1 WHERE Zimmernummer = 1"));
+        zimmer.execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = 'Tresen2' WHERE BelegungsID = 4"));
+        // 20 days, longer than any short stay so far, reaching into the window.
+        Eintragen(belegung, {3, 3, Maerz(4).addDays(-19), Maerz(5), 1});
+        Neuzeichnen();
+        EXPECT_EQ(Z(1, 3).FillColor, Art1);
+        EXPECT_FALSE(E(2, 2).Angebot);
+        EXPECT_EQ(E(3, 0).ID, 3);
+
+        zimmer.execute(QStringLiteral("UPDATE tbZimmernummern SET AnzahlGästeDefault = 2 WHERE Zimmernummer = 1"));
+        zimmer.execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = 'Angebot' WHERE BelegungsID = 4"));
+        belegung.execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = 3"));
+        Neuzeichnen();
+        EXPECT_EQ(Z(1, 3).FillColor, Teilbelegt);
+        EXPECT_TRUE(E(2, 2).Angebot);
+        EXPECT_EQ(E(3, 0).ID, 0);
+    }
+}

@@ -536,3 +536,95 @@ TEST(PlanBild, ZellenbandGleichtEinzelnGerahmtenZellen)
     r.render(&stueck, QPoint(), QRegion(teil));
     EXPECT_TRUE(stueck == erwartet.copy(teil));
 }
+
+// Rows of cells from one left edge to one right edge, with day lines under
+// them, are put together as one grid: it shows what painting the
+// background, the month marker, each whole day line and then each cell
+// framed on its own shows. The lines in their order (a later one over an
+// earlier one in the same column), one that begins and one that ends
+// between the rows, one beside the grid; a row with dotted cells; cells in
+// the frame colour; and a repaint of a part of it.
+TEST(PlanBild, GitterGleichtLinienUndEinzelnGerahmtenZellen)
+{
+    PlanRaster r;
+    for (plan::Linie* l : {&r.Line1, &r.Line2, &r.Line3, &r.linTeilung[1]})
+        l->Visible = false;
+    BeschriftungenVerbergen(r);
+    r.shMonate[0].Left = 1300;
+    r.shMonate[0].Top = 60;
+    r.shMonate[0].Width = 900;
+    r.shMonate[0].Height = 150;
+    r.shMonate[0].FillColor = 0x3060C0;
+
+    const qint32 fuellungen[] = {0x00A5FF, Frei, 0x7FD3FF, 0x7FD3FF, 0x000000, 0xFFFFFF};
+    r.Tag1.clear();
+    for (int zeile = 0; zeile < 4; ++zeile)
+        for (int tag = 0; tag < 12; ++tag) {
+            plan::Rechteck z;
+            z.Geladen = z.Visible = true;
+            z.Left = 1210 + 270.0 * tag;
+            z.Top = 300 + 320.0 * zeile;
+            z.Width = 276;
+            z.Height = 260;
+            z.BorderColor = Frei;
+            z.FillColor = fuellungen[(tag + zeile) % 6];
+            z.BorderStyle = zeile == 2 && (tag == 4 || tag == 5) ? plan::Randstil::Gepunktet
+                                                                 : plan::Randstil::Durchgezogen;
+            r.Tag1.push_back(z);
+        }
+    // Day lines: on the cells' edges through the grid, two in one column
+    // (the later one shows), one from between the first rows down, one
+    // ending between the last rows, one right of the grid.
+    const struct {
+        double x, y1, y2;
+        qint32 farbe;
+    } linien[] = {{1210, 200, 1700, 0x00FF00}, {1480, 200, 1700, 0x00FF00}, {1480, 200, 1700, 0xFF0000},
+                  {2290, 590, 1700, 0x0000FF}, {2830, 200, 1230, 0x00FFFF}, {3100, 200, 1700, 0x00FF00},
+                  {4800, 200, 1700, 0x00FF00}};
+    r.linTag.clear();
+    for (const auto& l : linien) {
+        plan::Linie& t = PlanRaster::Laden(r.linTag, r.linTag.size());
+        t.Geladen = t.Visible = true;
+        t.X1 = t.X2 = l.x;
+        t.Y1 = l.y1;
+        t.Y2 = l.y2;
+        t.BorderColor = l.farbe;
+    }
+    r.resize(r.pixel(0, 0, 5000, 1800).size());
+
+    QImage erwartet(r.size(), QImage::Format_RGB32);
+    erwartet.fill(r.palette().color(QPalette::Window));
+    {
+        QPainter p(&erwartet);
+        const plan::Rechteck& m = r.shMonate[0];
+        p.fillRect(r.pixel(m.Left, m.Top, m.Width, m.Height), colorFromBgr(std::uint32_t(m.FillColor)));
+        for (const plan::Linie& l : r.linTag) {
+            const double s = r.pixelProTwip();
+            const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+            p.fillRect(QRect(a, b), colorFromBgr(std::uint32_t(l.BorderColor)));
+        }
+        const QColor rahmen = colorFromBgr(std::uint32_t(Frei));
+        for (const plan::Rechteck& z : r.Tag1) {
+            const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
+            const QColor fuellung = colorFromBgr(std::uint32_t(z.FillColor));
+            if (z.BorderStyle == plan::Randstil::Gepunktet) {
+                p.fillRect(px, fuellung);
+                p.setPen(QPen(rahmen, 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(px.adjusted(0, 0, -1, -1));
+            } else {
+                p.fillRect(px, rahmen);
+                p.fillRect(px.adjusted(1, 1, -1, -1), fuellung);
+            }
+        }
+    }
+    EXPECT_TRUE(r.grab().toImage().convertToFormat(QImage::Format_RGB32) == erwartet);
+
+    // From the middle of the second row over the gap into the dotted cells.
+    const QRect zweite = r.pixel(r.Tag1[12].Left, r.Tag1[12].Top, r.Tag1[12].Width, r.Tag1[12].Height);
+    const QRect teil(zweite.left() + 30, zweite.center().y(), 90, 30);
+    QImage stueck(teil.size(), QImage::Format_RGB32);
+    stueck.fill(Qt::magenta);
+    r.render(&stueck, QPoint(), QRegion(teil));
+    EXPECT_TRUE(stueck == erwartet.copy(teil));
+}

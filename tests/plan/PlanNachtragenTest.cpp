@@ -66,7 +66,20 @@ public:
 
     void Neuzeichnen() { a.plan.subReservierungen(Prog().PlanAnfang.date(), Prog().PlanTage); }
 
-    std::vector<Zellbild> Bild() const
+    std::vector<Zellbild> Bild() const { return Bild(a); }
+    // What the cells show of the stays drawn now.
+    static std::vector<Zellbild> Gezeichnet(const PlanAufbau& a)
+    {
+        std::vector<Zellbild> bild = Bild(a);
+        for (Zellbild& z : bild)
+            if (std::get<2>(z) == 0) {
+                std::get<7>(z).clear();
+                std::get<8>(z) = 0;
+                std::get<9>(z) = std::get<10>(z) = std::get<11>(z) = false;
+            }
+        return bild;
+    }
+    static std::vector<Zellbild> Bild(const PlanAufbau& a)
     {
         std::vector<Zellbild> bild;
         for (std::size_t k = 0; k < a.raster->Tag1.size(); ++k) {
@@ -242,4 +255,69 @@ TEST_F(PlanNachtragen, UeberlaesstDasGanzeFensterWoEsNichtGenuegt)
     PlanAufbau neu;
     neu.Bauen();
     EXPECT_FALSE(neu.plan.subReservierungenNachtragen().has_value());
+}
+
+// A window moved forward while nothing was written takes over what the last
+// read found: it shows exactly what reading the whole window shows, and a
+// write here or another workstation's commit in between is read in full.
+TEST_F(PlanNachtragen, VorgeruecktesFensterZeigtWasGanzesLesenZeigt)
+{
+    // Stays all through the months ahead in every row, short and long ones
+    // (beyond the short-stay bound), some with a time of day, one in a form
+    // the engine does not order as a date, waiting ones.
+    int id = 100;
+    for (int zimmer = 1; zimmer <= 4; ++zimmer)
+        for (int k = 0; k < 40; ++k) {
+            const QDate von = Maerz(1).addDays(k * 4 + zimmer);
+            Eintragen(id++, zimmer, von, von.addDays(k % 5 + 1), k % 3 + 1, k % 7 == 0, k % 11 == 5);
+        }
+    Eintragen(id++, 2, Maerz(1).addDays(-60), Maerz(1).addDays(100), 2);
+    Eintragen(id++, 3, Maerz(20), Maerz(20).addDays(45), 1);
+    db->execute(QStringLiteral("UPDATE tblBelegung SET Von = Von || ' 14:00:00' WHERE ID % 9 = 0"));
+    db::DatabasePtr andere = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
+
+    struct Schritt {
+        const char* was;
+        int tage;
+        std::function<void()> dazwischen;
+    };
+    const std::vector<Schritt> schritte = {
+        {"einen Monat vor", 30, [] {}},
+        {"eine Woche vor", 7, [] {}},
+        {"dasselbe Fenster", 0, [] {}},
+        {"um die Fensterlänge", 35, [] {}},
+        {"weiter als das Fenster", 50, [] {}},
+        {"zurück", -30, [] {}},
+        {"vor, nach einem Commit anderswo", 30, [&] {
+             // Arrives inside the old window and reaches into the new one.
+             andere->execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, "
+                                            "AnzahlGäste, Belegungsart, Gelöscht, Checked) "
+                                            "VALUES (900, 1, ?, ?, 1, 'K900', 2, 2, 0, 0)"),
+                             {Prog().PlanAnfang.date().addDays(-20), Prog().PlanAnfang.date().addDays(12)});
+         }},
+        {"vor, nach einem Schreiben hier", 30, [&] {
+             db->execute(QStringLiteral("UPDATE tblBelegung SET Bis = ? WHERE ID = 900"),
+                         {Prog().PlanAnfang.date().addDays(20)});
+         }},
+        {"vor, mit einem Datum, das kein Datumstext ist", 30, [&] {
+             db->execute(QStringLiteral("UPDATE tblBelegung SET Bis = '2024-6-30' WHERE ID = 150"));
+         }},
+        {"und weiter", 30, [] {}},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        Prog().PlanAnfang = Prog().PlanAnfang.addDays(s.tage);
+        s.dazwischen();
+        Neuzeichnen();
+        // A plan of its own reads the whole window. (A cell that no stay
+        // covers keeps the short text and such of the last one drawn in it:
+        // those are compared where a stay is drawn.)
+        PlanAufbau ganz;
+        ganz.Bauen();
+        ganz.plan.subReservierungen(Prog().PlanAnfang.date(), Prog().PlanTage);
+        EXPECT_TRUE(Gezeichnet(a) == Gezeichnet(ganz));
+        // The same window again, taken over whole.
+        Neuzeichnen();
+        EXPECT_TRUE(Gezeichnet(a) == Gezeichnet(ganz));
+    }
 }
