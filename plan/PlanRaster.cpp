@@ -221,6 +221,31 @@ bool bandSchlicht(const std::vector<Rechteck>& zellen, double s, const Band& ban
     return true;
 }
 
+// The line of a plain band's insides over the pixel columns from links on
+// (breite of them): each cell's fill colour inside its frame, on the frame
+// colour the line already holds.
+void innenZeileFuellen(QRgb* innen, int links, int breite, const QPalette& pal, double s,
+                       const std::vector<Rechteck>& zellen, const Band& band)
+{
+    qint32 letzteFarbe = 0;
+    QRgb letzterWert = 0;
+    bool farbeBekannt = false;
+    for (std::size_t i = band.erste; i < band.ende; ++i) {
+        const Rechteck& z = zellen[i];
+        const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
+        const int a = std::max(px.left() + 1, links);
+        const int b = std::min(px.right() - 1, links + breite - 1);
+        if (b < a)
+            continue;
+        if (!farbeBekannt || z.FillColor != letzteFarbe) {
+            letzteFarbe = z.FillColor;
+            letzterWert = farbe(z.FillColor, pal).rgb();
+            farbeBekannt = true;
+        }
+        std::fill(innen + (a - links), innen + (b - links + 1), letzterWert);
+    }
+}
+
 // The picture of a plain band (bandSchlicht) in bild, from its top left:
 // the frame colour with each cell's inside on it, as zellenZeichnen fills
 // them. All cells of a band share their rows, so the band has three kinds
@@ -244,23 +269,7 @@ void bandZusammensetzen(QImage& bild, const QPalette& pal, double s, const std::
     }
     QRgb* innen = zeile(1);
     std::fill_n(innen, breite, rahmen);
-    qint32 letzteFarbe = 0;
-    QRgb letzterWert = 0;
-    bool farbeBekannt = false;
-    for (std::size_t i = band.erste; i < band.ende; ++i) {
-        const Rechteck& z = zellen[i];
-        const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
-        const int links = px.left() + 1 - band.px.left();
-        const int rechts = px.right() - 1 - band.px.left();
-        if (rechts < links)
-            continue;
-        if (!farbeBekannt || z.FillColor != letzteFarbe) {
-            letzteFarbe = z.FillColor;
-            letzterWert = farbe(z.FillColor, pal).rgb();
-            farbeBekannt = true;
-        }
-        std::fill(innen + links, innen + rechts + 1, letzterWert);
-    }
+    innenZeileFuellen(innen, band.px.left(), breite, pal, s, zellen, band);
     for (int y = 2; y < hoehe - 1; ++y)
         std::copy_n(innen, breite, zeile(y));
     std::copy_n(rand, breite, zeile(hoehe - 1));
@@ -428,25 +437,8 @@ void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, co
         std::fill(innen.begin(), innen.end(), rahmen);
         // A band that is not plain: its rows in the frame colour here, its
         // cells drawn over them afterwards.
-        if (bandSchlicht(zellen, s, band)) {
-            qint32 letzteFarbe = 0;
-            QRgb letzterWert = 0;
-            bool farbeBekannt = false;
-            for (std::size_t i = band.erste; i < band.ende; ++i) {
-                const Rechteck& z = zellen[i];
-                const QRect px = pixelBei(s, z.Left, z.Top, z.Width, z.Height);
-                const int a = std::max(px.left() + 1, links);
-                const int b = std::min(px.right() - 1, links + breite - 1);
-                if (b < a)
-                    continue;
-                if (!farbeBekannt || z.FillColor != letzteFarbe) {
-                    letzteFarbe = z.FillColor;
-                    letzterWert = farbe(z.FillColor, pal).rgb();
-                    farbeBekannt = true;
-                }
-                std::fill(innen.begin() + (a - links), innen.begin() + (b - links + 1), letzterWert);
-            }
-        }
+        if (bandSchlicht(zellen, s, band))
+            innenZeileFuellen(innen.data(), links, breite, pal, s, zellen, band);
         const int unten = std::min(band.px.bottom(), teil.bottom());
         for (; y <= unten; ++y)
             naechsteZeile(y == band.px.top() || y == band.px.bottom() ? rand : innen);

@@ -430,6 +430,14 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
     {
         auto f = laden();
         ListenModell& m = *f->adoLokal;
+        // The filter "Gast" anew, its first screen drawn, its count under way.
+        const auto neuGefiltert = [&] {
+            f->FilterEntfernen(false);
+            f->MSFlexSuchen->setZelle(1, 8);
+            filterTippen(*f, 8, QStringLiteral("Gast"));
+            f->MSFlexSuchen->grab();
+            QCoreApplication::processEvents();
+        };
         m.setZaehlschritt(40);
         f->MSFlexSuchen->grab();
         QCoreApplication::processEvents();
@@ -450,22 +458,14 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
         weiterzaehlen(m);
         EXPECT_EQ(m.rowCount(), 5);
         // A sort of a filtered list while counting: its own count at once.
-        f->FilterEntfernen(false);
-        f->MSFlexSuchen->setZelle(1, 8);
-        filterTippen(*f, 8, QStringLiteral("Gast"));
-        f->MSFlexSuchen->grab();
-        QCoreApplication::processEvents();
+        neuGefiltert();
         ASSERT_FALSE(m.Gezaehlt());
         f->MSFlexSuchen->setZelle(2, 8);
         f->mnuZBISA_Click();
         EXPECT_TRUE(m.Gezaehlt());
         EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
         // Closed while counting: nothing runs after it.
-        f->FilterEntfernen(false);
-        f->MSFlexSuchen->setZelle(1, 8);
-        filterTippen(*f, 8, QStringLiteral("Gast"));
-        f->MSFlexSuchen->grab();
-        QCoreApplication::processEvents();
+        neuGefiltert();
         ASSERT_FALSE(m.Gezaehlt());
     }
     for (int i = 0; i < 20; ++i)

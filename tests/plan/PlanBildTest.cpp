@@ -138,6 +138,26 @@ void BeschriftungenVerbergen(PlanRaster& r)
             b.Visible = false;
 }
 
+// Every cell framed on its own in the free colour (dotted or drawn
+// through), as the reference the plan's composed cells must equal.
+void EinzelnGerahmtMalen(QPainter& p, PlanRaster& r)
+{
+    const QColor rahmen = colorFromBgr(std::uint32_t(Frei));
+    for (const plan::Rechteck& z : r.Tag1) {
+        const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
+        const QColor fuellung = colorFromBgr(std::uint32_t(z.FillColor));
+        if (z.BorderStyle == plan::Randstil::Gepunktet) {
+            p.fillRect(px, fuellung);
+            p.setPen(QPen(rahmen, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(px.adjusted(0, 0, -1, -1));
+        } else {
+            p.fillRect(px, rahmen);
+            p.fillRect(px.adjusted(1, 1, -1, -1), fuellung);
+        }
+    }
+}
+
 } // namespace
 
 TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
@@ -511,20 +531,7 @@ TEST(PlanBild, ZellenbandGleichtEinzelnGerahmtenZellen)
     erwartet.fill(r.palette().color(QPalette::Window));
     {
         QPainter p(&erwartet);
-        const QColor rahmen = colorFromBgr(std::uint32_t(Frei));
-        for (const plan::Rechteck& z : r.Tag1) {
-            const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
-            const QColor fuellung = colorFromBgr(std::uint32_t(z.FillColor));
-            if (z.BorderStyle == plan::Randstil::Gepunktet) {
-                p.fillRect(px, fuellung);
-                p.setPen(QPen(rahmen, 1, Qt::DotLine));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(px.adjusted(0, 0, -1, -1));
-            } else {
-                p.fillRect(px, rahmen);
-                p.fillRect(px.adjusted(1, 1, -1, -1), fuellung);
-            }
-        }
+        EinzelnGerahmtMalen(p, r);
     }
     EXPECT_TRUE(r.grab().toImage().convertToFormat(QImage::Format_RGB32) == erwartet);
 
@@ -603,20 +610,7 @@ TEST(PlanBild, GitterGleichtLinienUndEinzelnGerahmtenZellen)
             const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
             p.fillRect(QRect(a, b), colorFromBgr(std::uint32_t(l.BorderColor)));
         }
-        const QColor rahmen = colorFromBgr(std::uint32_t(Frei));
-        for (const plan::Rechteck& z : r.Tag1) {
-            const QRect px = r.pixel(z.Left, z.Top, z.Width, z.Height);
-            const QColor fuellung = colorFromBgr(std::uint32_t(z.FillColor));
-            if (z.BorderStyle == plan::Randstil::Gepunktet) {
-                p.fillRect(px, fuellung);
-                p.setPen(QPen(rahmen, 1, Qt::DotLine));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(px.adjusted(0, 0, -1, -1));
-            } else {
-                p.fillRect(px, rahmen);
-                p.fillRect(px.adjusted(1, 1, -1, -1), fuellung);
-            }
-        }
+        EinzelnGerahmtMalen(p, r);
     }
     EXPECT_TRUE(r.grab().toImage().convertToFormat(QImage::Format_RGB32) == erwartet);
 
