@@ -138,6 +138,25 @@ void BeschriftungenVerbergen(PlanRaster& r)
             b.Visible = false;
 }
 
+// A cell of the picture tests' grid on day tag and row zeile, placed as
+// the plan places them (18.4 pixels wide, 18 apart: some neighbours overlap
+// by a column), its fill varied by its place (one of them the frame
+// colour), framed in the free colour, dotted or drawn through.
+plan::Rechteck GitterZelle(int tag, int zeile, bool gepunktet)
+{
+    static const qint32 fuellungen[] = {0x00A5FF, Frei, 0x7FD3FF, 0x7FD3FF, 0x000000, 0xFFFFFF};
+    plan::Rechteck z;
+    z.Geladen = z.Visible = true;
+    z.Left = 1210 + 270.0 * tag;
+    z.Top = 300 + 320.0 * zeile;
+    z.Width = 276;
+    z.Height = 260;
+    z.BorderColor = Frei;
+    z.FillColor = fuellungen[(tag + zeile) % 6];
+    z.BorderStyle = gepunktet ? plan::Randstil::Gepunktet : plan::Randstil::Durchgezogen;
+    return z;
+}
+
 // Every cell framed on its own in the free colour (dotted or drawn
 // through), as the reference the plan's composed cells must equal.
 void EinzelnGerahmtMalen(QPainter& p, PlanRaster& r)
@@ -509,22 +528,10 @@ TEST(PlanBild, ZellenbandGleichtEinzelnGerahmtenZellen)
     // 18 apart: some neighbours overlap by a column), the fills varied, one
     // in the frame colour, the second row with a dotted cell in it and a
     // row of its own with one cell alone.
-    const qint32 fuellungen[] = {0x00A5FF, Frei, 0x7FD3FF, 0x7FD3FF, 0x000000, 0xFFFFFF};
     r.Tag1.clear();
     for (int zeile = 0; zeile < 3; ++zeile)
-        for (int tag = 0; tag < (zeile == 2 ? 1 : 12); ++tag) {
-            plan::Rechteck z;
-            z.Geladen = z.Visible = true;
-            z.Left = 1210 + 270.0 * tag;
-            z.Top = 300 + 320.0 * zeile;
-            z.Width = 276;
-            z.Height = 260;
-            z.BorderColor = Frei;
-            z.FillColor = fuellungen[(tag + zeile) % 6];
-            z.BorderStyle = zeile == 1 && (tag == 4 || tag == 5) ? plan::Randstil::Gepunktet
-                                                                 : plan::Randstil::Durchgezogen;
-            r.Tag1.push_back(z);
-        }
+        for (int tag = 0; tag < (zeile == 2 ? 1 : 12); ++tag)
+            r.Tag1.push_back(GitterZelle(tag, zeile, zeile == 1 && (tag == 4 || tag == 5)));
     r.resize(r.pixel(0, 0, 5000, 1400).size());
 
     QImage erwartet(r.size(), QImage::Format_RGB32);
@@ -563,22 +570,10 @@ TEST(PlanBild, GitterGleichtLinienUndEinzelnGerahmtenZellen)
     r.shMonate[0].Height = 150;
     r.shMonate[0].FillColor = 0x3060C0;
 
-    const qint32 fuellungen[] = {0x00A5FF, Frei, 0x7FD3FF, 0x7FD3FF, 0x000000, 0xFFFFFF};
     r.Tag1.clear();
     for (int zeile = 0; zeile < 4; ++zeile)
-        for (int tag = 0; tag < 12; ++tag) {
-            plan::Rechteck z;
-            z.Geladen = z.Visible = true;
-            z.Left = 1210 + 270.0 * tag;
-            z.Top = 300 + 320.0 * zeile;
-            z.Width = 276;
-            z.Height = 260;
-            z.BorderColor = Frei;
-            z.FillColor = fuellungen[(tag + zeile) % 6];
-            z.BorderStyle = zeile == 2 && (tag == 4 || tag == 5) ? plan::Randstil::Gepunktet
-                                                                 : plan::Randstil::Durchgezogen;
-            r.Tag1.push_back(z);
-        }
+        for (int tag = 0; tag < 12; ++tag)
+            r.Tag1.push_back(GitterZelle(tag, zeile, zeile == 2 && (tag == 4 || tag == 5)));
     // Day lines: on the cells' edges through the grid, two in one column
     // (the later one shows), one from between the first rows down, one
     // ending between the last rows, one right of the grid.
