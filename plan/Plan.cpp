@@ -604,19 +604,8 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::opti
                               v.arten.insert(a.integer(0), a.boolean(1));
                       });
         v.grenze = MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0;
-        m_lesartVorlage.reset();
-        if (stand) {
-            v.stand = *stand;
-            m_lesartVorlage = std::move(v);
-        } else {
-            Lesart l;
-            l.zimmer = std::move(v.zimmer);
-            l.arten = std::move(v.arten);
-            l.abfrage = ReservierungsAbfrage();
-            l.ordnen = MitAufenthaltstagen();
-            l.parameter = ReservierungsParameter(Anfang, inttage, v.grenze);
-            return l;
-        }
+        v.stand = stand.value_or(0);
+        m_lesartVorlage = std::move(v);
     }
     Lesart l;
     l.zimmer = m_lesartVorlage->zimmer;
@@ -624,6 +613,9 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::opti
     l.abfrage = ReservierungsAbfrage();
     l.ordnen = MitAufenthaltstagen();
     l.parameter = ReservierungsParameter(Anfang, inttage, m_lesartVorlage->grenze);
+    // Read without a state to check it against, it serves no later read.
+    if (!stand)
+        m_lesartVorlage.reset();
     return l;
 }
 
