@@ -59,16 +59,15 @@ public:
     // the rows whose value exists (or every row when Null is admitted too).
     // An indexed field (bereich) also gets the stretch of its index that
     // such values lie in, so the engine need not test every row.
-    void praefix(const QString& feld, const QString& text, bool nullZulassen, bool bereich = false)
+    // A shown text made of a stored field (vorhanden: the field) is Null
+    // exactly when the field is: the test for an empty text then reads the
+    // field alone, not the text made of it for every row.
+    void praefix(const QString& feld, const QString& text, bool nullZulassen, bool bereich = false,
+                 const QString& vorhanden = QString())
     {
-        if (text.isEmpty()) {
+        if (text.isEmpty() || text == QLatin1String("%")) {
             if (!nullZulassen)
-                und(feld + QStringLiteral(" IS NOT NULL"));
-            return;
-        }
-        if (text == QLatin1String("%")) {
-            if (!nullZulassen)
-                und(feld + QStringLiteral(" IS NOT NULL"));
+                und((vorhanden.isEmpty() ? feld : vorhanden) + QStringLiteral(" IS NOT NULL"));
             return;
         }
         QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -234,9 +233,13 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(QStringLiteral("Address.BemerkAdr"), t(22), true);
     b.praefix(QStringLiteral("tblBelegung.Info"), t(23), true);
     b.praefix(QStringLiteral("tblBelegung.Kürzel"), t(24), false);
-    b.praefix(zahlText(QStringLiteral("tblBelegung.PreisProNacht")), t(25), false);
-    b.praefix(zahlText(QStringLiteral("tblBelegung.Preis")), t(26), false);
-    b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlÜbernachtungen AS TEXT)"), t(27), false);
+    // The number columns' texts are Null only where the number is (CAST and
+    // replace of a value that exists give a text).
+    b.praefix(zahlText(QStringLiteral("tblBelegung.PreisProNacht")), t(25), false, false,
+              QStringLiteral("tblBelegung.PreisProNacht"));
+    b.praefix(zahlText(QStringLiteral("tblBelegung.Preis")), t(26), false, false, QStringLiteral("tblBelegung.Preis"));
+    b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlÜbernachtungen AS TEXT)"), t(27), false, false,
+              QStringLiteral("tblBelegung.AnzahlÜbernachtungen"));
     b.praefix(QStringLiteral("TblHilfeDarstellung.Beschreibung"), t(28), false);
 
     QString ordnung = SortierOrdnung(Angaben.Spalte, false);

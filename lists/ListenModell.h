@@ -56,6 +56,8 @@ public:
     // Starts the count in steps when it is due and not under way (the grid
     // calls it after each paint).
     void ZaehlenAnstossen();
+    // Holds a count under way where it stands (ZaehlenAnstossen goes on).
+    void ZaehlenAnhalten() { m_zaehler.stop(); }
     // Reservations one step of the count covers (Zaehlschrittgroesse until set).
     void setZaehlschritt(int Zeilen) { m_zaehlschritt = std::max(1, Zeilen); }
     // Every ID of the result in the list's order (read now when the model

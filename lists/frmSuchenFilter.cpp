@@ -17,6 +17,7 @@
 #include "platform/Messages.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <cmath>
 
@@ -104,6 +105,11 @@ std::optional<bool> frmSuchen::FilterAbfrage(const QStringList& Texte, int spalt
 {
     try {
         BusyCursor sanduhr;
+        // A count of the list shown waits while the hourglass comes up: a
+        // fill replaces it; when nothing is found the list stays and its
+        // count goes on.
+        adoLokal->ZaehlenAnhalten();
+        auto weiterzaehlen = qScopeGuard([this] { adoLokal->ZaehlenAnstossen(); });
         DoEvents();
         const int c0 = MSFlexSuchen->Col();
         Filterangaben a;
@@ -116,6 +122,8 @@ std::optional<bool> frmSuchen::FilterAbfrage(const QStringList& Texte, int spalt
         Arbeitsdatenbank();
         if (!adoLokal->FuellenWennGefunden(Prog().DBBelegung, abfrage))
             return false;
+        // The new rows are counted after they are drawn (the grid starts it).
+        weiterzaehlen.dismiss();
         UeberschriftenEinrichten();
         AuswahlWiederherstellen(c0);
         AnzahlZeigen();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <algorithm>
 
 using namespace kv;
 using kvtest::Listenfixture;
@@ -153,6 +154,31 @@ TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
         f->MSFlexSuchen->setColWidth(k, 0);
     f->FilterzeileTaste(tab);
     EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
+}
+
+// An empty text or "%" in a number column keeps the reservations whose
+// number exists, whatever it is (0, a fraction, a text the file holds).
+TEST_F(Filter, LeererTextInZahlenspaltenVerlangtDieZahl)
+{
+    const qint32 gast = adresse(QStringLiteral("Krause"));
+    QList<qint32> r;
+    for (int i = 0; i < 6; ++i)
+        r << reservierung(gast, QDate(2025, 3, 1).addDays(i), QDate(2025, 3, 4).addDays(i));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET PreisProNacht = NULL WHERE ID = ?"), {r[1]});
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Preis = NULL WHERE ID = ?"), {r[2]});
+    db().execute(QStringLiteral("UPDATE tblBelegung SET AnzahlÜbernachtungen = NULL WHERE ID = ?"), {r[3]});
+    db().execute(QStringLiteral("UPDATE tblBelegung SET PreisProNacht = 0, Preis = 12.5 WHERE ID = ?"), {r[4]});
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Preis = '', AnzahlÜbernachtungen = 'x' WHERE ID = ?"), {r[5]});
+    auto f = laden();
+    f->cmdFilter_Click();
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({r[0], r[4], r[5]}));
+    for (int k : {25, 26, 27}) {
+        leeren(*f);
+        tippen(*f, k, QStringLiteral("%"));
+        QList<qint32> ids = f->adoLokal->IDs();
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, QList<qint32>({r[0], r[4], r[5]})) << k;
+    }
 }
 
 TEST_F(Filter, SchnellfilterAnreiseKundennummerOffene)

@@ -464,6 +464,15 @@ TEST_F(Reservierungsliste, ZaehlungNachDemErstenBildschirmBleibtBeiAenderungenRi
         f->mnuZBISA_Click();
         EXPECT_TRUE(m.Gezaehlt());
         EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
+        // A filter that finds nothing while counting: the list stays and
+        // its count goes on to the end.
+        neuGefiltert();
+        ASSERT_FALSE(m.Gezaehlt());
+        filterTippen(*f, 7, QStringLiteral("Zz"));
+        ASSERT_FALSE(m.Gezaehlt());
+        weiterzaehlen(m);
+        EXPECT_TRUE(m.Gezaehlt());
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QString::number(ids.size()));
         // Closed while counting: nothing runs after it.
         neuGefiltert();
         ASSERT_FALSE(m.Gezaehlt());
