@@ -275,11 +275,6 @@ void bandZusammensetzen(QImage& bild, const QPalette& pal, double s, const std::
     std::copy_n(rand, breite, zeile(hoehe - 1));
 }
 
-// The cells, band by band: each band in the frame colour with each cell's
-// inside on it, the same picture as framing every cell on its own, with
-// half the fills. A cell in the frame colour needs none. A plain band is
-// put together in bild and drawn as one picture (a fill per cell costs
-// more than its pixels). bereich: the region of the paint.
 // A band cell by cell: the frame colour over the band, each cell's inside
 // or dotted frame on it.
 void bandZellenweise(QPainter& p, const QPalette& pal, double s, const std::vector<Rechteck>& zellen,
@@ -301,6 +296,11 @@ void bandZellenweise(QPainter& p, const QPalette& pal, double s, const std::vect
     }
 }
 
+// The cells, band by band: each band in the frame colour with each cell's
+// inside on it, the same picture as framing every cell on its own, with
+// half the fills. A cell in the frame colour needs none. A plain band is
+// put together in bild and drawn as one picture (a fill per cell costs
+// more than its pixels). bereich: the region of the paint.
 void zellenZeichnen(QPainter& p, const QPalette& pal, double s, const QRect& bereich,
                     const std::vector<Rechteck>& zellen, const std::vector<Band>& baender, QImage& bild)
 {
@@ -358,10 +358,10 @@ Gitter gitterPruefen(const QBrush& hintergrund, double s, const std::vector<Band
 }
 
 // Draws the part of the grid (gitterPruefen) inside bereich; bild: room for
-// the strips, kept between the paints.
+// the strips, kept between the paints; schlicht: bandSchlicht of each band.
 void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, const QRect& bereich,
                     const Gitter& gitter, const std::vector<Rechteck>& zellen, const std::vector<Band>& baender,
-                    const std::vector<Linie>& linien)
+                    const std::vector<bool>& schlicht, const std::vector<Linie>& linien)
 {
     const QRect teil = gitter.px & bereich;
     if (teil.isEmpty())
@@ -424,7 +424,8 @@ void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, co
     int y = teil.top();
     std::vector<QRgb> innen(static_cast<std::size_t>(breite));
     std::vector<QRgb> rand(static_cast<std::size_t>(breite));
-    for (const Band& band : baender) {
+    for (std::size_t b = 0; b < baender.size(); ++b) {
+        const Band& band = baender[b];
         if (band.px.bottom() < teil.top())
             continue;
         if (band.px.top() > teil.bottom())
@@ -437,7 +438,7 @@ void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, co
         std::fill(innen.begin(), innen.end(), rahmen);
         // A band that is not plain: its rows in the frame colour here, its
         // cells drawn over them afterwards.
-        if (bandSchlicht(zellen, s, band))
+        if (schlicht[b])
             innenZeileFuellen(innen.data(), links, breite, pal, s, zellen, band);
         const int unten = std::min(band.px.bottom(), teil.bottom());
         for (; y <= unten; ++y)
@@ -802,10 +803,13 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     if (gitter.px.isEmpty()) {
         zellenZeichnen(p, pal, s, bereich, Tag1, baender, m_bandbild);
     } else {
-        gitterZeichnen(p, m_bandbild, pal, s, bereich, gitter, Tag1, baender, linTag);
-        for (const Band& band : baender)
-            if (band.px.intersects(bereich) && !bandSchlicht(Tag1, s, band))
-                bandZellenweise(p, pal, s, Tag1, band);
+        std::vector<bool> schlicht(baender.size());
+        for (std::size_t b = 0; b < baender.size(); ++b)
+            schlicht[b] = baender[b].px.intersects(bereich) && bandSchlicht(Tag1, s, baender[b]);
+        gitterZeichnen(p, m_bandbild, pal, s, bereich, gitter, Tag1, baender, schlicht, linTag);
+        for (std::size_t b = 0; b < baender.size(); ++b)
+            if (baender[b].px.intersects(bereich) && !schlicht[b])
+                bandZellenweise(p, pal, s, Tag1, baender[b]);
     }
     linie(Line1);
     linie(Line2);
