@@ -20,6 +20,14 @@ namespace kvtest {
 
 namespace vorlage_detail {
 
+// The temporary folder every test process of a run shares (each one's own
+// is private, see the test entry point).
+inline QString gemeinsamerTemp()
+{
+    const QString gemeinsam = qEnvironmentVariable("KV_TEST_GEMEINSAM");
+    return gemeinsam.isEmpty() ? QDir::tempPath() : gemeinsam;
+}
+
 inline void dateienKopieren(const QDir& von, const QDir& nach, const char* fehler)
 {
     for (const QString& f : von.entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
@@ -43,7 +51,7 @@ inline QString programmvorlage(const QString& kennwort)
                         + kurz(programm.absoluteFilePath().toUtf8() + '\n' + kennwort.toUtf8()) + u'-';
     const QString stand = kurz(QByteArray::number(programm.lastModified().toMSecsSinceEpoch()) + '\n'
                                + QByteArray::number(programm.size()));
-    const QDir temp(QDir::tempPath());
+    const QDir temp(gemeinsamerTemp());
     const QString ziel = temp.filePath(art + stand);
     if (QFileInfo::exists(ziel + QStringLiteral("/fertig")))
         return ziel;

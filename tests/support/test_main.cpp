@@ -1,6 +1,8 @@
 // Test entry point: every test program runs with a headless QApplication so
 // that widgets, fonts and the clipboard work without a display.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,20 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     qputenv("KALVORA_HOME", (home.path() + "/programm").toUtf8());
+    // The database templates are made once and shared by all test processes
+    // of a build, in the machine's temporary folder. Everything else a test
+    // puts there (the viewing copies of merged documents, whose folder is
+    // tidied before each new copy) is its own: tests run side by side.
+    if (qEnvironmentVariableIsEmpty("KV_TEST_GEMEINSAM"))
+        qputenv("KV_TEST_GEMEINSAM", QDir::tempPath().toUtf8());
+    // Others may pass through (not list) both folders, as through the
+    // machine's: a test that runs a part as another user reaches its files.
+    QDir(home.path()).mkdir(QStringLiteral("tmp"));
+    const auto durchgang = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                           | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(home.path(), durchgang);
+    QFile::setPermissions(home.path() + QStringLiteral("/tmp"), durchgang);
+    qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // The entry points of child processes (suites named "Kindprozess...")

@@ -91,7 +91,7 @@ private:
             throw std::runtime_error("unexpected name of the new sets' template");
         const QString art = QStringLiteral("kv-altsatz-") + teile[2] + u'-';
         const QString stand = teile[3] + (behalten ? QStringLiteral("-b") : QStringLiteral("-a"));
-        const QDir temp(QDir::tempPath());
+        const QDir temp(vorlage_detail::gemeinsamerTemp());
         const QString ziel = temp.filePath(art + stand);
         if (QFileInfo::exists(ziel + QStringLiteral("/fertig")))
             return ziel;
