@@ -21,12 +21,31 @@ QString zahlText(const QString& feld)
         .arg(feld);
 }
 
+// The plain letter a second typed character stands for in a case-blind
+// German order: a-z itself, a Latin-1 letter made of one with a mark (ü, É,
+// ÿ) that letter, whose weight it shares but for the mark; 0 for anything
+// else (æ, ß, ø, digits, signs, wildcards) and, as for the first letter, for
+// "k" and "s".
+char16_t grundbuchstabe(QChar x)
+{
+    char16_t u = x.toLower().unicode();
+    if (u >= 0xE0 && u <= 0xFF && u != 0xF7) {
+        if (x.decompositionTag() != QChar::Canonical)
+            return 0;
+        u = x.decomposition().at(0).toLower().unicode();
+    }
+    return u >= u'a' && u <= u'z' && u != u'k' && u != u's' ? u : 0;
+}
+
 // The stretch of a case-blind German order (the collation of the text
 // fields and their indexes) that every text beginning with Text lies in:
 // from its first character to the next one. Only for a plain first letter
 // or digit, whose upper and lower case are the only characters that match
 // it; "k" and "s" are left out (the Kelvin sign and the long s match them
-// too). None otherwise; an empty upper bound: no bound.
+// too). When the second character is a letter too (grundbuchstabe), the
+// stretch is that of the first two: "Mü" from "mu" to "mv", as a common
+// first letter leaves a long stretch to test. None otherwise; an empty
+// upper bound: no bound.
 std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
 {
     if (Text.isEmpty())
@@ -37,7 +56,11 @@ std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
     if (!buchstabe && !ziffer)
         return std::nullopt;
     const bool letzter = c == u'z' || c == u'9';
-    return std::make_pair(QString(QChar(c)), letzter ? QString() : QString(QChar(char16_t(c + 1))));
+    const QString naechster = letzter ? QString() : QString(QChar(char16_t(c + 1)));
+    if (const char16_t b = Text.size() > 1 ? grundbuchstabe(Text.at(1)) : 0)
+        return std::make_pair(QString(QChar(c)) + QChar(b),
+                              b == u'z' ? naechster : QString(QChar(c)) + QChar(char16_t(b + 1)));
+    return std::make_pair(QString(QChar(c)), naechster);
 }
 
 // A text whose first character is a letter of Latin-1 (not "%", a digit or

@@ -280,7 +280,8 @@ TEST(Filterabfrage, GetippterTextWirdNieTeilDerAnweisung)
 
 // The beginning typed into an indexed address field also ranges over its
 // index: the rows found are those the pattern alone finds, whatever the
-// letter case, umlauts, digits and characters that fold to a plain letter.
+// letter case, umlauts, digits and characters that fold to a plain letter,
+// for a first letter and for the first two.
 TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 {
     const QStringList namen = {QStringLiteral("Müller"), QStringLiteral("müller"), QStringLiteral("MÜLLER"),
@@ -291,7 +292,13 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
                                QStringLiteral("Kai"), QString(QChar(0x17F)) + QStringLiteral("chmidt"),
                                QStringLiteral("Schmidt"), QStringLiteral("1a"), QStringLiteral("9er"),
                                QStringLiteral("Éclair"), QStringLiteral("Ärger"), QStringLiteral("a"),
-                               QStringLiteral(" M")};
+                               QStringLiteral(" M"), QStringLiteral("Mueller"), QStringLiteral("Mu"),
+                               QStringLiteral("MUSTER"), QStringLiteral("Mùller"), QStringLiteral("Mv"),
+                               QStringLiteral("Mt"), QStringLiteral("Maß"), QStringLiteral("Mÿ"),
+                               QString(QStringLiteral("M")) + QChar(0x178) + QStringLiteral("ller"),
+                               QStringLiteral("Mæ"), QStringLiteral("Mzz"), QStringLiteral("Naz"),
+                               QStringLiteral("9z"), QStringLiteral("1b"), QStringLiteral("Mu\u0308ller"),
+                               QStringLiteral("M-u"), QStringLiteral("Ma"), QStringLiteral("Mß")};
     const QDate d(2025, 3, 1);
     QHash<qint32, QString> nachID;
     for (const QString& n : namen)
@@ -300,7 +307,8 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
     nachID.insert(reservierung(qint32(db().lastInsertId()), d, d.addDays(1)), QStringLiteral("<Null>"));
 
     for (const char* getippt : {"Mü", "m", "M", "mz", "n", "z", "Z", "k", "K", "s", "9", "1", "a", "ä", "Ö", "é",
-                                "%", "m%r", "m_"}) {
+                                "%", "m%r", "m_", "Mu", "mU", "MÜ", "mù", "mÿ", "MŸ", "mæ", "mß", "mk", "ms",
+                                "Ma", "9z", "1a", "zz", "m-", "Mül"}) {
         const QString text = QString::fromUtf8(getippt);
         Filterangaben a;
         a.Texte = QStringList(28, QString());
