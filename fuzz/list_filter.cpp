@@ -2,7 +2,9 @@
 // word, its day or customer number and the display range, separated by
 // line feeds. Never a crash; the statement holds one placeholder per bound
 // value and no typed text except words the statement is made of anyway; a
-// typed text as pattern finds itself.
+// typed text as pattern finds itself; every text the pattern finds (the
+// typed text in other letter cases, with more after it) lies in the index
+// stretch the query reads it from.
 #include "fuzz/FuzzCheck.h"
 #include "lists/Filterabfrage.h"
 #include "platform/db/SqlFunctions.h"
@@ -56,6 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             KV_FUZZ_CHECK(vokabular().contains(s), s);
         if (!s.contains(u'%'))
             KV_FUZZ_CHECK(kv::db::likeMatch(s + QStringLiteral("Meier"), kv::Praefixmuster(s), u'\\'), s);
+        const auto bereich = kv::Anfangsbereich(t);
+        if (!bereich)
+            continue;
+        const QString muster = kv::Praefixmuster(t);
+        for (const QString& fall : {t, t.toUpper(), t.toLower(), t.toCaseFolded()})
+            for (const QString& weiter : {QString(), QStringLiteral("Meier"), QStringLiteral("\u0308x"),
+                                          QStringLiteral("-a"), QStringLiteral(" "), QStringLiteral("0")}) {
+                const QString wert = fall + weiter;
+                if (!kv::db::likeMatch(wert, muster, u'\\'))
+                    continue;
+                KV_FUZZ_CHECK(kv::db::compareGerman(bereich->first, wert) <= 0, wert);
+                KV_FUZZ_CHECK(bereich->second.isEmpty() || kv::db::compareGerman(wert, bereich->second) < 0, wert);
+            }
     }
     return 0;
 }

@@ -37,32 +37,6 @@ char16_t grundbuchstabe(QChar x)
     return u >= u'a' && u <= u'z' && u != u'k' && u != u's' ? u : 0;
 }
 
-// The stretch of a case-blind German order (the collation of the text
-// fields and their indexes) that every text beginning with Text lies in:
-// from its first character to the next one. Only for a plain first letter
-// or digit, whose upper and lower case are the only characters that match
-// it; "k" and "s" are left out (the Kelvin sign and the long s match them
-// too). When the second character is a letter too (grundbuchstabe), the
-// stretch is that of the first two: "Mü" from "mu" to "mv", as a common
-// first letter leaves a long stretch to test. None otherwise; an empty
-// upper bound: no bound.
-std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
-{
-    if (Text.isEmpty())
-        return std::nullopt;
-    const char16_t c = Text.at(0).toLower().unicode();
-    const bool buchstabe = c >= u'a' && c <= u'z' && c != u'k' && c != u's';
-    const bool ziffer = c >= u'0' && c <= u'9';
-    if (!buchstabe && !ziffer)
-        return std::nullopt;
-    const bool letzter = c == u'z' || c == u'9';
-    const QString naechster = letzter ? QString() : QString(QChar(char16_t(c + 1)));
-    if (const char16_t b = Text.size() > 1 ? grundbuchstabe(Text.at(1)) : 0)
-        return std::make_pair(QString(QChar(c)) + QChar(b),
-                              b == u'z' ? naechster : QString(QChar(c)) + QChar(char16_t(b + 1)));
-    return std::make_pair(QString(QChar(c)), naechster);
-}
-
 // A text whose first character is a letter of Latin-1 (not "%", a digit or
 // anything else): the values a prefix filter with it finds begin with a
 // letter too, whatever the letter case.
@@ -202,6 +176,29 @@ private:
 };
 
 } // namespace
+
+// From the text's first character to the next one. Only for a plain first
+// letter or digit, whose upper and lower case are the only characters that
+// match it; "k" and "s" are left out (the Kelvin sign and the long s match
+// them too). When the second character is a letter too (grundbuchstabe),
+// the stretch is that of the first two: "Mü" from "mu" to "mv", as a
+// common first letter leaves a long stretch to test.
+std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
+{
+    if (Text.isEmpty())
+        return std::nullopt;
+    const char16_t c = Text.at(0).toLower().unicode();
+    const bool buchstabe = c >= u'a' && c <= u'z' && c != u'k' && c != u's';
+    const bool ziffer = c >= u'0' && c <= u'9';
+    if (!buchstabe && !ziffer)
+        return std::nullopt;
+    const bool letzter = c == u'z' || c == u'9';
+    const QString naechster = letzter ? QString() : QString(QChar(char16_t(c + 1)));
+    if (const char16_t b = Text.size() > 1 ? grundbuchstabe(Text.at(1)) : 0)
+        return std::make_pair(QString(QChar(c)) + QChar(b),
+                              b == u'z' ? naechster : QString(QChar(c)) + QChar(char16_t(b + 1)));
+    return std::make_pair(QString(QChar(c)), naechster);
+}
 
 QString Praefixmuster(const QString& Text)
 {

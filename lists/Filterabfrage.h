@@ -15,6 +15,9 @@
 #include <QDate>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace kv {
 
 struct Filterangaben {
@@ -31,6 +34,11 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
 // A typed text as LIKE pattern (with ESCAPE '\'): "%" kept as wildcard,
 // "_" and "\" escaped, "%" appended.
 QString Praefixmuster(const QString& Text);
+// The stretch of the case-blind German order (the text fields' collation
+// and their indexes' order) that every text Praefixmuster(Text) finds lies
+// in: from the first value (inclusive) to the second (exclusive; empty: no
+// end). None when the text's beginning gives no such stretch.
+std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text);
 // A typed customer number as LIKE pattern: "*" and "%" wildcards, "_" and
 // "\" match themselves, nothing appended.
 QString Kundennummermuster(const QString& Text);
