@@ -64,39 +64,53 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
     if (zimmer == 0 || !S.isValid() || !E.isValid())
         return ids;
     const bool gemerkt = mitAufenthaltstagen == &d;
+    // The test of one row: its room, firm, colliding, not the row left out.
+    const QString zeile = QStringLiteral("tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
+                          + UeberschneidungsBedingung() + QStringLiteral(" AND (? <= 0 OR tblBelegung.ID <> ?)");
+    db::Params zeilenwerte{zimmer};
+    zeilenwerte << UeberschneidungsParameter(S, E) << ausserID << ausserID;
+    QString sql;
     db::Params p;
-    QString kandidaten;
     if (AufenthaltstageVorhanden(d)) {
-        // Every colliding row is among these, each part read through an
-        // index range (the room's index would read every stay of the room,
-        // forty years of them): it arrives or departs inside S..E, or it
-        // holds S or E, which a short stay does only when it arrived at most
-        // as many days before as the longest short stay stored has nights
-        // (one index step finds it; two days more for times of day), or it
-        // is a long stay, or one without a length. The unary + keeps the
-        // engine off the room's index.
+        // The rows in two parts, each read through index ranges (the room's
+        // index would read every stay of the room, forty years of them; the
+        // unary + keeps the engine off it and off the index on the length).
+        // The length (Bis - Von in days, kept by the file's triggers)
+        // decides the part:
+        // - A stay with a guest and a length of 0 to 31 days collides only
+        //   when it arrived at most as many days before the earlier of S
+        //   and E as the longest such stay stored has nights (one index
+        //   step finds it; two days more for times of day), and at the
+        //   latest on the later one. These are tested in the plan's index
+        //   alone, which holds every column the test reads: no row of the
+        //   table is read for them.
+        // - Every other row (without a guest, longer, of a negative length
+        //   or without one) is read through its own index ranges, each
+        //   holding only such rows, and tested as a whole row.
         const QDate frueher = std::min(S, E);
         const QDate spaeter = std::max(S, E);
-        kandidaten = QStringLiteral(
-            "tblBelegung.ID IN (SELECT ID FROM tblBelegung WHERE Von >= ? AND Von <= ? "
-            "UNION ALL SELECT ID FROM tblBelegung WHERE Bis >= ? AND Bis <= ? "
-            "UNION ALL SELECT ID FROM tblBelegung WHERE Von >= date(?, '-' || (CAST(IFNULL((SELECT "
-            "MAX(Aufenthaltstage) FROM tblBelegung WHERE Aufenthaltstage <= ?), 0) AS INTEGER) + 2) || ' days') "
-            "AND Von <= ? AND Bis > ? "
-            "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage > ? "
-            "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL) AND +");
-        p << UeberschneidungsParameter(S, E).mid(0, 4);
-        p << frueher << KurzeAufenthalteBis << spaeter << frueher << KurzeAufenthalteBis;
+        sql = QStringLiteral(
+                  "SELECT tblBelegung.ID FROM tblBelegung WHERE tblBelegung.GastID IS NOT NULL "
+                  "AND tblBelegung.Von >= date(?, '-' || (CAST(IFNULL((SELECT MAX(Aufenthaltstage) FROM tblBelegung "
+                  "WHERE Aufenthaltstage <= ?), 0) AS INTEGER) + 2) || ' days') AND tblBelegung.Von <= ? "
+                  "AND +tblBelegung.Aufenthaltstage >= 0 AND +tblBelegung.Aufenthaltstage <= ? AND +")
+              + zeile
+              + QStringLiteral(
+                  " UNION SELECT tblBelegung.ID FROM tblBelegung WHERE tblBelegung.ID IN ("
+                  "SELECT ID FROM tblBelegung WHERE GastID IS NULL "
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage > ? "
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage < 0 "
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL) AND +")
+              + zeile + QStringLiteral(" ORDER BY 1");
+        p << frueher << KurzeAufenthalteBis << spaeter << KurzeAufenthalteBis << zeilenwerte;
+        p << KurzeAufenthalteBis << zeilenwerte;
+    } else {
+        sql = QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + zeile
+              + QStringLiteral(" ORDER BY tblBelegung.ID");
+        p = zeilenwerte;
     }
-    p << zimmer;
-    p << UeberschneidungsParameter(S, E);
-    p << ausserID << ausserID;
     try {
-        d.forEachRow(QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + kandidaten
-                         + QStringLiteral("tblBelegung.Zimmernummer = ? AND IFNULL(tblBelegung.Gelöscht, 0) = 0 AND ")
-                         + UeberschneidungsBedingung()
-                         + QStringLiteral(" AND (? <= 0 OR tblBelegung.ID <> ?) ORDER BY tblBelegung.ID"),
-                     p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+        d.forEachRow(sql, p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
     } catch (const db::DbError&) {
         // A remembered answer about the column that no longer holds (another
         // connection at the same address): asked again, the test runs anew.

@@ -9,12 +9,25 @@ namespace {
 
 class Ueberschneidungsregel : public Editorfixture {
 public:
-    qint32 belegung(int zimmer, QDate von, QDate bis, bool warten = false, const char* kuerzel = "Fest10_08-14_08")
+    qint32 belegung(int zimmer, QVariant von, QVariant bis, bool warten = false, const char* kuerzel = "Fest10_08-14_08",
+                    QVariant gast = QVariant())
     {
-        db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht) "
-                                   "VALUES (?, ?, ?, ?, ?)"),
-                    {zimmer, von, bis, QString::fromUtf8(kuerzel), warten});
+        db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht, GastID) "
+                                   "VALUES (?, ?, ?, ?, ?, ?)"),
+                    {zimmer, von, bis, QString::fromUtf8(kuerzel), warten, gast});
         return qint32(db->lastInsertId());
+    }
+    // What the rule over every row of the room finds.
+    QList<qint32> jedeZeile(int zimmer, const QDate& S, const QDate& E)
+    {
+        db::Params p{zimmer};
+        p << UeberschneidungsParameter(S, E);
+        QList<qint32> ids;
+        db->forEachRow(QStringLiteral("SELECT ID FROM tblBelegung WHERE Zimmernummer = ? "
+                                      "AND IFNULL(Gelöscht, 0) = 0 AND ")
+                           + UeberschneidungsBedingung() + QStringLiteral(" ORDER BY ID"),
+                       p, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+        return ids;
     }
 };
 
@@ -95,18 +108,61 @@ TEST_F(Ueberschneidungsregel, LangeAufenthalteUndOhneLaengeWerdenGefunden)
     db->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Gelöscht) "
                                "VALUES (3, '2026-08-12 15:00:00', '2026-08-13 11:00:00', 'Kurz', 0)"));
     for (int s = 5; s <= 17; ++s)
-        for (int e = 5; e <= 17; ++e) {
-            db::Params p{3};
-            p << UeberschneidungsParameter(aug(s), aug(e));
-            QList<qint32> erwartet;
-            db->forEachRow(QStringLiteral("SELECT ID FROM tblBelegung WHERE Zimmernummer = ? "
-                                          "AND IFNULL(Gelöscht, 0) = 0 AND ")
-                               + UeberschneidungsBedingung() + QStringLiteral(" ORDER BY ID"),
-                           p, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
-            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
-        }
+        for (int e = 5; e <= 17; ++e)
+            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), jedeZeile(3, aug(s), aug(e))) << s << "." << e;
     // The long stays are found: the hundred years collide with everything.
     EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(20), aug(21)).size(), 1);
+}
+
+// Stays with a guest and a length of up to 31 days are tested in the plan's
+// index, every other row as a whole row: over rows of every kind, with and
+// without a guest, the test finds what the rule over every row of the room
+// finds.
+TEST_F(Ueberschneidungsregel, MitUndOhneGastWieJedeZeileDesZimmers)
+{
+    int n = 0;
+    const auto zeile = [&](int zimmer, QVariant von, QVariant bis, QVariant gast, bool warten = false) {
+        const QByteArray k = "Z" + QByteArray::number(++n) + "xxxx";
+        belegung(zimmer, std::move(von), std::move(bis), warten, k.constData(), std::move(gast));
+    };
+    for (int v = 8; v <= 12; ++v)
+        for (int l = 0; l <= 3; ++l)
+            zeile(3, aug(v), aug(v + l), v % 2 ? QVariant(7) : QVariant());  // with a guest and without
+    zeile(3, QStringLiteral("2026-08-12 15:00:00"), QStringLiteral("2026-08-13 11:00:00"), 7);
+    zeile(3, QStringLiteral("2026-08-09 23:00:00"), QStringLiteral("2026-08-11 01:00:00"), 7);
+    zeile(3, QStringLiteral("2026-08-10T15:00:00"), QStringLiteral("2026-08-11 10:00:00"), 7);
+    zeile(3, aug(1).addDays(-40), aug(12), 7);                   // long
+    zeile(3, aug(14).addDays(-31), aug(14), 7);                  // the longest short one
+    zeile(3, aug(15).addDays(-31), aug(15).addDays(1), 7);       // 32 nights
+    zeile(3, aug(15), aug(11), 7);                               // departs before it arrives
+    zeile(3, QStringLiteral("kein Datum"), aug(12), 7);          // no length
+    zeile(3, aug(5), aug(20), 7, true);                          // waiting position
+    zeile(4, aug(1), aug(30), 7);                                // another room
+    for (int s = 5; s <= 17; ++s)
+        for (int e = 5; e <= 17; ++e) {
+            const QList<qint32> erwartet = jedeZeile(3, aug(s), aug(e));
+            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
+            // Each found row left out in turn.
+            for (qint32 id : erwartet) {
+                QList<qint32> ohne = erwartet;
+                ohne.removeOne(id);
+                EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e), id), ohne) << s << "." << e;
+            }
+        }
+}
+
+// The longest short stay stored has a time of day, two nights and some
+// hours: it still collides on the day it departs, before its hour of
+// departure, with a guest and without.
+TEST_F(Ueberschneidungsregel, UhrzeitUeberDieLetzteNachtHinaus)
+{
+    const qint32 mit = belegung(3, QStringLiteral("2026-08-10 23:00:00"), QStringLiteral("2026-08-13 00:30:00"), false,
+                                "MitGast", 7);
+    const qint32 ohne = belegung(4, QStringLiteral("2026-08-10 23:00:00"), QStringLiteral("2026-08-13 00:30:00"),
+                                 false, "OhneGast");
+    EXPECT_EQ(jedeZeile(3, aug(13), aug(14)), QList<qint32>{mit});
+    EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(13), aug(14)), QList<qint32>{mit});
+    EXPECT_EQ(UeberschneidendeBelegungen(*db, 4, aug(13), aug(14)), QList<qint32>{ohne});
 }
 
 // The arrivals read before S reach back as far as the longest short stay
