@@ -84,9 +84,12 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
         //   latest on the later one. These are tested in the plan's index
         //   alone, which holds every column the test reads: no row of the
         //   table is read for them.
-        // - Every other row (without a guest, longer, of a negative length
-        //   or without one) is read through its own index ranges, each
-        //   holding only such rows, and tested as a whole row.
+        // - Every other row that may collide is read through index ranges
+        //   and tested as a whole row: the rows without a guest, longer, of
+        //   a negative length or without one, whose arrival is a number (it
+        //   lies before every text), and those departing inside S..E, which
+        //   the first part misses only when the arrival's text does not
+        //   order as its date.
         const QDate frueher = std::min(S, E);
         const QDate spaeter = std::max(S, E);
         sql = QStringLiteral(
@@ -97,13 +100,15 @@ QList<qint32> UeberschneidendeBelegungen(db::Database& d, qint32 zimmer, const Q
               + zeile
               + QStringLiteral(
                   " UNION SELECT tblBelegung.ID FROM tblBelegung WHERE tblBelegung.ID IN ("
-                  "SELECT ID FROM tblBelegung WHERE GastID IS NULL "
+                  "SELECT ID FROM tblBelegung WHERE Bis >= ? AND Bis <= ? "
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE GastID IS NULL "
                   "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage > ? "
                   "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage < 0 "
-                  "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL) AND +")
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE Aufenthaltstage IS NULL "
+                  "UNION ALL SELECT ID FROM tblBelegung WHERE Von < '') AND +")
               + zeile + QStringLiteral(" ORDER BY 1");
         p << frueher << KurzeAufenthalteBis << spaeter << KurzeAufenthalteBis << zeilenwerte;
-        p << KurzeAufenthalteBis << zeilenwerte;
+        p << UeberschneidungsParameter(S, E).mid(2, 2) << KurzeAufenthalteBis << zeilenwerte;
     } else {
         sql = QStringLiteral("SELECT DISTINCT tblBelegung.ID FROM tblBelegung WHERE ") + zeile
               + QStringLiteral(" ORDER BY tblBelegung.ID");

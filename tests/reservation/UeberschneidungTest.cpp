@@ -136,6 +136,7 @@ TEST_F(Ueberschneidungsregel, MitUndOhneGastWieJedeZeileDesZimmers)
     zeile(3, aug(15).addDays(-31), aug(15).addDays(1), 7);       // 32 nights
     zeile(3, aug(15), aug(11), 7);                               // departs before it arrives
     zeile(3, QStringLiteral("kein Datum"), aug(12), 7);          // no length
+    zeile(3, 2461263.5, aug(12), 7);                             // the arrival as a day number: 2 days
     zeile(3, aug(5), aug(20), 7, true);                          // waiting position
     zeile(4, aug(1), aug(30), 7);                                // another room
     for (int s = 5; s <= 17; ++s)
