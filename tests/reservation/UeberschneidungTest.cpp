@@ -145,8 +145,10 @@ TEST_F(Ueberschneidungsregel, MitUndOhneGastWieJedeZeileDesZimmers)
             EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
             // Each found row left out in turn.
             for (qint32 id : erwartet) {
-                QList<qint32> ohne = erwartet;
-                ohne.removeOne(id);
+                QList<qint32> ohne;
+                for (qint32 andere : erwartet)
+                    if (andere != id)
+                        ohne << andere;
                 EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e), id), ohne) << s << "." << e;
             }
         }
