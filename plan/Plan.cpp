@@ -553,11 +553,13 @@ int Plan::ZeilenImBild() const
 
 db::Params Plan::ReservierungsParameter(const QDate& Anfang, int inttage)
 {
-    return ReservierungsParameter(Anfang, inttage, MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0);
+    return ReservierungsParameter(Anfang, inttage, KurzeAufenthalteGrenze());
 }
 
 int Plan::KurzeAufenthalteGrenze()
 {
+    if (!MitAufenthaltstagen())
+        return 0;
     // The longest of the short stays, through the index on the length.
     const QVariant kurz = Prog().DBBelegung->scalar(
         QStringLiteral("SELECT Aufenthaltstage FROM tblBelegung WHERE Aufenthaltstage <= ? "
@@ -603,7 +605,7 @@ Plan::Lesart Plan::LesartVorbereiten(const QDate& Anfang, int inttage, std::opti
                           if (!a.isNull(0))
                               v.arten.insert(a.integer(0), a.boolean(1));
                       });
-        v.grenze = MitAufenthaltstagen() ? KurzeAufenthalteGrenze() : 0;
+        v.grenze = KurzeAufenthalteGrenze();
         v.stand = stand.value_or(0);
         m_lesartVorlage = std::move(v);
     }

@@ -125,7 +125,8 @@ private:
     // versions (Dateistaende).
     quint64 Datenstand();
     quint64 Datenstand(const std::vector<qint64>& dateien);
-    // The longest stay up to the bound the query reads by arrival.
+    // The longest stay up to the bound the query reads by arrival (0
+    // without the length column).
     int KurzeAufenthalteGrenze();
     db::Params ReservierungsParameter(const QDate& Anfang, int inttage, int grenze);
     bool MitAufenthaltstagen();

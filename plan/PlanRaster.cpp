@@ -13,6 +13,7 @@
 #include <QStaticText>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace kv {
 
@@ -81,6 +82,12 @@ QRect pixelBei(double s, double left, double top, double width, double height)
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
+// A line's ends in pixels at the scale s (pixels per twip).
+std::pair<QPoint, QPoint> linienEnden(const Linie& l, double s)
+{
+    return {QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s))};
+}
+
 // The pixels a line of one pixel's width covers, when it runs along a row or
 // a column of pixels (every line of the plan does); empty otherwise. Filled
 // as a rectangle it shows the same pixels as drawn as a line, in a fraction
@@ -104,7 +111,7 @@ void linieZeichnen(QPainter& p, const QPalette& pal, double s, const Linie& l)
 {
     if (!l.Geladen || !l.Visible)
         return;
-    const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+    const auto [a, b] = linienEnden(l, s);
     if (const QRect px = linienPixel(a, b); !px.isEmpty()) {
         p.fillRect(px, farbe(l.BorderColor, pal));
         return;
@@ -182,7 +189,7 @@ void linieUnterZellenZeichnen(QPainter& p, const QPalette& pal, double s, const 
 {
     if (!l.Geladen || !l.Visible)
         return;
-    const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+    const auto [a, b] = linienEnden(l, s);
     const QRect px = linienPixel(a, b);
     if (px.isEmpty() || px.width() != 1) {
         linieZeichnen(p, pal, s, l);
@@ -349,7 +356,7 @@ Gitter gitterPruefen(const QBrush& hintergrund, double s, const std::vector<Band
     for (const Linie& l : linien) {
         if (!l.Geladen || !l.Visible)
             continue;
-        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s)), b(qRound(l.X2 * s), qRound(l.Y2 * s));
+        const auto [a, b] = linienEnden(l, s);
         const QRect px = linienPixel(a, b);
         if ((px.isEmpty() || px.width() != 1) && QRect(a, b).normalized().adjusted(-1, -1, 1, 1).intersects(gitter))
             return {};
@@ -376,7 +383,8 @@ void gitterZeichnen(QPainter& p, QImage& bild, const QPalette& pal, double s, co
     for (const Linie& l : linien) {
         if (!l.Geladen || !l.Visible)
             continue;
-        const QRect px = linienPixel(QPoint(qRound(l.X1 * s), qRound(l.Y1 * s)), QPoint(qRound(l.X2 * s), qRound(l.Y2 * s)));
+        const auto [a, b] = linienEnden(l, s);
+        const QRect px = linienPixel(a, b);
         if (px.width() == 1 && px.intersects(teil))
             spalten.push_back({px, farbe(l.BorderColor, pal).rgb()});
     }
@@ -609,8 +617,7 @@ QRegion PlanRaster::Elementbereich() const
     auto linie = [&](const Linie& l) {
         if (!l.Geladen || !l.Visible)
             return QRect();
-        const QPoint a(qRound(l.X1 * s), qRound(l.Y1 * s));
-        const QPoint b(qRound(l.X2 * s), qRound(l.Y2 * s));
+        const auto [a, b] = linienEnden(l, s);
         return QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
     };
     auto text = [&](const Beschriftung& b) {
