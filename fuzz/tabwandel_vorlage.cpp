@@ -3,9 +3,36 @@
 // the data source out twice changes nothing further.
 #include "fuzz/FuzzCheck.h"
 #include "platform/word/MailMerge.h"
+#include "platform/word/Rtf.h"
 #include "tabwandel/Vorlagen.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+// Whether a group naming a data source or its connection, anywhere in the
+// tree, holds a group of its own.
+bool quelleHaeltGruppen(const std::vector<kv::rtf::Node>& knoten)
+{
+    using kv::rtf::Node;
+    const auto quelle = [](const QByteArray& name) {
+        return name == "mmdatasource" || name == "mmheadersource" || name == "mmconnectstr" || name == "mmquery"
+               || name.startsWith("mmodso");
+    };
+    for (const Node& n : knoten)
+        if (n.kind == Node::Group) {
+            if (quelle(n.destination())
+                && std::any_of(n.children.begin(), n.children.end(),
+                               [](const Node& c) { return c.kind == Node::Group; }))
+                return true;
+            if (quelleHaeltGruppen(n.children))
+                return true;
+        }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,14 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A group of the data source or its connection (source, header
         // source, connect string, query, the mmodso words) that holds groups
         // of its own (a field inside it) goes out whole, with whatever it
-        // holds; the document's own fields stay.
-        bool quelleMitGruppen = false;
-        for (const char* wort : {"\\mmdatasource", "\\mmheadersource", "\\mmconnectstr", "\\mmquery", "\\mmodso"})
-            for (qsizetype i = bytes.indexOf(wort); i >= 0 && !quelleMitGruppen; i = bytes.indexOf(wort, i + 1)) {
-                const qsizetype zu = bytes.indexOf('}', i);
-                const qsizetype auf = bytes.indexOf('{', i);
-                quelleMitGruppen = auf >= 0 && (zu < 0 || auf < zu);
-            }
+        // holds; the document's own fields stay. Found in the parsed tree, so
+        // an escaped brace ("\\}") or binary data never passes for a group's end.
+        std::vector<kv::rtf::Node> baum;
+        kv::rtf::parse(bytes, baum);
+        const bool quelleMitGruppen = quelleHaeltGruppen(baum);
         if (!quelleMitGruppen)
             KV_FUZZ_CHECK(nachher.fields == vorher.fields, text);
         KV_FUZZ_CHECK(nachher.type == vorher.type, text);
