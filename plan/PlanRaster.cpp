@@ -100,6 +100,83 @@ QRect linienPixel(const QPoint& a, const QPoint& b)
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
+// The pixels an element may paint at the scale s (pixels per twip): a
+// line's and a rectangle's with one pixel around, a caption's with room for
+// its text running past its box (left-aligned to the right, centred to both
+// sides). Empty for an element that is not shown.
+struct Flaechen {
+    double s;
+
+    QRect operator()(const Linie& l) const
+    {
+        if (!l.Geladen || !l.Visible)
+            return QRect();
+        const auto [a, b] = linienEnden(l, s);
+        return QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+    }
+    QRect operator()(const Rechteck& r) const
+    {
+        if (!r.Geladen || !r.Visible)
+            return QRect();
+        return pixelBei(s, r.Left, r.Top, r.Width, r.Height).adjusted(-1, -1, 1, 1);
+    }
+    QRect operator()(const Beschriftung& b) const
+    {
+        // The widest character of each font.
+        static const int zeichenbreite[3] = {QFontMetrics(schrift(Schrift::Normal)).maxWidth(),
+                                             QFontMetrics(schrift(Schrift::NormalFett)).maxWidth(),
+                                             QFontMetrics(schrift(Schrift::Klein)).maxWidth()};
+        static const int zeilenhoehe = std::max({QFontMetrics(schrift(Schrift::Normal)).height(),
+                                                 QFontMetrics(schrift(Schrift::NormalFett)).height(),
+                                                 QFontMetrics(schrift(Schrift::Klein)).height()});
+        if (!b.Geladen || !b.Visible)
+            return QRect();
+        const QRect px = pixelBei(s, b.Left, b.Top, b.Width, b.Height);
+        int ueber = 20;
+        if (!b.Caption.isEmpty())
+            ueber += std::max(0, int(b.Caption.size()) * zeichenbreite[int(b.Font)] + 4 - px.width());
+        return px.adjusted(-ueber, -4 - zeilenhoehe, ueber, 4 + zeilenhoehe);
+    }
+};
+
+// Adds to r the places, old and new, of the elements that differ between
+// two states of a set. Neighbours on the same line of pixels (the cells of
+// a row, the day numbers of the header) go in as one rectangle; a set with
+// many such lines as the rectangle around all of them, which keeps the
+// region small to build.
+template <class T>
+void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const Flaechen& f, QRegion& r)
+{
+    std::vector<QRect> stuecke;
+    QRect lauf, alle;
+    const std::size_t n = std::max(alt.size(), neu.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool a = i < alt.size();
+        const bool b = i < neu.size();
+        if (a && b && alt[i] == neu[i])
+            continue;
+        const QRect platz = (a ? f(alt[i]) : QRect()) | (b ? f(neu[i]) : QRect());
+        if (platz.isEmpty())
+            continue;
+        alle |= platz;
+        if (!lauf.isEmpty() && lauf.top() == platz.top() && lauf.bottom() == platz.bottom()) {
+            lauf |= platz;
+            continue;
+        }
+        if (!lauf.isEmpty())
+            stuecke.push_back(lauf);
+        lauf = platz;
+    }
+    if (!lauf.isEmpty())
+        stuecke.push_back(lauf);
+    if (stuecke.size() > 64) {
+        r += alle;
+        return;
+    }
+    for (const QRect& stueck : stuecke)
+        r += stueck;
+}
+
 template <class T>
 bool enthaelt(const T& e, const QPointF& p)
 {
@@ -552,6 +629,7 @@ void PlanRaster::Entwurfszustand()
     lblKuerzel.Transparent = false;
     lblKuerzel.BackColor = 0xE1FFFF;  // light yellow
     lblKuerzel.Textbreite = true;
+    m_gezeigt.reset();
     update();
 }
 
@@ -606,29 +684,7 @@ int PlanRaster::SpaltenfeldUnter(const std::vector<Beschriftung>& set, const QPo
 QRegion PlanRaster::Elementbereich() const
 {
     const double s = pixelProTwip();
-    // The widest character of each font: a caption may run past its box
-    // (left-aligned to the right, centred to both sides).
-    static const int zeichenbreite[3] = {QFontMetrics(schrift(Schrift::Normal)).maxWidth(),
-                                         QFontMetrics(schrift(Schrift::NormalFett)).maxWidth(),
-                                         QFontMetrics(schrift(Schrift::Klein)).maxWidth()};
-    static const int zeilenhoehe = std::max({QFontMetrics(schrift(Schrift::Normal)).height(),
-                                             QFontMetrics(schrift(Schrift::NormalFett)).height(),
-                                             QFontMetrics(schrift(Schrift::Klein)).height()});
-    auto linie = [&](const Linie& l) {
-        if (!l.Geladen || !l.Visible)
-            return QRect();
-        const auto [a, b] = linienEnden(l, s);
-        return QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
-    };
-    auto text = [&](const Beschriftung& b) {
-        if (!b.Geladen || !b.Visible)
-            return QRect();
-        QRect px = pixel(b.Left, b.Top, b.Width, b.Height);
-        int ueber = 20;
-        if (!b.Caption.isEmpty())
-            ueber += std::max(0, int(b.Caption.size()) * zeichenbreite[int(b.Font)] + 4 - px.width());
-        return px.adjusted(-ueber, -4 - zeilenhoehe, ueber, 4 + zeilenhoehe);
-    };
+    const Flaechen flaeche{s};
     QRegion bereich;
     // The large sets as one rectangle each, the few elements of the rest
     // each on its own (the buttons between them stay out).
@@ -665,21 +721,61 @@ QRegion PlanRaster::Elementbereich() const
                 bereich += r;
     };
     rechtecke(shMonate);
-    menge(linTag, linie);
+    menge(linTag, flaeche);
     rechtecke(Tag1);
-    menge(lblTagOben, text);
-    menge(lblTagUnten, text);
-    menge(lblZimmerNr, text);
-    menge(txtSpalte1, text);
-    menge(txtSpalte2, text);
-    einzeln(lbMonat, text);
-    einzeln(linMonday, linie);
-    einzeln(lblMonday, text);
-    einzeln(linTeilung, linie);
+    menge(lblTagOben, flaeche);
+    menge(lblTagUnten, flaeche);
+    menge(lblZimmerNr, flaeche);
+    menge(txtSpalte1, flaeche);
+    menge(txtSpalte2, flaeche);
+    einzeln(lbMonat, flaeche);
+    einzeln(linMonday, flaeche);
+    einzeln(lblMonday, flaeche);
+    einzeln(linTeilung, flaeche);
     for (const Linie* l : {&Line1, &Line2, &Line3})
-        bereich += linie(*l);
-    bereich += text(lblKuerzel);
+        bereich += flaeche(*l);
+    bereich += flaeche(lblKuerzel);
     return bereich;
+}
+
+namespace plan {
+
+QRegion Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s)
+{
+    const Flaechen f{s};
+    QRegion r;
+    setUnterschied(alt.shMonate, neu.shMonate, f, r);
+    setUnterschied(alt.linTag, neu.linTag, f, r);
+    setUnterschied(alt.Tag1, neu.Tag1, f, r);
+    setUnterschied(alt.lblTagOben, neu.lblTagOben, f, r);
+    setUnterschied(alt.lblTagUnten, neu.lblTagUnten, f, r);
+    setUnterschied(alt.lblZimmerNr, neu.lblZimmerNr, f, r);
+    setUnterschied(alt.txtSpalte1, neu.txtSpalte1, f, r);
+    setUnterschied(alt.txtSpalte2, neu.txtSpalte2, f, r);
+    setUnterschied(alt.lbMonat, neu.lbMonat, f, r);
+    setUnterschied(alt.linMonday, neu.linMonday, f, r);
+    setUnterschied(alt.lblMonday, neu.lblMonday, f, r);
+    setUnterschied(alt.linTeilung, neu.linTeilung, f, r);
+    const auto einzeln = [&](const auto& a, const auto& b) {
+        if (!(a == b)) {
+            r += f(a);
+            r += f(b);
+        }
+    };
+    einzeln(alt.Line1, neu.Line1);
+    einzeln(alt.Line2, neu.Line2);
+    einzeln(alt.Line3, neu.Line3);
+    einzeln(alt.lblKuerzel, neu.lblKuerzel);
+    return r;
+}
+
+} // namespace plan
+
+plan::Bildstand PlanRaster::AktuellerBildstand() const
+{
+    return plan::Bildstand{linTag,     lblTagOben, lblTagUnten, shMonate,  Tag1,       lblZimmerNr,
+                           txtSpalte1, txtSpalte2, lbMonat,     linMonday, lblMonday,  linTeilung,
+                           Line1,      Line2,      Line3,       lblKuerzel};
 }
 
 void PlanRaster::Neuzeichnen()
@@ -689,13 +785,16 @@ void PlanRaster::Neuzeichnen()
         return;
     }
     const QRegion jetzt = Elementbereich();
-    if (!m_bereichBekannt) {
+    plan::Bildstand stand = AktuellerBildstand();
+    if (!m_bereichBekannt)
         update();
-    } else {
+    else if (m_gezeigt)
+        update(plan::Bildunterschied(*m_gezeigt, stand, pixelProTwip()));
+    else
         update(m_elementbereich.united(jetzt));
-    }
     m_elementbereich = jetzt;
     m_bereichBekannt = true;
+    m_gezeigt = std::move(stand);
 }
 
 // Kappen: a caption wider than its box ends in "…" and paints nothing
@@ -772,6 +871,7 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     if (bereich.contains(rect())) {
         m_elementbereich = Elementbereich();
         m_bereichBekannt = true;
+        m_gezeigt = AktuellerBildstand();
     }
     const QPalette& pal = palette();
     const double s = pixelProTwip();
@@ -922,7 +1022,7 @@ void PlanRaster::KuerzelVerbergen()
     if (!lblKuerzel.Visible)
         return;
     lblKuerzel.Visible = false;
-    update();
+    Neuzeichnen();
 }
 
 void PlanRaster::mouseReleaseEvent(QMouseEvent* event)

@@ -23,6 +23,7 @@
 #include <QStaticText>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -68,6 +69,8 @@ struct Linie {
     bool Visible = false;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     qint32 BorderColor = 0;
+
+    bool operator==(const Linie&) const = default;
 };
 
 // A filled rectangle (cell, month marker).
@@ -79,6 +82,8 @@ struct Rechteck {
     qint32 BorderColor = 0;
     Randstil BorderStyle = Randstil::Durchgezogen;
     bool Rahmen = true;          // draws a border at all
+
+    bool operator==(const Rechteck&) const = default;
 };
 
 enum class Schrift { Normal, NormalFett, Klein };
@@ -97,6 +102,8 @@ struct Beschriftung {
     bool Zentriert = false;
     Schrift Font = Schrift::Normal;
     bool Textbreite = false;     // the background grows to hold the whole text
+
+    bool operator==(const Beschriftung&) const = default;
 };
 
 // The mouse target laid over a cell.
@@ -105,6 +112,24 @@ struct Ueberlagerung {
     bool Visible = false;
     double Left = 0, Top = 0, Width = 0, Height = 0;
 };
+
+// Every set the widget paints, as it was at one moment.
+struct Bildstand {
+    std::vector<Linie> linTag;
+    std::vector<Beschriftung> lblTagOben, lblTagUnten;
+    std::vector<Rechteck> shMonate, Tag1;
+    std::vector<Beschriftung> lblZimmerNr, txtSpalte1, txtSpalte2, lbMonat;
+    std::vector<Linie> linMonday;
+    std::vector<Beschriftung> lblMonday;
+    std::vector<Linie> linTeilung;
+    Linie Line1, Line2, Line3;
+    Beschriftung lblKuerzel;
+};
+
+// The pixels (at s pixels per twip) where two states of the picture may
+// differ: the old and the new place of every element that changed, one
+// added or one gone. Empty when they are the same.
+QRegion Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s);
 
 // Mouse buttons and shift keys in the program's numbering.
 enum Maustaste { TasteLinks = 1, TasteRechts = 2, TasteMitte = 4 };
@@ -176,15 +201,25 @@ public:
     // Hides the floating short-text label (the pointer left the cells).
     void KuerzelVerbergen();
 
-    // Asks for a repaint after the arrays changed: of what the elements
-    // covered at the last call and cover now, so that the window's other
-    // controls on the widget outside the plan are not painted again.
+    // Asks for a repaint after the arrays changed: of the elements that
+    // changed since the last call, at their old and their new place, so
+    // that neither the rest of the plan nor the window's other controls on
+    // the widget are painted again. Without a known last state (the first
+    // call, or after a repaint of a part): of what the elements covered at
+    // the last call and cover now.
     void Neuzeichnen();
     // The part of the widget the shown elements cover (pixels), their texts
     // included.
     QRegion Elementbereich() const;
-    // Asks for a repaint of a part of the widget (pixels).
-    void Neuzeichnen(const QRegion& teil) { update(teil); }
+    // Asks for a repaint of a part of the widget (pixels); the caller
+    // vouches that the arrays changed only there.
+    void Neuzeichnen(const QRegion& teil)
+    {
+        m_gezeigt.reset();
+        update(teil);
+    }
+    // The sets as they are now.
+    plan::Bildstand AktuellerBildstand() const;
 
     // For a step that changes the arrays in several stages, each asking for
     // a redraw (Neuzeichnen()): while one lives, the requests are collected
@@ -250,6 +285,9 @@ private:
     QImage m_bandbild;            // a band of cells put together for its paint
     QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
     bool m_bereichBekannt = false;
+    // The sets at the last Neuzeichnen() or whole paint; none after a
+    // repaint of a part.
+    std::optional<plan::Bildstand> m_gezeigt;
     int m_sammeln = 0;            // Sammlung objects alive
     bool m_neuzeichnenOffen = false;  // Neuzeichnen() asked for while collecting
     int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down

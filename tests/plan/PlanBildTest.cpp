@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
@@ -17,7 +18,9 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QPixmap>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 using namespace kv;
 using namespace kv::test;
@@ -304,6 +307,148 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
         const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(schirm.size(), ganz.size());
         EXPECT_TRUE(schirm == ganz) << schritt;
+    }
+    haus.db.reset();
+}
+
+// A redraw that changes little (another workstation's stay a night longer,
+// the floating label shown or hidden) paints only what changed, nothing
+// when nothing did; and after every step, one that changes everything and
+// one after a part was repainted on its own among them, the screen shows
+// exactly the picture of the whole widget painted anew.
+TEST(PlanBild, NeuzeichnenMaltNurWasSichGeaendertHat)
+{
+    const QDate heute(2024, 7, 10);
+    Gasthaus haus(heute);
+    ProgrammFuellen(10, 35, 10, 320);
+    Programmzustand& P = Prog();
+    P.DBBelegung = haus.db;
+    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
+    PlanAufbau a;
+    a.Bauen(1);
+    PlanRaster& r = *a.raster;
+    // As the plan's redraw does it: the cells' reset, their marking and the
+    // header ask for one repaint.
+    const auto zeichnen = [&] {
+        const PlanRaster::Sammlung einmal(r);
+        a.plan.subReservierungen(P.PlanAnfang.date(), P.PlanTage);
+        KopfZeichnen(r, P.PlanAnfang.date(), P.PlanTage, heute);
+        r.Neuzeichnen();
+    };
+    zeichnen();
+    r.resize(r.pixel(0, 0, r.Line1.X2 + 400, r.lblTagUnten[0].Top + 1700).size());
+    struct Maler : QObject {
+        QRegion gemalt;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                gemalt += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } maler;
+    r.installEventFilter(&maler);
+    r.show();
+    for (int runde = 0; runde < 50 && maler.gemalt.isEmpty(); ++runde)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(maler.gemalt.isEmpty());
+
+    const auto zeile = [&](int z) {
+        const plan::Rechteck& erste = r.Tag1[std::size_t(a.Zelle(z, 0))];
+        const plan::Rechteck& letzte = r.Tag1[std::size_t(a.Zelle(z, P.PlanTage - 1))];
+        return r.pixel(erste.Left, erste.Top, letzte.Left + letzte.Width - erste.Left, erste.Height)
+            .adjusted(-1, -1, 1, 1);
+    };
+    // A stay whose next night is free and in the window, and its row.
+    int verlaengerteZeile = 0;
+    qint32 verlaengert = 0;
+    for (int z = 1; z <= 10 && !verlaengert; ++z)
+        for (int t = 0; t + 1 < P.PlanTage - 1 && !verlaengert; ++t) {
+            const ZellenEintrag& e = r.ZellenListe[std::size_t(a.Zelle(z, t))];
+            if (e.ID > 0 && r.ZellenListe[std::size_t(a.Zelle(z, t + 1))].ID == 0) {
+                verlaengert = e.ID;
+                verlaengerteZeile = z;
+            }
+        }
+    ASSERT_GT(verlaengert, 0);
+    plan::Rechteck& zelle = r.Tag1[std::size_t(a.Zelle(5, 10))];
+    const qint32 farbe = zelle.FillColor;
+
+    struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        std::function<void(const QRegion&)> gemalt;
+    };
+    const std::vector<Schritt> schritte = {
+        {"nichts geändert", zeichnen, [](const QRegion& g) { EXPECT_TRUE(g.isEmpty()); }},
+        {"eine Nacht mehr von einem anderen Arbeitsplatz",
+         [&] {
+             db::DatabasePtr andere =
+                 db::Workspace::instance().openDatabase(haus.satz.pfade.central, Datenbanksatz::Kennwort);
+             const QDate bis =
+                 andere->scalar(QStringLiteral("SELECT Bis FROM tblBelegung WHERE ID = ?"), {verlaengert}).toDate();
+             andere->execute(QStringLiteral("UPDATE tblBelegung SET Bis = ? WHERE ID = ?"),
+                             {bis.addDays(1), verlaengert});
+             zeichnen();
+         },
+         [&](const QRegion& g) {
+             EXPECT_FALSE(g.isEmpty());
+             EXPECT_TRUE(zeile(verlaengerteZeile).contains(g.boundingRect()));
+         }},
+        {"schwebende Beschriftung gezeigt",
+         [&] {
+             r.lblKuerzel.Caption = QStringLiteral("R17 Berg");
+             r.lblKuerzel.Left = r.Tag1[std::size_t(a.Zelle(2, 4))].Left;
+             r.lblKuerzel.Top = r.Tag1[std::size_t(a.Zelle(2, 4))].Top;
+             r.lblKuerzel.Visible = true;
+             r.Neuzeichnen();
+         },
+         [&](const QRegion& g) {
+             EXPECT_FALSE(g.isEmpty());
+             EXPECT_FALSE(g.intersects(zeile(8)));
+         }},
+        {"schwebende Beschriftung verborgen", [&] { r.KuerzelVerbergen(); },
+         [&](const QRegion& g) {
+             EXPECT_FALSE(g.isEmpty());
+             EXPECT_FALSE(g.intersects(zeile(8)));
+         }},
+        {"ein Teil für sich gemalt, dann wieder wie zuvor",
+         [&] {
+             zelle.FillColor = 0x123456;
+             r.Neuzeichnen(r.pixel(zelle.Left, zelle.Top, zelle.Width, zelle.Height));
+             QApplication::processEvents();
+             zelle.FillColor = farbe;
+             r.Neuzeichnen();
+         },
+         nullptr},
+        {"längere Beschriftungen, eine Trennlinie weniger",
+         [&] {
+             r.txtSpalte1[3].Caption = QStringLiteral("Eine viel längere Beschriftung");
+             r.txtSpalte1[3].Visible = true;
+             r.lbMonat[0].Caption = QStringLiteral("Juli 2024");
+             ASSERT_TRUE(r.linTeilung.back().Visible);
+             r.linTeilung.pop_back();
+             r.Neuzeichnen();
+         },
+         nullptr},
+        {"eine Woche weiter",
+         [&] {
+             P.PlanAnfang = P.PlanAnfang.addDays(7);
+             zeichnen();
+         },
+         nullptr},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        QApplication::processEvents();
+        maler.gemalt = QRegion();
+        s.tun();
+        QApplication::processEvents();
+        if (s.gemalt)
+            s.gemalt(maler.gemalt);
+        const QImage schirm = r.screen()->grabWindow(r.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage ganz = r.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(schirm.size(), ganz.size());
+        EXPECT_TRUE(schirm == ganz);
     }
     haus.db.reset();
 }
