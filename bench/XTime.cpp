@@ -752,6 +752,36 @@ QList<std::pair<qint32, QPoint>> speicherbareZellen(const QString& set, const Ka
     return zellen;
 }
 
+// The stays of the window that show a night more when they depart a day
+// later: the cell right of the stay's last one in its row lies within the
+// cells shown and is free. The plan paints only what changed, so a stay
+// whose new night is hidden (beyond the window, under the next guest's
+// arrival) would time nothing but the button.
+QList<qint32> laengerSichtbar(const Karte& k)
+{
+    QHash<std::pair<int, int>, qint32> belegt;
+    int rechts = 0;
+    int schritt = 0;
+    for (const auto& [id, mitte] : k.zellen) {
+        belegt.insert({mitte.x(), mitte.y()}, id);
+        rechts = std::max(rechts, mitte.x());
+    }
+    for (const auto& [id, mitte] : k.zellen)
+        for (const auto& [anderes, daneben] : k.zellen)
+            if (daneben.y() == mitte.y() && daneben.x() > mitte.x()
+                && (schritt == 0 || daneben.x() - mitte.x() < schritt))
+                schritt = daneben.x() - mitte.x();
+    QList<qint32> ids;
+    if (schritt <= 0)
+        return ids;
+    for (const auto& [id, mitte] : k.zellen) {
+        const std::pair<int, int> naechste{mitte.x() + schritt, mitte.y()};
+        if (naechste.first <= rechts && !belegt.contains(naechste) && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
 void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe, int ersteStarts)
 {
     // First opens: each in a start of its own, nothing opened before.
@@ -777,15 +807,14 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
     fortschritt("first opens done, the plan's parts", zusatz);
     Programm p(x, set);
     const Karte start = p.karte();
-    QList<qint32> ids;
-    for (const auto& z : start.zellen)
-        if (!ids.contains(z.first))
-            ids << z.first;
 
     // Another workstation's commit to a stay in the window, then
     // "Aktualisieren"; the stay moved back after each run.
     QList<double> nachCommit;
     if (teil("commit")) {
+        const QList<qint32> ids = laengerSichtbar(start);
+        if (ids.isEmpty())
+            fail(QStringLiteral("no stay in the window that shows a night more"));
         Arbeitsstation zweite(set);
         const QPoint aktualisieren = p.element(kHaupt, QStringLiteral("cmdAktualisieren")).center();
         p.zeigen(aktualisieren);
