@@ -139,16 +139,17 @@ struct Flaechen {
     }
 };
 
-// Adds to r the places, old and new, of the elements that differ between
-// two states of a set. Neighbours on the same line of pixels (the cells of
-// a row, the day numbers of the header) go in as one rectangle; a set with
-// many such lines as the rectangle around all of them, which keeps the
-// region small to build.
+// Adds to stuecke the places, old and new, of the elements that differ
+// between two states of a set. Neighbours on the same line of pixels (the
+// cells of a row, the day numbers of the header) go in as one rectangle.
+// Stops once there are more than kBildunterschiedStuecke.
 template <class T>
-void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const Flaechen& f, QRegion& r)
+void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const Flaechen& f,
+                    std::vector<QRect>& stuecke)
 {
-    std::vector<QRect> stuecke;
-    QRect lauf, alle;
+    if (stuecke.size() > plan::kBildunterschiedStuecke)
+        return;
+    QRect lauf;
     const std::size_t n = std::max(alt.size(), neu.size());
     for (std::size_t i = 0; i < n; ++i) {
         const bool a = i < alt.size();
@@ -158,23 +159,18 @@ void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const 
         const QRect platz = (a ? f(alt[i]) : QRect()) | (b ? f(neu[i]) : QRect());
         if (platz.isEmpty())
             continue;
-        alle |= platz;
         if (!lauf.isEmpty() && lauf.top() == platz.top() && lauf.bottom() == platz.bottom()) {
             lauf |= platz;
             continue;
         }
         if (!lauf.isEmpty())
             stuecke.push_back(lauf);
+        if (stuecke.size() > plan::kBildunterschiedStuecke)
+            return;
         lauf = platz;
     }
     if (!lauf.isEmpty())
         stuecke.push_back(lauf);
-    if (stuecke.size() > 64) {
-        r += alle;
-        return;
-    }
-    for (const QRect& stueck : stuecke)
-        r += stueck;
 }
 
 template <class T>
@@ -629,7 +625,7 @@ void PlanRaster::Entwurfszustand()
     lblKuerzel.Transparent = false;
     lblKuerzel.BackColor = 0xE1FFFF;  // light yellow
     lblKuerzel.Textbreite = true;
-    m_gezeigt.reset();
+    m_gezeigtBekannt = false;
     update();
 }
 
@@ -740,42 +736,62 @@ QRegion PlanRaster::Elementbereich() const
 
 namespace plan {
 
-QRegion Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s)
+std::optional<QRegion> Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s)
 {
     const Flaechen f{s};
-    QRegion r;
-    setUnterschied(alt.shMonate, neu.shMonate, f, r);
-    setUnterschied(alt.linTag, neu.linTag, f, r);
-    setUnterschied(alt.Tag1, neu.Tag1, f, r);
-    setUnterschied(alt.lblTagOben, neu.lblTagOben, f, r);
-    setUnterschied(alt.lblTagUnten, neu.lblTagUnten, f, r);
-    setUnterschied(alt.lblZimmerNr, neu.lblZimmerNr, f, r);
-    setUnterschied(alt.txtSpalte1, neu.txtSpalte1, f, r);
-    setUnterschied(alt.txtSpalte2, neu.txtSpalte2, f, r);
-    setUnterschied(alt.lbMonat, neu.lbMonat, f, r);
-    setUnterschied(alt.linMonday, neu.linMonday, f, r);
-    setUnterschied(alt.lblMonday, neu.lblMonday, f, r);
-    setUnterschied(alt.linTeilung, neu.linTeilung, f, r);
+    std::vector<QRect> stuecke;
+    setUnterschied(alt.shMonate, neu.shMonate, f, stuecke);
+    setUnterschied(alt.linTag, neu.linTag, f, stuecke);
+    setUnterschied(alt.Tag1, neu.Tag1, f, stuecke);
+    setUnterschied(alt.lblTagOben, neu.lblTagOben, f, stuecke);
+    setUnterschied(alt.lblTagUnten, neu.lblTagUnten, f, stuecke);
+    setUnterschied(alt.lblZimmerNr, neu.lblZimmerNr, f, stuecke);
+    setUnterschied(alt.txtSpalte1, neu.txtSpalte1, f, stuecke);
+    setUnterschied(alt.txtSpalte2, neu.txtSpalte2, f, stuecke);
+    setUnterschied(alt.lbMonat, neu.lbMonat, f, stuecke);
+    setUnterschied(alt.linMonday, neu.linMonday, f, stuecke);
+    setUnterschied(alt.lblMonday, neu.lblMonday, f, stuecke);
+    setUnterschied(alt.linTeilung, neu.linTeilung, f, stuecke);
     const auto einzeln = [&](const auto& a, const auto& b) {
-        if (!(a == b)) {
-            r += f(a);
-            r += f(b);
-        }
+        if (!(a == b))
+            for (const QRect& platz : {f(a), f(b)})
+                if (!platz.isEmpty())
+                    stuecke.push_back(platz);
     };
     einzeln(alt.Line1, neu.Line1);
     einzeln(alt.Line2, neu.Line2);
     einzeln(alt.Line3, neu.Line3);
     einzeln(alt.lblKuerzel, neu.lblKuerzel);
+    // A region of many rectangles costs more to build than the paint it
+    // spares.
+    if (stuecke.size() > kBildunterschiedStuecke)
+        return std::nullopt;
+    QRegion r;
+    for (const QRect& stueck : stuecke)
+        r += stueck;
     return r;
 }
 
 } // namespace plan
 
-plan::Bildstand PlanRaster::AktuellerBildstand() const
+void PlanRaster::BildstandKopieren(plan::Bildstand& ziel) const
 {
-    return plan::Bildstand{linTag,     lblTagOben, lblTagUnten, shMonate,  Tag1,       lblZimmerNr,
-                           txtSpalte1, txtSpalte2, lbMonat,     linMonday, lblMonday,  linTeilung,
-                           Line1,      Line2,      Line3,       lblKuerzel};
+    ziel.linTag = linTag;
+    ziel.lblTagOben = lblTagOben;
+    ziel.lblTagUnten = lblTagUnten;
+    ziel.shMonate = shMonate;
+    ziel.Tag1 = Tag1;
+    ziel.lblZimmerNr = lblZimmerNr;
+    ziel.txtSpalte1 = txtSpalte1;
+    ziel.txtSpalte2 = txtSpalte2;
+    ziel.lbMonat = lbMonat;
+    ziel.linMonday = linMonday;
+    ziel.lblMonday = lblMonday;
+    ziel.linTeilung = linTeilung;
+    ziel.Line1 = Line1;
+    ziel.Line2 = Line2;
+    ziel.Line3 = Line3;
+    ziel.lblKuerzel = lblKuerzel;
 }
 
 void PlanRaster::Neuzeichnen()
@@ -785,16 +801,20 @@ void PlanRaster::Neuzeichnen()
         return;
     }
     const QRegion jetzt = Elementbereich();
-    plan::Bildstand stand = AktuellerBildstand();
+    BildstandKopieren(m_naechsterStand);
+    std::optional<QRegion> unterschied;
+    if (m_bereichBekannt && m_gezeigtBekannt)
+        unterschied = plan::Bildunterschied(m_gezeigt, m_naechsterStand, pixelProTwip());
     if (!m_bereichBekannt)
         update();
-    else if (m_gezeigt)
-        update(plan::Bildunterschied(*m_gezeigt, stand, pixelProTwip()));
+    else if (unterschied)
+        update(*unterschied);
     else
         update(m_elementbereich.united(jetzt));
     m_elementbereich = jetzt;
     m_bereichBekannt = true;
-    m_gezeigt = std::move(stand);
+    std::swap(m_gezeigt, m_naechsterStand);
+    m_gezeigtBekannt = true;
 }
 
 // Kappen: a caption wider than its box ends in "…" and paints nothing
@@ -871,7 +891,8 @@ void PlanRaster::paintEvent(QPaintEvent* event)
     if (bereich.contains(rect())) {
         m_elementbereich = Elementbereich();
         m_bereichBekannt = true;
-        m_gezeigt = AktuellerBildstand();
+        BildstandKopieren(m_gezeigt);
+        m_gezeigtBekannt = true;
     }
     const QPalette& pal = palette();
     const double s = pixelProTwip();

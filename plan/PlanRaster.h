@@ -128,8 +128,12 @@ struct Bildstand {
 
 // The pixels (at s pixels per twip) where two states of the picture may
 // differ: the old and the new place of every element that changed, one
-// added or one gone. Empty when they are the same.
-QRegion Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s);
+// added or one gone, the changed neighbours on a line of pixels as one
+// rectangle. Empty when they are the same; none when that makes more than
+// kBildunterschiedStuecke rectangles (much changed: the elements' whole
+// area is the cheaper repaint).
+inline constexpr std::size_t kBildunterschiedStuecke = 32;
+std::optional<QRegion> Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s);
 
 // Mouse buttons and shift keys in the program's numbering.
 enum Maustaste { TasteLinks = 1, TasteRechts = 2, TasteMitte = 4 };
@@ -215,11 +219,9 @@ public:
     // vouches that the arrays changed only there.
     void Neuzeichnen(const QRegion& teil)
     {
-        m_gezeigt.reset();
+        m_gezeigtBekannt = false;
         update(teil);
     }
-    // The sets as they are now.
-    plan::Bildstand AktuellerBildstand() const;
 
     // For a step that changes the arrays in several stages, each asking for
     // a redraw (Neuzeichnen()): while one lives, the requests are collected
@@ -285,9 +287,13 @@ private:
     QImage m_bandbild;            // a band of cells put together for its paint
     QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
     bool m_bereichBekannt = false;
-    // The sets at the last Neuzeichnen() or whole paint; none after a
-    // repaint of a part.
-    std::optional<plan::Bildstand> m_gezeigt;
+    // The sets at the last Neuzeichnen() or whole paint, unknown after a
+    // repaint of a part; and the storage the next state is copied into (its
+    // capacity kept: the cells' copy allocates nothing after the first).
+    void BildstandKopieren(plan::Bildstand& ziel) const;
+    plan::Bildstand m_gezeigt;
+    bool m_gezeigtBekannt = false;
+    plan::Bildstand m_naechsterStand;
     int m_sammeln = 0;            // Sammlung objects alive
     bool m_neuzeichnenOffen = false;  // Neuzeichnen() asked for while collecting
     int m_gedrueckteZelle = -1;   // target that holds the mouse while a button is down
