@@ -139,15 +139,26 @@ struct Flaechen {
     }
 };
 
-// Adds to stuecke the places, old and new, of the elements that differ
-// between two states of a set. Neighbours on the same line of pixels (the
-// cells of a row, the day numbers of the header) go in as one rectangle.
-// Stops once there are more than kBildunterschiedStuecke.
+// The places where two states of the picture differ, as they are found.
+struct Unterschiede {
+    std::vector<QRect> stuecke;
+    std::size_t elemente = 0;  // changed elements
+
+    bool zuViele() const
+    {
+        return stuecke.size() > plan::kBildunterschiedStuecke || elemente > plan::kBildunterschiedElemente;
+    }
+};
+
+// Adds the places, old and new, of the elements that differ between two
+// states of a set. Neighbours on the same line of pixels (the cells of a
+// row, the day numbers of the header) go in as one rectangle. Stops once
+// there are too many.
 template <class T>
-void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const Flaechen& f,
-                    std::vector<QRect>& stuecke)
+void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const Flaechen& f, Unterschiede& u)
 {
-    if (stuecke.size() > plan::kBildunterschiedStuecke)
+    std::vector<QRect>& stuecke = u.stuecke;
+    if (u.zuViele())
         return;
     QRect lauf;
     const std::size_t n = std::max(alt.size(), neu.size());
@@ -156,6 +167,8 @@ void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const 
         const bool b = i < neu.size();
         if (a && b && alt[i] == neu[i])
             continue;
+        if (++u.elemente > plan::kBildunterschiedElemente)
+            return;
         const QRect platz = (a ? f(alt[i]) : QRect()) | (b ? f(neu[i]) : QRect());
         if (platz.isEmpty())
             continue;
@@ -165,7 +178,7 @@ void setUnterschied(const std::vector<T>& alt, const std::vector<T>& neu, const 
         }
         if (!lauf.isEmpty())
             stuecke.push_back(lauf);
-        if (stuecke.size() > plan::kBildunterschiedStuecke)
+        if (u.zuViele())
             return;
         lauf = platz;
     }
@@ -739,35 +752,33 @@ namespace plan {
 std::optional<QRegion> Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s)
 {
     const Flaechen f{s};
-    std::vector<QRect> stuecke;
-    setUnterschied(alt.shMonate, neu.shMonate, f, stuecke);
-    setUnterschied(alt.linTag, neu.linTag, f, stuecke);
-    setUnterschied(alt.Tag1, neu.Tag1, f, stuecke);
-    setUnterschied(alt.lblTagOben, neu.lblTagOben, f, stuecke);
-    setUnterschied(alt.lblTagUnten, neu.lblTagUnten, f, stuecke);
-    setUnterschied(alt.lblZimmerNr, neu.lblZimmerNr, f, stuecke);
-    setUnterschied(alt.txtSpalte1, neu.txtSpalte1, f, stuecke);
-    setUnterschied(alt.txtSpalte2, neu.txtSpalte2, f, stuecke);
-    setUnterschied(alt.lbMonat, neu.lbMonat, f, stuecke);
-    setUnterschied(alt.linMonday, neu.linMonday, f, stuecke);
-    setUnterschied(alt.lblMonday, neu.lblMonday, f, stuecke);
-    setUnterschied(alt.linTeilung, neu.linTeilung, f, stuecke);
+    Unterschiede u;
+    setUnterschied(alt.shMonate, neu.shMonate, f, u);
+    setUnterschied(alt.linTag, neu.linTag, f, u);
+    setUnterschied(alt.Tag1, neu.Tag1, f, u);
+    setUnterschied(alt.lblTagOben, neu.lblTagOben, f, u);
+    setUnterschied(alt.lblTagUnten, neu.lblTagUnten, f, u);
+    setUnterschied(alt.lblZimmerNr, neu.lblZimmerNr, f, u);
+    setUnterschied(alt.txtSpalte1, neu.txtSpalte1, f, u);
+    setUnterschied(alt.txtSpalte2, neu.txtSpalte2, f, u);
+    setUnterschied(alt.lbMonat, neu.lbMonat, f, u);
+    setUnterschied(alt.linMonday, neu.linMonday, f, u);
+    setUnterschied(alt.lblMonday, neu.lblMonday, f, u);
+    setUnterschied(alt.linTeilung, neu.linTeilung, f, u);
     const auto einzeln = [&](const auto& a, const auto& b) {
         if (!(a == b))
             for (const QRect& platz : {f(a), f(b)})
                 if (!platz.isEmpty())
-                    stuecke.push_back(platz);
+                    u.stuecke.push_back(platz);
     };
     einzeln(alt.Line1, neu.Line1);
     einzeln(alt.Line2, neu.Line2);
     einzeln(alt.Line3, neu.Line3);
     einzeln(alt.lblKuerzel, neu.lblKuerzel);
-    // A region of many rectangles costs more to build than the paint it
-    // spares.
-    if (stuecke.size() > kBildunterschiedStuecke)
+    if (u.zuViele())
         return std::nullopt;
     QRegion r;
-    for (const QRect& stueck : stuecke)
+    for (const QRect& stueck : u.stuecke)
         r += stueck;
     return r;
 }

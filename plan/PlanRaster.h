@@ -129,10 +129,14 @@ struct Bildstand {
 // The pixels (at s pixels per twip) where two states of the picture may
 // differ: the old and the new place of every element that changed, one
 // added or one gone, the changed neighbours on a line of pixels as one
-// rectangle. Empty when they are the same; none when that makes more than
-// kBildunterschiedStuecke rectangles (much changed: the elements' whole
-// area is the cheaper repaint).
+// rectangle. Empty when they are the same; none when more than
+// kBildunterschiedElemente elements changed or they make more than
+// kBildunterschiedStuecke rectangles. So much changed, the elements' whole
+// area is the cheaper repaint: a region of many rectangles costs more to
+// build and to paint through than it spares, and the comparison gives up
+// early where nothing is spared (a window a month on).
 inline constexpr std::size_t kBildunterschiedStuecke = 32;
+inline constexpr std::size_t kBildunterschiedElemente = 512;
 std::optional<QRegion> Bildunterschied(const Bildstand& alt, const Bildstand& neu, double s);
 
 // Mouse buttons and shift keys in the program's numbering.
