@@ -230,8 +230,8 @@ public:
     // For a step that changes the arrays in several stages, each asking for
     // a redraw (Neuzeichnen()): while one lives, the requests are collected
     // and made once when the outermost ends. No paint comes between, so the
-    // repaint covers what the elements covered before the step and cover
-    // after it.
+    // repaint covers the elements that differ between before the step and
+    // after it (a stage undone by a later one paints nothing).
     class Sammlung {
     public:
         explicit Sammlung(PlanRaster& raster) : m_raster(raster) { ++m_raster.m_sammeln; }
