@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -30,6 +31,19 @@ void linieFaerben(PlanRaster& R, int j, qint32 farbe)
 int wochentag(const QDate& d)
 {
     return d.dayOfWeek() % 7 + 1;
+}
+
+// A day of the month as the header shows it, "01" to "31": made once, every
+// column of every redraw takes its text from here.
+const QString& Tageszahl(int tag)
+{
+    static const std::array<QString, 32> zahlen = [] {
+        std::array<QString, 32> z;
+        for (int i = 0; i < 32; ++i)
+            z[std::size_t(i)] = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        return z;
+    }();
+    return zahlen[std::size_t(std::clamp(tag, 0, 31))];
 }
 
 } // namespace
@@ -135,7 +149,7 @@ void PlanDarstellung::subZeigeDatum(const QDateTime& Anfang, int inttage)
         int m = 0;
         int n = 1;
         int monat = anfang.month();
-        const QString tag0 = QStringLiteral("%1").arg(anfang.day(), 2, 10, QLatin1Char('0'));
+        const QString& tag0 = Tageszahl(anfang.day());
         R.lblTagOben[0].Caption = tag0;
         R.lblTagOben[0].Visible = true;
         R.shMonate[0].FillColor = Monatsfarbe(anfang.month());
@@ -156,7 +170,7 @@ void PlanDarstellung::subZeigeDatum(const QDateTime& Anfang, int inttage)
             const QDate d = anfang.addDays(i);
             const std::size_t j = std::size_t(i);
             Beschriftung& oben = R.lblTagOben[j];
-            oben.Caption = QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            oben.Caption = Tageszahl(d.day());
             oben.Visible = i < inttage;
             if (d.month() != monat) {
                 monat = d.month();
