@@ -119,6 +119,11 @@ struct Gasthaus {
         }
         Buchen(900, 3, heute.addDays(4), heute.addDays(9), 4, true, false, 2, 3);
         Buchen(901, 7, heute.addDays(6), heute.addDays(8), 1, true, false, 2, 4);
+
+        // The program on it, its window from two days before today.
+        ProgrammFuellen(10, 35, 10, 320);
+        Prog().DBBelegung = db;
+        Prog().PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
     }
 
     void Buchen(int id, int raum, QDate von, QDate bis, int art, bool wartend, bool checked,
@@ -186,10 +191,7 @@ TEST(PlanBild, ZelleZeigtIhreFarbeUndDasBildWirdGespeichert)
 {
     const QDate heute(2024, 7, 10);
     Gasthaus haus(heute);
-    ProgrammFuellen(10, 35, 10, 320);
     Programmzustand& P = Prog();
-    P.DBBelegung = haus.db;
-    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
     P.Belegungsfarben[5] = 0x7FD3FF;
     P.TeilbelegtVorhanden = true;
     P.TeilbelegtFarbe = 0x7FD3FF;
@@ -251,10 +253,7 @@ TEST(PlanBild, NeuzeichnenMaltNurDenPlanUndGleichtDemGanzenBild)
 {
     const QDate heute(2024, 7, 10);
     Gasthaus haus(heute);
-    ProgrammFuellen(10, 35, 10, 320);
     Programmzustand& P = Prog();
-    P.DBBelegung = haus.db;
-    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
     PlanAufbau a;
     a.Bauen(1);
     PlanRaster& r = *a.raster;
@@ -320,10 +319,7 @@ TEST(PlanBild, NeuzeichnenMaltNurWasSichGeaendertHat)
 {
     const QDate heute(2024, 7, 10);
     Gasthaus haus(heute);
-    ProgrammFuellen(10, 35, 10, 320);
     Programmzustand& P = Prog();
-    P.DBBelegung = haus.db;
-    P.PlanAnfang = QDateTime(heute.addDays(-2), QTime(9, 15));
     PlanAufbau a;
     a.Bauen(1);
     PlanRaster& r = *a.raster;
