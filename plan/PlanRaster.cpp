@@ -638,7 +638,7 @@ void PlanRaster::Entwurfszustand()
     lblKuerzel.Transparent = false;
     lblKuerzel.BackColor = 0xE1FFFF;  // light yellow
     lblKuerzel.Textbreite = true;
-    m_gezeigtBekannt = false;
+    m_gezeigtGilt = false;
     update();
 }
 
@@ -690,9 +690,12 @@ int PlanRaster::SpaltenfeldUnter(const std::vector<Beschriftung>& set, const QPo
     return -1;
 }
 
-QRegion PlanRaster::Elementbereich() const
+namespace {
+
+// The part of the widget (pixels, at s pixels per twip) the shown elements
+// of a state cover, their texts included.
+QRegion Elementbereich(const Bildstand& b, double s)
 {
-    const double s = pixelProTwip();
     const Flaechen flaeche{s};
     QRegion bereich;
     // The large sets as one rectangle each, the few elements of the rest
@@ -729,23 +732,25 @@ QRegion PlanRaster::Elementbereich() const
             if (const QRect r = eines(e); !r.isEmpty())
                 bereich += r;
     };
-    rechtecke(shMonate);
-    menge(linTag, flaeche);
-    rechtecke(Tag1);
-    menge(lblTagOben, flaeche);
-    menge(lblTagUnten, flaeche);
-    menge(lblZimmerNr, flaeche);
-    menge(txtSpalte1, flaeche);
-    menge(txtSpalte2, flaeche);
-    einzeln(lbMonat, flaeche);
-    einzeln(linMonday, flaeche);
-    einzeln(lblMonday, flaeche);
-    einzeln(linTeilung, flaeche);
-    for (const Linie* l : {&Line1, &Line2, &Line3})
+    rechtecke(b.shMonate);
+    menge(b.linTag, flaeche);
+    rechtecke(b.Tag1);
+    menge(b.lblTagOben, flaeche);
+    menge(b.lblTagUnten, flaeche);
+    menge(b.lblZimmerNr, flaeche);
+    menge(b.txtSpalte1, flaeche);
+    menge(b.txtSpalte2, flaeche);
+    einzeln(b.lbMonat, flaeche);
+    einzeln(b.linMonday, flaeche);
+    einzeln(b.lblMonday, flaeche);
+    einzeln(b.linTeilung, flaeche);
+    for (const Linie* l : {&b.Line1, &b.Line2, &b.Line3})
         bereich += flaeche(*l);
-    bereich += flaeche(lblKuerzel);
+    bereich += flaeche(b.lblKuerzel);
     return bereich;
 }
+
+} // namespace
 
 namespace plan {
 
@@ -811,21 +816,19 @@ void PlanRaster::Neuzeichnen()
         m_neuzeichnenOffen = true;
         return;
     }
-    const QRegion jetzt = Elementbereich();
     BildstandKopieren(m_naechsterStand);
-    std::optional<QRegion> unterschied;
-    if (m_bereichBekannt && m_gezeigtBekannt)
-        unterschied = plan::Bildunterschied(m_gezeigt, m_naechsterStand, pixelProTwip());
-    if (!m_bereichBekannt)
-        update();
-    else if (unterschied)
-        update(*unterschied);
+    const double s = pixelProTwip();
+    std::optional<QRegion> teil;
+    if (m_gezeigtGilt)
+        teil = plan::Bildunterschied(m_gezeigt, m_naechsterStand, s);
+    if (!teil && m_gezeigtGemerkt)
+        teil = Elementbereich(m_gezeigt, s).united(Elementbereich(m_naechsterStand, s));
+    if (teil)
+        update(*teil);
     else
-        update(m_elementbereich.united(jetzt));
-    m_elementbereich = jetzt;
-    m_bereichBekannt = true;
+        update();
     std::swap(m_gezeigt, m_naechsterStand);
-    m_gezeigtBekannt = true;
+    m_gezeigtGemerkt = m_gezeigtGilt = true;
 }
 
 // Kappen: a caption wider than its box ends in "…" and paints nothing
@@ -898,12 +901,10 @@ void PlanRaster::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect bereich = event->rect();
-    // A paint of the whole widget shows what the elements cover now.
+    // A paint of the whole widget shows the sets as they are now.
     if (bereich.contains(rect())) {
-        m_elementbereich = Elementbereich();
-        m_bereichBekannt = true;
         BildstandKopieren(m_gezeigt);
-        m_gezeigtBekannt = true;
+        m_gezeigtGemerkt = m_gezeigtGilt = true;
     }
     const QPalette& pal = palette();
     const double s = pixelProTwip();

@@ -212,18 +212,17 @@ public:
     // Asks for a repaint after the arrays changed: of the elements that
     // changed since the last call, at their old and their new place, so
     // that neither the rest of the plan nor the window's other controls on
-    // the widget are painted again. Without a known last state (the first
-    // call, or after a repaint of a part): of what the elements covered at
-    // the last call and cover now.
+    // the widget are painted again. Where that is not known (after a repaint
+    // of a part) or much changed: of what the shown elements covered at the
+    // last call and cover now (the large sets as one rectangle each, texts
+    // with room for their widest characters). The whole widget on the first
+    // call.
     void Neuzeichnen();
-    // The part of the widget the shown elements cover (pixels), their texts
-    // included.
-    QRegion Elementbereich() const;
     // Asks for a repaint of a part of the widget (pixels); the caller
     // vouches that the arrays changed only there.
     void Neuzeichnen(const QRegion& teil)
     {
-        m_gezeigtBekannt = false;
+        m_gezeigtGilt = false;
         update(teil);
     }
 
@@ -289,14 +288,15 @@ private:
 
     QHash<QPair<int, QString>, QStaticText> m_texte;  // laid-out captions by font
     QImage m_bandbild;            // a band of cells put together for its paint
-    QRegion m_elementbereich;     // Elementbereich() at the last Neuzeichnen()
-    bool m_bereichBekannt = false;
-    // The sets at the last Neuzeichnen() or whole paint, unknown after a
-    // repaint of a part; and the storage the next state is copied into (its
-    // capacity kept: the cells' copy allocates nothing after the first).
+    // The sets at the last Neuzeichnen() or whole paint (once there was
+    // one: m_gezeigtGemerkt); m_gezeigtGilt while nothing but their
+    // differences was repainted since (not after a repaint of a part). And
+    // the storage the next state is copied into (its capacity kept: the
+    // cells' copy allocates nothing after the first).
     void BildstandKopieren(plan::Bildstand& ziel) const;
     plan::Bildstand m_gezeigt;
-    bool m_gezeigtBekannt = false;
+    bool m_gezeigtGemerkt = false;
+    bool m_gezeigtGilt = false;
     plan::Bildstand m_naechsterStand;
     int m_sammeln = 0;            // Sammlung objects alive
     bool m_neuzeichnenOffen = false;  // Neuzeichnen() asked for while collecting
