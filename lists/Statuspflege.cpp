@@ -35,10 +35,22 @@ qint64 AbgTempAktualisieren(db::Database& Datenbank)
     const QString veraltet =
         QStringLiteral("tblBelegung.ID IN (%1) AND tblBelegung.Abg_Temp IS NOT %2").arg(kAbgKandidaten, kAbgNeu);
     // Looked at first, so that an open of the list whose marks are right
-    // does not write (and makes no other workstation wait).
+    // does not write (and makes no other workstation wait). The candidates
+    // are taken one kind after another, each from its own index, instead of
+    // as one set of keys: the open ones; those not marked "Ja" that are not
+    // open (the open ones are looked at already; "IS NOT 0" is exactly "not
+    // open", Null included); those with an unsettled item. The first two
+    // indexes hold every column the mark is computed from.
+    const QString pruefen =
+        QStringLiteral("SELECT 1 FROM tblBelegung WHERE tblBelegung.Abgerechnet = 0 AND tblBelegung.Abg_Temp IS NOT %1 "
+                       "UNION ALL SELECT 1 FROM tblBelegung WHERE tblBelegung.Abg_Temp IS NOT 'Ja' "
+                       "AND tblBelegung.Abgerechnet IS NOT 0 AND tblBelegung.Abg_Temp IS NOT %1 "
+                       "UNION ALL SELECT 1 FROM tblBelegung WHERE tblBelegung.ID IN "
+                       "(SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja') "
+                       "AND tblBelegung.Abg_Temp IS NOT %1 LIMIT 1")
+            .arg(kAbgNeu);
     bool noetig = false;
-    Datenbank.forEachRow(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 LIMIT 1").arg(veraltet), {},
-                         [&](const db::Row&) { noetig = true; });
+    Datenbank.forEachRow(pruefen, {}, [&](const db::Row&) { noetig = true; });
     if (!noetig)
         return 0;
     db::Transaction t(Datenbank);

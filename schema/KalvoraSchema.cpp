@@ -719,7 +719,9 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // normally none, found without reading every invoice.
     // The reservations whose settled mark "Abg." can be out of date (open
     // ones, those not marked "Ja", those with an unsettled item): the list
-    // brings the mark up to date from these alone.
+    // brings the mark up to date from these alone. The first two hold every
+    // column the mark is computed from, so that the check of the marks reads
+    // them alone, not a page of the table per reservation.
     // Every key the reservation list's joins need, in guest order, with the
     // stay's days: the list counts its rows from this index alone, and a
     // filter on the guest's fields finds its reservations' IDs and their
@@ -754,9 +756,11 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
                         "(Von, Zimmernummer, Bis, Gelöscht, Aufenthaltstage, GastID, Belegungsart, AnzahlGäste, "
                         "Checked, IDAdressRechnung, Kürzel) WHERE GastID IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
-         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung (ID) WHERE Abgerechnet = 0")},
+         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung "
+                        "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abgerechnet = 0")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_nicht_Ja"),
-         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_nicht_Ja\" ON tblBelegung (ID) WHERE Abg_Temp IS NOT 'Ja'")},
+         QStringLiteral("CREATE INDEX \"tblBelegung.Abg_nicht_Ja\" ON tblBelegung "
+                        "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abg_Temp IS NOT 'Ja'")},
         {QStringLiteral("index"), QStringLiteral("tbRePosten"), QStringLiteral("tbRePosten.offen"),
          QStringLiteral("CREATE INDEX \"tbRePosten.offen\" ON tbRePosten (IDBelegung) WHERE AbgerechnetPo <> 'Ja'")}};
     static const QList<SchemaObjectDef> keine;

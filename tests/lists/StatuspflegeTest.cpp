@@ -256,6 +256,21 @@ TEST_F(Statuspflege, AbgWieDieNeuberechnungAllerZeilen)
     EXPECT_GT(alleGeaendert, 100);
     EXPECT_EQ(AbgTempAktualisieren(db()), 0);
 
+    // One reservation of each state alone with a wrong mark (the other one,
+    // or none) is found, whichever kind of candidate it is, and only it is
+    // set right.
+    for (qsizetype k = 0; k < zeilen.size(); k += qsizetype(std::size(marken))) {
+        const qint32 id = zeilen.at(k).id;
+        const QString soll = abg(id);
+        for (const QVariant& falsch :
+             {QVariant(soll == QLatin1String("Ja") ? QStringLiteral("Nein") : QStringLiteral("Ja")), QVariant()}) {
+            setzen(id, "Abg_Temp", falsch);
+            EXPECT_EQ(AbgTempAktualisieren(db()), 1) << id << " " << falsch.toString().toStdString();
+            EXPECT_EQ(abg(id), soll) << id;
+        }
+    }
+    EXPECT_EQ(markenLesen(), erwartet);
+
     // A change since then: only what it touches moves.
     db().execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Nein' WHERE IDBelegung = ?"),
                  {zeilen.at(1).id});
