@@ -14,7 +14,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScopeGuard>
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -29,12 +33,12 @@ namespace {
 constexpr int kRuns = 21;
 constexpr int kWarmUp = 3;
 
-QList<Figure> reservationListFigures(const QString& dir)
+// The program's state on the set in dir as the list needs it.
+DatabasePtr listeEinrichten(const QString& dir)
 {
-    const QDir d(dir);
     const DatabasePtr db = programState(dir);
     Programmzustand& P = Prog();
-    P.PfadBeispielDB = d.filePath("Beispiel.mdb");
+    P.PfadBeispielDB = QDir(dir).filePath("Beispiel.mdb");
     P.SuchenAnsicht = 0;
     // The list joins the display table's "Ja"/"Nein" rows, which every
     // database of the program holds.
@@ -43,6 +47,34 @@ QList<Figure> reservationListFigures(const QString& dir)
         db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
         db->execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (1, 'Ja')"));
     }
+    return db;
+}
+
+// "Mü" typed into the last-name column of the open window w, then Enter
+// (the test for rows and the fill of the grid with the filtered query), to
+// the grid painted; the filter is taken away afterwards (untimed). The
+// number of rows found goes to gefunden.
+double filterMessen(frmSuchen& w, int& gefunden)
+{
+    w.MSFlexSuchen->setTextMatrix(1, 8, QStringLiteral("Mü"));
+    w.MSFlexSuchen->setZelle(2, 8);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = w.FilterzeileAnwenden(8);
+    w.grab();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (!ok)
+        throw std::runtime_error("list filter: nothing found");
+    gefunden = w.adoLokal->Anzahl();
+    w.FilterEntfernen(false);
+    return ms;
+}
+
+QList<Figure> reservationListFigures(const QString& dir)
+{
+    const QDir d(dir);
+    const DatabasePtr db = listeEinrichten(dir);
+    Programmzustand& P = Prog();
 
     // The partial indexes the program's start adds to an existing file (on
     // the first start after an index changed, the time to build it anew).
@@ -159,6 +191,35 @@ QList<Figure> reservationListFigures(const QString& dir)
         throw std::runtime_error("reservation list: the set's reservations were not listed");
     f.name += QStringLiteral(" (%1 reservations)").arg(anzahl);
 
+    // The same open right after another workstation's commit to the
+    // reservation file (an unchanged remark written back by a connection of
+    // its own), as with several workstations at work: the open then checks
+    // the settled marks again.
+    Figure nachCommit{QStringLiteral("reservation list after another workstation's commit: \"Alle\" opened to the "
+                                     "first screen of rows"),
+                      {}};
+    {
+        const DatabasePtr anderer = Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword());
+        const qint64 zeile = anderer->scalar(QStringLiteral("SELECT MIN(ID) FROM tblBelegung")).toLongLong();
+        for (int run = 0; run < kWarmUp + kRuns; ++run) {
+            {
+                Transaction tr(*anderer);
+                anderer->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"), {zeile});
+                tr.commit();
+            }
+            QElapsedTimer t;
+            t.start();
+            frmSuchen w;
+            w.Form_Load();
+            w.grab();
+            if (run >= kWarmUp)
+                nachCommit.ms << double(t.nsecsElapsed()) / 1e6;
+            while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            w.Form_Unload();
+        }
+    }
+
     // The filter row: "Mü" typed into the last-name column, then Enter (the
     // test for rows and the fill of the grid with the filtered query).
     Figure filter{QStringLiteral("list filter: \"Mü\" in column 8, test and fill"), {}};
@@ -167,28 +228,81 @@ QList<Figure> reservationListFigures(const QString& dir)
         w.Form_Load();
         int gefunden = 0;
         for (int run = 0; run < kWarmUp + kRuns; ++run) {
-            w.MSFlexSuchen->setTextMatrix(1, 8, QStringLiteral("Mü"));
-            w.MSFlexSuchen->setZelle(2, 8);
-            QElapsedTimer t;
-            t.start();
-            const bool ok = w.FilterzeileAnwenden(8);
-            w.grab();
+            const double ms = filterMessen(w, gefunden);
             if (run >= kWarmUp)
-                filter.ms << double(t.nsecsElapsed()) / 1e6;
-            if (!ok)
-                throw std::runtime_error("list filter: nothing found");
-            gefunden = w.adoLokal->Anzahl();
-            w.FilterEntfernen(false);
+                filter.ms << ms;
         }
         filter.name += QStringLiteral(" (%1 rows)").arg(gefunden);
         w.Form_Unload();
     }
     P = Programmzustand{};
-    return {f, filter, speicher, gezaehlt};
+    return {f, nachCommit, filter, speicher, gezaehlt};
 }
 
-// KALVORA_BENCH_ONLY=list measures it alone.
+// The filter on the forty-year set against the one-year set, pair by pair:
+// the list is open on both sets, each window with its own program state,
+// switched in for its runs; each run filters one and then the other (which
+// one first changes from run to run), and the pair's ratio is taken right
+// away. The ratio of the two medians above, measured a minute apart, also
+// holds how the machine's speed changed meanwhile, which on a shared
+// machine can be more than the difference between the sets.
+QList<Figure> filterpaareMessen(const QString& dir)
+{
+    const std::array<QString, 2> saetze{QDir(dir).filePath(QString::fromLatin1(kLongSetFolder)),
+                                        QDir(dir).filePath(QString::fromLatin1(kShortSetFolder))};
+    for (const QString& satz : saetze)
+        if (!QFile::exists(QDir(satz).filePath(QStringLiteral("Lokal.mdb"))))
+            return {};
+    Figure filtern{QStringLiteral("list filter, 40 years \u00f7 1 year, pair by pair: \"Mü\" in column 8, test and "
+                                  "fill, each run's ratio"),
+                   {},
+                   QStringLiteral("\u00d7")};
+    // The state of the set not measured waits here.
+    std::array<Programmzustand, 2> zustand;
+    std::array<std::unique_ptr<frmSuchen>, 2> fenster;
+    int aktiv = -1;
+    const auto wechseln = [&](int satz) {
+        if (aktiv >= 0)
+            std::swap(Prog(), zustand[std::size_t(aktiv)]);
+        std::swap(Prog(), zustand[std::size_t(satz)]);
+        aktiv = satz;
+    };
+    const auto aufraeumen = qScopeGuard([&] {
+        for (int satz : {0, 1}) {
+            wechseln(satz);
+            if (fenster[std::size_t(satz)])
+                fenster[std::size_t(satz)]->Form_Unload();
+            fenster[std::size_t(satz)].reset();
+        }
+        Prog() = Programmzustand{};
+    });
+    for (int satz : {0, 1}) {
+        wechseln(satz);
+        Prog() = Programmzustand{};
+        listeEinrichten(saetze[std::size_t(satz)]);
+        fenster[std::size_t(satz)] = std::make_unique<frmSuchen>();
+        fenster[std::size_t(satz)]->Form_Load();
+        // The count of the whole list waits while the other set runs.
+        fenster[std::size_t(satz)]->adoLokal->ZaehlenAnhalten();
+    }
+    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        std::array<double, 2> ms{};
+        for (int k : {0, 1}) {
+            const int satz = (run + k) % 2;
+            wechseln(satz);
+            int gefunden = 0;
+            ms[std::size_t(satz)] = filterMessen(*fenster[std::size_t(satz)], gefunden);
+            fenster[std::size_t(satz)]->adoLokal->ZaehlenAnhalten();
+        }
+        if (run >= kWarmUp)
+            filtern.ms << ms[0] / ms[1];
+    }
+    return {filtern};
+}
+
+// KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone.
 const int registriert = registerFigures("list", &reservationListFigures, true, true);
+const int paare = registerFigures("listpairs", &filterpaareMessen);
 
 } // namespace
 
