@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <atomic>
 
 namespace kv::db {
 
@@ -202,6 +203,12 @@ sqlite3* openConnection(const QString& path, const QByteArray& password, bool cr
 }
 
 // ---- Database --------------------------------------------------------------
+
+Database::Impl::Impl(Database* owner) : q(owner)
+{
+    static std::atomic<quint64> naechste{0};
+    serial = ++naechste;
+}
 
 Database::Database() : d(std::make_unique<Impl>(this)) {}
 
@@ -498,6 +505,78 @@ Database::ChangeMark Database::changeMark()
     return {d->changeLogStart + d->changeLog.size(), qint64(sqlite3_total_changes(m_db))};
 }
 
+namespace {
+
+// Called by the triggers of Database::lossMark: one more delete or change
+// for the watch whose number is the argument.
+void valueLost(sqlite3_context* c, int, sqlite3_value** argv)
+{
+    auto* d = static_cast<Database::Impl*>(sqlite3_user_data(c));
+    const int nummer = sqlite3_value_int(argv[0]);
+    for (auto& [schluessel, w] : d->lossWatches)
+        if (w.number == nummer)
+            ++w.losses;
+    sqlite3_result_null(c);
+}
+
+} // namespace
+
+std::optional<Database::LossMark> Database::lossMark(const QString& table, const QString& field)
+{
+    d->checkOpen();
+    const std::optional<TableRef> r = d->resolve(table);
+    if (!r) return std::nullopt;
+    if (r->schema != QLatin1String("main")) d->ensureAttached(r->schema);
+    if (!d->lossFunction) {
+        const int rc = sqlite3_create_function_v2(m_db, "kv_value_lost", 1, SQLITE_UTF8, d.get(), &valueLost,
+                                                  nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw sqliteError(m_db, rc);
+        d->lossFunction = true;
+    }
+    const QString schluessel = r->schema.toLower() + u'\n' + r->name.toLower() + u'\n' + field.toLower();
+    auto it = d->lossWatches.find(schluessel);
+    if (it == d->lossWatches.end())
+        it = d->lossWatches.emplace(schluessel, Impl::LossWatch{int(d->lossWatches.size()) + 1}).first;
+    Impl::LossWatch& w = it->second;
+    // Triggers of this connection only (the temporary schema): the file
+    // itself is not changed. Made anew when they are gone: the files were
+    // detached (dropLossTriggers), or the table was dropped and made again.
+    const QString loeschen = QStringLiteral("kv_verlust_%1_d").arg(w.number);
+    const QString aendern = QStringLiteral("kv_verlust_%1_u").arg(w.number);
+    const bool da = w.present
+                    && d->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger' "
+                                               "AND name IN (?, ?)"),
+                                {loeschen, aendern}, false)
+                               .field(0)
+                               .toInt()
+                           == 2;
+    if (!da) {
+        const QString tabelle = quoteIdent(r->schema) + u'.' + quoteIdent(r->name);
+        execRaw(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(loeschen)));
+        execRaw(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(aendern)));
+        execRaw(m_db, QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON %2 BEGIN SELECT kv_value_lost(%3); END")
+                          .arg(quoteIdent(loeschen), tabelle)
+                          .arg(w.number));
+        execRaw(m_db, QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN SELECT kv_value_lost(%4); END")
+                          .arg(quoteIdent(aendern), quoteIdent(field), tabelle)
+                          .arg(w.number));
+        w.present = true;
+        ++w.made;
+    }
+    LossMark m;
+    m.connection = d->serial;
+    m.made = w.made;
+    m.losses = w.losses;
+    m.dataVersion = d->query(QStringLiteral("PRAGMA %1.data_version").arg(quoteIdent(r->schema)), {}, false)
+                        .field(0)
+                        .toLongLong();
+    m.schemaVersion = d->query(QStringLiteral("PRAGMA %1.schema_version").arg(quoteIdent(r->schema)), {}, false)
+                          .field(0)
+                          .toLongLong();
+    m.attachCount = d->attachCount;
+    return m;
+}
+
 quint64 Database::attachCount() const
 {
     return d->attachCount;
@@ -686,9 +765,26 @@ void Database::Impl::loadLinks()
     }
 }
 
+void Database::Impl::dropLossTriggers()
+{
+    for (auto& [schluessel, w] : lossWatches) {
+        if (!w.present)
+            continue;
+        w.present = false;
+        for (const char* art : {"d", "u"}) {
+            try {
+                execRaw(q->m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1")
+                                     .arg(quoteIdent(QStringLiteral("kv_verlust_%1_%2").arg(w.number).arg(QLatin1String(art)))));
+            } catch (const DbError&) {
+            }
+        }
+    }
+}
+
 void Database::Impl::detachAll()
 {
     clearStatements();
+    dropLossTriggers();
     for (auto& [key, src] : sources) {
         if (src->attached) {
             try {

@@ -212,6 +212,24 @@ public:
     // that it did not see (a whole table emptied at once, a statement that
     // failed half-way, a row replaced on a conflict).
     std::optional<QHash<QString, QSet<qint64>>> changedRowsSince(const ChangeMark& mark);
+    // A mark that moves whenever values of a field may have left a table:
+    // this connection deleted a row of it or changed the field (temporary
+    // triggers of this connection count them; a row replaced on a conflict is
+    // not counted), another connection committed to the table's file, the
+    // file was attached anew, or its schema changed. Inserts do not move it.
+    // A reader that keeps a finding about the field's values (every number
+    // up to n is carried) keeps it while the mark stays the same. None when
+    // the table is not found. Throws DbError when the engine fails.
+    struct LossMark {
+        quint64 connection = 0;  // this connection among those of the process
+        quint64 made = 0;        // how often the triggers were made
+        quint64 losses = 0;      // deletes and changes they counted
+        qint64 dataVersion = 0;  // of the table's file
+        qint64 schemaVersion = 0;
+        quint64 attachCount = 0;
+        bool operator==(const LossMark&) const = default;
+    };
+    std::optional<LossMark> lossMark(const QString& table, const QString& field);
     // How many times a file was attached to this connection. A file attached
     // again starts its PRAGMA data_version anew, so a reader that compares
     // data versions compares this too.

@@ -93,8 +93,9 @@ struct IndexInfo {
 };
 
 struct Database::Impl {
-    explicit Impl(Database* owner) : q(owner) {}
+    explicit Impl(Database* owner);
     Database* q;
+    quint64 serial;  // this connection among those of the process
     QByteArray password;
     QHash<QString, sqlite3_stmt*> stmts;  // SQL as the caller wrote it -> prepared
     int transDepth = 0;
@@ -108,6 +109,23 @@ struct Database::Impl {
     bool changeLogOn = false;
     std::deque<std::pair<QString, qint64>> changeLog;
     quint64 changeLogStart = 0;  // position of changeLog.front()
+
+    // The watched fields of Database::lossMark, by schema, table and field
+    // (lower case): the number in their temporary triggers' names, how often
+    // the triggers were made, whether they are in place and how many deletes
+    // and changes they counted.
+    struct LossWatch {
+        int number = 0;
+        quint64 made = 0;
+        bool present = false;
+        quint64 losses = 0;
+    };
+    std::map<QString, LossWatch> lossWatches;
+    bool lossFunction = false;
+    // Drops the triggers of every watch; done before files are detached: a
+    // trigger left on a file no longer attached would never fire again, and
+    // the engine cannot drop it safely then.
+    void dropLossTriggers();
 
     // Link database
     struct Source {
