@@ -11,11 +11,12 @@ namespace db {
 class Database;
 }
 
-// The lowest value from 1 up that no row of `tabelle` carries in `feld`
-// (1 for an empty table). One probe for 1, then one walk of the field's
-// index up to the first value whose successor is missing; never a read of
-// the whole table. `tabelle` and `feld` are names from the program, never
-// outside text. Throws db::DbError.
-qint64 NiedrigsteFreieNummer(db::Database& d, const QString& tabelle, const QString& feld);
+// The lowest value from `ab` up (from 1 unless told) that no row of
+// `tabelle` carries in `feld` (`ab` for an empty table). One probe for
+// `ab`, then one walk of the field's index up to the first value whose
+// successor is missing; never a read of the whole table. `tabelle` and
+// `feld` are names from the program, never outside text. Throws
+// db::DbError.
+qint64 NiedrigsteFreieNummer(db::Database& d, const QString& tabelle, const QString& feld, qint64 ab = 1);
 
 } // namespace kv

@@ -3,6 +3,8 @@
 #include "common/Nummernluecke.h"
 #include "platform/db/Database.h"
 
+#include <optional>
+
 namespace kv {
 
 QString ReservierungsnummerText(const QString& vorsatz, qint32 zaehler, const QString& muster, const QDate& datum)
@@ -14,14 +16,24 @@ QString ReservierungsnummerText(const QString& vorsatz, qint32 zaehler, const QS
     return text;
 }
 
-qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
+namespace {
+
+// What the last gap search found: with the connection and the state of its
+// mark, every counter from 1 up to lueckenlosBis was carried.
+struct Lueckenstand {
+    db::Database::LossMark marke;
+    qint64 lueckenlosBis = 0;
+};
+
+std::optional<Lueckenstand>& letzterLueckenstand()
 {
-    // The highest counter: one step down the index.
-    const qint64 hoechster = d.scalar(QStringLiteral("SELECT MAX(BelegNummer) FROM tblBelegung")).toLongLong();
-    if (hoechster <= 0)
-        return 1;
-    if (luecken != QLatin1String("Alle"))
-        return qint32(hoechster + 1);
+    static std::optional<Lueckenstand> stand;
+    return stand;
+}
+
+// The lowest counter no reservation carries, from every counter.
+qint64 LueckeSuchen(db::Database& d, qint64 hoechster)
+{
     // As many counters as the highest one: no gap, as long as no counter is
     // carried twice (the save never gives one twice). The counters are
     // counted without stepping through them where that is cheaper: all rows
@@ -47,10 +59,50 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
                                          "WHERE BelegNummer > 0 GROUP BY BelegNummer)"))
                      .toLongLong();
     if (anzahl >= hoechster)
-        return qint32(hoechster + 1);
+        return hoechster + 1;
     // There is a gap: walk the counters in index order up to the first one
     // whose successor is missing.
-    return qint32(NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer")));
+    return NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"));
+}
+
+} // namespace
+
+qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
+{
+    // The highest counter: one step down the index.
+    const qint64 hoechster = d.scalar(QStringLiteral("SELECT MAX(BelegNummer) FROM tblBelegung")).toLongLong();
+    if (hoechster <= 0)
+        return 1;
+    if (luecken != QLatin1String("Alle"))
+        return qint32(hoechster + 1);
+    // Counting every counter takes a walk over a whole index. What the last
+    // search found holds as long as no counter can have gone since (no
+    // reservation deleted or its counter changed, here or by another
+    // workstation): the search then goes on from there, a step or two down
+    // the index. A finding is kept only from a search outside a transaction,
+    // whose rows are all committed (a counter a transaction gave and took
+    // back would count as carried).
+    db::Database::LossMark marke;
+    bool markeDa = false;
+    try {
+        if (const std::optional<db::Database::LossMark> m =
+                d.lossMark(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"))) {
+            marke = *m;
+            markeDa = true;
+        }
+    } catch (const db::DbError&) {
+        // Without the mark every counter is counted.
+    }
+    std::optional<Lueckenstand>& letzter = letzterLueckenstand();
+    const qint64 frei = markeDa && letzter && letzter->marke == marke
+                            ? NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"),
+                                                    letzter->lueckenlosBis + 1)
+                            : LueckeSuchen(d, hoechster);
+    if (markeDa && !d.inTransaction())
+        letzter = Lueckenstand{marke, frei - 1};
+    else if (!markeDa)
+        letzter.reset();
+    return qint32(frei);
 }
 
 bool BelegZaehlerVergeben(db::Database& d, qint32 zaehler, qint32 idBelegung)

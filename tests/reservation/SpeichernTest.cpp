@@ -112,6 +112,61 @@ TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
     }
 }
 
+// The next counter with "Alle" after each kind of change, here and by
+// another workstation. The search goes on from what it found before where
+// no counter can have gone since, so each step also checks that every way a
+// counter goes is seen: a deleted reservation, a changed counter, a counter
+// a transaction gave and took back, and deletes after the files were
+// attached anew.
+TEST_F(Speichern, NaechsterZaehlerNachJederArtVonAenderung)
+{
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, databasePassword());
+    int n = 0;
+    const auto mitZaehler = [&](db::Database& d, int zaehler) {
+        ++n;
+        d.execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, BelegNummer, Gelöscht, "
+                                 "Belegungsart) VALUES (1, ?, ?, ?, ?, 0, 1)"),
+                  {tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("N%1").arg(n), zaehler});
+    };
+    const auto naechster = [&] { return NaechsterBelegZaehler(*db, QStringLiteral("Alle")); };
+    for (int z : {1, 2, 3, 4})
+        mitZaehler(*db, z);
+    EXPECT_EQ(naechster(), 5);
+    struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        qint32 danach;
+    };
+    const Schritt schritte[] = {
+        {"a counter given here", [&] { mitZaehler(*db, 5); }, 6},
+        {"a counter given by another workstation", [&] { mitZaehler(*anderer, 6); }, 7},
+        {"a reservation deleted here", [&] { db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE BelegNummer = 2")); }, 2},
+        {"the gap filled", [&] { mitZaehler(*db, 2); }, 7},
+        {"a counter taken away here",
+         [&] { db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = NULL WHERE BelegNummer = 3")); }, 3},
+        {"and given back",
+         [&] { db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = 3 WHERE Kürzel = 'N3'")); }, 7},
+        {"another field changed here", [&] { db->execute(QStringLiteral("UPDATE tblBelegung SET Info = 'x'")); }, 7},
+        {"a reservation deleted by another workstation",
+         [&] { anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE BelegNummer = 4")); }, 4},
+        {"given again there", [&] { mitZaehler(*anderer, 4); }, 7},
+        {"a counter a transaction gave and took back",
+         [&] {
+             db::Transaction t(*db);
+             mitZaehler(*db, 7);
+             EXPECT_EQ(naechster(), 8);
+         },
+         7},
+        {"the files attached anew", [&] { db->relink(db::LinkRole::Central, pfade.central); }, 7},
+        {"then a reservation deleted here",
+         [&] { db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE BelegNummer = 1")); }, 1},
+    };
+    for (const Schritt& s : schritte) {
+        s.tun();
+        EXPECT_EQ(naechster(), s.danach) << s.was;
+    }
+}
+
 // The counters are counted either directly or as all rows less those
 // without one, whichever is fewer: both ways give the same next counter,
 // with gaps, doubles, rows without a counter (Null, 0, less than 0) and a
