@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kv::bench {
@@ -68,6 +69,27 @@ double filterMessen(frmSuchen& w, int& gefunden)
     gefunden = w.adoLokal->Anzahl();
     w.FilterEntfernen(false);
     return ms;
+}
+
+// The list window opened: the time to its first screen painted, and to the
+// count in its corner (events handled meanwhile). pruefen looks at the open
+// window before it closes (untimed).
+std::pair<double, double> listeOeffnen(const std::function<void(frmSuchen&)>& pruefen = {})
+{
+    QElapsedTimer t;
+    t.start();
+    frmSuchen w;
+    w.Form_Load();
+    w.grab();
+    const double erster = double(t.nsecsElapsed()) / 1e6;
+    // The count follows the first screen, in steps between events.
+    while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double gezaehlt = double(t.nsecsElapsed()) / 1e6;
+    if (pruefen)
+        pruefen(w);
+    w.Form_Unload();
+    return {erster, gezaehlt};
 }
 
 QList<Figure> reservationListFigures(const QString& dir)
@@ -166,26 +188,19 @@ QList<Figure> reservationListFigures(const QString& dir)
     int anzahl = 0;
     for (int run = 0; run < kWarmUp + kRuns; ++run) {
         const double vorher = run == 0 ? residentMB() : 0;
-        QElapsedTimer t;
-        t.start();
-        frmSuchen w;
-        w.Form_Load();
-        w.grab();
-        if (run >= kWarmUp)
-            f.ms << double(t.nsecsElapsed()) / 1e6;
-        // The count follows the first screen, in steps between events.
-        while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (run >= kWarmUp)
-            gezaehlt.ms << double(t.nsecsElapsed()) / 1e6;
-        if (run == 0)
-            speicher.ms << residentMB() - vorher;
-        anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
-        if (anzahl != w.adoLokal->rowCount())
-            throw std::runtime_error("reservation list: the count shown is not the rows listed");
-        if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
-            throw std::runtime_error("reservation list: the first row was not read");
-        w.Form_Unload();
+        const auto [erster, gezaehltMs] = listeOeffnen([&](frmSuchen& w) {
+            if (run == 0)
+                speicher.ms << residentMB() - vorher;
+            anzahl = w.MSFlexSuchen->TextMatrix(0, 0).toInt();
+            if (anzahl != w.adoLokal->rowCount())
+                throw std::runtime_error("reservation list: the count shown is not the rows listed");
+            if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
+                throw std::runtime_error("reservation list: the first row was not read");
+        });
+        if (run >= kWarmUp) {
+            f.ms << erster;
+            gezaehlt.ms << gezaehltMs;
+        }
     }
     if (anzahl < 4000 * setYears())
         throw std::runtime_error("reservation list: the set's reservations were not listed");
@@ -207,16 +222,9 @@ QList<Figure> reservationListFigures(const QString& dir)
                 anderer->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"), {zeile});
                 tr.commit();
             }
-            QElapsedTimer t;
-            t.start();
-            frmSuchen w;
-            w.Form_Load();
-            w.grab();
+            const double erster = listeOeffnen().first;
             if (run >= kWarmUp)
-                nachCommit.ms << double(t.nsecsElapsed()) / 1e6;
-            while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-            w.Form_Unload();
+                nachCommit.ms << erster;
         }
     }
 
