@@ -19,21 +19,25 @@ const QString kAbgNeu = QStringLiteral(
     "     OR tblBelegung.ID IN (SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja')) "
     "THEN 'Nein' ELSE 'Ja' END)");
 
-// The reservations whose mark can differ from kAbgNeu: the open ones, those
-// not marked "Ja" and those with an unsettled item. Any other reservation
-// is settled, has no unsettled item (so it should carry "Ja") and carries
-// "Ja" already. Each part is read through a partial index of its own.
-const QString kAbgKandidaten = QStringLiteral(
-    "SELECT ID FROM tblBelegung WHERE Abgerechnet = 0 "
-    "UNION SELECT ID FROM tblBelegung WHERE Abg_Temp IS NOT 'Ja' "
-    "UNION SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja'");
+// The reservations whose mark can differ from kAbgNeu: the open ones
+// (kOffen), those not marked "Ja" (kNichtJa) and those with an unsettled
+// item (kOffenePosten, their keys). Any other reservation is settled, has
+// no unsettled item (so it should carry "Ja") and carries "Ja" already.
+// Each kind is read through a partial index of its own.
+const QString kOffen = QStringLiteral("tblBelegung.Abgerechnet = 0");
+const QString kNichtJa = QStringLiteral("tblBelegung.Abg_Temp IS NOT 'Ja'");
+const QString kOffenePosten = QStringLiteral("SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja'");
+const QString kAbgKandidaten =
+    QStringLiteral("SELECT ID FROM tblBelegung WHERE %1 UNION SELECT ID FROM tblBelegung WHERE %2 UNION %3")
+        .arg(kOffen, kNichtJa, kOffenePosten);
+// A reservation whose mark is not the one it should carry.
+const QString kAbgFalsch = QStringLiteral("tblBelegung.Abg_Temp IS NOT %1").arg(kAbgNeu);
 
 } // namespace
 
 qint64 AbgTempAktualisieren(db::Database& Datenbank)
 {
-    const QString veraltet =
-        QStringLiteral("tblBelegung.ID IN (%1) AND tblBelegung.Abg_Temp IS NOT %2").arg(kAbgKandidaten, kAbgNeu);
+    const QString veraltet = QStringLiteral("tblBelegung.ID IN (%1) AND %2").arg(kAbgKandidaten, kAbgFalsch);
     // Looked at first, so that an open of the list whose marks are right
     // does not write (and makes no other workstation wait). The candidates
     // are taken one kind after another, each from its own index, instead of
@@ -42,13 +46,10 @@ qint64 AbgTempAktualisieren(db::Database& Datenbank)
     // open", Null included); those with an unsettled item. The first two
     // indexes hold every column the mark is computed from.
     const QString pruefen =
-        QStringLiteral("SELECT 1 FROM tblBelegung WHERE tblBelegung.Abgerechnet = 0 AND tblBelegung.Abg_Temp IS NOT %1 "
-                       "UNION ALL SELECT 1 FROM tblBelegung WHERE tblBelegung.Abg_Temp IS NOT 'Ja' "
-                       "AND tblBelegung.Abgerechnet IS NOT 0 AND tblBelegung.Abg_Temp IS NOT %1 "
-                       "UNION ALL SELECT 1 FROM tblBelegung WHERE tblBelegung.ID IN "
-                       "(SELECT IDBelegung FROM tbRePosten WHERE AbgerechnetPo <> 'Ja') "
-                       "AND tblBelegung.Abg_Temp IS NOT %1 LIMIT 1")
-            .arg(kAbgNeu);
+        QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 AND %4 "
+                       "UNION ALL SELECT 1 FROM tblBelegung WHERE %2 AND tblBelegung.Abgerechnet IS NOT 0 AND %4 "
+                       "UNION ALL SELECT 1 FROM tblBelegung WHERE tblBelegung.ID IN (%3) AND %4 LIMIT 1")
+            .arg(kOffen, kNichtJa, kOffenePosten, kAbgFalsch);
     bool noetig = false;
     Datenbank.forEachRow(pruefen, {}, [&](const db::Row&) { noetig = true; });
     if (!noetig)

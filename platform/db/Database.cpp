@@ -507,6 +507,12 @@ Database::ChangeMark Database::changeMark()
 
 namespace {
 
+// The name of a watch's trigger on deletes ('d') or changes ('u').
+QString lossTriggerName(int number, char kind)
+{
+    return QStringLiteral("kv_verlust_%1_%2").arg(number).arg(QLatin1Char(kind));
+}
+
 // Called by the triggers of Database::lossMark: one more delete or change
 // for the watch whose number is the argument.
 void valueLost(sqlite3_context* c, int, sqlite3_value** argv)
@@ -541,8 +547,8 @@ std::optional<Database::LossMark> Database::lossMark(const QString& table, const
     // Triggers of this connection only (the temporary schema): the file
     // itself is not changed. Made anew when they are gone: the files were
     // detached (dropLossTriggers), or the table was dropped and made again.
-    const QString loeschen = QStringLiteral("kv_verlust_%1_d").arg(w.number);
-    const QString aendern = QStringLiteral("kv_verlust_%1_u").arg(w.number);
+    const QString loeschen = lossTriggerName(w.number, 'd');
+    const QString aendern = lossTriggerName(w.number, 'u');
     const bool da = w.present
                     && d->query(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger' "
                                                "AND name IN (?, ?)"),
@@ -551,9 +557,8 @@ std::optional<Database::LossMark> Database::lossMark(const QString& table, const
                                .toInt()
                            == 2;
     if (!da) {
+        d->dropLossTrigger(w.number);
         const QString tabelle = quoteIdent(r->schema) + u'.' + quoteIdent(r->name);
-        execRaw(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(loeschen)));
-        execRaw(m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(aendern)));
         execRaw(m_db, QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON %2 BEGIN SELECT kv_value_lost(%3); END")
                           .arg(quoteIdent(loeschen), tabelle)
                           .arg(w.number));
@@ -765,18 +770,21 @@ void Database::Impl::loadLinks()
     }
 }
 
+void Database::Impl::dropLossTrigger(int number)
+{
+    for (const char art : {'d', 'u'})
+        execRaw(q->m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(quoteIdent(lossTriggerName(number, art))));
+}
+
 void Database::Impl::dropLossTriggers()
 {
     for (auto& [schluessel, w] : lossWatches) {
         if (!w.present)
             continue;
         w.present = false;
-        for (const char* art : {"d", "u"}) {
-            try {
-                execRaw(q->m_db, QStringLiteral("DROP TRIGGER IF EXISTS temp.%1")
-                                     .arg(quoteIdent(QStringLiteral("kv_verlust_%1_%2").arg(w.number).arg(QLatin1String(art)))));
-            } catch (const DbError&) {
-            }
+        try {
+            dropLossTrigger(w.number);
+        } catch (const DbError&) {
         }
     }
 }

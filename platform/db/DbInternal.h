@@ -122,6 +122,8 @@ struct Database::Impl {
     };
     std::map<QString, LossWatch> lossWatches;
     bool lossFunction = false;
+    // Drops the two triggers of the watch with that number, where they are.
+    void dropLossTrigger(int number);
     // Drops the triggers of every watch; done before files are detached: a
     // trigger left on a file no longer attached would never fire again, and
     // the engine cannot drop it safely then.
