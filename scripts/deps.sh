@@ -2,7 +2,9 @@
 # Installs the Debian packages Kalvora needs, when missing.
 # Installing runs apt-get as root, or through sudo for another user.
 #   deps.sh programs   what building and running the five programs needs
-#                      (./run.sh): compiler, Qt, SQLCipher, keyring, curl
+#                      (./run.sh): compiler, Qt, SQLCipher, keyring, curl,
+#                      the fonts (Liberation, whose letters are as wide as
+#                      the Windows fonts the windows are laid out for)
 #   deps.sh            the above and what the tests need (./test.sh): GoogleTest,
 #                      the FTP server of the upload tests, Java and the HTML
 #                      checker from npm, Xvfb for the timing tool
@@ -10,7 +12,7 @@
 #                      targets need (clang, its runtimes, llvm-symbolizer)
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlcipher-dev sqlcipher
-      fonts-dejavu-core qt6-translations-l10n
+      fonts-dejavu-core fonts-liberation qt6-translations-l10n
       qtkeychain-qt6-dev gnome-keyring dbus-bin
       libcurl4-openssl-dev libssl-dev)
 tests=1
