@@ -82,26 +82,21 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
     // the index. A finding is kept only from a search outside a transaction,
     // whose rows are all committed (a counter a transaction gave and took
     // back would count as carried).
-    db::Database::LossMark marke;
-    bool markeDa = false;
+    std::optional<db::Database::LossMark> marke;
     try {
-        if (const std::optional<db::Database::LossMark> m =
-                d.lossMark(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"))) {
-            marke = *m;
-            markeDa = true;
-        }
+        marke = d.lossMark(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"));
     } catch (const db::DbError&) {
         // Without the mark every counter is counted.
     }
     std::optional<Lueckenstand>& letzter = letzterLueckenstand();
-    const qint64 frei = markeDa && letzter && letzter->marke == marke
+    const qint64 frei = marke && letzter && letzter->marke == *marke
                             ? NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"),
                                                     letzter->lueckenlosBis + 1)
                             : LueckeSuchen(d, hoechster);
-    if (markeDa && !d.inTransaction())
-        letzter = Lueckenstand{marke, frei - 1};
-    else if (!markeDa)
+    if (!marke)
         letzter.reset();
+    else if (!d.inTransaction())
+        letzter = Lueckenstand{*marke, frei - 1};
     return qint32(frei);
 }
 
