@@ -82,12 +82,13 @@ qint32 NaechsterBelegZaehler(db::Database& d, const QString& luecken)
     // the index. A finding is kept only from a search outside a transaction,
     // whose rows are all committed (a counter a transaction gave and took
     // back would count as carried).
-    std::optional<db::Database::LossMark> marke;
-    try {
-        marke = d.lossMark(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"));
-    } catch (const db::DbError&) {
-        // Without the mark every counter is counted.
-    }
+    const std::optional<db::Database::LossMark> marke = [&]() -> std::optional<db::Database::LossMark> {
+        try {
+            return d.lossMark(QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"));
+        } catch (const db::DbError&) {
+            return std::nullopt; // without the mark every counter is counted
+        }
+    }();
     std::optional<Lueckenstand>& letzter = letzterLueckenstand();
     const qint64 frei = marke && letzter && letzter->marke == *marke
                             ? NiedrigsteFreieNummer(d, QStringLiteral("tblBelegung"), QStringLiteral("BelegNummer"),
