@@ -23,6 +23,16 @@ std::shared_ptr<db::Database> programState(const QString& dir);
 // The set's rooms (Prog().ZimmerListe, AnzahlZimmer) and booking kinds
 // (BelegArtenListe), as the settings loader reads them.
 void roomsAndKinds();
+// The rows a generated set's workstation shows (F2 of the "Räumlichkeiten"
+// row of its Beispiel.mdb); kRooms while a figure shows every room.
+inline constexpr int kRowsShown = 20;
+// Runs measure with every room shown on the set in dir, then shows the
+// generated rows again, also when measure throws.
+void withAllRoomsShown(const QString& dir, const std::function<void()>& measure);
+// Shows the generated rows again on each set under dir where a run that was
+// killed inside withAllRoomsShown left every room shown: every other figure
+// of the set would measure 60 rows. run and xtime call it first.
+void rowsShownRestored(const QString& dir);
 
 // Steps through every row of a raw statement and reads every column, as a
 // caller of the bare engine would, adding what it read to checksum. Returns

@@ -142,7 +142,7 @@ private:
         // shown and box height in F2/F3 of its own row.
         if (workstation) {
             db.execute("INSERT INTO tblParameter (Satz, F1, F2, F3) VALUES (?, ?, ?, ?)",
-                       {s("Räumlichkeiten"), QString::number(kRooms), s("20"), s("320")});
+                       {s("Räumlichkeiten"), QString::number(kRooms), QString::number(kRowsShown), s("320")});
             db.execute("INSERT INTO tblParameter (Satz, F1, F2) VALUES (?, ?, ?)",
                        {s("ZeitDarstellung"), s("40"), s("2")});
         } else {

@@ -440,29 +440,8 @@ QList<Figure> planRedrawFigures(const QString& dir)
     // Every room shown (the workstation's row count set to all 60): the
     // window shows the rows that fit the screen.
     for (const QString& set : langDa ? QStringList{dir, lang} : QStringList{dir}) {
-        DatabasePtr arbeitsplatz = Workspace::instance().openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")),
-                                                                      databasePassword());
-        const QVariant vorher = arbeitsplatz->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = ?"),
-                                                     {QStringLiteral("Räumlichkeiten")});
-        arbeitsplatz->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
-                              {QString::number(kRooms), QStringLiteral("Räumlichkeiten")});
-        arbeitsplatz.reset();
-        Workspace::instance().closeAll();
         StartErgebnis alleRaeume;
-        try {
-            alleRaeume = startMessen(set, 1, kFensterSchritte);
-        } catch (...) {
-            Workspace::instance()
-                .openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")), databasePassword())
-                ->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
-                          {vorher, QStringLiteral("Räumlichkeiten")});
-            throw;
-        }
-        Workspace::instance()
-            .openDatabase(QDir(set).filePath(QStringLiteral("Beispiel.mdb")), databasePassword())
-            ->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
-                      {vorher, QStringLiteral("Räumlichkeiten")});
-        Workspace::instance().closeAll();
+        withAllRoomsShown(set, [&] { alleRaeume = startMessen(set, 1, kFensterSchritte); });
         alleRaeume.fenster.name = QStringLiteral("plan window, all rooms") + (set == dir ? QString() : QStringLiteral(", %1 years").arg(kLongYears));
         figures << alleRaeume.fenster;
         notiz += alleRaeume.notiz;

@@ -878,31 +878,13 @@ void setMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe,
 // rooms for one start, then set back.
 void alleRaeumeMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe)
 {
-    const QString beispiel = QDir(set).filePath(QStringLiteral("Beispiel.mdb"));
-    QVariant vorher;
-    {
-        DatabasePtr db = Workspace::instance().openDatabase(beispiel, databasePassword());
-        vorher = db->scalar(QStringLiteral("SELECT F2 FROM tblParameter WHERE Satz = ?"), {QStringLiteral("Räumlichkeiten")});
-        db->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"),
-                    {QString::number(kRooms), QStringLiteral("Räumlichkeiten")});
-    }
-    Workspace::instance().closeAll();
-    auto zurueck = [&] {
-        Workspace::instance().openDatabase(beispiel, databasePassword())
-            ->execute(QStringLiteral("UPDATE tblParameter SET F2 = ? WHERE Satz = ?"), {vorher, QStringLiteral("Räumlichkeiten")});
-        Workspace::instance().closeAll();
-    };
     QList<double> monat;
-    try {
+    withAllRoomsShown(set, [&] {
         Programm p(x, set);
         const QPoint plusMonat = p.element(kHaupt, QStringLiteral("cmdNextMonth")).center();
         for (int i = 0; i < laeufe; ++i)
             monat << p.klicken(plusMonat);
-    } catch (...) {
-        zurueck();
-        throw;
-    }
-    zurueck();
+    });
     ausgeben(QStringLiteral("xtime \"+1 Monat\", all rooms shown") + zusatz, monat);
 }
 
@@ -916,6 +898,7 @@ int xtime(const QString& dir)
     }
     const int laeufe = qEnvironmentVariableIsSet("KALVORA_XTIME_RUNS") ? qEnvironmentVariableIntValue("KALVORA_XTIME_RUNS") : 15;
     const int ersteStarts = qEnvironmentVariableIsSet("KALVORA_XTIME_STARTS") ? qEnvironmentVariableIntValue("KALVORA_XTIME_STARTS") : 3;
+    rowsShownRestored(dir);
     XSeite x;
     const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
     QList<std::pair<QString, QString>> sets{{dir, QString()}};

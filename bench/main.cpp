@@ -159,6 +159,7 @@ int run(const QString& dir)
 {
     const QStringList nur = qEnvironmentVariable("KALVORA_BENCH_ONLY").split(u',', Qt::SkipEmptyParts);
     auto gewaehlt = [&](const QString& name) { return nur.isEmpty() || nur.contains(name); };
+    rowsShownRestored(dir);
     const QString lang = QDir(dir).filePath(QString::fromLatin1(kLongSetFolder));
     const bool langDa = QFile::exists(QDir(lang).filePath(QStringLiteral("Lokal.mdb")));
     const QString zusatz = QStringLiteral(", %1 years").arg(kLongYears);
