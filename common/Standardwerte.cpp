@@ -28,26 +28,38 @@ const Zimmer kZimmer[] = {
     {10, "Vorläufig", "nimmt alle Reservierungen auf, die noch nicht sicher sind.", 1},
 };
 
-const char* const kTexte[][2] = {
-    {"Absender1", "Hotel und Restaurant"},
-    {"Absender2", "Pension Lindenhof"},
-    {"Absender3", "Lindenweg 12"},
-    {"Absender4", "07661 904512"},
-    {"Absender5", "Kirchzarten"},
-    {"Grußformel", "Mit freundlichen Grüßen"},
-    {"Brieftext", "Wir wünschen Ihnen eine angenehme Heimreise."},
-    {"Betreff", "Zimmerreservierung"},
-    {"Adresse", "An"},
-    {"Anrede", "Sehr geehrte(r) Frau/Herr"},
-    {"PLZ", "79199"},
-    {"EMAIL", "info@pension-lindenhof.example"},
-    {"FAX", "07661 904513"},
-    {"Internet", "www.pension-lindenhof.example"},
-    {"Telefon", "07661 904512"},
-    {"Bank", "Sparkasse Hochschwarzwald (680 510 04) 4 012 345"},
-    {"DruckAnzahl", "2"},
-    {"WordProgramm", "Ja"},
+struct Text {
+    const char* baustein;
+    const char* inhalt;
+    bool absender;  // the sample house's sender, address, telephone or bank line
 };
+
+const Text kTexte[] = {
+    {"Absender1", "Hotel und Restaurant", true},
+    {"Absender2", "Pension Lindenhof", true},
+    {"Absender3", "Lindenweg 12", true},
+    {"Absender4", "07661 904512", true},
+    {"Absender5", "Kirchzarten", true},
+    {"Grußformel", "Mit freundlichen Grüßen", false},
+    {"Brieftext", "Wir wünschen Ihnen eine angenehme Heimreise.", false},
+    {"Betreff", "Zimmerreservierung", false},
+    {"Adresse", "An", false},
+    {"Anrede", "Sehr geehrte(r) Frau/Herr", false},
+    {"PLZ", "79199", true},
+    {"EMAIL", "info@pension-lindenhof.example", true},
+    {"FAX", "07661 904513", true},
+    {"Internet", "www.pension-lindenhof.example", true},
+    {"Telefon", "07661 904512", true},
+    {"Bank", "Sparkasse Hochschwarzwald (680 510 04) 4 012 345", true},
+    {"DruckAnzahl", "2", false},
+    {"WordProgramm", "Ja", false},
+};
+
+// The settings rows the defaults write; the house name is the settings row
+// 'titel', which the defaults never replace.
+const char* const kParameterzeilen[] = {"Belegungsarten", "Beschriftungen", "Farben", "Räumlichkeiten",
+                                        "SpaltenBeschriftung", "Spaltenbreiten", "ZeitDarstellung",
+                                        "ZimVonBis"};
 
 QList<QVariant> texte(std::initializer_list<const char*> werte)
 {
@@ -70,7 +82,8 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
                    z.gaeste});
 
     d.execute(QStringLiteral("DELETE FROM tblTexte"));
-    StandardTexteSchreiben(d);
+    // A real house: its sender lines start empty, never as the sample house.
+    StandardTexteSchreiben(d, Absendertexte::Leer);
     // The default text blocks hold 'DruckAnzahl' with 2 copies.
     Prog().AnzahlAusdrucke = 2;
 
@@ -90,7 +103,15 @@ void schreiben(db::Database& d, bool zimmerzahlBehalten)
         const int wert = f1.isNull() ? 0 : FuehrendeZahl(f1.toString());
         zimmerzahl = wert == 0 ? 9 : wert;
     }
-    d.execute(QStringLiteral("DELETE FROM tblParameter"));
+    if (zimmerzahlBehalten) {
+        // The reset of the settings: every settings row goes but the house name.
+        d.execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz <> ?"), {QStringLiteral("titel")});
+    } else {
+        // The first run: only the rows written below are replaced; the
+        // house name and whatever else was chosen already stay.
+        for (const char* satz : kParameterzeilen)
+            d.execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = ?"), {QString::fromUtf8(satz)});
+    }
 
     ParameterZeileAnlegen(d, QStringLiteral("Belegungsarten"),
                           texte({"frei", "Meier", "Schulze", "Tresen", "Angebot"}));
@@ -137,11 +158,13 @@ QList<QVariant> ListenStandardbreiten()
     return breiten;
 }
 
-void StandardTexteSchreiben(db::Database& d)
+void StandardTexteSchreiben(db::Database& d, Absendertexte absender)
 {
-    for (const auto& t : kTexte)
+    for (const Text& t : kTexte) {
+        const bool leer = t.absender && absender == Absendertexte::Leer;
         d.execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, ?)"),
-                  {QString::fromUtf8(t[0]), QString::fromUtf8(t[1])});
+                  {QString::fromUtf8(t.baustein), leer ? QStringLiteral("") : QString::fromUtf8(t.inhalt)});
+    }
 }
 
 QList<Feiertag> BundesweiteFeiertage(int vonJahr, int bisJahr)

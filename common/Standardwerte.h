@@ -12,7 +12,11 @@ namespace kv {
 
 // Appends the default text blocks (sender lines, letter texts, print count,
 // Word switch) in their order, so that readers taking them by ID see that order.
-void StandardTexteSchreiben(db::Database& d);
+// The sender, address, telephone, fax, mail, web and bank blocks hold the
+// sample house's lines (the sample database) or the empty text (a real house,
+// which fills in its own).
+enum class Absendertexte { Beispielhaus, Leer };
+void StandardTexteSchreiben(db::Database& d, Absendertexte absender = Absendertexte::Beispielhaus);
 
 // The public holidays of all German states for the years vonJahr to
 // bisJahr: New Year, Good Friday, Easter Monday, Labour Day, Ascension,
@@ -38,12 +42,15 @@ QList<QVariant> ListenStandardUeberschriften(const QString& Zimmerueberschrift,
 // column 660, the first name 1275, the postcode 1650; F22 to F28 Null.
 QList<QVariant> ListenStandardbreiten();
 
-// Empties the extra columns, rooms, text blocks, booking kinds and every
-// settings row and writes the default rows. With zimmerzahlBehalten the room
-// count of the previous 'Räumlichkeiten' row is kept (the current count, or
-// 9, when that row is missing or holds no count). Prog().AnzahlZimmer becomes
-// the room count written. All of it is one transaction; a failure is shown
-// and leaves the tables as they were.
+// Empties the extra columns, rooms, text blocks and booking kinds and writes
+// the default rows, the text blocks with empty sender lines. Settings rows:
+// on the first run of a new database (zimmerzahlBehalten false) only the rows
+// the defaults write are replaced and every other row stays; the reset of the
+// settings (zimmerzahlBehalten true) deletes every row but the house name
+// ('titel') and keeps the room count of the previous 'Räumlichkeiten' row
+// (the current count, or 9, when that row is missing or holds no count).
+// Prog().AnzahlZimmer becomes the room count written. All of it is one
+// transaction; a failure is shown and leaves the tables as they were.
 void StandardwerteEinrichten(bool zimmerzahlBehalten);
 
 // Whether documents use Word mail-merge templates: text block 'WordProgramm'

@@ -28,10 +28,14 @@ protected:
 
 TEST_F(StandardwerteTest, ErsterLaufSchreibtGenauDieVorgaben)
 {
-    // Some content that must go.
+    // Some content that must go, and settings rows the house chose already
+    // (its name given at the first start, a numbering, its currency), which
+    // stay; a row the defaults write is replaced.
     db->execute(QStringLiteral("INSERT INTO tbZusätze (Beschriftung, Farbe) VALUES ('X', 1)"));
     db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('titel', 'Haus')"));
     db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('ReNummer', 'R')"));
+    db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('Währung', 'EUR')"));
+    db->execute(QStringLiteral("INSERT INTO tblParameter (Satz, F1) VALUES ('ZeitDarstellung', '60')"));
     db->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (77, '777')"));
 
     StandardwerteEinrichten(false);
@@ -49,10 +53,21 @@ TEST_F(StandardwerteTest, ErsterLaufSchreibtGenauDieVorgaben)
     EXPECT_EQ(spalte(QStringLiteral("SELECT BelegungsArt FROM tbBelegArten ORDER BY BelegungsID")),
               QStringList({"Frei", "Meier", "Schulze", "Tresen", "Angebot", "<Null>", "<Null>",
                            "<Null>", "<Null>"}));
-    EXPECT_EQ(spalte(QStringLiteral("SELECT Satz FROM tblParameter ORDER BY rowid")),
-              QStringList({"Belegungsarten", "Beschriftungen", "Farben", "Räumlichkeiten",
-                           "SpaltenBeschriftung", "Spaltenbreiten", "ZeitDarstellung",
-                           "ZimVonBis", "Währung"}));
+    // The sample house's sender, address, telephone and bank lines are not
+    // written: a real house starts with them empty.
+    EXPECT_EQ(spalte(QStringLiteral("SELECT Textbaustein FROM tblTexte WHERE Inhalt <> '' ORDER BY ID")),
+              QStringList({"Grußformel", "Brieftext", "Betreff", "Adresse", "Anrede", "DruckAnzahl",
+                           "WordProgramm"}));
+    QStringList saetze = spalte(QStringLiteral("SELECT Satz FROM tblParameter"));
+    saetze.sort();
+    QStringList erwartet{"Belegungsarten", "Beschriftungen", "Farben",          "Räumlichkeiten",
+                         "ReNummer",       "SpaltenBeschriftung", "Spaltenbreiten", "titel",
+                         "Währung",        "ZeitDarstellung",     "ZimVonBis"};
+    erwartet.sort();
+    EXPECT_EQ(saetze, erwartet);
+    EXPECT_EQ(f("titel", 1), "Haus");
+    EXPECT_EQ(f("ReNummer", 1), "R");
+    EXPECT_EQ(f("Währung", 1), "EUR");
     EXPECT_EQ(f("Farben", 5), "16056285");
     EXPECT_EQ(f("Farben", 6), "");
     EXPECT_EQ(f("Räumlichkeiten", 1), "9");
@@ -68,14 +83,21 @@ TEST_F(StandardwerteTest, ErsterLaufSchreibtGenauDieVorgaben)
     EXPECT_EQ(f("Spaltenbreiten", 21), "1200");
     EXPECT_EQ(f("Spaltenbreiten", 22), "");
     EXPECT_EQ(f("ZeitDarstellung", 1), "35");
-    EXPECT_EQ(f("Währung", 1), "€");
     EXPECT_EQ(Prog().AnzahlZimmer, 9);
     EXPECT_EQ(Prog().AnzahlAusdrucke, 2);
 
     // A second run gives the same rows.
     StandardwerteEinrichten(false);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblTexte")), 18);
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter")), 9);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter")), 11);
+
+    // The reset of the settings deletes every other row but keeps the name;
+    // the currency row missing then, it is written anew.
+    StandardwerteEinrichten(true);
+    EXPECT_EQ(f("titel", 1), "Haus");
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE Satz = 'ReNummer'")), 0);
+    EXPECT_EQ(f("Währung", 1), "€");
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter")), 10);
 }
 
 TEST_F(StandardwerteTest, ZuruecksetzenBehaeltDieZimmerzahl)
