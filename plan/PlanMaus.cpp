@@ -328,10 +328,14 @@ void PlanMaus::lbTagAnzeige_MouseUp(int Index, int Button, int /*Shift*/, double
                 emit Anzeige();
                 return;
             }
-            if (Warteposition())
-                MsgBox(kWartepositionZeile);
-            else if (subZellenMenue)
+            // A reservation in the waiting position opens at once, as the
+            // help line over it promises.
+            if (Warteposition()) {
+                if (subZellenReservierungenOeffnen)
+                    subZellenReservierungenOeffnen(Index);
+            } else if (subZellenMenue) {
                 subZellenMenue(X, Y, Index);
+            }
         }
     } catch (const UnexpectedPrompt&) {
         // an unanswered prompt in a test run: already recorded as a failure

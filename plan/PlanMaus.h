@@ -82,6 +82,9 @@ public:
     std::function<void()> subNachtragen;
     // The right-button action on an occupied cell (context menu or opening).
     std::function<void(double X, double Y, int Index)> subZellenMenue;
+    // Opens the reservation of an occupied cell of the waiting-position row,
+    // which has no context menu.
+    std::function<void(int Index)> subZellenReservierungenOeffnen;
     // Holiday name of a day, "" when none (none is asked when unset).
     std::function<QString(const QDate&)> FeiertagName;
     // Whether the window's vertical scroll bar is shown, and the position of

@@ -96,6 +96,11 @@ void frmMain::PlanAnlegen()
     m_maus->subZeigeDatum = [this](const QDateTime& a, int t) { subZeigeDatum(a, t); };
     m_maus->subNachtragen = [this] { m_darstellung->subNachtragen(); };
     m_maus->subZellenMenue = [this](double x, double y, int i) { subZellenMenue(x, y, i); };
+    m_maus->subZellenReservierungenOeffnen = [this](int i) {
+        if (!Prog().ReservierungGeoeffnet)
+            subZellenReservierungenOeffnen(i);
+        Prog().ReservierungGeoeffnet = false;
+    };
     m_maus->FeiertagName = [this](const QDate& d) { return FeiertagName(d); };
     m_maus->VScroll1Sichtbar = [this] { return VScroll1->isVisibleTo(this); };
     m_maus->txtLetztesZimmer = [this] { return txtLetztesZimmer; };

@@ -37,6 +37,9 @@ protected:
         maus->subZellenMenue = [this](double, double, int index) {
             ablauf << QStringLiteral("Menue %1").arg(index);
         };
+        maus->subZellenReservierungenOeffnen = [this](int index) {
+            ablauf << QStringLiteral("Oeffnen %1").arg(index);
+        };
     }
 
     // Cell of a row (from 1) and a column (from 0, the column of PlanAnfang).

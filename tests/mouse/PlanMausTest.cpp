@@ -213,8 +213,8 @@ TEST_F(MausPlan, ZiehenOeffnetEditorMitVorgaben)
     EXPECT_TRUE(antworten.shown().isEmpty());
 }
 
-// Only the release cell counts; an occupied one and the waiting-position row
-// are refused with their messages.
+// Only the release cell counts; an occupied one and the free waiting-position
+// row are refused with their messages; the right button opens a reservation.
 TEST_F(MausPlan, LoslassenWirdAbgewiesen)
 {
     Markieren(17, 1, Maerz(6), Maerz(9));
@@ -235,8 +235,9 @@ TEST_F(MausPlan, LoslassenWirdAbgewiesen)
          {"Editor", "Neuzeichnen"}, 1},
         {"Warteposition frei", 4, 10, 12, Qt::LeftButton, WartezeileText,
          MsgIcon::None, std::nullopt, {"Neuzeichnen"}, 0},
-        {"Warteposition rechts", 4, 3, 3, Qt::RightButton, WartezeileText,
-         MsgIcon::None, std::nullopt, {}, 0},
+        // a reservation in the waiting position opens with the right button
+        {"Warteposition rechts", 4, 3, 3, Qt::RightButton, "", MsgIcon::None, std::nullopt,
+         {QStringLiteral("Oeffnen %1").arg(Zelle(4, 3))}, 0},
         {"rechts auf Reservierung", 1, 4, 4, Qt::RightButton, "", MsgIcon::None, std::nullopt,
          {QStringLiteral("Menue %1").arg(Zelle(1, 4))}, 0},
         {"rechts auf freie Zelle", 1, 10, 10, Qt::RightButton, "", MsgIcon::None, std::nullopt, {}, 0},
