@@ -119,11 +119,10 @@ Belegsummen SummenRechnen(const std::vector<Summenzeile>& zeilen, const Rabattan
             rabattNetto = -db::money::cents(rabatt.Rabatt_betrag);
         }
         nettoNach = netto + rabattNetto;
-        // Each rate's base and VAT reduced to (100 - p) %. Each rate's VAT is
-        // its exact reduced VAT rounded once, so it is its rate of its base;
-        // the VAT total is the exact sum rounded once (it may differ by a
-        // cent from the sum of the rounded lines). The bases add up to the
-        // reduced net.
+        // Each rate's base and VAT reduced to (100 - p) %. The VAT total is
+        // the exact sum rounded once; the printed rate lines are balanced to
+        // it the way the bases are balanced to the reduced net, so a reader
+        // adding the lines finds the printed totals.
         double mwstExakt = 0;
         for (std::size_t j = 0; j < brutto.size(); ++j) {
             exaktNetto[j] = exaktNetto[j] * (100.0 - p) / 100.0;
@@ -132,8 +131,11 @@ Belegsummen SummenRechnen(const std::vector<Summenzeile>& zeilen, const Rabattan
         }
         mwst = db::money::cents(mwstExakt);
         gruppeNetto = aufgeteilt(exaktNetto, mitBetrag, nettoNach);
+        // a rate of 0 % never takes a balancing cent of VAT
+        std::vector<bool> mitMwSt(brutto.size());
         for (std::size_t j = 0; j < brutto.size(); ++j)
-            gruppeMwSt[j] = mitBetrag[j] ? db::money::cents(exaktMwSt[j]) : 0;
+            mitMwSt[j] = mitBetrag[j] && s.Gruppen[j].Satz != 0;
+        gruppeMwSt = aufgeteilt(exaktMwSt, mitMwSt, mwst);
         gesamt = nettoNach + mwst;
         s.Prozent = p;
         s.RabattNetto = euro(rabattNetto);

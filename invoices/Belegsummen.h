@@ -64,10 +64,9 @@ struct Belegsummen {
 //   the exact net rounded, the net discount -(net * p / 100) (-A) rounded,
 //   each rate's base and VAT are reduced to (100 - p) %, the VAT total is the
 //   exact reduced VAT rounded once, and the total is the reduced net plus the
-//   VAT total. Each rate's VAT is its exact reduced VAT rounded to the cent
-//   (so the rates' lines may miss the VAT total by a cent); the rates' bases
-//   are rounded to the nearest cent, a cent moved where needed so that they
-//   add up to the reduced net;
+//   VAT total. The rates' bases and VATs are rounded to the nearest cent, a
+//   cent moved where needed (to the amount whose rounding lost the most) so
+//   that the bases add up to the reduced net and the VATs to the VAT total;
 // - Skonto p: the deduction is -(total * p / 100) rounded, the total stays.
 Belegsummen SummenRechnen(const std::vector<Summenzeile>& zeilen, const Rabattangabe& rabatt);
 

@@ -46,15 +46,22 @@ TEST(Belegsummen, TableOfTotals)
         {"percentage mixed rates", {{144.00, 19}, {28.50, 7}}, zehnProzent, 172.50, 147.64,
          {{108.91, 20.69}, {23.97, 1.68}}, 22.37, 155.25},
         // nets 403,3613 + 133,1776 = 536,5389 -> 536,54; -20,00; 516,54;
-        // p = 3,7276 %: VAT 73,7819 + 8,9749 = 82,7568 -> 82,76; 599,30
+        // p = 3,7276 %: VAT 73,7819 + 8,9749 = 82,7568 -> 82,76; 599,30.
+        // Rounded alone the VAT lines would be 73,78 + 8,97 = 82,75: the
+        // missing cent goes to 8,9749, whose rounding lost the most.
         {"amount mixed rates", {{480.00, 19}, {142.50, 7}},
-         {QStringLiteral("Betrag"), QStringLiteral("Nachlass"), 20}, 622.50, 536.54, {{388.33, 73.78}, {128.21, 8.97}},
+         {QStringLiteral("Betrag"), QStringLiteral("Nachlass"), 20}, 622.50, 536.54, {{388.33, 73.78}, {128.21, 8.98}},
          82.76, 599.30},
-        // reduced VAT 0,1437 + 0,2650 (0,26495) = 0,4087: each line rounded
-        // once (0,14 and 0,26), the VAT total too (0,41), so the total is
-        // 4,55 + 0,41 = 4,96
-        {"each rounded once", {{1.00, 19}, {4.50, 7}}, zehnProzent, 5.50, 5.05, {{0.76, 0.14}, {3.79, 0.26}}, 0.41,
+        // reduced VAT 0,1437 + 0,26495 = 0,4087 -> 0,41; the lines 0,14 and
+        // 0,26 would miss it, so the 7 % line takes the cent; 4,55 + 0,41
+        {"VAT lines balanced", {{1.00, 19}, {4.50, 7}}, zehnProzent, 5.50, 5.05, {{0.76, 0.14}, {3.79, 0.27}}, 0.41,
          4.96},
+        // exact reduced bases 44,3925 + 73,1181 = 117,5106, but the net after
+        // the discount is 123,70 - 6,18 = 117,52: the cent goes to 44,3925,
+        // the larger remainder. VAT 3,1075 + 13,8924 = 17,00; 134,52
+        {"bases by largest remainder", {{50.00, 7}, {91.59, 19}},
+         {QStringLiteral("Prozent"), QStringLiteral("Rabatt"), 5}, 141.59, 123.70, {{44.40, 3.11}, {73.12, 13.89}},
+         17.00, 134.52},
         // a line without amount forms its group; the rounding rest goes to
         // the last rate with an amount
         {"zero line last", {{189.00, 19}, {24.00, 7}, {0, 0}}, zehnProzent, 213.00, 181.25,
@@ -68,16 +75,18 @@ TEST(Belegsummen, TableOfTotals)
         erwarteCent(s.Zwischensumme, f.zwischen, "Zwischensumme", f.name);
         erwarteCent(s.Netto, f.netto, "Netto", f.name);
         ASSERT_EQ(s.Gruppen.size(), f.gruppen.size()) << f.name;
-        qint64 basen = 0;
+        qint64 basen = 0, steuern = 0;
         for (std::size_t j = 0; j < f.gruppen.size(); ++j) {
             erwarteCent(s.Gruppen[j].Netto, f.gruppen[j].first, "Basis", f.name);
             erwarteCent(s.Gruppen[j].MwSt, f.gruppen[j].second, "MwSt", f.name);
             basen += db::money::cents(s.Gruppen[j].Netto);
+            steuern += db::money::cents(s.Gruppen[j].MwSt);
         }
         erwarteCent(s.MwStGesamt, f.mwst, "MwSt Gesamt", f.name);
         erwarteCent(s.Gesamt, f.gesamt, "Gesamt", f.name);
         // what is printed adds up
         EXPECT_EQ(basen, db::money::cents(s.NettoNachRabatt)) << f.name;
+        EXPECT_EQ(steuern, db::money::cents(s.MwStGesamt)) << f.name;
         EXPECT_EQ(db::money::cents(s.NettoNachRabatt) + db::money::cents(s.MwStGesamt), db::money::cents(s.Gesamt)) << f.name;
         EXPECT_EQ(db::money::cents(s.Zwischensumme) + db::money::cents(s.RabattBrutto), db::money::cents(s.Gesamt)) << f.name;
     }

@@ -364,7 +364,7 @@ TEST_F(Koerpertest, TotalsTable)
          {}, "WINREMMGO", 172.50, 147.64, {{108.91, 20.69}, {23.97, 1.68}}, 22.37, 155.25},
         {"amount mixed rates", posten({{480, 19}, {142.50, 7}}),
          "Rabatt_Betrag = 20, Rabatt_Bezeichnung = 'Nachlass'", {}, "WINREMMGO", 622.50, 536.54,
-         {{388.33, 73.78}, {128.21, 8.97}}, 82.76, 599.30},
+         {{388.33, 73.78}, {128.21, 8.98}}, 82.76, 599.30},
         {"skonto", [](Koerpertest& t) { t.Zeile(1, 1); }, "Skonto_Proz = 2", {}, "WINMO--SX", 116, 100, {{100, 16}}, 0,
          116},
         {"no priced line", [](Koerpertest&) {}, {}, {}, "INO-", 0, 0, {}, 0, 0},
