@@ -441,7 +441,9 @@ private:
         // "a=b" without blanks, or "a =b"
         for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
             const QString os = QString::fromLatin1(o);
-            if (op.startsWith(os) && op.size() > os.size()) {
+            if (op == os)
+                break; // the operator alone ("<>" is not "<" before ">")
+            if (op.startsWith(os)) {
                 b = op.mid(os.size());
                 op = os;
                 break;

@@ -349,7 +349,9 @@ TEST(MailMerge, IfFieldsChooseTheirText)
         "[{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst MERGEFIELD Betrag}{\\fldrslt x}} > 100 "
         "\"hoch: {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\" niedrig}{\\fldrslt y}}]"
         "[{\\field{\\*\\fldinst IF \"{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}}\"=\"M\\'fcller\" "
-        "ja nein}{\\fldrslt y}}]\\par}";
+        "ja nein}{\\fldrslt y}}]"
+        "[{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt x}} <> \"\" \"mit Name\" \"\"}"
+        "{\\fldrslt y}}]\\par}";
     MergeData d;
     d.fields = {"MitAbsender", "Betrag", "Name"};
     struct Fall {
@@ -358,9 +360,9 @@ TEST(MailMerge, IfFieldsChooseTheirText)
     };
     const QList<Fall> faelle = {
         {{"Wahr", "238,00", QString::fromUtf8("Müller")},
-         QString::fromUtf8("[Haus Seeblick\nUferweg 7][hoch: Müller][ja]\n")},
-        {{"Falsch", "99,5", "Meier"}, "[][niedrig][nein]\n"},
-        {{"False", "100", ""}, "[][niedrig][nein]\n"},
+         QString::fromUtf8("[Haus Seeblick\nUferweg 7][hoch: Müller][ja][mit Name]\n")},
+        {{"Falsch", "99,5", "Meier"}, "[][niedrig][nein][mit Name]\n"},
+        {{"False", "100", ""}, "[][niedrig][nein][]\n"},
     };
     for (const Fall& f : faelle) {
         d.records = {f.satz};
