@@ -182,7 +182,10 @@ QString ReservierungsDatenquelle(qint32 IDBelegung, const Zusatzposten& z, const
         text(14), text(15),
         QString(), // 18, quoted below
         preis.isNull() || db::money::cents(preis.toDouble()) == 0 ? QString() : germanNumber(preis.toDouble()),
-        proNacht.isNull() ? QString() : germanNumber(proNacht.toDouble()),
+        // A stay priced as a whole (a season price, a lump sum) has no rate:
+        // empty as the total price is, never "0,00" beside the real price.
+        proNacht.isNull() || db::money::cents(proNacht.toDouble()) == 0 ? QString()
+                                                                        : germanNumber(proNacht.toDouble()),
         Ziffern(r.field(19)),
         Textbaustein(QStringLiteral("Absender5")), bank, Textbaustein(QStringLiteral("Absender1")),
         Textbaustein(QStringLiteral("Absender2")), Textbaustein(QStringLiteral("Absender3")),

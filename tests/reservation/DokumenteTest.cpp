@@ -216,8 +216,8 @@ TEST_F(Dokumente, RegistrationFormFieldsTotalsAndPayments)
         EXPECT_EQ(f["Anz_Erw"], "1");
         EXPECT_EQ(f["ZahlDatum"], "02.07.2025");
         EXPECT_EQ(f["ZahlSumme"], "100,00");
-        // The copy is saved under the short key and shown.
-        EXPECT_EQ(dokumente("Anmeldungen").size(), dm ? 2 : 1);
+        // The copy is saved under the short key (the second round replaces it) and shown.
+        EXPECT_EQ(dokumente("Anmeldungen").size(), 1);
         ASSERT_FALSE(ausgabe.shown().isEmpty());
         EXPECT_TRUE(lesen(ausgabe.shown().last()).contains("Berg"));
         form.reset();
@@ -344,6 +344,38 @@ TEST_F(Dokumente, QuotesAndSemicolonsRoundTripIntoTheDocument)
     const QString text = lesen(ausgabe.shown().at(0));
     EXPECT_TRUE(text.contains(firma)) << text.toStdString();
     EXPECT_TRUE(text.contains(bemerkung)) << text.toStdString();
+}
+
+// A stay priced as a whole (the season price leaves the rate at 0) prints
+// no "Preis pro Nacht: 0,00" beside its price; a stay with a rate prints it.
+// A reprint under the same short key replaces the saved copy.
+TEST_F(Dokumente, RateLineOnlyWithARateAndAReprintReplacesTheCopy)
+{
+    const qint32 id = speichern(QStringLiteral("Saison"));
+    db->execute(QStringLiteral("UPDATE tblBelegung SET PreisProNacht = 0, Preis = 268.5 WHERE ID = ?"), {id});
+    frmReservierung* r = laden(id);
+    ASSERT_NE(r, nullptr);
+    r->cmdBestVorschau_Click();
+    EXPECT_EQ(antworten->shownTexts(), QStringList());
+    auto f = datensatz("Best.doc");
+    EXPECT_EQ(f["PreisProNacht"], "");
+    EXPECT_EQ(f["GesamtPreis"], "268,50");
+    ASSERT_EQ(ausgabe.shown().size(), 1);
+    QString text = lesen(ausgabe.shown().at(0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Preis des Aufenthalts:\t268,50"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Preis pro Nacht"))) << text.toStdString();
+
+    form.reset();
+    db->execute(QStringLiteral("UPDATE tblBelegung SET PreisProNacht = 61.75, Preis = 1235 WHERE ID = ?"), {id});
+    r = laden(id);
+    ASSERT_NE(r, nullptr);
+    r->cmdBestVorschau_Click();
+    EXPECT_EQ(datensatz("Best.doc")["PreisProNacht"], "61,75");
+    ASSERT_EQ(ausgabe.shown().size(), 2);
+    EXPECT_EQ(ausgabe.shown().at(1), ausgabe.shown().at(0));
+    EXPECT_EQ(dokumente(QString::fromUtf8("Bestätigungen")), QStringList{"Saison.doc"});
+    text = lesen(ausgabe.shown().at(1));
+    EXPECT_TRUE(text.contains(QStringLiteral("Preis pro Nacht:\t61,75"))) << text.toStdString();
 }
 
 TEST_F(Dokumente, FurtherDocumentsAreSetUpExportedAndOpened)
