@@ -8,6 +8,7 @@
 #include "platform/word/DocumentOutput.h"
 #include "platform/word/MailMerge.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,9 +130,11 @@ QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument)
     QString name = WordGlobal().DokumentKuerzel;
     if (name.trimmed().isEmpty())
         name = QFileInfo(a.vorlage).completeBaseName();
+    // The copy is named after the reservation's short key: a reprint
+    // replaces the copy of the earlier print.
     QString fehler;
     const QString pfad =
-        saveNewDocument(ImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
+        replaceDocument(ImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
     if (pfad.isEmpty()) {
         MsgBox(MitFehlernummer(fehler, "75/6"), MsgButtons::OK, Prog().Programmtitel);
         return QString();
@@ -147,16 +150,21 @@ QString GespeichertesDokument(const QString& ordner, const QString& kuerzel)
     const QDir dir(ImProgrammordner(ordner));
     const QRegularExpression muster(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(safeFileName(kuerzel)) + QStringLiteral(R"((?: \((\d+)\))?\.doc)")));
+    // The copy written last; copies numbered " (2)", " (3)" come from
+    // earlier versions, which kept every reprint beside the first.
     QString bester;
+    QDateTime neueste;
     int hoechste = 0;
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        const QRegularExpressionMatch m = muster.match(name);
+    for (const QFileInfo& datei : dir.entryInfoList(QDir::Files)) {
+        const QRegularExpressionMatch m = muster.match(datei.fileName());
         if (!m.hasMatch())
             continue;
         const int n = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
-        if (n > hoechste) {
+        const QDateTime zeit = datei.lastModified();
+        if (bester.isEmpty() || zeit > neueste || (zeit == neueste && n > hoechste)) {
+            neueste = zeit;
             hoechste = n;
-            bester = dir.filePath(name);
+            bester = datei.filePath();
         }
     }
     return bester;

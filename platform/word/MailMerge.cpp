@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 
 namespace kv {
@@ -803,6 +804,26 @@ QString saveNewDocument(const QString& folder, const QString& baseName, const QS
     if (error)
         *error = QStringLiteral("Im Ordner %1 ist kein freier Dateiname mehr.").arg(folder);
     return QString();
+}
+
+QString replaceDocument(const QString& folder, const QString& baseName, const QString& suffix,
+                        const QByteArray& bytes, QString* error)
+{
+    const auto fehler = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return QString();
+    };
+    if (!QDir().mkpath(folder))
+        return fehler(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(folder));
+    const QString path = QDir(folder).filePath(safeFileName(baseName) + suffix);
+    // QSaveFile writes through a link to its target: the link itself goes.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return fehler(QStringLiteral("Das Dokument %1 kann nicht ersetzt werden.").arg(path));
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return fehler(QStringLiteral("Das Dokument %1 kann nicht gespeichert werden: %2").arg(path, f.errorString()));
+    return path;
 }
 
 } // namespace kv

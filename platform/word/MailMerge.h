@@ -97,4 +97,12 @@ QString safeFileName(const QString& name);
 QString saveNewDocument(const QString& folder, const QString& baseName, const QString& suffix,
                         const QByteArray& bytes, QString* error = nullptr);
 
+// Saves bytes in the folder under the safe form of baseName with the suffix,
+// replacing a document of that name whole (written beside it and renamed
+// over it, so a failed save leaves the earlier one as it was; a link of that
+// name is replaced, never written through). Returns the path, or the empty
+// text on failure (with a German description).
+QString replaceDocument(const QString& folder, const QString& baseName, const QString& suffix,
+                        const QByteArray& bytes, QString* error = nullptr);
+
 } // namespace kv

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -316,6 +317,35 @@ TEST(DocumentNames, AnEarlierDocumentIsNeverReplaced)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "eins");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// A reprint replaces the copy of its name; a link of that name is replaced
+// itself, its target stays as it was.
+TEST(DocumentNames, AReprintReplacesTheCopyNeverALinksTarget)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bestätigungen");
+    EXPECT_EQ(replaceDocument(folder, "AB/1", ".doc", "eins"), folder + "/AB_1.doc");
+    EXPECT_EQ(replaceDocument(folder, "AB/1", ".doc", "zwei"), folder + "/AB_1.doc");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"AB_1.doc"});
+    QFile f(folder + "/AB_1.doc");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "zwei");
+
+    const QString ziel = dir.filePath("fremd.txt");
+    QFile fremd(ziel);
+    ASSERT_TRUE(fremd.open(QIODevice::WriteOnly));
+    fremd.write("fremd");
+    fremd.close();
+    ASSERT_TRUE(QFile::link(ziel, folder + "/Link.doc"));
+    EXPECT_EQ(replaceDocument(folder, "Link", ".doc", "drei"), folder + "/Link.doc");
+    EXPECT_FALSE(QFileInfo(folder + "/Link.doc").isSymLink());
+    ASSERT_TRUE(fremd.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fremd.readAll(), "fremd");
+
+    QString fehler;
+    EXPECT_EQ(replaceDocument(folder + "/AB_1.doc/unter", "X", ".doc", "vier", &fehler), QString());
+    EXPECT_FALSE(fehler.isEmpty());
 }
 
 TEST(DocumentOutput, FindsTheWordProcessorOnThePath)

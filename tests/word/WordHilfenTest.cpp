@@ -11,6 +11,7 @@
 #include "platform/word/MailMerge.h"
 #include "platform/word/MergeData.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,7 +214,7 @@ TEST_F(WordHilfenTest, OneRecordIsMergedSavedAndPrinted)
     EXPECT_TRUE(answers_.shown().isEmpty());
 }
 
-TEST_F(WordHilfenTest, ThreeRecordsGiveThreeCopiesAndNothingIsOverwritten)
+TEST_F(WordHilfenTest, ThreeRecordsGiveThreeCopiesAndAReprintReplacesThem)
 {
     RecordingDocumentOutput ausgabe;
     datenSchreiben("Best.doc", {satz(1), satz(2), satz(3)});
@@ -223,16 +224,26 @@ TEST_F(WordHilfenTest, ThreeRecordsGiveThreeCopiesAndNothingIsOverwritten)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(seiten.at(i).contains(QStringLiteral("Nachname-%1").arg(i + 1)));
 
-    // The same short text again, on screen: a second file, the first unchanged.
+    // The same short key again, on screen: the copy is replaced, not joined
+    // by an "AB_1 (2).doc".
     datenSchreiben("Best.doc", {satz(4)});
     ASSERT_TRUE(WordDokumentErstellen(true, "\\ResBestätigung.doc"));
-    EXPECT_EQ(dokumente("Bestätigungen"), (QStringList{"AB_1 (2).doc", "AB_1.doc"}));
-    EXPECT_EQ(ausgabe.shown(), QStringList{home_.filePath("Bestätigungen/AB_1 (2).doc")});
+    EXPECT_EQ(dokumente("Bestätigungen"), QStringList{"AB_1.doc"});
+    EXPECT_EQ(ausgabe.shown(), QStringList{home_.filePath("Bestätigungen/AB_1.doc")});
     EXPECT_EQ(ausgabe.printed().size(), 1);
-    EXPECT_EQ(lesen(home_.filePath("Bestätigungen/AB_1.doc")).count(u'\f'), 2);
+    const QString neu = lesen(home_.filePath("Bestätigungen/AB_1.doc"));
+    EXPECT_EQ(neu.count(u'\f'), 0);
+    EXPECT_TRUE(neu.contains(QStringLiteral("Nachname-4")));
 
-    // The entries that open a saved document find the newest one.
-    EXPECT_EQ(GespeichertesDokument("Bestätigungen", "AB/1"), home_.filePath("Bestätigungen/AB_1 (2).doc"));
+    // The entries that open a saved document find the copy written last,
+    // also beside numbered copies an earlier version left.
+    QFile alt(home_.filePath("Bestätigungen/AB_1 (2).doc"));
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("{\\rtf1 alt}");
+    ASSERT_TRUE(alt.flush());
+    ASSERT_TRUE(alt.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    alt.close();
+    EXPECT_EQ(GespeichertesDokument("Bestätigungen", "AB/1"), home_.filePath("Bestätigungen/AB_1.doc"));
     EXPECT_EQ(GespeichertesDokument("Bestätigungen", "AB"), QString());
     EXPECT_EQ(GespeichertesDokument("Angebote", "AB/1"), QString());
 }
