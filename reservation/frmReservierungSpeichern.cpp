@@ -735,13 +735,14 @@ void frmReservierung::GeschriebeneNummern(const Belegungswerte& w, bool neu, con
 
 void frmReservierung::FensterNachDemSchreiben()
 {
-    Aenderung->setText(QStringLiteral("Nein"));
     if (Farbe(cmdBlockbuchung) != FarbeGruen)
         cmdLoeschen->setEnabled(true);
     if (Prog().InWarteposition) {
         fldZimmer->setCurrentIndex(-1);
         fldZimmer->setEditText(QString());
     }
+    // Last: emptying the room box marks a change, but what is shown is saved.
+    Aenderung->setText(QStringLiteral("Nein"));
 }
 
 bool frmReservierung::ReservierungSpeichern()

@@ -289,4 +289,5 @@ TEST_F(Kollision, VerwerfenAendernWarteposition)
     EXPECT_EQ(zahl(QStringLiteral("SELECT Gelöscht FROM tblBelegung WHERE ID = ?"), {id}), 1);
     EXPECT_EQ(zahl(QStringLiteral("SELECT Checked FROM tblBelegung WHERE ID = ?"), {id}), 0);
     EXPECT_FALSE(Prog().KuerzelPruefungAus);
+    EXPECT_EQ(form->Aenderung->text(), QStringLiteral("Nein"));  // closing asks nothing
 }

@@ -604,6 +604,8 @@ TEST_F(Speichern, WartepositionOhneZimmerpruefungUndOhneTest)
     EXPECT_EQ(zahl("SELECT Gelöscht FROM tblBelegung WHERE ID = ?", {id}), 1);
     EXPECT_EQ(zahl("SELECT Checked FROM tblBelegung WHERE ID = ?", {id}), 0);
     EXPECT_TRUE(f->fldZimmer->currentText().isEmpty());
+    // the emptied room box is the saved state: closing has nothing to ask
+    EXPECT_EQ(f->Aenderung->text(), QStringLiteral("Nein"));
     EXPECT_TRUE(Prog().InWarteposition);  // the save leaves the flag to its caller
 }
 
