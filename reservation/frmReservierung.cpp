@@ -217,6 +217,10 @@ bool frmReservierung::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
+    if (e->type() == QEvent::MouseButtonPress && o == cmdWarten) {
+        sspHilfe->setText(QStringLiteral("Verschiebt die aktuelle Reservierung in die Warteposition."));
+        return QDialog::eventFilter(o, e);
+    }
     if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) {
         if (o == cmdBestVorschau)   // its text follows the button's mode
             cmdBestVorschau->setProperty(kHilfe, BestVorschauHilfe());

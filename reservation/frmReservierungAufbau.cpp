@@ -469,11 +469,16 @@ void frmReservierung::HilfetexteSetzen()
                                 "Änderung des Zimmerpreises in den Stammdaten die Daten in dieser Rubrik erhalten "
                                 "bleiben. Die Fixierung des Preises bezieht sich auch immer auf eventuell "
                                 "vorhandene Blockbuchungen"));
+    // Three sentences; they flow as one paragraph, as separate lines they
+    // would not fit the help line.
     Hilfe(cmdSaisonpreis,
-          QStringLiteral("Berechnet den Preis aus den hinterlegten Saisonzeiten (Reservierungsübersicht - "
-                         "Saisonzeiten) und Saisonpreisen (Reservierungsübersicht - Einstellungen - Zimmer), wenn "
-                         "alle nötigen Angaben vorhanden sind. Ist die Schaltfläche grün, wird die "
-                         "Saisonpreisberechnung gelöscht und der Vorgabewert des Zimmers gesetzt."));
+          QStringLiteral("Berechnet den Preis mit Hilfe der hinterlegten Saisonzeiten (Reservierungsübersicht - "
+                         "Saisonzeiten) und Saisonpreise (Reservierungsübersicht - Einstellungen - Zimmer). "
+                         "Die Berechnung wird nur durchgeführt, wenn alle nötigen Angaben vorhanden sind. "
+                         "Wenn die Schaltfläche grün ist, wird die Saisonpreisberechnung gelöscht und der "
+                         "Vorgabewert für das Zimmer wird gesetzt."));
+    Hilfe(cmdBlockbuchung,
+          QStringLiteral("Legt eine neue Blockbuchung an bzw. öffnet eine bestehende Blockbuchung."));
 }
 
 void frmReservierung::MenuesAufbauen()

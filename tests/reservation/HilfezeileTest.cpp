@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 
 using namespace kv;
 
@@ -38,4 +40,23 @@ TEST_F(Editor, JederHilfetextStehtGanzInDerHilfezeile)
     f->cmdGroesser_Click(0);
     allePruefen("gross, Adresse offen");
     EXPECT_GT(gezeigt, 100);
+}
+
+// The block-booking button explains itself under the pointer, the
+// waiting-position button when a mouse button goes down on it.
+TEST_F(Editor, BlockbuchungUndWartepositionErklaerenSich)
+{
+    frmReservierung* f = oeffnen(speichern(QStringLiteral("Berg01_09-21_09")));
+    ASSERT_TRUE(f);
+    QEvent rein(QEvent::Enter);
+    QCoreApplication::sendEvent(f->cmdBlockbuchung, &rein);
+    EXPECT_EQ(f->sspHilfe->text(),
+              QStringLiteral("Legt eine neue Blockbuchung an bzw. öffnet eine bestehende Blockbuchung."));
+    QCoreApplication::sendEvent(f->cmdWarten, &rein);
+    EXPECT_EQ(f->sspHilfe->text(), QStringLiteral("Verschiebt die Reservierung in eine Warteposition."));
+    const QPointF mitte(f->cmdWarten->rect().center());
+    QMouseEvent druck(QEvent::MouseButtonPress, mitte, f->cmdWarten->mapToGlobal(mitte), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->cmdWarten, &druck);
+    EXPECT_EQ(f->sspHilfe->text(), QStringLiteral("Verschiebt die aktuelle Reservierung in die Warteposition."));
 }
