@@ -132,7 +132,10 @@ TEST_F(Ladertest, ErsterLauf)
         Prog().MaskeImAufbau = false;
         antworten->reply(MsgResult::No);
         zeile(*lokal, QStringLiteral("Farben"), {QStringLiteral("9399613")});
+        // the name the house gave itself in the data paths dialog
+        lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = 'Haus am Hang' WHERE Satz = 'titel'"));
         EXPECT_TRUE(EinstellungenLaden());
+        EXPECT_EQ(wert(*lokal, QStringLiteral("titel"), 1).toString(), "Haus am Hang");
         EXPECT_EQ(wert(*lokal, QStringLiteral("Räumlichkeiten"), 1).toString(), "9");
         EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")).toInt(), 10);
         EXPECT_EQ(Prog().AnzahlZimmer, 9);
@@ -148,6 +151,7 @@ TEST_F(Ladertest, ErsterLauf)
         EXPECT_TRUE(EinstellungenLaden());
         EXPECT_EQ(wert(*lokal, QStringLiteral("Räumlichkeiten"), 1).toString(), "9");
         EXPECT_EQ(antworten->shown().size(), 3);  // no further question
+        EXPECT_EQ(Prog().Programmtitel, "Haus am Hang");
     }
 }
 
