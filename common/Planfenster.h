@@ -55,6 +55,9 @@ struct ZahlungAufruf {
     std::optional<qint32> IDBelegungbeiTeilzahlung;
     // The payment kind preset for a new payment (empty: none).
     std::optional<QString> Zahlart;
+    // The amount preset for a new payment (the part payment typed in the
+    // settle dialog); unlike the two above, it holds for this opening only.
+    std::optional<double> Betrag = std::nullopt;
 };
 
 // Thrown by a window of the registry that is asked to show itself while it

@@ -35,13 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         KV_FUZZ_CHECK(std::fabs(*zurueck - *betrag) <= 0.005 + std::fabs(*betrag) * 1e-15,
                       text + QStringLiteral(" -> ") + gezeigt);
     }
-    // What the amount filter lets through, typed key by key, holds one comma at most.
-    QString getippt;
-    for (const QChar c : text)
-        if (kv::Betragszeichen(getippt, c))
-            getippt += c;
-    KV_FUZZ_CHECK(getippt.count(u',') <= 1, text);
-
     if (const std::optional<int> g = kv::PersonenAusArt(text))
         KV_FUZZ_CHECK(*g >= 1 && *g <= 20, text);
     return 0;

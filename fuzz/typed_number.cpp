@@ -2,7 +2,8 @@
 // is all number (digits, separators, a leading sign, blanks around it) and
 // reads as the SQL function val_de reads it; what the reader with a field's
 // limits accepts lies within them (a count whole, an amount to the cent), and
-// what the field then shows reads back as the same value.
+// what the field then shows reads back as the same value; every beginning of
+// an accepted text passes the number fields' key filter.
 #include "fuzz/FuzzCheck.h"
 #include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             KV_FUZZ_CHECK(kv::db::money::cents(*zurueck) == kv::db::money::cents(*w), text);
     }
     const std::optional<double> z = kv::ZahlAusEingabe(text);
+    // What the number fields' key filter lets through: typed key by key, a
+    // text the reader reads loses no key on the way.
+    if (z)
+        for (qsizetype n = 0; n <= text.size(); ++n)
+            KV_FUZZ_CHECK(kv::ZahlAnfang(text.left(n)), text);
     if (!z)
         return 0;
     const QString kern = text.trimmed();

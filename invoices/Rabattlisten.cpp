@@ -2,6 +2,7 @@
 
 #include "common/Einstellungswerte.h"
 #include "common/Programm.h"
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 
 #include <vector>
@@ -32,33 +33,7 @@ std::vector<qint64> GleicheBetraege(double betrag)
 
 std::optional<double> RabattBetragAusText(const QString& text)
 {
-    const QString t = text.trimmed();
-    int komma = -1, vorn = 0, ziffern = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c == u',') {
-            if (komma >= 0)
-                return std::nullopt;
-            komma = i;
-        } else if (c >= u'0' && c <= u'9') {
-            ++ziffern;
-            if (komma < 0)
-                ++vorn;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (ziffern == 0 || vorn > 9)
-        return std::nullopt;
-    QString punkt = t;
-    punkt.replace(u',', u'.');
-    if (punkt.startsWith(u'.'))
-        punkt.prepend(u'0');
-    if (punkt.endsWith(u'.'))
-        punkt.chop(1);
-    bool ok = false;
-    const double wert = punkt.toDouble(&ok);
-    return ok ? std::optional<double>(wert) : std::nullopt;
+    return ZahlLesen(text, Betragsfeld(QStringLiteral("Rabatt")));
 }
 
 bool RabattBetragHinzufuegen(double betrag)

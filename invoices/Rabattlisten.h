@@ -10,10 +10,10 @@
 
 namespace kv {
 
-// A discount amount as typed or pasted: digits with at most one decimal
-// comma ("12", "12,5", ",5", "12,"), blanks around it allowed, at most nine
-// digits before the comma. Anything else (letters, a sign, "12,5%", a second
-// comma, a point) is nullopt.
+// A discount amount as typed or pasted, read by the one number reader as
+// the document's discount field reads it (Betragsfeld 'Rabatt': "12.5" and
+// "12,5" are 12,5, "1.250" is 1250); nullopt for a text that is none
+// ("12,5%", "abc") or beyond its limits.
 std::optional<double> RabattBetragAusText(const QString& text);
 // Adds the amount, rounded to whole cents, unless a stored amount has the
 // same number of cents. True when a row was added.

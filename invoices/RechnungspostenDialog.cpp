@@ -6,6 +6,7 @@
 #include "invoices/Zusatzpostenwerte.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -318,13 +319,8 @@ bool Rechnungsposten::eventFilter(QObject* o, QEvent* e)
         const QChar c = text.at(0);
         if (istBeschriftung(box) && !BeschriftungZeichenErlaubt(c))
             return true;
-        if (istBetrag(box)) {
-            QString rest = box->text();
-            if (box->hasSelectedText())
-                rest.remove(box->selectionStart(), box->selectedText().size());
-            if (!BetragZeichenErlaubt(c, rest))
-                return true;
-        }
+        if (istBetrag(box) && ZahltasteAbweisen(box, *k))
+            return true;
         break;
     }
     case QEvent::FocusOut: {

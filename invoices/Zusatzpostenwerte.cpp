@@ -59,15 +59,6 @@ bool BeschriftungZeichenErlaubt(QChar c)
     return c != u';' && c != u'~';
 }
 
-bool BetragZeichenErlaubt(QChar c, const QString& rest)
-{
-    if (c >= u'0' && c <= u'9')
-        return true;
-    if (c == u'-' || c == u'.')
-        return true;
-    return c == u',' && !rest.contains(u',');
-}
-
 Zahlfeld Postenbetragsfeld(const QString& posten)
 {
     const QString name = posten.trimmed();

@@ -30,9 +30,6 @@ bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte);
 
 // A character typed into a label box: all but ';' and '~'.
 bool BeschriftungZeichenErlaubt(QChar c);
-// A character typed into an amount box holding `rest` (its text without the
-// selection the character replaces): digits, '-', '.' and one comma.
-bool BetragZeichenErlaubt(QChar c, const QString& rest);
 // The limits of an amount box, named by its charge's label (the box beside
 // it; "Betrag" when that is empty), and of the printout box.
 Zahlfeld Postenbetragsfeld(const QString& posten);

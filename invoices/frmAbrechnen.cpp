@@ -12,6 +12,7 @@
 #include "platform/Fonts.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -59,6 +60,7 @@ frmAbrechnen::frmAbrechnen(const AbrechnenAufruf& aufruf, QWidget* parent)
     txtBetrag = new QLineEdit(this);
     txtBetrag->setObjectName(QStringLiteral("txtBetrag"));
     txtBetrag->setAlignment(Qt::AlignRight);
+    Zahltasten(txtBetrag);
     txtDatumRechnung = new QLineEdit(this);
     txtDatumRechnung->setObjectName(QStringLiteral("txtDatumRechnung"));
     txtDatumRechnung->installEventFilter(this);
@@ -167,6 +169,17 @@ void frmAbrechnen::cmdOK_Click()
 
 void frmAbrechnen::cmdZahlDetail_Click()
 {
+    // The amount typed here is the part payment the payment dialog starts
+    // with; an empty box starts it empty.
+    std::optional<double> betrag;
+    if (!txtBetrag->text().trimmed().isEmpty()) {
+        betrag = AbrechnenBetragLesen(txtBetrag->text());
+        if (!betrag) {
+            MsgBox(kBetragPruefen, MsgButtons::OK, Prog().Programmtitel);
+            txtBetrag->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     try {
         Programmzustand& P = Prog();
         P.ZahlungBezugsfeld = QStringLiteral("IDBelegung");
@@ -178,6 +191,7 @@ void frmAbrechnen::cmdZahlDetail_Click()
         ZahlungAufruf aufruf;
         aufruf.IDBelegungbeiTeilzahlung = IDBelegung;
         aufruf.Zahlart = cboZahlart->currentText();
+        aufruf.Betrag = betrag;
         P.ZahlungVorgabeID = 0;
         DoEvents();
         hide();

@@ -277,7 +277,7 @@ private:
     bool AdressUndVorgabenFiltern(QObject* o, QEvent* e);
     void AdressUndVorgabenVerbinden();
     bool AdressTaste(QKeyEvent* e);
-    bool BetragTaste(QKeyEvent* e);
+    bool BetragTaste(QObject* feld, QKeyEvent* e);
     void AdresseUebernehmen(qint32 N);
     void DetailsLeeren();
     bool SchliessenPruefen();

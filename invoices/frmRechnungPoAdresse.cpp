@@ -18,6 +18,7 @@
 #include "invoices/Rechnungsadresse.h"
 #include "invoices/Rechnungsposten.h"
 #include "invoices/clsRechnung.h"
+#include "masterdata/Zahltasten.h"
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -152,7 +153,7 @@ bool frmRechnungPo::AdressUndVorgabenFiltern(QObject* o, QEvent* e)
         }
         if (o == cboRabatt_betrag || o == cboRabatt_betrag->lineEdit()) {
             if (e->type() == QEvent::KeyPress)
-                return BetragTaste(static_cast<QKeyEvent*>(e));
+                return BetragTaste(o, static_cast<QKeyEvent*>(e));
             return false;
         }
         if (o == cboRabattText || o == cboRabattText->lineEdit()) {
@@ -446,9 +447,9 @@ void frmRechnungPo::cmdAdressZU_Click()
 
 // --- discount lists ---
 
-// Digits and Backspace pass, a comma only when the text holds none;
-// every other character is refused. Enter adds, F2 removes.
-bool frmRechnungPo::BetragTaste(QKeyEvent* e)
+// Enter adds, F2 removes; typed characters pass as the number reader reads
+// them.
+bool frmRechnungPo::BetragTaste(QObject* feld, QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         cboRabatt_betrag_Eingabe();
@@ -458,17 +459,7 @@ bool frmRechnungPo::BetragTaste(QKeyEvent* e)
         cboRabatt_betrag_Entfernen();
         return true;
     }
-    if (e->key() == Qt::Key_Backspace || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QString t = e->text();
-    if (t.size() != 1 || !t.at(0).isPrint())
-        return false;
-    const QChar c = t.at(0);
-    if (c >= u'0' && c <= u'9')
-        return false;
-    if (c == u',' && !cboRabatt_betrag->currentText().contains(u','))
-        return false;
-    return true;
+    return ZahltasteAbweisen(feld, *e);
 }
 
 void frmRechnungPo::cboRabatt_betrag_Eingabe()

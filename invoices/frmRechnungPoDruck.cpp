@@ -421,6 +421,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
         qint32 zeile = TextMatrix(Row(), 0).toInt();
         Zeilenart art = TextMatrix(Row(), 1) == QStringLiteral("B") ? Zeilenart::Aufenthalt : Zeilenart::Posten;
         auto ende = [this] { txtSchliessenMeldung->setText(QStringLiteral("0")); };
+        bool kopfBehalten = false;
 
         if (Modus != 0) {
             if (TextMatrix(Row(), 5) == kNein && idRechnung == 0) {
@@ -435,10 +436,9 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             qint32 id = idRechnung;
             const bool ok = R.ReZuordnungen(true, id, OhneAbrechnung, false);
             KopfAnzeigen();
-            if (!ok) {
-                Meldung(QStringLiteral("Der Vorgang konnte nicht durchgeführt werden."));
+            // The store has said why it failed.
+            if (!ok)
                 return;
-            }
             cboAbgerechnet->setCurrentText(kNein);
         } else {
             if (txtRenummer->text().toInt() == 0 && TextMatrix(Row(), 5) == kJa) {
@@ -474,11 +474,13 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             const bool ok = R.ReZuordnungen(false, id, OhneAbrechnung, IstRechnung);
             KopfAnzeigen();
             if (!ok) {
-                // Lines another workstation invoiced meanwhile were named by
-                // the store; the grid below shows them as they are now.
-                if (!R.ZeilenBereitsAbgerechnet && !R.KopfAbgewiesen)
-                    Meldung(QStringLiteral("Der Vorgang konnte nicht durchgeführt werden."));
+                // The store has said once what is wrong (a discount out of
+                // its limits, lines another workstation invoiced meanwhile);
+                // the grid below shows the lines as they are now, and the
+                // header keeps what the user typed, so that a corrected
+                // value is read as the kind the user chose.
                 NichtsGefunden = true;
+                kopfBehalten = true;
             }
         }
 
@@ -505,7 +507,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             cboRabatt->setEditText(QStringLiteral("Betrag"));
             cboZahlart->setEditText(QStringLiteral("Bar"));
             chAnzahlung->setChecked(false);
-        } else {
+        } else if (!kopfBehalten) {
             KopfUebertragen();
             R.RechnungsdatumZahlartFinden(txtRenummer->text().toInt());
             txtRenummer_Change();

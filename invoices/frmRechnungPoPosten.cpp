@@ -18,6 +18,7 @@
 #include "invoices/Postenerfassung.h"
 #include "invoices/clsRechnung.h"
 #include "masterdata/Zahleingabe.h"
+#include "masterdata/Zahltasten.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "platform/db/Database.h"
@@ -172,7 +173,6 @@ bool frmRechnungPo::PostenEreignis(QObject* obj, QEvent* ev)
 bool frmRechnungPo::PostenTaste(QObject* obj, QKeyEvent* k)
 {
     const QString t = k->text();
-    auto kommaErlaubt = [&](const QString& text) { return t == QStringLiteral(",") && !text.contains(u','); };
     if (obj == txtDatum || obj == txtDatBis || obj == txtDatumRechnung) {
         auto* e = static_cast<QLineEdit*>(obj);
         if (t == QStringLiteral("+") || t == QStringLiteral("-")) {
@@ -183,19 +183,14 @@ bool frmRechnungPo::PostenTaste(QObject* obj, QKeyEvent* k)
         }
         return !t.isEmpty() && t.at(0).isPrint() && !Ziffer(t) && t != QStringLiteral(".");
     }
-    if (obj == txtGaeste)
-        return !t.isEmpty() && t.at(0).isPrint() && !Ziffer(t);
-    if (obj == txtMenge)
-        return !t.isEmpty() && t.at(0).isPrint() && !Ziffer(t) && !kommaErlaubt(txtMenge->text());
-    if (obj == txtPreis) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            cmdSpeichern_Click();
-            cboArtikel->setFocus();
-            return true;
-        }
-        return !t.isEmpty() && t.at(0).isPrint() && !Ziffer(t) && t != QStringLiteral("-")
-               && !kommaErlaubt(txtPreis->text());
+    if (obj == txtPreis && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        cmdSpeichern_Click();
+        cboArtikel->setFocus();
+        return true;
     }
+    // Guests, quantity, price and VAT rate take what the number reader reads.
+    if (obj == txtGaeste || obj == txtMenge || obj == txtPreis || obj == cboMwSt)
+        return ZahltasteAbweisen(obj, *k);
     if (obj == txtBemerkung)
         return t == QStringLiteral("\"") || t == QStringLiteral("'") || t == QStringLiteral("~")
                || t == QStringLiteral(";");
@@ -210,8 +205,6 @@ bool frmRechnungPo::PostenTaste(QObject* obj, QKeyEvent* k)
         }
         return t == QStringLiteral("'") || t == QStringLiteral("~") || t == QStringLiteral(";");
     }
-    if (obj == cboMwSt)
-        return !t.isEmpty() && t.at(0).isPrint() && !Ziffer(t) && !kommaErlaubt(cboMwSt->currentText());
     return false;
 }
 

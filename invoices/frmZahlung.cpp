@@ -69,8 +69,10 @@ void ZahlungsdialogZeigen(const ZahlungAufruf& aufruf)
         f.IDBelegungbeiTeilzahlung = *aufruf.IDBelegungbeiTeilzahlung;
     if (aufruf.Zahlart)
         f.Zahlart = *aufruf.Zahlart;
+    f.Betrag = aufruf.Betrag;
     frmZahlung dialog(QApplication::activeWindow());
     dialog.Form_Load();
+    f.Betrag.reset();
     ShowModal(dialog);
     Prog().ZahlungNeuAnlegen = false;
 }
@@ -180,7 +182,8 @@ void frmZahlung::lbStatus_Click()
 void frmZahlung::Form_Load()
 {
     BusyCursor sanduhr;
-    Ausfuehren([this] {
+    bool betragVorgegeben = false;
+    Ausfuehren([this, &betragVorgegeben] {
         Programmzustand& P = Prog();
         const QString liste = P.ZahlungBelegungsListe;
         if (!liste.isEmpty()) {
@@ -222,6 +225,11 @@ void frmZahlung::Form_Load()
                     if (!f.Zahlart.isEmpty())
                         cboZahlart->setEditText(f.Zahlart);
                     cboWasBezahlt->setEditText(QStringLiteral("Teilzahlung"));
+                    // A part payment typed in the settle dialog is the
+                    // user's input: closing without saving asks.
+                    if (f.Betrag)
+                        txtPreis->setText(germanNumber(*f.Betrag, 2, true));
+                    betragVorgegeben = f.Betrag.has_value();
                     MarkeSetzen(false);
                 } else if (ctrflexZahlung->rowCount() == 0) {
                     P.ZahlungVorgabeID = 0;
@@ -245,7 +253,7 @@ void frmZahlung::Form_Load()
         }
         FlexgridFuellenRechnungsliste();
     });
-    MarkeSetzen(false);
+    MarkeSetzen(betragVorgegeben);
     DoEvents();
 }
 

@@ -34,6 +34,8 @@ class ZahlartAuswahl;
 struct ZahlungsdialogFelder {
     qint32 IDBelegungbeiTeilzahlung = 0;
     QString Zahlart;
+    // The amount of a new payment, for the current opening only.
+    std::optional<double> Betrag;
 };
 ZahlungsdialogFelder& ZahlungsdialogVorgaben();
 

@@ -6,6 +6,7 @@
 #include "invoices/Sortierliste.h"
 #include "invoices/Zahlarten.h"
 #include "platform/Twips.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -153,8 +154,10 @@ void frmZahlung::EingabeAufbauen(QVBoxLayout* haupt)
     Benennen(cboWasBezahlt, "cboWasBezahlt");
     cboWasBezahlt->setEditable(true);
     cboWasBezahlt->setInsertPolicy(QComboBox::NoInsert);
-    cboWasBezahlt->addItems({QStringLiteral("Gesamtzahlung"), QStringLiteral("Anzahlung"), QStringLiteral("Abschlag"),
-                             QStringLiteral("Skonto"), QStringLiteral("Restzahlung"), QStringLiteral("Sonstiges")});
+    // "Teilzahlung" is what a new payment opened for a part payment shows.
+    cboWasBezahlt->addItems({QStringLiteral("Gesamtzahlung"), QStringLiteral("Teilzahlung"),
+                             QStringLiteral("Anzahlung"), QStringLiteral("Abschlag"), QStringLiteral("Skonto"),
+                             QStringLiteral("Restzahlung"), QStringLiteral("Sonstiges")});
     txtBemerkung = NeuesFeld(this, "txtBemerkung");
     auto* lbDatum = Beschriftung(this, "Label2", QStringLiteral("Zahldatum* "));
     felder->addWidget(lbDatum, 0, 0);
@@ -303,9 +306,7 @@ void frmZahlung::ReaktionenVerbinden()
         new Tastensperre(this, [](const QString& t) { return t != QLatin1String("\"") && t != QLatin1String(";"); });
     txtZahlDatum->installEventFilter(ohneAnfuehrung);
     txtBemerkung->installEventFilter(ohneAnfuehrung);
-    txtPreis->installEventFilter(new Tastensperre(this, [](const QString& t) {
-        return t.size() == 1 && QStringLiteral("1234567890,.-").contains(t);
-    }));
+    Zahltasten(txtPreis);
     Pruefung(txtZahlDatum, [this] { return txtZahlDatum_Validate(); });
     Pruefung(txtPreis, [this] { return txtPreis_Validate(); });
     Pruefung(cboZimmer, [this] { return cboZimmer_Validate(); });

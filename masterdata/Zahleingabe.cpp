@@ -52,6 +52,15 @@ double ZahlAusEingabeOderFehler(const QString& text)
     return *z;
 }
 
+bool ZahlAnfang(const QString& text)
+{
+    // A prefix of a readable number either reads already or reads with one
+    // more digit: a ',' or '.' at the end waits for its digit, a sign for
+    // the number; every other character the reader refuses stays refused
+    // whatever follows.
+    return text.trimmed().isEmpty() || ZahlAusEingabe(text) || ZahlAusEingabe(text + u'0');
+}
+
 Zahlfeld Betragsfeld(const QString& Bezeichnung)
 {
     return {Bezeichnung, -kHoechstbetrag, kHoechstbetrag, false};

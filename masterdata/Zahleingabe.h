@@ -19,6 +19,10 @@ std::optional<double> ZahlAusEingabe(const QString& text);
 // unverträglich" when it is none, as the database refuses a text for a
 // number field.
 double ZahlAusEingabeOderFehler(const QString& text);
+// True when the text is the beginning of a number ZahlAusEingabe reads: one
+// already, blanks only, or one more digit makes it one ("-", "12,", "1.").
+// What a number field's key filter lets through (masterdata/Zahltasten.h).
+bool ZahlAnfang(const QString& text);
 
 // The limits of a typed number field: its label (named in its message), the
 // smallest and largest value it takes, and whether it takes whole numbers

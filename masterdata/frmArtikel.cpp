@@ -5,6 +5,7 @@
 #include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QGridLayout>
 
@@ -97,7 +98,7 @@ frmArtikel::frmArtikel(QWidget* parent) : Stammdateneditor(parent)
     Aenderungsfeld(txtPreis);
     connect(cboMwSt, &MwStAuswahl::Geaendert, this, [this] { UngespeichertSetzen(true); });
     // chKeinDatum marks no change: a tick alone is kept only by saving.
-    Tastenfilter(txtPreis, QStringLiteral("1234567890,."));
+    Zahltasten(txtPreis);
     GanzMarkieren(txtName);
     GanzMarkieren(txtPreis);
     Pruefung(txtPreis, [this] { return txtPreis_Validate(); });

@@ -8,6 +8,7 @@
 #include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -76,10 +77,11 @@ frmMwSt::frmMwSt(QWidget* parent) : Stammdateneditor(parent)
     connect(chStandard, &QCheckBox::toggled, this, [this] { UngespeichertSetzen(true); });
     connect(cboMwStNachfolger, &MwStAuswahl::Geaendert, this, [this] { UngespeichertSetzen(true); });
     Aenderungsfeld(txtGueltigBis);
-    for (QLineEdit* feld : {txtName, txtGueltigBis}) {
-        Tastenfilter(feld, QStringLiteral("0123456789,."));
+    // The rate is a number; the date keeps its digits and points.
+    Zahltasten(txtName);
+    Tastenfilter(txtGueltigBis, QStringLiteral("0123456789,."));
+    for (QLineEdit* feld : {txtName, txtGueltigBis})
         GanzMarkieren(feld);
-    }
     Pruefung(txtGueltigBis, [this] { return txtGueltigBis_Validate(); });
     Pruefung(cboMwStNachfolger, [this] { return cboMwStNachfolger->Verlassen(); });
 

@@ -7,6 +7,7 @@
 #include "masterdata/Saisonpreise.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "masterdata/Zahltasten.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ frmSaisonpreise::frmSaisonpreise(QWidget* parent) : Stammdatenfenster(parent)
         *ziele[i] = feld;
         Aenderungsfeld(feld);
         GanzMarkieren(feld);
-        Tastenfilter(feld, QStringLiteral("1234567890,.-"));
+        Zahltasten(feld);
         Pruefung(feld, [this, feld] { return PreisfeldPruefen(feld); });
     }
 

@@ -41,13 +41,6 @@ bool Datumszeichen(QChar c)
     return (c >= u'0' && c <= u'9') || c == u'.';
 }
 
-bool Betragszeichen(const QString& text, QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return true;
-    return c == u',' && !text.contains(u',');
-}
-
 bool Ziffer(QChar c)
 {
     return c >= u'0' && c <= u'9';

@@ -30,8 +30,6 @@ std::optional<QString> DatumVerschieben(const QString& text, int tage);
 // Key filters of the editor's fields (control characters are the caller's).
 // Date fields: digits and '.'.
 bool Datumszeichen(QChar c);
-// Amount fields: digits, and ',' only while `text` holds none.
-bool Betragszeichen(const QString& text, QChar c);
 // Count fields: digits.
 bool Ziffer(QChar c);
 

@@ -281,6 +281,10 @@ public slots:
     void cboGastNeu_Validate(bool& Cancel);
     void cboGastNeu_KeyPress(int& KeyAscii);
     void cboGastNeu_KeyUp(int KeyCode);
+    // The question "Neue Adresse anlegen?" for a typed name no address
+    // starts with: asked on Enter or on leaving the combo, never while the
+    // name is being typed, so that no typed key goes to the question.
+    void NeueAdresseFragen(bool verlassen);
     void cboGastNeu_DblClick();
     void cboAdrRechnung_Validate(bool& Cancel);
     void cboAdrRechnung_DblClick();
@@ -288,6 +292,8 @@ public slots:
     // none): the combo with the focus takes it.
     void AdresseUebernehmen(qint32 N);
     void cmdNeuAdress_Click();
+    // The block in new mode with the guest combo showing `name`.
+    void NeueAdresseBeginnen(const QString& name);
     void cmdEditAdress_Click();
     void cmdAuswahl_Click();
     void cmdAdresseSpeichern_Click();
@@ -517,6 +523,7 @@ private:
     bool m_NeueAdresse = false;
     bool m_AdresseAendern = false;
     bool m_SucheLaeuft = false;
+    bool m_NeueAdresseFragen = false;  // a typed name found no address: ask before the combo is left
     bool m_AdressprogrammGestartet = false;
     std::unique_ptr<Adressuebergabe> m_uebergabe;
     void AdressverwaltungOeffnen(const QString& IDText);

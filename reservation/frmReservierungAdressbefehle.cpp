@@ -169,16 +169,26 @@ void frmReservierung::AdresseUebernehmen(qint32 N)
 void frmReservierung::cmdNeuAdress_Click()
 {
     try {
-        AdressfelderLeeren();
-        cboGastNeu->setCurrentIndex(-1);
-        cboGastNeu->setEditText(QString());
-        m_NeueAdresse = true;
-        m_AdresseAendern = false;
-        AdressfelderFreigeben();
-        chStammkunde->setChecked(StammkundenVorgabe());
+        NeueAdresseBeginnen(QString());
         cboGastNeu->setFocus(Qt::OtherFocusReason);
     } catch (const std::exception& e) {
         FehlerMelden(e);
+    }
+}
+
+void frmReservierung::NeueAdresseBeginnen(const QString& name)
+{
+    m_NeueAdresseFragen = false;
+    AdressfelderLeeren();
+    cboGastNeu->setCurrentIndex(-1);
+    cboGastNeu->setEditText(QString());
+    m_NeueAdresse = true;
+    m_AdresseAendern = false;
+    AdressfelderFreigeben();
+    chStammkunde->setChecked(StammkundenVorgabe());
+    if (!name.isEmpty()) {
+        cboGastNeu->setEditText(name);
+        cboGastNeu->lineEdit()->setCursorPosition(int(name.size()));
     }
 }
 

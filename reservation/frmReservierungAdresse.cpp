@@ -231,6 +231,10 @@ bool frmReservierung::AdressTaste(QWidget* w, QKeyEvent* k)
     }
     int code = Tastencode(k);
     if (w == cboGastNeu) {
+        if (code == kEnter && m_NeueAdresseFragen) {
+            NeueAdresseFragen(false);
+            return true;
+        }
         if (code == 0)
             return false;
         cboGastNeu_KeyPress(code);
@@ -313,6 +317,11 @@ void frmReservierung::AdressFokusVerloren(QWidget* w, Qt::FocusReason grund)
             cboGastNeu_Validate(cancel);
             return !cancel;
         });
+        // Moving to another field of the window asks about a new address;
+        // the new-address and close buttons do their own.
+        const QWidget* neu = QApplication::focusWidget();
+        if (m_NeueAdresseFragen && neu != cmdNeuAdress && neu != cmdZu && !(neu && neu->window() != window()))
+            NeueAdresseFragen(true);
         cboGastNeu_LostFocus();
     } else if (w == cboAdrRechnung) {
         Validieren(w, [this] {
@@ -576,6 +585,7 @@ void frmReservierung::cboGastNeu_KeyPress(int& KeyAscii)
 
     const Namenstreffer t = taste.art == Namenstaste::Art::Leeren ? Namenstreffer{} : NachnameSuchen(S);
     if (t.ID != 0) {
+        m_NeueAdresseFragen = false;
         m_SucheLaeuft = true;
         m_GefundenerNachname = t.Nachname;
         GastTextSetzen(t.ID, t.Nachname);
@@ -584,24 +594,38 @@ void frmReservierung::cboGastNeu_KeyPress(int& KeyAscii)
         return;
     }
 
-    // Nothing starts so: the block is emptied for a new address.
+    // Nothing starts so: the block is emptied for a new address, and the
+    // name goes on being typed at its end. The question waits until the
+    // name is finished (Enter or leaving the combo): a question shown now
+    // would take the keys still being typed.
     m_SucheLaeuft = true;
     AdressfelderLeeren();
     GastTextSetzen(0, S);
-    le->selectAll();
+    le->setCursorPosition(int(S.size()));
     chStammkunde->setChecked(StammkundenVorgabe());
     txtIDadresse->setText(QStringLiteral("0"));
     m_SucheLaeuft = false;
-    if (N != 0) {
+    if (N != 0 && !m_NeueAdresseFragen) {
         QApplication::beep();
-        if (MsgBox(QStringLiteral("Neue Adresse anlegen?"), MsgButtons::OKCancel, Prog().Programmtitel)
-            == MsgResult::OK) {
-            cmdNeuAdress_Click();
-            cboGastNeu->setEditText(S);
-            le->setCursorPosition(int(S.size()));
-        } else {
-            le->setSelection(N - 1, 1);
-        }
+        m_NeueAdresseFragen = true;
+    }
+}
+
+void frmReservierung::NeueAdresseFragen(bool verlassen)
+{
+    m_NeueAdresseFragen = false;
+    const QString name = cboGastNeu->currentText();
+    if (m_NeueAdresse || m_AdresseAendern || name.trimmed().isEmpty() || !BoundText(*cboGastNeu).isEmpty())
+        return;
+    m_pruefungLaeuft = true;
+    const bool ok =
+        MsgBox(QStringLiteral("Neue Adresse anlegen?"), MsgButtons::OKCancel, Prog().Programmtitel) == MsgResult::OK;
+    m_pruefungLaeuft = false;
+    if (ok) {
+        // The whole typed name stays; leaving went on to the next field.
+        NeueAdresseBeginnen(name);
+        if (!verlassen)
+            cboGastNeu->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Shell.h"
 #include "common/Ladefunktionen.h"
 #include "masterdata/clsSaisonpreis.h"
+#include "masterdata/Zahltasten.h"
 #include "reservation/Aufenthalt.h"
 #include "platform/db/Database.h"
 #include "platform/word/MergeData.h"
@@ -151,7 +152,7 @@ void frmReservierung::PreisfelderVerbinden()
                 cboTarif_KeyDown(k.key());
                 return true;
             }
-            return Filtern(k, [this](QChar c) { return Betragszeichen(cboTarif->currentText(), c); });
+            return ZahltasteAbweisen(cboTarif, k);
         };
         h.Eintritt = [this] { AllesMarkieren(cboTarif); };
         h.Pruefen = [this] { return cboTarif_Validate(); };
@@ -161,10 +162,12 @@ void frmReservierung::PreisfelderVerbinden()
     {
         Feldereignisse::Haken& h = m_felder->fuer(fldPreis);
         h.Taste = [this](QKeyEvent& k) {
+            if (ZahltasteAbweisen(fldPreis, k))
+                return true;
             // A typed price is a lump sum: the rate becomes 0 at once.
             if (!k.text().isEmpty() && k.key() != Qt::Key_Tab && k.key() != Qt::Key_Backtab)
                 cboTarif->setEditText(QStringLiteral("0,00"));
-            return Filtern(k, [this](QChar c) { return Betragszeichen(fldPreis->text(), c); });
+            return false;
         };
         h.Eintritt = [this] { AllesMarkieren(fldPreis); };
         h.Pruefen = [this] { return fldPreis_Validate(); };

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace kv::test {
 namespace {
@@ -299,13 +300,40 @@ TEST_F(Belegdruck, NichtsAbzurechnenOderSpeicherfehler)
     f.reset();
     auto g = laden(1);
     g->cmdDrucken_Click();
-    // The store's own message, then the road's.
-    ASSERT_EQ(antworten.shownTexts().size(), 3);
-    EXPECT_EQ(antworten.shownTexts()[2], "Der Vorgang konnte nicht durchgeführt werden.");
+    // The store's own message, and no second box after it.
+    ASSERT_EQ(antworten.shownTexts().size(), 2);
+    EXPECT_EQ(antworten.shownTexts()[1], "Datenbankfehler (Code 1811).");
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen_zu_Posten WHERE IDRechnung = 3")), 1);
     EXPECT_EQ(feld(QStringLiteral("SELECT IST_Rechnung FROM tbRechnungen WHERE ReNummer = 3")), "A");
     EXPECT_EQ(ausgabe(), QStringList());
     EXPECT_TRUE(abrechnen.empty());
+}
+
+// A percentage above 100 refused by the store: one message naming the
+// limits, the kind and the typed value kept; the corrected value is stored
+// as a percentage.
+TEST_F(Belegdruck, AbgewiesenerRabattBehaeltSeineArt)
+{
+    Aufenthalt(1);
+    auto f = laden(1);
+    f->cboRabatt->setEditText(QStringLiteral("Prozent"));
+    f->cboRabatt_betrag->setEditText(QString());
+    QTest::keyClicks(f->cboRabatt_betrag, QStringLiteral("150"));
+    f->cmdDrucken_Click();
+    EXPECT_EQ(antworten.shownTexts(),
+              QStringList{QStringLiteral("Bitte geben Sie in das Feld 'Rabatt' eine Zahl von 0 bis 100 ein.")});
+    EXPECT_EQ(belege(), 0);
+    EXPECT_EQ(f->cboRabatt->currentText(), "Prozent");
+    EXPECT_EQ(f->cboRabatt_betrag->currentText(), "150");
+    EXPECT_EQ(ausgabe(), QStringList());
+
+    f->cboRabatt_betrag->lineEdit()->selectAll();
+    QTest::keyClicks(f->cboRabatt_betrag, QStringLiteral("12.5"));
+    f->cmdDrucken_Click();
+    ASSERT_EQ(belege(), 1);
+    EXPECT_DOUBLE_EQ(d().scalar(QStringLiteral("SELECT Rabatt_Proz FROM tbRechnungen")).toDouble(), 12.5);
+    EXPECT_TRUE(d().scalar(QStringLiteral("SELECT Rabatt_Betrag FROM tbRechnungen")).isNull());
+    EXPECT_EQ(antworten.shownTexts().size(), 1);
 }
 
 TEST_F(Belegdruck, VorpruefungenMitAbbrechen)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <tuple>
 
 namespace kv::test {
@@ -226,6 +227,44 @@ TEST_F(Postenerfassung, Feldregeln)
             QStringLiteral("Bitte geben Sie in das Feld '%1' ").arg(QString::fromUtf8(feld))))
             << antworten.shown().last().text.toStdString();
         EXPECT_EQ(posten(), 0);
+    }
+}
+
+// Quantity, price and VAT rate take typed keys as the number reader
+// reads them: 12.50 typed is 12,50, saved and billed as such.
+TEST_F(Postenerfassung, GetippteZahlenMitPunkt)
+{
+    Reservierung(1);
+    auto f = laden();
+    eintragen(*f, QStringLiteral("Wein"), QString(), QString());
+    f->txtDatum->setText(QStringLiteral("01.05.2024"));
+    QTest::keyClicks(f->txtMenge, QStringLiteral("2"));
+    QTest::keyClicks(f->txtPreis, QStringLiteral("12.50"));
+    EXPECT_EQ(f->txtPreis->text(), "12.50");
+    EXPECT_EQ(f->txtPreisGesamt->text(), "25,00");
+    EXPECT_TRUE(f->PostenfeldVerlassen(f->txtPreis));
+    EXPECT_EQ(f->txtPreis->text(), "12,50");
+    ASSERT_TRUE(f->fktPostenSpeichern(false, false, false));
+    EXPECT_EQ(d().scalar(QStringLiteral("SELECT PreisPo FROM tbRePosten WHERE ArtikelPo = 'Wein'")).toDouble(), 12.5);
+
+    struct Fall {
+        QWidget* feld;
+        const char* getippt;
+        const char* steht;
+    };
+    const Fall faelle[] = {{f->txtMenge, "1.5", "1.5"},      {f->txtMenge, "1,5,", "1,5"},
+                           {f->txtPreis, "-3.75", "-3.75"},  {f->txtPreis, "1.250,00", "1.250,00"},
+                           {f->txtPreis, "9x.9", "9.9"},     {f->cboMwSt, "7.5", "7.5"}};
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.feld->objectName().toStdString() + " " + c.getippt);
+        auto* box = qobject_cast<QLineEdit*>(c.feld);
+        auto* liste = qobject_cast<QComboBox*>(c.feld);
+        if (box)
+            box->clear();
+        else
+            liste->setEditText(QString());
+        QTest::keyClicks(c.feld, QString::fromUtf8(c.getippt));
+        EXPECT_EQ(box ? box->text() : liste->currentText(), QString::fromUtf8(c.steht));
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QLabel>
@@ -81,11 +82,12 @@ TEST(Rabattbetrag, TypedText)
         const char* text;
         std::optional<double> wert;
     };
-    const Fall faelle[] = {{"12", 12},        {"12,5", 12.5},       {" 0,30 ", 0.3},    {",5", 0.5},
-                           {"12,", 12},       {"123456789", 123456789},
-                           {"1234567890", {}}, {"", {}},            {",", {}},          {"abc", {}},
-                           {"12,5%", {}},     {"1,2,3", {}},        {"12.5", {}},       {"-3", {}},
-                           {"1 2", {}},       {"١٢", {}}};
+    // Read as the document's discount field reads it: the one number reader.
+    const Fall faelle[] = {{"12", 12},         {"12,5", 12.5},       {" 0,30 ", 0.3},  {",5", 0.5},
+                           {"12.5", 12.5},     {"1.250", 1250},      {"-3", -3},       {"99999999,99", 99999999.99},
+                           {"123456789", {}},  {"", {}},             {",", {}},        {"abc", {}},
+                           {"12,5%", {}},      {"1,2,3", {}},        {"12,", {}},      {"1 2", {}},
+                           {"١٢", {}}};
     for (const Fall& f : faelle)
         EXPECT_EQ(RabattBetragAusText(QString::fromUtf8(f.text)), f.wert) << f.text;
 }
@@ -378,10 +380,11 @@ TEST_F(Rechnungsadresse, DiscountAmountsAndLabels)
     };
     EXPECT_EQ(betraege(), QStringList{QStringLiteral("0,30")});
 
-    // Typing: digits and one comma; letters and a second comma refused.
+    // Typing: what the number reader reads (a point is a decimal sign);
+    // letters and a comma after the decimal point refused.
     le->clear();
-    tippen(b, QStringLiteral("1a2,5,x"));
-    EXPECT_EQ(le->text(), "12,5");
+    QTest::keyClicks(b, QStringLiteral("1a2.5,x"));
+    EXPECT_EQ(le->text(), "12.5");
     taste(b, Qt::Key_Return);
     EXPECT_EQ(betraege(), (QStringList{QStringLiteral("0,30"), QStringLiteral("12,50")}));
     taste(b, Qt::Key_Return);

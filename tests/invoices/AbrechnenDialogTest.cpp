@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace kv::test {
 
@@ -206,10 +207,21 @@ TEST_F(AbrechnenDialog, PartPaymentOpensThePaymentDialog)
     Prog().ZahlungVorgabeID = 7;
     frmAbrechnen* a = oeffnen();
     a->cboZahlart->setCurrentText(QStringLiteral("Karte"));
+    // An amount that is none: the message, the dialog stays.
+    a->txtBetrag->setText(QStringLiteral("12,5%"));
+    a->cmdZahlDetail->click();
+    EXPECT_TRUE(aufrufe.empty());
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Bitte überprüfen Sie den Betrag.")});
+    EXPECT_TRUE(a->isVisible());
+    // The part payment typed over the rest goes with the call.
+    a->txtBetrag->selectAll();
+    QTest::keyClicks(a->txtBetrag, QStringLiteral("100.50"));
+    EXPECT_EQ(a->txtBetrag->text(), "100.50");
     a->cmdZahlDetail->click();
     ASSERT_EQ(aufrufe.size(), 1u);
     EXPECT_EQ(aufrufe[0].IDBelegungbeiTeilzahlung, 10);
     EXPECT_EQ(aufrufe[0].Zahlart, QStringLiteral("Karte"));
+    EXPECT_EQ(aufrufe[0].Betrag, 100.5);
     EXPECT_TRUE(verborgen);
     const Programmzustand& P = Prog();
     EXPECT_TRUE(P.ZahlungNeuAnlegen);

@@ -1,13 +1,19 @@
 // The tricky typed numbers through every plain reader of a typed field: each
 // reads them as the one number reader does ("12.50" is 12,50 everywhere),
-// within its field's limits.
+// within its field's limits; and the number fields' key filter lets through
+// what the reader reads.
 #include "invoices/Abrechnendaten.h"
 #include "invoices/Postenerfassung.h"
+#include "invoices/Rabattlisten.h"
 #include "invoices/Zahlungsdaten.h"
 #include "invoices/Zusatzpostenwerte.h"
 #include "masterdata/Zahleingabe.h"
+#include "masterdata/Zahltasten.h"
 #include "reservation/Aufenthalt.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +65,7 @@ TEST(Zahlfelder, JederLeserLiestDieKniffligenTexteGleich)
              return n ? std::optional<double>(*n) : std::nullopt;
          },
          druckanzahl},
+        {"Rechnung: Rabattliste", [](const QString& t) { return RabattBetragAusText(t); }, betrag},
         {"Stammdaten: MwSt-Satz", [](const QString& t) { return ZahlLesen(t, MwStSatzfeld()); }, prozent},
         {"Einstellungen: Anz. Ausdrucke",
          [](const QString& t) { return ZahlLesen(t, Ganzzahlfeld(QStringLiteral("Anz. Ausdrucke"), 1, 99)); },
@@ -77,6 +84,56 @@ TEST(Zahlfelder, JederLeserLiestDieKniffligenTexteGleich)
     // What the extra charges' box then shows.
     EXPECT_EQ(BetragNachVerlassen(QStringLiteral("12.50")), QStringLiteral("12,50"));
     EXPECT_EQ(BetragNachVerlassen(QStringLiteral("-0")), QStringLiteral("0,00"));
+}
+
+// The one key filter of the number fields, key by key into a text box and a
+// list box: what the reader reads stands as typed; a key after which no
+// number can follow is dropped, wherever the cursor or selection is.
+TEST(Zahlfelder, TastenfilterLaesstDurchWasDerLeserLiest)
+{
+    QLineEdit box;
+    QComboBox liste;
+    liste.setEditable(true);
+    Zahltasten(&box);
+    Zahltasten(&liste);
+    struct Fall {
+        const char* vorher;
+        int von, laenge;   // cursor (laenge 0) or selection
+        const char* getippt;
+        const char* steht;
+    };
+    const Fall faelle[] = {
+        {"", 0, 0, "12.50", "12.50"},
+        {"", 0, 0, "1.250,00", "1.250,00"},
+        {"", 0, 0, "-7,5", "-7,5"},
+        {"", 0, 0, ",5", ",5"},
+        {"", 0, 0, "1,2,3", "1,23"},      // a second comma
+        {"", 0, 0, "1,5.0", "1,50"},      // a point after the decimal comma
+        {"", 0, 0, "12a%e3", "123"},      // letters, percent, exponent
+        {"", 0, 0, "5-", "5"},            // a sign behind the number
+        {"1250", 2, 0, ".", "12.50"},     // inserted between digits
+        {"155,25", 0, 6, "100.50", "100.50"},  // typed over the whole text
+        {"12,50", 2, 3, ".5", "12.5"},    // the comma part replaced
+    };
+    for (QWidget* feld : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&liste)}) {
+        QLineEdit* e = feld == &box ? &box : liste.lineEdit();
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(std::string(feld == &box ? "Feld " : "Liste ") + c.vorher + " + " + c.getippt);
+            e->setText(QString::fromUtf8(c.vorher));
+            if (c.laenge > 0)
+                e->setSelection(c.von, c.laenge);
+            else
+                e->setCursorPosition(c.von);
+            QTest::keyClicks(feld, QString::fromUtf8(c.getippt));
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.steht));
+        }
+        // Editing keys and shortcuts pass: Backspace, and Ctrl+A selecting all.
+        e->setText(QStringLiteral("12,5"));
+        QTest::keyClick(feld, Qt::Key_Backspace);
+        EXPECT_EQ(e->text(), "12,");
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), "12,");
+    }
 }
 
 TEST(Zahlfelder, MeldungNenntDasFeldUndSeineGrenzen)

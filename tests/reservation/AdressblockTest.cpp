@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using kv::MsgResult;
 
@@ -133,32 +134,49 @@ TEST_F(Adressblock, TypeAheadCompletesFromTheThirdCharacter)
     EXPECT_TRUE(antworten->shown().isEmpty());
 }
 
-TEST_F(Adressblock, UnknownNameEmptiesTheBlockAndAsks)
+// A name no address starts with empties the block at once; the question
+// comes when the name is finished (leaving the combo or Enter), so every
+// key typed stays in the name.
+TEST_F(Adressblock, UnknownNameEmptiesTheBlockAndAsksWhenTheNameIsFinished)
 {
-    for (const MsgResult antwort : {MsgResult::OK, MsgResult::Cancel}) {
-        SCOPED_TRACE(antwort == MsgResult::OK ? "OK" : "Cancel");
+    struct Fall {
+        const char* name;
+        MsgResult antwort;
+        bool enter;   // Enter instead of leaving
+    };
+    for (const Fall c : {Fall{"OK beim Verlassen", MsgResult::OK, false},
+                         Fall{"Abbrechen beim Verlassen", MsgResult::Cancel, false},
+                         Fall{"OK mit Enter", MsgResult::OK, true}}) {
+        SCOPED_TRACE(c.name);
         auto* f = neu();
         waehlen(schulz);
         ASSERT_EQ(f->txtVorname->text(), QStringLiteral("Frank"));
-        f->cboGastNeu->setEditText(QStringLiteral("Zi"));
-        f->cboGastNeu->lineEdit()->setCursorPosition(2);
-        antworten->reply(antwort);
-        tippen(f->cboGastNeu, QStringLiteral("m"));
+        f->cboGastNeu->setEditText(QString());
+        f->cboGastNeu->setFocus();
+        QTest::keyClicks(f->cboGastNeu, QStringLiteral("Zimmermann"));
+        EXPECT_TRUE(antworten->shown().isEmpty());
+        EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zimmermann"));
+        EXPECT_EQ(f->txtVorname->text(), QString());
+        EXPECT_EQ(f->fldPLZ->text(), QString());
+        EXPECT_EQ(f->cboLand->currentText(), QStringLiteral("Deutschland"));
+
+        antworten->reply(c.antwort);
+        if (c.enter)
+            QTest::keyClick(f->cboGastNeu, Qt::Key_Return);
+        else
+            verlassen(f->cboGastNeu);
         ASSERT_EQ(antworten->shown().size(), 1);
         EXPECT_EQ(antworten->shown().at(0).text, QStringLiteral("Neue Adresse anlegen?"));
         EXPECT_EQ(antworten->shown().at(0).style.buttons, kv::MsgButtons::OKCancel);
         EXPECT_EQ(antworten->shown().at(0).caption, QStringLiteral("Kalvora"));
-        EXPECT_EQ(f->txtVorname->text(), QString());
-        EXPECT_EQ(f->fldPLZ->text(), QString());
-        EXPECT_EQ(f->cboLand->currentText(), QStringLiteral("Deutschland"));
-        EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zim"));
-        if (antwort == MsgResult::OK) {
-            EXPECT_TRUE(f->NeueAdresse());
+        EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zimmermann"));
+        EXPECT_EQ(f->NeueAdresse(), c.antwort == MsgResult::OK);
+        if (c.antwort == MsgResult::OK) {
             EXPECT_EQ(kv::frmReservierung::Farbe(f->txtVorname), 0xFFFFFF);
-        } else {
-            EXPECT_FALSE(f->NeueAdresse());
-            EXPECT_EQ(auswahl(f->cboGastNeu), QStringLiteral("m"));
         }
+        // Asked once: leaving again asks nothing.
+        verlassen(f->cboGastNeu);
+        EXPECT_EQ(antworten->shown().size(), 1);
         form.reset();
         antworten.reset();
         antworten = std::make_unique<TestAnswers>();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,46 @@ TEST_F(Aufenthalt, NaechteMalTarifPauschalpreisUndLeererTarif)
     EXPECT_TRUE(f.FeldVerlassen(f.cboTarif));
     EXPECT_EQ(f.cboTarif->currentText(), "0,00");
     EXPECT_EQ(f.Aenderung->text(), "Ja");
+    EXPECT_TRUE(antworten->shown().isEmpty());
+}
+
+// Rate and price take what the number reader reads, key by key: a point is
+// a decimal sign (or groups thousands), the minus sign passes, a key after
+// which no number can follow is dropped.
+TEST_F(Aufenthalt, BetragsfelderNehmenGetippteZahlenWieDerLeser)
+{
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    struct Fall {
+        const char* getippt;
+        const char* steht;
+        const char* gelesen;
+    };
+    const Fall faelle[] = {{"12.50", "12.50", "12,50"},
+                           {"1.250,00", "1.250,00", "1.250,00"},
+                           {"-5.5", "-5.5", "-5,50"},
+                           {"1,2,5x", "1,25", "1,25"},
+                           {"7,5.0", "7,50", "7,50"}};
+    for (QWidget* feld : {static_cast<QWidget*>(f.cboTarif), static_cast<QWidget*>(f.fldPreis)}) {
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(feld->objectName().toStdString() + " " + c.getippt);
+            auto text = [&] {
+                return feld == f.fldPreis ? f.fldPreis->text() : f.cboTarif->currentText();
+            };
+            if (feld == f.fldPreis)
+                f.fldPreis->clear();
+            else
+                f.cboTarif->setEditText(QString());
+            QTest::keyClicks(feld, QString::fromUtf8(c.getippt));
+            EXPECT_EQ(text(), QString::fromUtf8(c.steht));
+            EXPECT_TRUE(f.FeldVerlassen(feld));
+            EXPECT_EQ(text(), QString::fromUtf8(c.gelesen));
+        }
+    }
+    // The rate 12.50 typed makes four nights 50,00.
+    f.cboTarif->setEditText(QString());
+    QTest::keyClicks(f.cboTarif, QStringLiteral("12.50"));
+    EXPECT_TRUE(f.FeldVerlassen(f.cboTarif));
+    EXPECT_EQ(f.fldPreis->text(), "50,00");
     EXPECT_TRUE(antworten->shown().isEmpty());
 }
 
@@ -450,7 +491,7 @@ TEST_F(Aufenthalt, JedesFeldMitFeindlicherEingabe)
         QString erlaubt;   // the characters the filter lets through
     };
     const Feld felder[] = {{f.fldVon, "0123456789."},      {f.fldBis, "0123456789."},
-                           {f.cboTarif, "0123456789,"},    {f.fldPreis, "0123456789,"},
+                           {f.cboTarif, "0123456789,.-"},  {f.fldPreis, "0123456789,.-"},
                            {f.fldAnzahlGaeste, "0123456789"}, {f.txtAnz_Kinder, "0123456789"},
                            {f.fldWaesche1, "0123456789"},  {f.fldWaesche2, "0123456789"}};
     for (const Feld& feld : felder) {

@@ -305,17 +305,22 @@ TEST_F(frmZahlungTest, SettleDialogKindIsPresetAndKeptForTheNextOpening)
         ++gezeigt;
         EXPECT_EQ(f.cboZahlart->currentText(), QStringLiteral("Überweisung"));
         EXPECT_EQ(f.cboWasBezahlt->currentText(), QStringLiteral("Teilzahlung"));
+        EXPECT_GE(f.cboWasBezahlt->findText(QStringLiteral("Teilzahlung")), 0);
         EXPECT_EQ(f.cboZimmer->currentData().toInt(), 6);
+        // The part payment typed in the settle dialog, unsaved input.
+        EXPECT_EQ(f.txtPreis->text(), QStringLiteral("100,50"));
+        EXPECT_TRUE(f.Ungespeichert());
         return 0;
     }, QStringLiteral("frmZahlung"));
     antworten.replyDialog([&](QDialog& d) {
         ++gezeigt;
         EXPECT_EQ(static_cast<frmZahlung&>(d).cboZahlart->currentText(), QStringLiteral("Überweisung"));
+        EXPECT_EQ(static_cast<frmZahlung&>(d).txtPreis->text(), QString());
         return 0;
     }, QStringLiteral("frmZahlung"));
     Prog().ZahlungBelegungsListe = QStringLiteral("5,6");
     Prog().ZahlungNeuAnlegen = true;
-    ZahlungsdialogZeigen(ZahlungAufruf{6, QStringLiteral("Überweisung")});
+    ZahlungsdialogZeigen(ZahlungAufruf{6, QStringLiteral("Überweisung"), 100.5});
     Prog().ZahlungNeuAnlegen = true;
     ZahlungsdialogZeigen(ZahlungAufruf{5, std::nullopt});
     EXPECT_EQ(gezeigt, 2);

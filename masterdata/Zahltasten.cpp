@@ -1,0 +1,67 @@
+#include "masterdata/Zahltasten.h"
+
+#include "masterdata/Zahleingabe.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kv {
+
+namespace {
+
+QLineEdit* Eingabe(QObject* feld)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(feld))
+        return e;
+    if (auto* c = qobject_cast<QComboBox*>(feld))
+        return c->lineEdit();
+    return nullptr;
+}
+
+class Zahltastenfilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        return ev->type() == QEvent::KeyPress && ZahltasteAbweisen(obj, *static_cast<QKeyEvent*>(ev));
+    }
+};
+
+} // namespace
+
+std::optional<QString> TextNachTaste(QObject* feld, const QKeyEvent& taste)
+{
+    const QLineEdit* e = Eingabe(feld);
+    if (!e)
+        return std::nullopt;
+    QString text = e->text();
+    if (e->hasSelectedText())
+        text.replace(e->selectionStart(), e->selectedText().size(), taste.text());
+    else
+        text.insert(e->cursorPosition(), taste.text());
+    return text;
+}
+
+bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste)
+{
+    const QString t = taste.text();
+    // Keys that type nothing, Backspace, Enter and Tab (their text is a
+    // control character) and the shortcuts (Ctrl+A, Ctrl+V) pass.
+    if (t.isEmpty() || !t.at(0).isPrint() || (taste.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const std::optional<QString> neu = TextNachTaste(feld, taste);
+    return neu && !ZahlAnfang(*neu);
+}
+
+void Zahltasten(QWidget* feld)
+{
+    auto* filter = new Zahltastenfilter(feld);
+    feld->installEventFilter(filter);
+    if (auto* c = qobject_cast<QComboBox*>(feld); c && c->lineEdit())
+        c->lineEdit()->installEventFilter(filter);
+}
+
+} // namespace kv

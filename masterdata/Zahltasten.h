@@ -1,0 +1,31 @@
+#pragma once
+// The one key filter of the typed number fields (amounts, prices,
+// quantities, percentages): it lets through exactly the characters the one
+// number reader reads (masterdata/Zahleingabe.h), so "12.50" typed key by
+// key stands in the field as 12.50 and is read as 12,50.
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace kv {
+
+// The text the field would hold after the key: the key's characters in place
+// of the selection, or at the cursor. `feld` is a QLineEdit or an editable
+// QComboBox; nullopt for anything else.
+std::optional<QString> TextNachTaste(QObject* feld, const QKeyEvent& taste);
+
+// True when the key is to be dropped: it types characters after which the
+// field's text can no longer become a number the reader reads ("1,2,",
+// "12a", "1,5."). Keys that type nothing (arrows, Delete, Tab, Enter),
+// Backspace and shortcuts always pass. A field's limits are no matter here:
+// its reader names them when the field is left or saved.
+bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste);
+
+// Puts the filter on a number field with no key rules of its own (a
+// QLineEdit or an editable QComboBox).
+void Zahltasten(QWidget* feld);
+
+} // namespace kv
