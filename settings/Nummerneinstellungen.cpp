@@ -61,6 +61,41 @@ QString positionText(int position)
     return QString::number(DatumsmusterAn(position).isEmpty() ? -1 : position);
 }
 
+// The fields a save of the numbering tab writes ('BeNummer' has no F5).
+QMap<QString, QVariant> nummernfelder(const QString& vor, int position, bool alle, std::optional<bool> alleAngebot)
+{
+    QMap<QString, QVariant> f{{QStringLiteral("F1"), vor},
+                              {QStringLiteral("F2"), DatumsmusterAn(position)},
+                              {QStringLiteral("F3"), positionText(position)},
+                              {QStringLiteral("F4"), alle ? kAlle : kFreilassen}};
+    if (alleAngebot)
+        f.insert(QStringLiteral("F5"), *alleAngebot ? kAlle : kFreilassen);
+    return f;
+}
+
+// How the numbering tabs label the fields of their row.
+QHash<QString, QString> nummernfeldnamen(const QString& luecken)
+{
+    return {{QStringLiteral("F1"), QStringLiteral("Vor der laufenden Nummer")},
+            {QStringLiteral("F2"), QStringLiteral("Nach der laufenden Nummer")},
+            {QStringLiteral("F3"), QStringLiteral("Nach der laufenden Nummer")},
+            {QStringLiteral("F4"), luecken},
+            {QStringLiteral("F5"), QStringLiteral("Fehlende Nummern für Angebote und Bestätigungen")}};
+}
+
+// The row as stored now, then its values: a change in between counts as
+// one made after the load.
+Nummernzeile zeileMitStand(db::Database& d, const QString& satz, int felder)
+{
+    const db::Zeilenstand stand = ParameterstandLesen(d, satz, felder);
+    Nummernzeile z = zeileLesen(d, satz);
+    z.Stand = {stand, nummernfelder(z.Vor, z.Position, z.Alle,
+                                    felder == 5 ? std::optional<bool>(z.AlleAngebot) : std::nullopt)};
+    return z;
+}
+
+const QString kNummernBetreff = QStringLiteral("Die Nummerneinstellungen wurden");
+
 } // namespace
 
 const QList<Datumseintrag>& Datumsformate()
@@ -97,21 +132,19 @@ Nummernzeile ReNummerOeffnen()
                       {kAlle, satz});
         t.commit();
     }
-    return zeileLesen(d, satz);
+    return zeileMitStand(d, satz, 5);
 }
 
-void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot)
+void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot, Zeilengezeigt& geladen)
 {
-    const QString muster = DatumsmusterAn(position);
-    const QString f4 = alle ? kAlle : kFreilassen;
-    const QString f5 = alleAngebot ? kAlle : kFreilassen;
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("ReNummer"),
-                            {vor, muster, positionText(position), f4, f5});
+    const QMap<QString, QVariant> f = ZeileGegenGeladenSchreiben(
+        Arbeitsdatenbank(), QStringLiteral("ReNummer"), nummernfelder(vor, position, alle, alleAngebot), geladen,
+        nummernfeldnamen(QStringLiteral("Fehlende Rechnungsnummern")), kNummernBetreff);
     RechnungsEinstellungen& r = rechnung();
-    r.VorNummer = vor;
-    r.NachNummer = muster;
-    r.FreieFuellen = f4;
-    r.FreieFuellenAngebot = f5;
+    r.VorNummer = f.value(QStringLiteral("F1")).toString();
+    r.NachNummer = f.value(QStringLiteral("F2")).toString();
+    r.FreieFuellen = f.value(QStringLiteral("F4")).toString();
+    r.FreieFuellenAngebot = f.value(QStringLiteral("F5")).toString();
 }
 
 Nummernzeile BeNummerOeffnen()
@@ -124,18 +157,17 @@ Nummernzeile BeNummerOeffnen()
             ParameterZeileAnlegen(d, satz, {QString(""), QString(""), QStringLiteral("-1"), kAlle});
         t.commit();
     }
-    return zeileLesen(d, satz);
+    return zeileMitStand(d, satz, 4);
 }
 
-void BeNummerSpeichern(const QString& vor, int position, bool alle)
+void BeNummerSpeichern(const QString& vor, int position, bool alle, Zeilengezeigt& geladen)
 {
-    const QString muster = DatumsmusterAn(position);
-    const QString f4 = alle ? kAlle : kFreilassen;
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BeNummer"),
-                            {vor, muster, positionText(position), f4});
-    Prog().BeNummerVorsatz = vor;
-    Prog().BeNummerDatumsformat = muster;
-    Prog().BeNummerLuecken = f4;
+    const QMap<QString, QVariant> f = ZeileGegenGeladenSchreiben(
+        Arbeitsdatenbank(), QStringLiteral("BeNummer"), nummernfelder(vor, position, alle, std::nullopt), geladen,
+        nummernfeldnamen(QStringLiteral("Fehlende Reservierungsnummern")), kNummernBetreff);
+    Prog().BeNummerVorsatz = f.value(QStringLiteral("F1")).toString();
+    Prog().BeNummerDatumsformat = f.value(QStringLiteral("F2")).toString();
+    Prog().BeNummerLuecken = f.value(QStringLiteral("F4")).toString();
 }
 
 QString ReBeispielnummer(const QString& vor, const QString& zaehler, int position, const QDate& datum)

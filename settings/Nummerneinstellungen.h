@@ -12,6 +12,7 @@
 #include <QValidator>
 
 #include "masterdata/Zahleingabe.h"
+#include "settings/Speichern.h"
 
 #include <array>
 
@@ -34,6 +35,9 @@ struct Nummernzeile {
     int Position = -1;     // F3, the chosen date entry, -1 none
     bool Alle = true;      // F4 exactly "Alle"
     bool AlleAngebot = true; // F5 exactly "Alle" ('ReNummer' only)
+    // The row as read before these values, with what a save of them would
+    // write: the state a later save of the dialog compares with.
+    Zeilengezeigt Stand;
 };
 
 // 'ReNummer' as the dialog opens: a missing row is added with F1 and F2
@@ -42,15 +46,20 @@ struct Nummernzeile {
 Nummernzeile ReNummerOeffnen();
 // Stores 'ReNummer' (F1 prefix, F2 pattern of the position, F3 position,
 // F4/F5 "Alle" or "Freilassen"), then sets VorNummer, NachNummer,
-// FreieFuellen and FreieFuellenAngebot of the invoice settings.
-void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot);
+// FreieFuellen and FreieFuellenAngebot of the invoice settings. Only the
+// fields changed against `geladen` (Nummernzeile::Stand) are written: one
+// another workstation changed since is kept (and set as stored), one changed
+// on both sides throws a DbError naming it (nothing written); `geladen` is
+// the new state afterwards.
+void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot, Zeilengezeigt& geladen);
 
 // 'BeNummer' as its dialog opens: a missing row is added with F1 and F2
 // empty, F3 -1, F4 "Alle"; an existing row is left alone. Then its values.
 Nummernzeile BeNummerOeffnen();
 // Stores 'BeNummer' (F1..F4), then sets BeNummerVorsatz,
-// BeNummerDatumsformat and BeNummerLuecken.
-void BeNummerSpeichern(const QString& vor, int position, bool alle);
+// BeNummerDatumsformat and BeNummerLuecken; against `geladen` as
+// ReNummerSpeichern.
+void BeNummerSpeichern(const QString& vor, int position, bool alle, Zeilengezeigt& geladen);
 
 // The example of the document numbering tab: "R ", the prefix, " ", the
 // sample counter as at least four digits, and with a date entry " " and the
