@@ -201,44 +201,47 @@ Zahlungszielfelder Zahlungszielgrenzen()
             Prozentfeld(QStringLiteral("Anzahlung in Prozent nach Rechnungsdatum"))};
 }
 
-void ZahlungszieleSpeichern(const Zahlungsfelder& felder)
+QMap<QString, QVariant> ZahlungszielSpalten(const Zahlungsfelder& felder)
 {
     // Read before anything is written: a value the one number reader
     // refuses stores nothing (Eingabefehler names the field). An empty
     // field is 0; each value is stored as the dialog then shows it.
     const Zahlungszielfelder g = Zahlungszielgrenzen();
     const std::array<QString, 7> texte{felder.F2, felder.F3, felder.F4, felder.F5, felder.F6, felder.F7, felder.F8};
-    std::array<double, 7> z{};
-    std::array<QString, 7> f{};
+    QMap<QString, QVariant> spalten;
     for (std::size_t i = 0; i < 7; ++i) {
-        z[i] = texte[i].trimmed().isEmpty() ? 0 : ZahlOderFehler(texte[i], g[i]);
-        f[i] = Feldtext(z[i], g[i]);
+        const double z = texte[i].trimmed().isEmpty() ? 0 : ZahlOderFehler(texte[i], g[i]);
+        spalten.insert(QStringLiteral("F%1").arg(i + 2), Feldtext(z, g[i]));
     }
-    const QString &f2 = f[0], &f3 = f[1], &f4 = f[2], &f5 = f[3], &f6 = f[4], &f7 = f[5], &f8 = f[6];
-    const int vR = int(z[0]), skonto = int(z[1]), anzvR = int(z[2]), nR = int(z[4]), anznR = int(z[5]);
-    const double prozvR = z[3], proznR = z[6];
+    return spalten;
+}
 
-    db::Database& d = Arbeitsdatenbank();
-    const QString satz = QStringLiteral("Zahlungsziele");
-    db::Transaction t(d);
-    const qint64 geaendert = d.execute(
-        QStringLiteral("UPDATE tblParameter SET F2 = ?, F3 = ?, F4 = ?, F5 = ?, F6 = ?, F7 = ?, F8 = ? "
-                       "WHERE Satz = ?"),
-        {f2, f3, f4, f5, f6, f7, f8, satz});
-    if (geaendert == 0)
-        d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F2, F3, F4, F5, F6, F7, F8) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {satz, f2, f3, f4, f5, f6, f7, f8});
-    t.commit();
+db::Zeilenstand ZahlungszielstandLesen()
+{
+    return ParameterstandLesen(Arbeitsdatenbank(), QStringLiteral("Zahlungsziele"), 8);
+}
 
+void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen)
+{
+    const Zahlungszielfelder g = Zahlungszielgrenzen();
+    QHash<QString, QString> namen;
+    for (std::size_t i = 0; i < 7; ++i)
+        namen.insert(QStringLiteral("F%1").arg(i + 2), g[i].Bezeichnung);
+    const QMap<QString, QVariant> jetzt =
+        ZeileGegenGeladenSchreiben(Arbeitsdatenbank(), QStringLiteral("Zahlungsziele"), ZahlungszielSpalten(felder),
+                                   geladen, namen, QStringLiteral("Die Zahlungsziele wurden"));
+    // The values as stored: another workstation's where kept.
+    std::array<double, 7> z{};
+    for (std::size_t i = 0; i < 7; ++i)
+        z[i] = ZahlLesen(jetzt.value(QStringLiteral("F%1").arg(i + 2)).toString(), g[i]).value_or(0);
     RechnungsEinstellungen& r = rechnung();
-    r.ZahlungszielvR = vR;
-    r.ZahlungsZielnR = nR;
-    r.AnzahlungvR = anzvR;
-    r.AnzahlungnR = anznR;
-    r.AnzProzentvR = prozvR;
-    r.AnzProzentnR = proznR;
-    r.ZahlungszielSkonto = skonto;
+    r.ZahlungszielvR = int(z[0]);
+    r.ZahlungszielSkonto = int(z[1]);
+    r.AnzahlungvR = int(z[2]);
+    r.AnzProzentvR = z[3];
+    r.ZahlungsZielnR = int(z[4]);
+    r.AnzahlungnR = int(z[5]);
+    r.AnzProzentnR = z[6];
 }
 
 void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere)

@@ -83,12 +83,20 @@ struct Zahlungsfelder {
 // from 0 to 32.767, percentages from 0 to 100, each named by its label.
 using Zahlungszielfelder = std::array<Zahlfeld, 7>;
 Zahlungszielfelder Zahlungszielgrenzen();
-// Stores F2..F8 of 'Zahlungsziele' in one statement (a field empty after
-// trimming stores "0"; a missing row is added without F1), then sets the
-// seven payment values of the invoice settings. Each field is read by the
-// one number reader with its limits: Eingabefehler for the first one it
-// refuses, before anything is written.
-void ZahlungszieleSpeichern(const Zahlungsfelder& felder);
+// The columns F2..F8 as a save writes them from the typed fields (a field
+// empty after trimming is "0"; each value as the dialog then shows it).
+// Eingabefehler for the first field the one number reader refuses.
+QMap<QString, QVariant> ZahlungszielSpalten(const Zahlungsfelder& felder);
+// 'Zahlungsziele' as stored now (F1..F8): read before the dialog shows the
+// fields, with ZahlungszielSpalten of the fields shown as Gezeigt.
+db::Zeilenstand ZahlungszielstandLesen();
+// Stores F2..F8 of 'Zahlungsziele' in one transaction (a missing row is
+// added without F1), then sets the seven payment values of the invoice
+// settings to what is stored. Each field is read by the one number reader
+// with its limits: Eingabefehler for the first one it refuses, before
+// anything is written. Only the fields changed against `geladen` are
+// written, as ReNummerSpeichern does.
+void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen);
 
 // Stores each night word that is not empty after trimming into its row
 // ('TextÜbernachtung', 'TextÜbernachtungMZ', keys found whatever their case)

@@ -63,6 +63,8 @@ public:
     bool NummernGeaendert = false;
     // The numbering row as the dialog loaded it (or last saved it).
     Zeilengezeigt m_nummernstand;
+    // The payment terms row as the dialog loaded it (or last saved it).
+    Zeilengezeigt m_zahlungsstand;
     bool ZahlungszieleGeaendert = false;
     bool VorgabenGeaendert = false;
     bool WirdGeladen = false;

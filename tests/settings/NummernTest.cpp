@@ -516,6 +516,37 @@ TEST_F(NummernTest, SpeichernBehaeltDieAenderungEinesAnderenArbeitsplatzes)
     }
 }
 
+// The payment terms too: another workstation's term stays and is shown, the
+// same term changed on both sides is refused by its label.
+TEST_F(NummernTest, ZahlungszieleBehaltenDieAenderungEinesAnderenArbeitsplatzes)
+{
+    kvtest::parameterZeile(*lokal, QStringLiteral("Zahlungsziele"),
+                           {QVariant(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0"),
+                            QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    Prog().RechnungGlobal->ZahlungszielSkonto = 7;
+    Prog().RechnungGlobal->AnzProzentvR = 30;
+    frmRenummer f;
+    f.show();
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F3 = '9' WHERE Satz = 'Zahlungsziele'"));
+    f.txtAnzProzentvR->setText(QStringLiteral("40"));
+    f.cmdZahlspeichern_Click();
+    EXPECT_TRUE(antworten->shown().isEmpty());
+    EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5), (QStringList{"<null>", "0", "9", "0", "40"}));
+    EXPECT_EQ(Prog().RechnungGlobal->ZahlungszielSkonto, 9);
+    EXPECT_EQ(f.txtZahlungszielSkonto->text(), "9");
+
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F5 = '50' WHERE Satz = 'Zahlungsziele'"));
+    f.txtAnzProzentvR->setText(QStringLiteral("60"));
+    f.cmdZahlspeichern_Click();
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_TRUE(antworten->shown().front().text.startsWith(
+        QStringLiteral("Die Zahlungsziele wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                       "Feldern, die Sie hier auch geändert haben: Anzahlung in Prozent vor Reiseantritt.\n")))
+        << antworten->shown().front().text.toStdString();
+    EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5), (QStringList{"<null>", "0", "9", "0", "50"}));
+    EXPECT_EQ(f.txtAnzProzentvR->text(), "60");
+}
+
 TEST_F(NummernTest, DieHilfezeileZeigtDenTextDesElements)
 {
     frmRenummer f;
