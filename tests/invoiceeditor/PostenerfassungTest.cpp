@@ -52,6 +52,18 @@ protected:
         QApplication::sendEvent(w, &k);
     }
     qint64 posten() { return zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten")); }
+    // A connection of its own to the file that holds the table, as another
+    // workstation has.
+    db::DatabasePtr datei(const QString& tabelle)
+    {
+        db::DatabasePtr d;
+        for (const QString& pfad : {pfade.central, pfade.main}) {
+            d = db::Workspace::instance().openDatabase(pfad, databasePassword());
+            if (d->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {tabelle}).isValid())
+                break;
+        }
+        return d;
+    }
     QStringList gezeigt() const
     {
         QStringList l;
@@ -158,7 +170,9 @@ TEST_F(Postenerfassung, GegenDenUebernommenenPosten)
 {
     struct Fall {
         const char* name;
-        std::vector<const char*> dort;              // the other workstation's writes; ? is the item
+        // The other workstation's writes, each on its own connection to the
+        // file of the table named: {table, SQL with ? for the item}.
+        std::vector<std::pair<const char*, const char*>> dort;
         std::function<void(frmRechnungPo&)> hier;   // the user's input
         const char* meldung;                        // the refusal's beginning; null: stored
         const char* pruefung;                       // SELECT ... WHERE IDRePosten = ?: 1 when right
@@ -167,12 +181,12 @@ TEST_F(Postenerfassung, GegenDenUebernommenenPosten)
     const char* unveraendert = "SELECT MengePo = 1 AND PreisPo = 10 AND BemerkungPo IS NULL FROM tbRePosten "
                                "WHERE IDRePosten = ?";
     const std::vector<Fall> faelle{
-        {"other field", {"UPDATE tbRePosten SET MengePo = 3 WHERE IDRePosten = ?"},
+        {"other field", {{"tbRePosten", "UPDATE tbRePosten SET MengePo = 3 WHERE IDRePosten = ?"}},
          [](frmRechnungPo& f) { f.txtBemerkung->setText(QStringLiteral("hier")); }, nullptr,
          "SELECT MengePo = 3 AND BemerkungPo = 'hier' AND PreisPo = 10 FROM tbRePosten WHERE IDRePosten = ?"},
-        {"same value", {"UPDATE tbRePosten SET MengePo = 2 WHERE IDRePosten = ?"}, menge, nullptr,
+        {"same value", {{"tbRePosten", "UPDATE tbRePosten SET MengePo = 2 WHERE IDRePosten = ?"}}, menge, nullptr,
          "SELECT MengePo = 2 FROM tbRePosten WHERE IDRePosten = ?"},
-        {"same field", {"UPDATE tbRePosten SET PreisPo = 12 WHERE IDRePosten = ?"},
+        {"same field", {{"tbRePosten", "UPDATE tbRePosten SET PreisPo = 12 WHERE IDRePosten = ?"}},
          [](frmRechnungPo& f) {
              f.txtPreis->setText(QStringLiteral("15,00"));
              f.txtMenge->setText(QStringLiteral("2"));
@@ -180,15 +194,16 @@ TEST_F(Postenerfassung, GegenDenUebernommenenPosten)
          "Der Posten wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
          "auch geändert haben: Einzelpreis.\n",
          "SELECT PreisPo = 12 AND MengePo = 1 FROM tbRePosten WHERE IDRePosten = ?"},
-        {"invoiced", {"INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDPostenRe) VALUES (5, ?)",
-                      "UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"},
+        {"invoiced",
+         {{"tbRechnungen_zu_Posten", "INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDPostenRe) VALUES (5, ?)"},
+          {"tbRePosten", "UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"}},
          menge,
          "Der Posten wurde inzwischen an einem anderen Arbeitsplatz in eine Rechnung übernommen. Ihre Änderungen "
          "wurden nicht gespeichert.",
          "SELECT AbgerechnetPo = 'Ja' AND MengePo = 1 FROM tbRePosten WHERE IDRePosten = ?"},
-        {"settled", {"UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"}, menge,
+        {"settled", {{"tbRePosten", "UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"}}, menge,
          "Der Posten wurde inzwischen an einem anderen Arbeitsplatz abgerechnet.", unveraendert},
-        {"deleted", {"DELETE FROM tbRePosten WHERE IDRePosten = ?"}, menge, "Der Posten wurde inzwischen gelöscht.",
+        {"deleted", {{"tbRePosten", "DELETE FROM tbRePosten WHERE IDRePosten = ?"}}, menge, "Der Posten wurde inzwischen gelöscht.",
          "SELECT COUNT(*) = 0 FROM tbRePosten WHERE IDRePosten = ?"},
     };
     Reservierung(1, 1, 1);
@@ -202,8 +217,8 @@ TEST_F(Postenerfassung, GegenDenUebernommenenPosten)
         d().execute(QStringLiteral("UPDATE tbRePosten SET DatumPo = '2026-03-05', IDSteuerschlüssel = 1"));
         f->DatenuebergabeArtikel(p);
         ASSERT_EQ(f->txtID->text(), QString::number(p));
-        for (const char* sql : fall.dort)
-            d().execute(QString::fromUtf8(sql), {p});
+        for (const auto& [tabelle, sql] : fall.dort)
+            datei(QString::fromUtf8(tabelle))->execute(QString::fromUtf8(sql), {p});
         fall.hier(*f);
         const QString preis = f->txtPreis->text(), menge = f->txtMenge->text();
         const qsizetype vorher = antworten.shown().size();
