@@ -244,17 +244,39 @@ void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen
     r.AnzProzentnR = z[6];
 }
 
-void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere)
+Nachtwortstand NachtwortstandLesen(const QString& eine, const QString& mehrere)
 {
     db::Database& d = Arbeitsdatenbank();
-    if (!eine.trimmed().isEmpty()) {
-        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtung"), {eine});
-        Prog().WortUebernachtung = eine;
-    }
-    if (!mehrere.trimmed().isEmpty()) {
-        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtungMZ"), {mehrere});
-        Prog().WortUebernachtungen = mehrere;
-    }
+    return {{ParameterstandLesen(d, QStringLiteral("TextÜbernachtung"), 1), {{QStringLiteral("F1"), eine}}},
+            {ParameterstandLesen(d, QStringLiteral("TextÜbernachtungMZ"), 1), {{QStringLiteral("F1"), mehrere}}}};
+}
+
+void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere, Nachtwortstand& geladen)
+{
+    db::Database& d = Arbeitsdatenbank();
+    const QString betreff = QStringLiteral("Die Vorgaben wurden");
+    Nachtwortstand neu = geladen;
+    std::optional<QString> wortEine, wortMehrere;
+    db::Transaction t(d);
+    if (!eine.trimmed().isEmpty())
+        wortEine = ZeileGegenGeladenSchreiben(d, QStringLiteral("TextÜbernachtung"), {{QStringLiteral("F1"), eine}},
+                                              neu.Eine, {{QStringLiteral("F1"), QStringLiteral("Bezeichnung für Übernachtung")}},
+                                              betreff)
+                       .value(QStringLiteral("F1"))
+                       .toString();
+    if (!mehrere.trimmed().isEmpty())
+        wortMehrere = ZeileGegenGeladenSchreiben(d, QStringLiteral("TextÜbernachtungMZ"),
+                                                 {{QStringLiteral("F1"), mehrere}}, neu.Mehrere,
+                                                 {{QStringLiteral("F1"), QStringLiteral("Bezeichnung für Übernachtungen (Mehrzahl)")}},
+                                                 betreff)
+                          .value(QStringLiteral("F1"))
+                          .toString();
+    t.commit();
+    geladen = std::move(neu);
+    if (wortEine)
+        Prog().WortUebernachtung = *wortEine;
+    if (wortMehrere)
+        Prog().WortUebernachtungen = *wortMehrere;
 }
 
 void RechnungAnzahlungSpeichern(bool ja)

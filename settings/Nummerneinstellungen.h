@@ -98,10 +98,19 @@ db::Zeilenstand ZahlungszielstandLesen();
 // written, as ReNummerSpeichern does.
 void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen);
 
+// The two night-word rows as the dialog showed them.
+struct Nachtwortstand {
+    Zeilengezeigt Eine, Mehrere;
+};
+// The rows 'TextÜbernachtung' and 'TextÜbernachtungMZ' as stored now (read
+// before the fields are filled), with the two words shown as Gezeigt.
+Nachtwortstand NachtwortstandLesen(const QString& eine, const QString& mehrere);
 // Stores each night word that is not empty after trimming into its row
 // ('TextÜbernachtung', 'TextÜbernachtungMZ', keys found whatever their case)
-// and sets WortUebernachtung / WortUebernachtungen.
-void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere);
+// and sets WortUebernachtung / WortUebernachtungen to what is stored; one
+// transaction. Only a word changed against `geladen` is written, as
+// ReNummerSpeichern does.
+void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere, Nachtwortstand& geladen);
 
 // 'RechnungAnzahlung' F1 "Ja" / "Nein", then RechnungAnzahlungVorgabe.
 void RechnungAnzahlungSpeichern(bool ja);

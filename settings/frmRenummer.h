@@ -65,6 +65,8 @@ public:
     Zeilengezeigt m_nummernstand;
     // The payment terms row as the dialog loaded it (or last saved it).
     Zeilengezeigt m_zahlungsstand;
+    // The night-word rows as the dialog loaded them (or last saved them).
+    Zeilengezeigt m_nachtwortEine, m_nachtwortMehrere;
     bool ZahlungszieleGeaendert = false;
     bool VorgabenGeaendert = false;
     bool WirdGeladen = false;

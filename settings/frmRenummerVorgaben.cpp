@@ -251,6 +251,10 @@ void frmRenummer::ZahlungsfelderLaden()
         // A shown value the reader refuses: any typed value counts as the
         // user's.
     }
+    // The rows before the words shown.
+    const Nachtwortstand stand = NachtwortstandLesen(Prog().WortUebernachtung, Prog().WortUebernachtungen);
+    m_nachtwortEine = stand.Eine;
+    m_nachtwortMehrere = stand.Mehrere;
     txtTextFuerUebernachtung->setText(Prog().WortUebernachtung);
     txtTextFuerUebernachtungMZ->setText(Prog().WortUebernachtungen);
 }
@@ -318,7 +322,10 @@ void frmRenummer::cmdZahlspeichern_Click()
 bool frmRenummer::VorgabenSpeichern()
 {
     return AenderungSpeichern(VorgabenGeaendert, [this] {
-        UebernachtungsworteSpeichern(txtTextFuerUebernachtung->text(), txtTextFuerUebernachtungMZ->text());
+        Nachtwortstand stand{m_nachtwortEine, m_nachtwortMehrere};
+        UebernachtungsworteSpeichern(txtTextFuerUebernachtung->text(), txtTextFuerUebernachtungMZ->text(), stand);
+        m_nachtwortEine = stand.Eine;
+        m_nachtwortMehrere = stand.Mehrere;
     });
 }
 

@@ -516,9 +516,10 @@ TEST_F(NummernTest, SpeichernBehaeltDieAenderungEinesAnderenArbeitsplatzes)
     }
 }
 
-// The payment terms too: another workstation's term stays and is shown, the
-// same term changed on both sides is refused by its label.
-TEST_F(NummernTest, ZahlungszieleBehaltenDieAenderungEinesAnderenArbeitsplatzes)
+// The payment terms and night words too: another workstation's value stays
+// (a term is shown), the same term changed on both sides is refused by its
+// label.
+TEST_F(NummernTest, ZahlungszieleUndNachtwoerterBehaltenDieAenderungEinesAnderenArbeitsplatzes)
 {
     kvtest::parameterZeile(*lokal, QStringLiteral("Zahlungsziele"),
                            {QVariant(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0"),
@@ -545,6 +546,16 @@ TEST_F(NummernTest, ZahlungszieleBehaltenDieAenderungEinesAnderenArbeitsplatzes)
         << antworten->shown().front().text.toStdString();
     EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5), (QStringList{"<null>", "0", "9", "0", "50"}));
     EXPECT_EQ(f.txtAnzProzentvR->text(), "60");
+
+    // The night words: the other workstation's singular stays, the plural
+    // typed here is written.
+    kvtest::parameterZeile(*lokal, QStringLiteral("TextÜbernachtung"), {QStringLiteral("Nacht")});
+    f.txtTextFuerUebernachtungMZ->setText(QStringLiteral("Nächte"));
+    f.Command3_Click();
+    EXPECT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(zeile(QStringLiteral("TextÜbernachtung"), 1), QStringList{"Nacht"});
+    EXPECT_EQ(zeile(QStringLiteral("TextÜbernachtungMZ"), 1), QStringList{"Nächte"});
+    EXPECT_EQ(Prog().WortUebernachtung, "Nacht");
 }
 
 TEST_F(NummernTest, DieHilfezeileZeigtDenTextDesElements)
