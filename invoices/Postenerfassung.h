@@ -5,6 +5,8 @@
 // saved or deleted from the entry. Plain functions on the working database;
 // values reach SQL only as bound parameters. Database failures throw
 // db::DbError (with the layer's German message).
+#include "platform/db/Zeilenstand.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,7 @@ struct PostenDaten {
     std::optional<int> AnzGaeste;
     std::optional<QString> IST_Belegung;    // "Y" a share of a split stay; nullopt: an extra item
     bool KeinDatum = false;
+    std::optional<qint32> IDAdressePo;      // the item's billing address; nullopt: Null
 };
 // nullopt when no item has the key.
 std::optional<PostenDaten> PostenDatenLesen(qint64 IDRePosten);
@@ -83,12 +86,38 @@ struct PostenWerte {
     std::optional<int> Gaeste;
     std::optional<qint32> IDAdresse;
 };
+
+// A stored item as the entry took it over: the values a save would have
+// written then (as the entry shows them), the row as stored then, and
+// whether the item was settled ("Ja") or on an invoice then.
+struct Postenstand {
+    PostenWerte Werte;
+    db::Zeilenstand Zeile;
+    bool Abgerechnet = false;
+    bool Berechnet = false;
+};
+// The stored row first, then the item: Daten for the entry's fields, Stand
+// for a later save (a change that falls between the two reads counts as
+// another workstation's). nullopt when no item has the key.
+struct PostenUebernahme {
+    PostenDaten Daten;
+    Postenstand Stand;
+};
+std::optional<PostenUebernahme> PostenUebernehmen(qint64 IDRePosten);
+
 // Writes a new item (IDRePosten 0) or the item with the key in one write
 // transaction and returns the key of the written row. The kind of a changed
 // item (IST_Belegung) is kept, a new item is an extra item; a state "Ja" is
 // not written (a settled item keeps its state, a new one stays Null). Throws
 // when the item has gone meanwhile.
-qint64 PostenSchreiben(const PostenWerte& w, qint64 IDRePosten);
+// stand: the item as the entry took it over (same key). Then only the
+// columns the user changed against stand->Werte are written; a column
+// another workstation changed since is kept, one changed on both sides (to
+// different values) throws a DbError naming the fields, and an item settled
+// or put on an invoice since is refused with a runtime_error; nothing is
+// written then (all tested inside the transaction). After a write *stand is
+// the new state, read inside the transaction.
+qint64 PostenSchreiben(const PostenWerte& w, qint64 IDRePosten, Postenstand* stand = nullptr);
 // Deletes the item, its document lines and the documents left without a
 // line (their payments lose the document) in one write transaction:
 // a failure leaves all of it as it was.

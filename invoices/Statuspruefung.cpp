@@ -64,6 +64,15 @@ bool RechnungsverknuepfungVorhanden(qint64 ID, bool Reservierung)
         .isValid();
 }
 
+QString InzwischenAbgerechnetText(const QString& betreff, bool rechnung)
+{
+    return betreff
+           + (rechnung ? QStringLiteral(" inzwischen an einem anderen Arbeitsplatz in eine Rechnung übernommen.")
+                       : QStringLiteral(" inzwischen an einem anderen Arbeitsplatz abgerechnet."))
+           + QStringLiteral(" Ihre Änderungen wurden nicht gespeichert. Wenn Sie trotzdem noch etwas ändern möchten, "
+                            "stornieren Sie zunächst die Rechnung.");
+}
+
 QString StatusUmschalten(const QString& Status)
 {
     if (Status == QStringLiteral("Ja"))

@@ -32,6 +32,11 @@ QString StatusFrage(int Anzahl);
 // by its reservation, a share or item by its item key (the two key ranges
 // overlap, so neither is looked up as the other).
 bool RechnungsverknuepfungVorhanden(qint64 ID, bool Reservierung);
+// The refusal of a save whose row another workstation settled (rechnung
+// false) or put on an invoice (true) since the window loaded it; `betreff`
+// begins it ("Die Reservierung wurde", "Der Posten wurde").
+QString InzwischenAbgerechnetText(const QString& betreff, bool rechnung);
+
 // The state word a click in the "Abger." column shows next: "Ja" stays,
 // "Nein" becomes "Warten", anything else "Nein".
 QString StatusUmschalten(const QString& Status);

@@ -283,7 +283,8 @@ std::optional<Zahlungsstand> ZahlungsstandLesen(db::Database& d, qint32 IDZahlun
 }
 
 std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, Zuordnung zuordnung,
-                                       const std::optional<GenommenerRest>& rest, const Zahlungsstand* geladen)
+                                       const std::optional<GenommenerRest>& rest, const Zahlungsstand* geladen,
+                                       Zahlungsstand* nachher)
 {
     db::Transaction t(d);
     if (rest && RestCent(d, rest->ReNummer) != rest->Cent)
@@ -313,9 +314,16 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
         std::vector<db::Spaltenwert> liste;
         for (int i = 0; i < kZahlungsspalten.size(); ++i)
             liste.push_back({kZahlungsspalten.at(i), vorher.at(i), werte.at(i), false});
+        // The invoice as decided, against the one loaded; left alone when
+        // the save decides none.
+        if (rechnung)
+            liste.push_back({QStringLiteral("IdRechnung"),
+                             geladen->Daten.IdRechnung ? QVariant(*geladen->Daten.IdRechnung) : QVariant(),
+                             *rechnung, false});
         const db::Abgleich a = db::Abgleichen(d, geladen->Zeile, seitdem.value_or(QStringList()), liste);
         if (!a.Konflikte.isEmpty()) {
             static const QHash<QString, QString> namen{
+                {QStringLiteral("IdRechnung"), QStringLiteral("Rechnung")},
                 {QStringLiteral("IdBelegung"), QStringLiteral("Zimmer")},
                 {QStringLiteral("Betrag"), QStringLiteral("Betrag")},
                 {QStringLiteral("ZahlDatum"), QStringLiteral("Zahldatum")},
@@ -333,20 +341,11 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
         }
         QStringList setzen;
         db::Params p;
-        for (int i = 0; i < kZahlungsspalten.size(); ++i) {
-            if (!a.Schreiben.contains(kZahlungsspalten.at(i)))
+        for (const db::Spaltenwert& w : liste) {
+            if (!a.Schreiben.contains(w.Spalte))
                 continue;
-            setzen << kZahlungsspalten.at(i) + QStringLiteral(" = ?");
-            p << werte.at(i);
-        }
-        // The invoice only when the user's choice differs from the one
-        // loaded, or another workstation left it as loaded.
-        const QVariant rechnungVorher =
-            geladen->Daten.IdRechnung ? QVariant(*geladen->Daten.IdRechnung) : QVariant();
-        if (rechnung && (!seitdem || !seitdem->contains(QStringLiteral("IdRechnung"))
-                         || db::VomBenutzerGeaendert({QStringLiteral("IdRechnung"), rechnungVorher, *rechnung}))) {
-            setzen << QStringLiteral("IdRechnung = ?");
-            p << *rechnung;
+            setzen << w.Spalte + QStringLiteral(" = ?");
+            p << w.Bearbeitet;
         }
         if (!setzen.isEmpty()) {
             p << id;
@@ -365,6 +364,13 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
                   {werte.at(0), rechnung.value_or(QVariant()), werte.at(1), werte.at(2), werte.at(3), werte.at(4),
                    werte.at(5)});
         id = qint32(d.lastInsertId());
+    }
+    if (nachher) {
+        if (std::optional<Zahlungsstand> s = ZahlungsstandLesen(d, id)) {
+            *nachher = std::move(*s);
+            nachher->Daten = z;
+            nachher->Daten.IDZahlung = id;
+        }
     }
     t.commit();
     return id;

@@ -120,9 +120,11 @@ std::optional<Zahlungsstand> ZahlungsstandLesen(db::Database& d, qint32 IDZahlun
 // the fields changed against it are written; one another workstation changed
 // since is kept, and one changed on both sides throws a DbError whose message
 // names the fields (nothing written).
+// nachher: after a write, the payment as written (z with its id) and its row
+// read inside the transaction: the state the dialog's next save compares with.
 std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, Zuordnung zuordnung,
                                        const std::optional<GenommenerRest>& rest = std::nullopt,
-                                       const Zahlungsstand* geladen = nullptr);
+                                       const Zahlungsstand* geladen = nullptr, Zahlungsstand* nachher = nullptr);
 // The message when a taken rest changed.
 QString RestGeaendertText();
 

@@ -682,6 +682,7 @@ void frmRechnungPo::KopfAnzeigen()
 
 void frmRechnungPo::LeerenPosten()
 {
+    m_postenstand.reset();
     txtID->setText(QStringLiteral("0"));
     txtID->setEnabled(false);
     PostenTeilweiseLeeren();

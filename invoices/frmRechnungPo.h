@@ -13,6 +13,7 @@
 // are the plain functions of invoices/Rechnungsposten.h.
 #include "addresses/Adressverwaltung.h"
 #include "invoices/Belegdruck.h"
+#include "invoices/Postenerfassung.h"
 #include "invoices/Zahlarten.h"
 #include "masterdata/Zahleingabe.h"
 #include "invoices/clsADresse.h"
@@ -342,6 +343,9 @@ private:
     void AnsichtNeuFuellen();
     void PostenTeilweiseLeeren();
     bool m_postenUebernahmeLaeuft = false;
+    // The stored item the entry shows, as it took it over (a save writes
+    // only what its user changed against it); none for a new item.
+    std::optional<Postenstand> m_postenstand;
     bool m_keineStatusfrage = false;
     bool m_feldPruefungLaeuft = false;
 

@@ -304,7 +304,10 @@ void frmRechnungPo::DatenuebergabeArtikel(qint64 ID)
     m_postenUebernahmeLaeuft = true;
     m_keineStatusfrage = true;
     try {
-        if (const std::optional<PostenDaten> p = PostenDatenLesen(ID)) {
+        m_postenstand.reset();
+        if (std::optional<PostenUebernahme> u = PostenUebernehmen(ID)) {
+            const PostenDaten* p = &u->Daten;
+            m_postenstand = std::move(u->Stand);
             txtDatum->setText(germanDate(p->DatumPo));
             txtID->setText(QString::number(p->IDRePosten));
             cboArtikel->setCurrentIndex(cboArtikel->findText(p->ArtikelPo, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -397,7 +400,14 @@ bool frmRechnungPo::fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintra
             return false;
     }
     m_keineStatusfrage = true;
+    const bool versucht = cmdSpeichern->isEnabled();
     const bool geschrieben = PostenSpeichern(txtID->text().toLongLong() == 0);
+    if (versucht && !geschrieben) {
+        // Refused (its message is shown): the input stays in the entry.
+        m_keineStatusfrage = false;
+        SpeichernAngefordert = false;
+        return false;
+    }
     txtSchliessenMeldung->setText(QStringLiteral("0"));
     if (!OhneNeuerEintrag)
         CmdNeueDaten_Click();
@@ -472,7 +482,10 @@ bool frmRechnungPo::PostenSpeichern(bool Neu)
                 throw std::invalid_argument(ZahlfeldMeldung(Postenzahlfelder()[2].second).toStdString());
             w.Gaeste = int(*g);
         }
-        const qint64 id = PostenSchreiben(w, Neu ? 0 : txtID->text().toLongLong());
+        const qint64 schluessel = Neu ? 0 : txtID->text().toLongLong();
+        Postenstand* stand =
+            m_postenstand && m_postenstand->Zeile.ID.toLongLong() == schluessel ? &*m_postenstand : nullptr;
+        const qint64 id = PostenSchreiben(w, schluessel, stand);
         txtID->setText(QString::number(id));
         PostenTeilweiseLeeren();
         AnsichtNeuFuellen();

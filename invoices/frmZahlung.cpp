@@ -648,7 +648,8 @@ bool frmZahlung::ZahlungSchreibenUndZeigen(db::Database& d, qint32 belegung, boo
     if (m_rest && z.IdRechnung == m_rest->ReNummer && db::money::cents(betrag) == m_rest->Cent)
         rest = m_rest;
     const Zahlungsstand* geladen = m_stand && m_stand->Daten.IDZahlung == z.IDZahlung ? &*m_stand : nullptr;
-    const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest, geladen);
+    Zahlungsstand nachher;
+    const std::optional<qint32> id = ZahlungSchreiben(d, z, zuordnung, rest, geladen, &nachher);
     if (!id) {
         MsgBox(RestGeaendertText(), MsgButtons::OK | MsgIcon::None, titel);
         m_rest->Cent = RestCent(d, m_rest->ReNummer);
@@ -661,12 +662,11 @@ bool frmZahlung::ZahlungSchreibenUndZeigen(db::Database& d, qint32 belegung, boo
     }
     m_rest.reset();
     txtID->setText(QString::number(*id));
-    // What was saved is the state the next save compares with.
-    m_stand = ZahlungsstandLesen(d, *id);
-    if (m_stand) {
-        z.IDZahlung = *id;
-        m_stand->Daten = z;
-    }
+    // What was saved is the state the next save compares with (read inside
+    // the save's transaction).
+    m_stand.reset();
+    if (nachher.Zeile.gefunden())
+        m_stand = std::move(nachher);
     MarkeSetzen(false);
     DoEvents();
     FlexgridFuellenZahlung(*id);

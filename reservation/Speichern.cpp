@@ -108,7 +108,8 @@ Belegungsstand BelegungsstandLesen(db::Database& d, qint32 id)
     Belegungsstand s;
     s.Zeile = db::ZeilenstandLesen(d, QStringLiteral("tblBelegung"), QStringLiteral("ID"), id, Spaltennamen());
     const Abrechnungsstand a = AbrechnungsstandLesen(d, id);
-    s.Abgerechnet = a.abgerechnet || a.berechnet;
+    s.Abgerechnet = a.abgerechnet;
+    s.Berechnet = a.berechnet;
     return s;
 }
 
@@ -278,12 +279,12 @@ Schreibergebnis AbgleichenUndSchreiben(Schreiblauf& l)
     const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, stand.Zeile);
     if (!seitdem)
         return l.ohneReservierung(Schreibergebnis::NichtGefunden);
-    if (!stand.Abgerechnet) {
+    {
         const Abrechnungsstand a = AbrechnungsstandLesen(d, w.ID);
         // An invoice names the stay: said first, it settled it too.
-        if (a.berechnet)
+        if (a.berechnet && !stand.Berechnet)
             return l.ohneReservierung(Schreibergebnis::Berechnet);
-        if (a.abgerechnet)
+        if (a.abgerechnet && !stand.Abgerechnet)
             return l.ohneReservierung(Schreibergebnis::Abgerechnet);
     }
     const std::vector<Spalte> jetzt = SpaltenVon(w);

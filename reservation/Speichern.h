@@ -77,12 +77,15 @@ struct Belegungswerte {
 
 // What the editor showed when it loaded a stored row: the values a save
 // would have written then (Werte, as the editor reads its fields), the row
-// as stored then, and whether the stay was settled or on an invoice then.
-// A save given this writes only the columns its user changed against Werte.
+// as stored then, and whether the stay was settled and whether it was on an
+// invoice then (each on its own: a stay on an invoice whose settled mark was
+// set back is refused when another workstation settles it again). A save
+// given this writes only the columns its user changed against Werte.
 struct Belegungsstand {
     Belegungswerte Werte;
     db::Zeilenstand Zeile;
     bool Abgerechnet = false;
+    bool Berechnet = false;
 };
 
 // The stored row of reservation `id` as a save compares it later, with its

@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/word/DocumentOutput.h"
 #include "common/Zimmer.h"
+#include "invoices/Statuspruefung.h"
 #include "invoices/clsRechnung.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
@@ -313,14 +314,8 @@ bool frmReservierung::txtResDatum_Validate()
 
 QString frmReservierung::AbweisungsText(Schreibergebnis e, const QStringList& spalten) const
 {
-    const QString stornieren = QStringLiteral(" Ihre Änderungen wurden nicht gespeichert. Wenn Sie trotzdem noch etwas "
-                                              "ändern möchten, stornieren Sie zunächst die Rechnung.");
-    if (e == Schreibergebnis::Abgerechnet)
-        return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz abgerechnet.") + stornieren;
-    if (e == Schreibergebnis::Berechnet)
-        return QStringLiteral("Die Reservierung wurde inzwischen an einem anderen Arbeitsplatz in eine Rechnung "
-                              "übernommen.")
-               + stornieren;
+    if (e == Schreibergebnis::Abgerechnet || e == Schreibergebnis::Berechnet)
+        return InzwischenAbgerechnetText(QStringLiteral("Die Reservierung wurde"), e == Schreibergebnis::Berechnet);
     // The labels the user sees, each once.
     const QHash<QString, QString> namen{
         {QStringLiteral("Zimmernummer"), Label4->text()},

@@ -61,6 +61,41 @@ QString positionText(int position)
     return QString::number(DatumsmusterAn(position).isEmpty() ? -1 : position);
 }
 
+// The fields a save of the numbering tab writes ('BeNummer' has no F5).
+QMap<QString, QVariant> nummernfelder(const QString& vor, int position, bool alle, std::optional<bool> alleAngebot)
+{
+    QMap<QString, QVariant> f{{QStringLiteral("F1"), vor},
+                              {QStringLiteral("F2"), DatumsmusterAn(position)},
+                              {QStringLiteral("F3"), positionText(position)},
+                              {QStringLiteral("F4"), alle ? kAlle : kFreilassen}};
+    if (alleAngebot)
+        f.insert(QStringLiteral("F5"), *alleAngebot ? kAlle : kFreilassen);
+    return f;
+}
+
+// How the numbering tabs label the fields of their row.
+QHash<QString, QString> nummernfeldnamen(const QString& luecken)
+{
+    return {{QStringLiteral("F1"), QStringLiteral("Vor der laufenden Nummer")},
+            {QStringLiteral("F2"), QStringLiteral("Nach der laufenden Nummer")},
+            {QStringLiteral("F3"), QStringLiteral("Nach der laufenden Nummer")},
+            {QStringLiteral("F4"), luecken},
+            {QStringLiteral("F5"), QStringLiteral("Fehlende Nummern für Angebote und Bestätigungen")}};
+}
+
+// The row as stored now, then its values: a change in between counts as
+// one made after the load.
+Nummernzeile zeileMitStand(db::Database& d, const QString& satz, int felder)
+{
+    const db::Zeilenstand stand = ParameterstandLesen(d, satz, felder);
+    Nummernzeile z = zeileLesen(d, satz);
+    z.Stand = {stand, nummernfelder(z.Vor, z.Position, z.Alle,
+                                    felder == 5 ? std::optional<bool>(z.AlleAngebot) : std::nullopt)};
+    return z;
+}
+
+const QString kNummernBetreff = QStringLiteral("Die Nummerneinstellungen wurden");
+
 } // namespace
 
 const QList<Datumseintrag>& Datumsformate()
@@ -97,21 +132,19 @@ Nummernzeile ReNummerOeffnen()
                       {kAlle, satz});
         t.commit();
     }
-    return zeileLesen(d, satz);
+    return zeileMitStand(d, satz, 5);
 }
 
-void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot)
+void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot, Zeilengezeigt& geladen)
 {
-    const QString muster = DatumsmusterAn(position);
-    const QString f4 = alle ? kAlle : kFreilassen;
-    const QString f5 = alleAngebot ? kAlle : kFreilassen;
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("ReNummer"),
-                            {vor, muster, positionText(position), f4, f5});
+    const QMap<QString, QVariant> f = ZeileGegenGeladenSchreiben(
+        Arbeitsdatenbank(), QStringLiteral("ReNummer"), nummernfelder(vor, position, alle, alleAngebot), geladen,
+        nummernfeldnamen(QStringLiteral("Fehlende Rechnungsnummern")), kNummernBetreff);
     RechnungsEinstellungen& r = rechnung();
-    r.VorNummer = vor;
-    r.NachNummer = muster;
-    r.FreieFuellen = f4;
-    r.FreieFuellenAngebot = f5;
+    r.VorNummer = f.value(QStringLiteral("F1")).toString();
+    r.NachNummer = f.value(QStringLiteral("F2")).toString();
+    r.FreieFuellen = f.value(QStringLiteral("F4")).toString();
+    r.FreieFuellenAngebot = f.value(QStringLiteral("F5")).toString();
 }
 
 Nummernzeile BeNummerOeffnen()
@@ -124,18 +157,17 @@ Nummernzeile BeNummerOeffnen()
             ParameterZeileAnlegen(d, satz, {QString(""), QString(""), QStringLiteral("-1"), kAlle});
         t.commit();
     }
-    return zeileLesen(d, satz);
+    return zeileMitStand(d, satz, 4);
 }
 
-void BeNummerSpeichern(const QString& vor, int position, bool alle)
+void BeNummerSpeichern(const QString& vor, int position, bool alle, Zeilengezeigt& geladen)
 {
-    const QString muster = DatumsmusterAn(position);
-    const QString f4 = alle ? kAlle : kFreilassen;
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("BeNummer"),
-                            {vor, muster, positionText(position), f4});
-    Prog().BeNummerVorsatz = vor;
-    Prog().BeNummerDatumsformat = muster;
-    Prog().BeNummerLuecken = f4;
+    const QMap<QString, QVariant> f = ZeileGegenGeladenSchreiben(
+        Arbeitsdatenbank(), QStringLiteral("BeNummer"), nummernfelder(vor, position, alle, std::nullopt), geladen,
+        nummernfeldnamen(QStringLiteral("Fehlende Reservierungsnummern")), kNummernBetreff);
+    Prog().BeNummerVorsatz = f.value(QStringLiteral("F1")).toString();
+    Prog().BeNummerDatumsformat = f.value(QStringLiteral("F2")).toString();
+    Prog().BeNummerLuecken = f.value(QStringLiteral("F4")).toString();
 }
 
 QString ReBeispielnummer(const QString& vor, const QString& zaehler, int position, const QDate& datum)
@@ -169,57 +201,82 @@ Zahlungszielfelder Zahlungszielgrenzen()
             Prozentfeld(QStringLiteral("Anzahlung in Prozent nach Rechnungsdatum"))};
 }
 
-void ZahlungszieleSpeichern(const Zahlungsfelder& felder)
+QMap<QString, QVariant> ZahlungszielSpalten(const Zahlungsfelder& felder)
 {
     // Read before anything is written: a value the one number reader
     // refuses stores nothing (Eingabefehler names the field). An empty
     // field is 0; each value is stored as the dialog then shows it.
     const Zahlungszielfelder g = Zahlungszielgrenzen();
     const std::array<QString, 7> texte{felder.F2, felder.F3, felder.F4, felder.F5, felder.F6, felder.F7, felder.F8};
-    std::array<double, 7> z{};
-    std::array<QString, 7> f{};
+    QMap<QString, QVariant> spalten;
     for (std::size_t i = 0; i < 7; ++i) {
-        z[i] = texte[i].trimmed().isEmpty() ? 0 : ZahlOderFehler(texte[i], g[i]);
-        f[i] = Feldtext(z[i], g[i]);
+        const double z = texte[i].trimmed().isEmpty() ? 0 : ZahlOderFehler(texte[i], g[i]);
+        spalten.insert(QStringLiteral("F%1").arg(i + 2), Feldtext(z, g[i]));
     }
-    const QString &f2 = f[0], &f3 = f[1], &f4 = f[2], &f5 = f[3], &f6 = f[4], &f7 = f[5], &f8 = f[6];
-    const int vR = int(z[0]), skonto = int(z[1]), anzvR = int(z[2]), nR = int(z[4]), anznR = int(z[5]);
-    const double prozvR = z[3], proznR = z[6];
-
-    db::Database& d = Arbeitsdatenbank();
-    const QString satz = QStringLiteral("Zahlungsziele");
-    db::Transaction t(d);
-    const qint64 geaendert = d.execute(
-        QStringLiteral("UPDATE tblParameter SET F2 = ?, F3 = ?, F4 = ?, F5 = ?, F6 = ?, F7 = ?, F8 = ? "
-                       "WHERE Satz = ?"),
-        {f2, f3, f4, f5, f6, f7, f8, satz});
-    if (geaendert == 0)
-        d.execute(QStringLiteral("INSERT INTO tblParameter (Satz, F2, F3, F4, F5, F6, F7, F8) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {satz, f2, f3, f4, f5, f6, f7, f8});
-    t.commit();
-
-    RechnungsEinstellungen& r = rechnung();
-    r.ZahlungszielvR = vR;
-    r.ZahlungsZielnR = nR;
-    r.AnzahlungvR = anzvR;
-    r.AnzahlungnR = anznR;
-    r.AnzProzentvR = prozvR;
-    r.AnzProzentnR = proznR;
-    r.ZahlungszielSkonto = skonto;
+    return spalten;
 }
 
-void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere)
+db::Zeilenstand ZahlungszielstandLesen()
+{
+    return ParameterstandLesen(Arbeitsdatenbank(), QStringLiteral("Zahlungsziele"), 8);
+}
+
+void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen)
+{
+    const Zahlungszielfelder g = Zahlungszielgrenzen();
+    QHash<QString, QString> namen;
+    for (std::size_t i = 0; i < 7; ++i)
+        namen.insert(QStringLiteral("F%1").arg(i + 2), g[i].Bezeichnung);
+    const QMap<QString, QVariant> jetzt =
+        ZeileGegenGeladenSchreiben(Arbeitsdatenbank(), QStringLiteral("Zahlungsziele"), ZahlungszielSpalten(felder),
+                                   geladen, namen, QStringLiteral("Die Zahlungsziele wurden"));
+    // The values as stored: another workstation's where kept.
+    std::array<double, 7> z{};
+    for (std::size_t i = 0; i < 7; ++i)
+        z[i] = ZahlLesen(jetzt.value(QStringLiteral("F%1").arg(i + 2)).toString(), g[i]).value_or(0);
+    RechnungsEinstellungen& r = rechnung();
+    r.ZahlungszielvR = int(z[0]);
+    r.ZahlungszielSkonto = int(z[1]);
+    r.AnzahlungvR = int(z[2]);
+    r.AnzProzentvR = z[3];
+    r.ZahlungsZielnR = int(z[4]);
+    r.AnzahlungnR = int(z[5]);
+    r.AnzProzentnR = z[6];
+}
+
+Nachtwortstand NachtwortstandLesen(const QString& eine, const QString& mehrere)
 {
     db::Database& d = Arbeitsdatenbank();
-    if (!eine.trimmed().isEmpty()) {
-        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtung"), {eine});
-        Prog().WortUebernachtung = eine;
-    }
-    if (!mehrere.trimmed().isEmpty()) {
-        ParameterZeileSchreiben(d, QStringLiteral("TextÜbernachtungMZ"), {mehrere});
-        Prog().WortUebernachtungen = mehrere;
-    }
+    return {{ParameterstandLesen(d, QStringLiteral("TextÜbernachtung"), 1), {{QStringLiteral("F1"), eine}}},
+            {ParameterstandLesen(d, QStringLiteral("TextÜbernachtungMZ"), 1), {{QStringLiteral("F1"), mehrere}}}};
+}
+
+void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere, Nachtwortstand& geladen)
+{
+    db::Database& d = Arbeitsdatenbank();
+    const QString betreff = QStringLiteral("Die Vorgaben wurden");
+    Nachtwortstand neu = geladen;
+    std::optional<QString> wortEine, wortMehrere;
+    db::Transaction t(d);
+    if (!eine.trimmed().isEmpty())
+        wortEine = ZeileGegenGeladenSchreiben(d, QStringLiteral("TextÜbernachtung"), {{QStringLiteral("F1"), eine}},
+                                              neu.Eine, {{QStringLiteral("F1"), QStringLiteral("Bezeichnung für Übernachtung")}},
+                                              betreff)
+                       .value(QStringLiteral("F1"))
+                       .toString();
+    if (!mehrere.trimmed().isEmpty())
+        wortMehrere = ZeileGegenGeladenSchreiben(d, QStringLiteral("TextÜbernachtungMZ"),
+                                                 {{QStringLiteral("F1"), mehrere}}, neu.Mehrere,
+                                                 {{QStringLiteral("F1"), QStringLiteral("Bezeichnung für Übernachtungen (Mehrzahl)")}},
+                                                 betreff)
+                          .value(QStringLiteral("F1"))
+                          .toString();
+    t.commit();
+    geladen = std::move(neu);
+    if (wortEine)
+        Prog().WortUebernachtung = *wortEine;
+    if (wortMehrere)
+        Prog().WortUebernachtungen = *wortMehrere;
 }
 
 void RechnungAnzahlungSpeichern(bool ja)

@@ -12,6 +12,7 @@
 #include <QValidator>
 
 #include "masterdata/Zahleingabe.h"
+#include "settings/Speichern.h"
 
 #include <array>
 
@@ -34,6 +35,9 @@ struct Nummernzeile {
     int Position = -1;     // F3, the chosen date entry, -1 none
     bool Alle = true;      // F4 exactly "Alle"
     bool AlleAngebot = true; // F5 exactly "Alle" ('ReNummer' only)
+    // The row as read before these values, with what a save of them would
+    // write: the state a later save of the dialog compares with.
+    Zeilengezeigt Stand;
 };
 
 // 'ReNummer' as the dialog opens: a missing row is added with F1 and F2
@@ -42,15 +46,20 @@ struct Nummernzeile {
 Nummernzeile ReNummerOeffnen();
 // Stores 'ReNummer' (F1 prefix, F2 pattern of the position, F3 position,
 // F4/F5 "Alle" or "Freilassen"), then sets VorNummer, NachNummer,
-// FreieFuellen and FreieFuellenAngebot of the invoice settings.
-void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot);
+// FreieFuellen and FreieFuellenAngebot of the invoice settings. Only the
+// fields changed against `geladen` (Nummernzeile::Stand) are written: one
+// another workstation changed since is kept (and set as stored), one changed
+// on both sides throws a DbError naming it (nothing written); `geladen` is
+// the new state afterwards.
+void ReNummerSpeichern(const QString& vor, int position, bool alle, bool alleAngebot, Zeilengezeigt& geladen);
 
 // 'BeNummer' as its dialog opens: a missing row is added with F1 and F2
 // empty, F3 -1, F4 "Alle"; an existing row is left alone. Then its values.
 Nummernzeile BeNummerOeffnen();
 // Stores 'BeNummer' (F1..F4), then sets BeNummerVorsatz,
-// BeNummerDatumsformat and BeNummerLuecken.
-void BeNummerSpeichern(const QString& vor, int position, bool alle);
+// BeNummerDatumsformat and BeNummerLuecken; against `geladen` as
+// ReNummerSpeichern.
+void BeNummerSpeichern(const QString& vor, int position, bool alle, Zeilengezeigt& geladen);
 
 // The example of the document numbering tab: "R ", the prefix, " ", the
 // sample counter as at least four digits, and with a date entry " " and the
@@ -74,17 +83,34 @@ struct Zahlungsfelder {
 // from 0 to 32.767, percentages from 0 to 100, each named by its label.
 using Zahlungszielfelder = std::array<Zahlfeld, 7>;
 Zahlungszielfelder Zahlungszielgrenzen();
-// Stores F2..F8 of 'Zahlungsziele' in one statement (a field empty after
-// trimming stores "0"; a missing row is added without F1), then sets the
-// seven payment values of the invoice settings. Each field is read by the
-// one number reader with its limits: Eingabefehler for the first one it
-// refuses, before anything is written.
-void ZahlungszieleSpeichern(const Zahlungsfelder& felder);
+// The columns F2..F8 as a save writes them from the typed fields (a field
+// empty after trimming is "0"; each value as the dialog then shows it).
+// Eingabefehler for the first field the one number reader refuses.
+QMap<QString, QVariant> ZahlungszielSpalten(const Zahlungsfelder& felder);
+// 'Zahlungsziele' as stored now (F1..F8): read before the dialog shows the
+// fields, with ZahlungszielSpalten of the fields shown as Gezeigt.
+db::Zeilenstand ZahlungszielstandLesen();
+// Stores F2..F8 of 'Zahlungsziele' in one transaction (a missing row is
+// added without F1), then sets the seven payment values of the invoice
+// settings to what is stored. Each field is read by the one number reader
+// with its limits: Eingabefehler for the first one it refuses, before
+// anything is written. Only the fields changed against `geladen` are
+// written, as ReNummerSpeichern does.
+void ZahlungszieleSpeichern(const Zahlungsfelder& felder, Zeilengezeigt& geladen);
 
+// The two night-word rows as the dialog showed them.
+struct Nachtwortstand {
+    Zeilengezeigt Eine, Mehrere;
+};
+// The rows 'TextÜbernachtung' and 'TextÜbernachtungMZ' as stored now (read
+// before the fields are filled), with the two words shown as Gezeigt.
+Nachtwortstand NachtwortstandLesen(const QString& eine, const QString& mehrere);
 // Stores each night word that is not empty after trimming into its row
 // ('TextÜbernachtung', 'TextÜbernachtungMZ', keys found whatever their case)
-// and sets WortUebernachtung / WortUebernachtungen.
-void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere);
+// and sets WortUebernachtung / WortUebernachtungen to what is stored; one
+// transaction. Only a word changed against `geladen` is written, as
+// ReNummerSpeichern does.
+void UebernachtungsworteSpeichern(const QString& eine, const QString& mehrere, Nachtwortstand& geladen);
 
 // 'RechnungAnzahlung' F1 "Ja" / "Nein", then RechnungAnzahlungVorgabe.
 void RechnungAnzahlungSpeichern(bool ja);

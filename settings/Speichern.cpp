@@ -49,7 +49,19 @@ db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int fe
 void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
                             const QHash<QString, QString>& namen, const QString& betreff)
 {
-    const std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen.Zeile);
+    std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen.Zeile);
+    if (!geladen.Zeile.gefunden()) {
+        // Missing when the window loaded it: a row added since holds
+        // another workstation's values.
+        const db::Zeilenstand jetzt = db::ZeilenstandLesen(d, geladen.Zeile.Tabelle, geladen.Zeile.Schluessel,
+                                                           geladen.Zeile.ID, geladen.Zeile.Spalten);
+        if (jetzt.gefunden()) {
+            seitdem = QStringList();
+            for (int i = 0; i < jetzt.Spalten.size(); ++i)
+                if (jetzt.Werte.value(i) != QStringLiteral("NULL"))
+                    *seitdem << jetzt.Spalten.at(i);
+        }
+    }
     if (!seitdem || seitdem->isEmpty())
         return;
     std::vector<db::Spaltenwert> liste;
@@ -65,6 +77,40 @@ void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<
     }
     for (const QString& k : a.Behalten)
         werte.remove(k);
+}
+
+QMap<QString, QVariant> ZeileGegenGeladenSchreiben(db::Database& d, const QString& satz,
+                                                   const QMap<QString, QVariant>& werte, Zeilengezeigt& geladen,
+                                                   const QHash<QString, QString>& namen, const QString& betreff)
+{
+    db::Transaction t(d);
+    QMap<QString, QVariant> schreiben = werte;
+    GegenGeladenAbgleichen(d, geladen, schreiben, namen, betreff);
+    // Only what the user changed against the loaded values; a missing row
+    // is added with every field as shown.
+    const bool da = d.scalar(QStringLiteral("SELECT 1 FROM tblParameter WHERE Satz = ?"), {satz}).isValid();
+    for (auto it = schreiben.begin(); it != schreiben.end();) {
+        if (da && !db::VomBenutzerGeaendert({it.key(), geladen.Gezeigt.value(it.key()), it.value()}))
+            it = schreiben.erase(it);
+        else
+            ++it;
+    }
+    if (!schreiben.isEmpty())
+        felderSchreiben(d, satz, schreiben);
+    QMap<QString, QVariant> jetzt;
+    const db::Zeilenstand zeile = db::ZeilenstandLesen(d, QStringLiteral("tblParameter"), QStringLiteral("Satz"), satz,
+                                                       geladen.Zeile.Spalten);
+    d.forEachRow(QStringLiteral("SELECT %1 FROM tblParameter WHERE Satz = ?").arg(werte.keys().join(u", ")), {satz},
+                 [&](const db::Row& r) {
+                     if (!jetzt.isEmpty())
+                         return;
+                     const QStringList k = werte.keys();
+                     for (int i = 0; i < k.size(); ++i)
+                         jetzt.insert(k.at(i), r.isNull(i) ? QVariant() : QVariant(r.text(i)));
+                 });
+    geladen = Zeilengezeigt{zeile, werte};
+    t.commit();
+    return jetzt;
 }
 
 Anzeigestand AnzeigestandLesen(db::Database& arbeit)
@@ -208,7 +254,7 @@ Farbenstand FarbenstandLesen(db::Database& arbeit)
 
 std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
                                        const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
-                                       const Farbenstand* geladen)
+                                       Farbenstand* geladen)
 {
     Farbfelder f = FarbfelderBerechnen(farben, gezeigt, namen);
     db::Transaction t(arbeit);
@@ -241,11 +287,20 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
         felderSchreiben(arbeit, QStringLiteral("Farben"), f.Farben);
     if (!f.Namen.isEmpty())
         felderSchreiben(arbeit, QStringLiteral("Belegungsarten"), f.Namen);
+    if (geladen) {
+        // What was saved is what the next save compares with: the rows read
+        // inside the transaction, the boxes as they show the saved colours.
+        Farbenstand neu = FarbenstandLesen(arbeit);
+        const Farbfelder gezeigtJetzt = FarbfelderBerechnen(f.Angepasst, gezeigt, namen);
+        neu.Farben.Gezeigt = gezeigtJetzt.Farben;
+        neu.Namen.Gezeigt = gezeigtJetzt.Namen;
+        *geladen = std::move(neu);
+    }
     t.commit();
     return f.Angepasst;
 }
 
-void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen)
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, Textstand* geladen)
 {
     db::Transaction t(arbeit);
     QMap<QString, QString> schreiben = texte;
@@ -290,6 +345,10 @@ void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, c
     for (auto it = schreiben.constBegin(); it != schreiben.constEnd(); ++it)
         arbeit.execute(QStringLiteral("UPDATE tblTexte SET Inhalt = ? WHERE Textbaustein = ? COLLATE BINARY"),
                        {it.value(), it.key()});
+    // What was saved is what the next save compares with: read inside the
+    // transaction.
+    if (geladen)
+        *geladen = Textstand{texte, TexteLesen(arbeit)};
     t.commit();
 }
 

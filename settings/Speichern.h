@@ -31,9 +31,20 @@ db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int fe
 // and the user left as shown. A column both changed to different values
 // throws a DbError naming the fields by `namen` (the labels the user sees),
 // its message beginning with `betreff` ("Das Zimmer wurde"); nothing is
-// written then. A row that was or is missing changes nothing.
+// written then. A row missing at the load that another workstation added
+// since counts as changed there in each field it holds; a row missing now
+// changes nothing.
 void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
                             const QHash<QString, QString>& namen, const QString& betreff);
+// One write transaction on the settings row `satz`: the fields of `werte`
+// (column → value as the window holds it now) are compared with `geladen`
+// as GegenGeladenAbgleichen does, the user's own changes written (the row
+// added with them when missing), and `geladen` becomes the new state, read
+// inside the transaction with `werte` as shown. Returns the fields of
+// `werte` as stored afterwards (another workstation's value where kept).
+QMap<QString, QVariant> ZeileGegenGeladenSchreiben(db::Database& d, const QString& satz,
+                                                   const QMap<QString, QVariant>& werte, Zeilengezeigt& geladen,
+                                                   const QHash<QString, QString>& namen, const QString& betreff);
 
 // ---- display tab ----
 // The working store's rows of the tab as shown: 'Räumlichkeiten' (F1 the
@@ -96,10 +107,11 @@ Farbenstand FarbenstandLesen(db::Database& arbeit);
 // With `geladen`, a colour or name another workstation changed since and
 // the user left alone is kept (the returned colour is then the stored one),
 // and one changed on both sides throws a DbError naming the field (nothing
-// written).
+// written). After the write *geladen is the new state, read inside the
+// transaction.
 std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 11> farben,
                                        const std::array<bool, 9>& gezeigt, const std::array<QString, 9>& namen,
-                                       const Farbenstand* geladen = nullptr);
+                                       Farbenstand* geladen = nullptr);
 // A kind's name as stored: cut or padded with blanks to 15 characters.
 QString Namensfeld(const QString& name);
 
@@ -115,8 +127,9 @@ struct Textstand {
 // transaction. With `geladen`, only the blocks the user changed against it
 // are written; a block another workstation changed since is kept, and one
 // changed on both sides (to different texts) throws a DbError whose message
-// names the fields (nothing written).
-void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, const Textstand* geladen = nullptr);
+// names the fields (nothing written). After the write *geladen is the new
+// state, read inside the transaction.
+void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, Textstand* geladen = nullptr);
 // Workstation row 'mitAdresse' F1: "0" with the sender, "1" without.
 void MitAdresseSchreiben(db::Database& arbeitsplatz, bool mitAbsender);
 

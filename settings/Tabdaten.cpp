@@ -152,22 +152,39 @@ std::optional<std::array<QString, 9>> WaescheLesen(db::Database& arbeit)
     return f;
 }
 
-void WaescheSchreiben(db::Database& arbeit, const std::array<QString, 9>& felder)
+QMap<QString, QVariant> WaescheFelder(const std::array<QString, 9>& felder)
 {
-    QList<QVariant> werte;
-    for (const QString& f : felder)
-        werte << f;
-    ParameterZeileSchreiben(arbeit, QStringLiteral("Wäsche"), werte);
+    QMap<QString, QVariant> f;
+    for (std::size_t i = 0; i < felder.size(); ++i)
+        f.insert(QStringLiteral("F%1").arg(i + 1), felder[i]);
+    return f;
 }
 
-bool WaehrungSchreiben(db::Database& arbeit, const QString& text)
+void WaescheSchreiben(db::Database& arbeit, const std::array<QString, 9>& felder, Zeilengezeigt& geladen)
+{
+    static const QHash<QString, QString> namen{
+        {QStringLiteral("F1"), QStringLiteral("Wäsche")},
+        {QStringLiteral("F2"), QStringLiteral("Wäsche: Wechsel alle … Tage")},
+        {QStringLiteral("F3"), QStringLiteral("Wäsche")},
+        {QStringLiteral("F4"), QStringLiteral("Wäsche: Wechsel alle … Tage")},
+        {QStringLiteral("F5"), QStringLiteral("Frühstück")},
+        {QStringLiteral("F6"), QStringLiteral("Mittagessen")},
+        {QStringLiteral("F7"), QStringLiteral("Abendessen")},
+        {QStringLiteral("F8"), QStringLiteral("Verhalten der rechten Maustaste in der Übersicht")},
+        {QStringLiteral("F9"), QStringLiteral("Anzeige der Zahlungskontrolle")}};
+    ZeileGegenGeladenSchreiben(arbeit, QStringLiteral("Wäsche"), WaescheFelder(felder), geladen, namen,
+                               QStringLiteral("Die Einstellungen wurden"));
+}
+
+std::optional<QString> WaehrungSchreiben(db::Database& arbeit, const QString& text, Zeilengezeigt& geladen)
 {
     if (!ParameterZeile(arbeit, QStringLiteral("Währung")))
-        return false;
-    db::Transaction t(arbeit);
-    arbeit.execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = ?"), {text, QStringLiteral("Währung")});
-    t.commit();
-    return true;
+        return std::nullopt;
+    const QMap<QString, QVariant> jetzt =
+        ZeileGegenGeladenSchreiben(arbeit, QStringLiteral("Währung"), {{QStringLiteral("F1"), text}}, geladen,
+                                   {{QStringLiteral("F1"), QStringLiteral("aktuelle Währung")}},
+                                   QStringLiteral("Die Einstellungen wurden"));
+    return jetzt.value(QStringLiteral("F1")).toString();
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // settings dialog and its laundry, meal and currency fields. Database
 // failures are thrown as db::DbError for the dialog to report.
 #include "platform/db/Database.h"
+#include "settings/Speichern.h"
 
 #include <QMap>
 #include <QString>
@@ -55,9 +56,21 @@ bool MitAdresseLesen(db::Database& arbeitsplatz);
 // The fields F1..F9 of 'Wäsche' as texts; a missing row is created with its
 // defaults and nullopt is returned (the dialog keeps its own contents).
 std::optional<std::array<QString, 9>> WaescheLesen(db::Database& arbeit);
-void WaescheSchreiben(db::Database& arbeit, const std::array<QString, 9>& felder);
-// Writes the currency into an existing 'Währung' row; false (nothing
-// written) when the row is missing.
-bool WaehrungSchreiben(db::Database& arbeit, const QString& text);
+// 'Wäsche' F1..F9 and the currency as the dialog showed them: the rows as
+// read before the fields were filled (see Zeilengezeigt).
+struct Waeschestand {
+    Zeilengezeigt Waesche, Waehrung;
+};
+// The fields of 'Wäsche' as a save writes them from the nine texts.
+QMap<QString, QVariant> WaescheFelder(const std::array<QString, 9>& felder);
+// Writes the fields of 'Wäsche' the user changed against `geladen` (one
+// another workstation changed since is kept, one changed on both sides
+// throws a DbError naming it; nothing written then); `geladen` is the new
+// state afterwards. One transaction.
+void WaescheSchreiben(db::Database& arbeit, const std::array<QString, 9>& felder, Zeilengezeigt& geladen);
+// Writes the currency into an existing 'Währung' row against `geladen` as
+// WaescheSchreiben does; nullopt (nothing written) when the row is missing,
+// else the currency stored afterwards (another workstation's when kept).
+std::optional<QString> WaehrungSchreiben(db::Database& arbeit, const QString& text, Zeilengezeigt& geladen);
 
 } // namespace kv

@@ -82,6 +82,7 @@ void frmBeNummer::Form_Load()
 {
     try {
         const Nummernzeile z = BeNummerOeffnen();
+        m_nummernstand = z.Stand;
         txtVor->setText(z.Vor);
         cboDatum->setCurrentIndex(z.Position);
         Nummer.opFreie[z.Alle ? 0 : 1]->setChecked(true);
@@ -101,7 +102,8 @@ void frmBeNummer::BeispielNummerZeigen()
 bool frmBeNummer::Speichern()
 {
     return AenderungSpeichern(NummernGeaendert, [this] {
-        BeNummerSpeichern(txtVor->text(), Datumsposition(cboDatum), Nummer.opFreie[0]->isChecked());
+        BeNummerSpeichern(txtVor->text(), Datumsposition(cboDatum), Nummer.opFreie[0]->isChecked(),
+                          m_nummernstand);
     });
 }
 

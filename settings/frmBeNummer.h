@@ -4,6 +4,7 @@
 // with a live example. One change flag; only the close button asks about
 // unsaved changes, the window's close box closes without saving.
 #include "settings/Nummernfenster.h"
+#include "settings/Speichern.h"
 
 #include <QDialog>
 #include <QTabWidget>
@@ -31,6 +32,8 @@ public:
     QPushButton*& cmdSpeichern = Nummer.cmdSpeichern;
 
     bool NummernGeaendert = false;
+    // The numbering row as the dialog loaded it (or last saved it).
+    Zeilengezeigt m_nummernstand;
 
 public slots:
     void cmdSpeichern_Click();

@@ -197,13 +197,18 @@ void frmParameter::WaehrungLesen()
     try {
         db::Database& d = Arbeitsdatenbank();
         QString waehrung;
+        // The row before its value: a change in between counts as one made
+        // after the load.
+        db::Zeilenstand stand = ParameterstandLesen(d, QStringLiteral("Währung"), 1);
         if (const auto gelesen = kv::WaehrungLesen(d)) {
             waehrung = *gelesen;
         } else {
             waehrung = InputBox(QStringLiteral("Wie lautet die aktuelle Währung?"), Prog().Programmtitel);
             WaehrungAnlegen(d, waehrung);
+            stand = ParameterstandLesen(d, QStringLiteral("Währung"), 1);
         }
         txtWaehrung->setText(waehrung);
+        m_waeschestand.Waehrung = {std::move(stand), {{QStringLiteral("F1"), txtWaehrung->text()}}};
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

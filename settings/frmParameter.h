@@ -19,6 +19,7 @@
 #include "common/clsDoppAnf.h"
 #include "settings/Feldregeln.h"
 #include "settings/Speichern.h"
+#include "settings/Tabdaten.h"
 #include "settings/Zimmerdaten.h"
 
 #include <QCheckBox>
@@ -203,6 +204,8 @@ public:
     QMap<QString, QString> TexteAusFenster() const;
     void WaescheFruehstueckAuslesen();   // "WäscheFrühstückAuslesen"
     void WaescheEinstellungenSpeichern();
+    // The nine laundry, meal and option texts as a save writes them.
+    std::array<QString, 9> WaescheAusFenster() const;
     void WaehrungSpeichern();
 
     // ---- handlers of the display tab ----
@@ -385,6 +388,8 @@ private:
     // The display tab's working rows as shown when loaded.
     std::optional<Anzeigestand> m_anzeigestand;
     std::optional<Farbenstand> m_farbenstand;
+    // The laundry, meal and currency fields as loaded (or last saved).
+    Waeschestand m_waeschestand;
     std::unique_ptr<clsDoppAnf> m_doppAnf;
 
     // The snapshot, one group per tab.

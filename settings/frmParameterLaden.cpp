@@ -18,6 +18,8 @@
 #include "settings/Speichern.h"
 #include "settings/Tabdaten.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <cmath>
 
@@ -373,9 +375,18 @@ QMap<QString, QString> frmParameter::TexteAusFenster() const
 void frmParameter::WaescheFruehstueckAuslesen()
 {
     try {
-        const auto f = WaescheLesen(Arbeitsdatenbank());
-        if (!f)
+        db::Database& d = Arbeitsdatenbank();
+        // The row before its values: a change in between counts as one made
+        // after the load.
+        db::Zeilenstand stand = ParameterstandLesen(d, QStringLiteral("Wäsche"), 9);
+        const auto f = WaescheLesen(d);
+        if (!f) {
+            // Added just now with its defaults while the fields keep their
+            // own: those count as input, as before any save.
+            m_waeschestand.Waesche = {ParameterstandLesen(d, QStringLiteral("Wäsche"), 9),
+                                      WaescheFelder(WaescheLesen(d).value_or(std::array<QString, 9>{}))};
             return;
+        }
         txtWaesche1_Bez->setText((*f)[0]);
         txtWaesche1->setText((*f)[1]);
         txtWaesche2_Bez->setText((*f)[2]);
@@ -387,9 +398,27 @@ void frmParameter::WaescheFruehstueckAuslesen()
             OptionWaehlen(opMaus, istWahr((*f)[7]) ? 0 : 1);
         if (!(*f)[8].isEmpty())
             OptionWaehlen(opZahlung, istWahr((*f)[8]) ? 0 : 1);
+        m_waeschestand.Waesche = {std::move(stand), WaescheFelder(WaescheAusFenster())};
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
+}
+
+std::array<QString, 9> frmParameter::WaescheAusFenster() const
+{
+    auto wahr = [](bool b) { return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch"); };
+    auto tage = [](const QLineEdit* feld, const char* vorgabe) {
+        return Val(feld->text()) == 0 ? QString::fromLatin1(vorgabe) : feld->text();
+    };
+    return {txtWaesche1_Bez->text().isEmpty() ? QStringLiteral("Handtücher") : txtWaesche1_Bez->text(),
+            tage(txtWaesche1, "3"),
+            txtWaesche2_Bez->text().isEmpty() ? QStringLiteral("Bettwäsche") : txtWaesche2_Bez->text(),
+            tage(txtWaesche2, "5"),
+            chFruehstueck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            chMittag->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            chAbend->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            wahr(opMaus[0]->isChecked()),
+            wahr(opZahlung[0]->isChecked())};
 }
 
 void frmParameter::WaescheEinstellungenSpeichern()
@@ -400,18 +429,7 @@ void frmParameter::WaescheEinstellungenSpeichern()
             txtWaesche1->setText(QStringLiteral("3"));
         if (Val(txtWaesche2->text()) == 0)
             txtWaesche2->setText(QStringLiteral("5"));
-        auto wahr = [](bool b) { return b ? QStringLiteral("Wahr") : QStringLiteral("Falsch"); };
-        const std::array<QString, 9> felder{
-            txtWaesche1_Bez->text().isEmpty() ? QStringLiteral("Handtücher") : txtWaesche1_Bez->text(),
-            txtWaesche1->text(),
-            txtWaesche2_Bez->text().isEmpty() ? QStringLiteral("Bettwäsche") : txtWaesche2_Bez->text(),
-            txtWaesche2->text(),
-            chFruehstueck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            chMittag->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            chAbend->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            wahr(opMaus[0]->isChecked()),
-            wahr(opZahlung[0]->isChecked())};
-        WaescheSchreiben(Arbeitsdatenbank(), felder);
+        WaescheSchreiben(Arbeitsdatenbank(), WaescheAusFenster(), m_waeschestand.Waesche);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }
@@ -420,8 +438,18 @@ void frmParameter::WaescheEinstellungenSpeichern()
 void frmParameter::WaehrungSpeichern()
 {
     try {
-        if (WaehrungSchreiben(Arbeitsdatenbank(), txtWaehrung->text()))
-            m0.Waehrung = txtWaehrung->text();
+        const std::optional<QString> gespeichert =
+            WaehrungSchreiben(Arbeitsdatenbank(), txtWaehrung->text(), m_waeschestand.Waehrung);
+        if (!gespeichert)
+            return;
+        if (*gespeichert != txtWaehrung->text()) {
+            // Another workstation's currency, kept while the user left the
+            // field alone, is the one shown from now on.
+            const QSignalBlocker stumm(txtWaehrung);
+            txtWaehrung->setText(*gespeichert);
+            m_waeschestand.Waehrung.Gezeigt.insert(QStringLiteral("F1"), *gespeichert);
+        }
+        m0.Waehrung = txtWaehrung->text();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

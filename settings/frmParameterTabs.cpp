@@ -102,8 +102,6 @@ bool frmParameter::TabSpeichern(int intTab)
                                          m_farbenstand ? &*m_farbenstand : nullptr);
                 for (std::size_t i = 0; i <= 10; ++i)
                     FarbeSetzen(fldColor[i], farben[i]);
-                // What was saved is what the next save compares with.
-                FarbenstandMerken();
                 // The program-wide values only after the commit.
                 for (std::size_t k = 0; k <= 8; ++k) {
                     if (gezeigt[k]) {
@@ -117,9 +115,8 @@ bool frmParameter::TabSpeichern(int intTab)
             }
             case 2: {
                 const QMap<QString, QString> texte = TexteAusFenster();
+                // Afterwards m_textstand is what was saved.
                 TexteSchreiben(Arbeitsdatenbank(), texte, m_textstand ? &*m_textstand : nullptr);
-                // What was saved is what the next save compares with.
-                m_textstand = Textstand{texte, TexteLesen(Arbeitsdatenbank())};
                 P.AnzahlAusdrucke = fldDruckAnzahl->text().toInt();
                 MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
                 break;
@@ -155,6 +152,7 @@ bool frmParameter::AnzeigeSpeichern()
     const int wochentag = cboWochentag->currentIndex() + 1;
     db::Database& arbeit = Arbeitsdatenbank();
     bool fremdeAnzahl = false;
+    std::optional<Anzeigestand> jetzt;
     {
         // The reservations of the rooms that go, the count and the room
         // table in one transaction, after the questions and the backup.
@@ -172,6 +170,11 @@ bool frmParameter::AnzeigeSpeichern()
             }
         }
         ZimmerzeilenAnpassen(arbeit, anzahl);
+        // What was saved is what the next save compares with: read inside
+        // the transaction, so that no other workstation's change in between
+        // counts as loaded.
+        if (m_anzeigestand)
+            jetzt = AnzeigestandLesen(arbeit);
         t.commit();
     }
     if (fremdeAnzahl) {
@@ -180,12 +183,9 @@ bool frmParameter::AnzeigeSpeichern()
         fldAnzZimmer->setText(QString::number(anzahl));
     }
     m_loeschenUeber.reset();
-    if (m_anzeigestand) {
-        // What was saved is what the next save compares with.
-        const Anzeigestand jetzt = AnzeigestandLesen(arbeit);
-        m_anzeigestand = Anzeigestand{{jetzt.Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
-                                      {jetzt.ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
-    }
+    if (jetzt)
+        m_anzeigestand = Anzeigestand{{jetzt->Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
+                                      {jetzt->ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
     P.AnzahlZimmer = anzahl;
     AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
                                  cboTage->currentText(), wochentag);

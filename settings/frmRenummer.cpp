@@ -106,6 +106,7 @@ void frmRenummer::Form_Load()
     WirdGeladen = true;
     try {
         const Nummernzeile z = ReNummerOeffnen();
+        m_nummernstand = z.Stand;
         txtVor->setText(z.Vor);
         if (z.Position >= 0) {
             cboDatum->setCurrentIndex(z.Position);  // shows the example
@@ -134,7 +135,7 @@ bool frmRenummer::NummernSpeichern()
 {
     return AenderungSpeichern(NummernGeaendert, [this] {
         ReNummerSpeichern(txtVor->text(), Datumsposition(cboDatum), Nummer.opFreie[0]->isChecked(),
-                          Nummer.opFreieAngebot[0]->isChecked());
+                          Nummer.opFreieAngebot[0]->isChecked(), m_nummernstand);
     });
 }
 

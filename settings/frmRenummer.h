@@ -7,6 +7,7 @@
 // the print-option boxes store at once. Every save goes into its settings
 // row and the program-wide values together, so the next document uses it.
 #include "settings/Nummernfenster.h"
+#include "settings/Speichern.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -60,6 +61,12 @@ public:
 
     // Form state.
     bool NummernGeaendert = false;
+    // The numbering row as the dialog loaded it (or last saved it).
+    Zeilengezeigt m_nummernstand;
+    // The payment terms row as the dialog loaded it (or last saved it).
+    Zeilengezeigt m_zahlungsstand;
+    // The night-word rows as the dialog loaded them (or last saved them).
+    Zeilengezeigt m_nachtwortEine, m_nachtwortMehrere;
     bool ZahlungszieleGeaendert = false;
     bool VorgabenGeaendert = false;
     bool WirdGeladen = false;

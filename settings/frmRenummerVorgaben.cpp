@@ -17,6 +17,14 @@ namespace kv {
 
 namespace {
 
+// The payment fields as a save would write them now.
+Zahlungsfelder ZahlungsfelderTexte(const frmRenummer& f)
+{
+    return {f.txtZahlungszielAllgvR->text(), f.txtZahlungszielSkonto->text(), f.txtAnzahlungvR->text(),
+            f.txtAnzProzentvR->text(),       f.txtZahlungszielAllgnR->text(), f.txtAnzahlungnR->text(),
+            f.txtAnzProzentnR->text()};
+}
+
 // A payment value as the field shows it: German number form, a whole
 // number without decimals.
 QString zahlText(double wert)
@@ -233,7 +241,20 @@ void frmRenummer::ZahlungszieleZeigen(const RechnungsEinstellungen& r)
 
 void frmRenummer::ZahlungsfelderLaden()
 {
+    // The row before the fields: a change in between counts as one made
+    // after the load.
+    m_zahlungsstand = {ZahlungszielstandLesen(), {}};
     ZahlungszieleZeigen(Prog().RechnungGlobal ? *Prog().RechnungGlobal : RechnungsEinstellungen{});
+    try {
+        m_zahlungsstand.Gezeigt = ZahlungszielSpalten(ZahlungsfelderTexte(*this));
+    } catch (const Eingabefehler&) {
+        // A shown value the reader refuses: any typed value counts as the
+        // user's.
+    }
+    // The rows before the words shown.
+    const Nachtwortstand stand = NachtwortstandLesen(Prog().WortUebernachtung, Prog().WortUebernachtungen);
+    m_nachtwortEine = stand.Eine;
+    m_nachtwortMehrere = stand.Mehrere;
     txtTextFuerUebernachtung->setText(Prog().WortUebernachtung);
     txtTextFuerUebernachtungMZ->setText(Prog().WortUebernachtungen);
 }
@@ -269,11 +290,10 @@ void frmRenummer::chZahlungsziele_Click()
 bool frmRenummer::ZahlungszieleSpeichernAusfuehren()
 {
     try {
-        ZahlungszieleSpeichern({txtZahlungszielAllgvR->text(), txtZahlungszielSkonto->text(),
-                                txtAnzahlungvR->text(), txtAnzProzentvR->text(), txtZahlungszielAllgnR->text(),
-                                txtAnzahlungnR->text(), txtAnzProzentnR->text()});
-        // The fields show what is stored.
+        ZahlungszieleSpeichern(ZahlungsfelderTexte(*this), m_zahlungsstand);
+        // The fields show what is stored, and the next save compares with it.
         ZahlungszieleZeigen(*Prog().RechnungGlobal);
+        m_zahlungsstand.Gezeigt = ZahlungszielSpalten(ZahlungsfelderTexte(*this));
         ZahlungszieleGeaendert = false;
         return true;
     } catch (const Eingabefehler& e) {
@@ -302,7 +322,10 @@ void frmRenummer::cmdZahlspeichern_Click()
 bool frmRenummer::VorgabenSpeichern()
 {
     return AenderungSpeichern(VorgabenGeaendert, [this] {
-        UebernachtungsworteSpeichern(txtTextFuerUebernachtung->text(), txtTextFuerUebernachtungMZ->text());
+        Nachtwortstand stand{m_nachtwortEine, m_nachtwortMehrere};
+        UebernachtungsworteSpeichern(txtTextFuerUebernachtung->text(), txtTextFuerUebernachtungMZ->text(), stand);
+        m_nachtwortEine = stand.Eine;
+        m_nachtwortMehrere = stand.Mehrere;
     });
 }
 

@@ -53,6 +53,18 @@ protected:
         QApplication::sendEvent(w, &k);
     }
     qint64 posten() { return zahl(QStringLiteral("SELECT COUNT(*) FROM tbRePosten")); }
+    // A connection of its own to the file that holds the table, as another
+    // workstation has.
+    db::DatabasePtr datei(const QString& tabelle)
+    {
+        db::DatabasePtr d;
+        for (const QString& pfad : {pfade.central, pfade.main}) {
+            d = db::Workspace::instance().openDatabase(pfad, databasePassword());
+            if (d->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {tabelle}).isValid())
+                break;
+        }
+        return d;
+    }
     QStringList gezeigt() const
     {
         QStringList l;
@@ -148,6 +160,84 @@ TEST_F(Postenerfassung, NeuerPostenGeaenderterAnteilUndRechnungsadresse)
                   adresse);
     }
     EXPECT_TRUE(antworten.shown().last().text.startsWith("Die Rechnungsadresse dieses Zusatzpostens"));
+}
+
+// A stored item saved against the item as the entry took it over: what
+// another workstation wrote since stays, the user's own fields are written,
+// the same field changed on both sides refuses the save naming it, and an
+// item settled or put on an invoice since is refused; a refused save writes
+// nothing and leaves the input in the entry.
+TEST_F(Postenerfassung, GegenDenUebernommenenPosten)
+{
+    struct Fall {
+        const char* name;
+        // The other workstation's writes, each on its own connection to the
+        // file of the table named: {table, SQL with ? for the item}.
+        std::vector<std::pair<const char*, const char*>> dort;
+        std::function<void(frmRechnungPo&)> hier;   // the user's input
+        const char* meldung;                        // the refusal's beginning; null: stored
+        const char* pruefung;                       // SELECT ... WHERE IDRePosten = ?: 1 when right
+    };
+    const auto menge = [](frmRechnungPo& f) { f.txtMenge->setText(QStringLiteral("2")); };
+    const char* unveraendert = "SELECT MengePo = 1 AND PreisPo = 10 AND BemerkungPo IS NULL FROM tbRePosten "
+                               "WHERE IDRePosten = ?";
+    const std::vector<Fall> faelle{
+        {"other field", {{"tbRePosten", "UPDATE tbRePosten SET MengePo = 3 WHERE IDRePosten = ?"}},
+         [](frmRechnungPo& f) { f.txtBemerkung->setText(QStringLiteral("hier")); }, nullptr,
+         "SELECT MengePo = 3 AND BemerkungPo = 'hier' AND PreisPo = 10 FROM tbRePosten WHERE IDRePosten = ?"},
+        {"same value", {{"tbRePosten", "UPDATE tbRePosten SET MengePo = 2 WHERE IDRePosten = ?"}}, menge, nullptr,
+         "SELECT MengePo = 2 FROM tbRePosten WHERE IDRePosten = ?"},
+        {"same field", {{"tbRePosten", "UPDATE tbRePosten SET PreisPo = 12 WHERE IDRePosten = ?"}},
+         [](frmRechnungPo& f) {
+             f.txtPreis->setText(QStringLiteral("15,00"));
+             f.txtMenge->setText(QStringLiteral("2"));
+         },
+         "Der Posten wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Einzelpreis.\n",
+         "SELECT PreisPo = 12 AND MengePo = 1 FROM tbRePosten WHERE IDRePosten = ?"},
+        {"invoiced",
+         {{"tbRechnungen_zu_Posten", "INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDPostenRe) VALUES (5, ?)"},
+          {"tbRePosten", "UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"}},
+         menge,
+         "Der Posten wurde inzwischen an einem anderen Arbeitsplatz in eine Rechnung übernommen. Ihre Änderungen "
+         "wurden nicht gespeichert.",
+         "SELECT AbgerechnetPo = 'Ja' AND MengePo = 1 FROM tbRePosten WHERE IDRePosten = ?"},
+        {"settled", {{"tbRePosten", "UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDRePosten = ?"}}, menge,
+         "Der Posten wurde inzwischen an einem anderen Arbeitsplatz abgerechnet.", unveraendert},
+        {"deleted", {{"tbRePosten", "DELETE FROM tbRePosten WHERE IDRePosten = ?"}}, menge, "Der Posten wurde inzwischen gelöscht.",
+         "SELECT COUNT(*) = 0 FROM tbRePosten WHERE IDRePosten = ?"},
+    };
+    Reservierung(1, 1, 1);
+    Beleg(5, 10);
+    auto f = laden();
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        for (const char* t : {"tbRePosten", "tbRechnungen_zu_Posten"})
+            d().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const qint64 p = Posten(1, QStringLiteral("Nein"), 1);
+        d().execute(QStringLiteral("UPDATE tbRePosten SET DatumPo = '2026-03-05', IDSteuerschlüssel = 1"));
+        f->DatenuebergabeArtikel(p);
+        ASSERT_EQ(f->txtID->text(), QString::number(p));
+        for (const auto& [tabelle, sql] : fall.dort)
+            datei(QString::fromUtf8(tabelle))->execute(QString::fromUtf8(sql), {p});
+        fall.hier(*f);
+        const QString preis = f->txtPreis->text(), menge = f->txtMenge->text();
+        const qsizetype vorher = antworten.shown().size();
+        EXPECT_EQ(f->fktPostenSpeichern(false, false, false), fall.meldung == nullptr);
+        const QStringList texte = gezeigt().mid(vorher);
+        if (fall.meldung) {
+            ASSERT_EQ(texte.size(), 1);
+            EXPECT_TRUE(texte.front().startsWith(QString::fromUtf8(fall.meldung))) << texte.front().toStdString();
+            // The input stays in the entry.
+            EXPECT_EQ(f->txtID->text(), QString::number(p));
+            EXPECT_EQ(f->txtPreis->text(), preis);
+            EXPECT_EQ(f->txtMenge->text(), menge);
+            f->LeerenPosten();
+        } else {
+            EXPECT_TRUE(texte.isEmpty()) << texte.join(u'|').toStdString();
+        }
+        EXPECT_EQ(zahl(QString::fromUtf8(fall.pruefung), {p}), 1);
+    }
 }
 
 TEST_F(Postenerfassung, Feldregeln)

@@ -478,6 +478,20 @@ TEST_F(BelegSpeichern, KopfGegenDenGeladenenStand)
              k.cboRabatt_betrag = QStringLiteral("10");
          },
          "Rabatt", {{"Rabatt_Betrag", 5}, {"Rabatt_Proz", QVariant()}}},
+        // "Skonto" is one of the discount's kinds: in the same group.
+        {"Skonto dort, Rabatt hier", "UPDATE tbRechnungen SET Skonto_Proz = 2",
+         [](RechnungsKopf& k) {
+             k.cboRabatt = QStringLiteral("Prozent");
+             k.cboRabatt_betrag = QStringLiteral("10");
+         },
+         "Rabatt", {{"Skonto_Proz", 2}, {"Rabatt_Proz", QVariant()}}},
+        {"Rabatt dort, Skonto hier", "UPDATE tbRechnungen SET Rabatt_Proz = 10",
+         [](RechnungsKopf& k) {
+             k.cboRabatt = QStringLiteral("Prozent");
+             k.cboRabattText = QStringLiteral("Skonto");
+             k.cboRabatt_betrag = QStringLiteral("3");
+         },
+         "Rabatt", {{"Rabatt_Proz", 10}, {"Skonto_Proz", QVariant()}}},
         {"Adresse auf beiden Seiten", "UPDATE tbRechnungen SET IDAdresseRe = 2",
          [](RechnungsKopf& k) { k.cboGastNeu = 3; }, "Rechnungsadresse", {{"IDAdresseRe", 2}}},
     };

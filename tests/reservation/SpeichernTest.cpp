@@ -744,6 +744,7 @@ TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
         Schreibergebnis ergebnis;
         const char* pruefung;                     // SELECT ... WHERE ID = ?: 1 when right
         QStringList konflikte;
+        bool aufRechnung = false;                 // on an invoice, settled mark 0, before the load
     };
     const auto gaeste = [](Belegungswerte& w) { w.AnzahlGaeste = 4; };
     const Fall faelle[] = {
@@ -764,6 +765,12 @@ TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
          "SELECT Kürzel = 'STAY' FROM tblBelegung WHERE ID = ?", {QStringLiteral("Kürzel")}},
         {"settled", "UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?", gaeste, Schreibergebnis::Abgerechnet,
          "SELECT AnzahlGäste = 3 FROM tblBelegung WHERE ID = ?", {}},
+        {"settled again on its invoice", "UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?", gaeste,
+         Schreibergebnis::Abgerechnet, "SELECT AnzahlGäste = 3 FROM tblBelegung WHERE ID = ?", {}, true},
+        {"on its invoice, other column", "UPDATE tblBelegung SET Info = 'B' WHERE ID = ?", gaeste,
+         Schreibergebnis::Geschrieben, "SELECT AnzahlGäste = 4 FROM tblBelegung WHERE ID = ?", {}, true},
+        {"put on an invoice", "INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDBelegung) VALUES (7, ?)", gaeste,
+         Schreibergebnis::Berechnet, "SELECT AnzahlGäste = 3 FROM tblBelegung WHERE ID = ?", {}},
         {"moved into a stay of the user's room", "UPDATE tblBelegung SET Bis = '2025-09-25' WHERE ID = ?",
          [](Belegungswerte& w) { w.Zimmernummer = 5; }, Schreibergebnis::Ueberschneidung,
          "SELECT Zimmernummer = 4 AND Bis = '2025-09-25' FROM tblBelegung WHERE ID = ?", {}},
@@ -772,9 +779,14 @@ TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        db->execute(QStringLiteral("DELETE FROM tblBelegung"));
+        for (const char* t : {"tblBelegung", "tbRechnungen", "tbRechnungen_zu_Posten"})
+            db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const qint32 id = speichern(QStringLiteral("Stay"));
         zeile(5, tag(22, 9, 2025), tag(24, 9, 2025), QStringLiteral("Nachbar"));
+        db->execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IST_Rechnung) VALUES (7, 'R')"));
+        if (f.aufRechnung)
+            db->execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDBelegung) VALUES (7, ?)"),
+                        {id});
         Belegungsstand stand = BelegungsstandLesen(*db, id);
         ASSERT_TRUE(stand.Zeile.gefunden());
         Belegungswerte& geladen = stand.Werte;

@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace kv;
@@ -454,6 +455,107 @@ TEST_F(NummernTest, BeNummerFragtNurBeimSchliessenKnopf)
     EXPECT_EQ(zeile(QStringLiteral("BeNummer"), 1), QStringList{"Z"});
     EXPECT_EQ(Prog().BeNummerVorsatz, "Z");
     EXPECT_EQ(antworten->shown().size(), 2);
+}
+
+// Both numbering dialogs save against their row as they loaded it: a field
+// another workstation changed meanwhile stays (and is the one used from then
+// on), the user's own field is written, the same field changed on both sides
+// refuses the save naming it, and a second save compares with the first.
+TEST_F(NummernTest, SpeichernBehaeltDieAenderungEinesAnderenArbeitsplatzes)
+{
+    struct Dialog {
+        const char* satz;
+        std::function<void(const QString&)> speichern;  // opens the dialog, types the prefix, saves
+        std::function<QString()> luecken;               // the program-wide gap option
+    };
+    auto mit = [](auto& f, const QString& vor, const std::function<void()>& dazwischen) {
+        f.show();
+        dazwischen();
+        f.txtVor->setText(vor);
+        f.cmdSpeichern_Click();
+        // The second save of the same dialog compares with its first.
+        f.txtVor->setText(vor + QStringLiteral("2"));
+        f.cmdSpeichern_Click();
+    };
+    std::function<void()> dort;
+    const Dialog dialoge[] = {
+        {"ReNummer",
+         [&](const QString& vor) {
+             frmRenummer f;
+             mit(f, vor, dort);
+         },
+         [] { return Prog().RechnungGlobal->FreieFuellen; }},
+        {"BeNummer",
+         [&](const QString& vor) {
+             frmBeNummer f;
+             mit(f, vor, dort);
+         },
+         [] { return Prog().BeNummerLuecken; }},
+    };
+    for (const Dialog& dlg : dialoge) {
+        const QString satz = QString::fromLatin1(dlg.satz);
+        SCOPED_TRACE(dlg.satz);
+        // Another field: the other workstation's gap option stays.
+        dort = [&] {
+            lokal->execute(QStringLiteral("UPDATE tblParameter SET F4 = 'Freilassen' WHERE Satz = ?"), {satz});
+        };
+        const qsizetype vorher = antworten->shown().size();
+        dlg.speichern(QStringLiteral("A"));
+        EXPECT_EQ(zeile(satz, 4), (QStringList{"A2", "", "-1", "Freilassen"}));
+        EXPECT_EQ(dlg.luecken(), "Freilassen");
+        EXPECT_EQ(antworten->shown().size(), vorher);
+        // The same field: refused, nothing written.
+        dort = [&] { lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = 'B' WHERE Satz = ?"), {satz}); };
+        dlg.speichern(QStringLiteral("C"));
+        ASSERT_EQ(antworten->shown().size(), vorher + 2);
+        EXPECT_TRUE(antworten->shown().at(vorher).text.startsWith(
+            QStringLiteral("Die Nummerneinstellungen wurden inzwischen an einem anderen Arbeitsplatz geändert, und "
+                           "zwar in Feldern, die Sie hier auch geändert haben: Vor der laufenden Nummer.\n")))
+            << antworten->shown().at(vorher).text.toStdString();
+        EXPECT_EQ(zeile(satz, 1), QStringList{"B"});
+    }
+}
+
+// The payment terms and night words too: another workstation's value stays
+// (a term is shown), the same term changed on both sides is refused by its
+// label.
+TEST_F(NummernTest, ZahlungszieleUndNachtwoerterBehaltenDieAenderungEinesAnderenArbeitsplatzes)
+{
+    kvtest::parameterZeile(*lokal, QStringLiteral("Zahlungsziele"),
+                           {QVariant(), QStringLiteral("0"), QStringLiteral("7"), QStringLiteral("0"),
+                            QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    Prog().RechnungGlobal->ZahlungszielSkonto = 7;
+    Prog().RechnungGlobal->AnzProzentvR = 30;
+    frmRenummer f;
+    f.show();
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F3 = '9' WHERE Satz = 'Zahlungsziele'"));
+    f.txtAnzProzentvR->setText(QStringLiteral("40"));
+    f.cmdZahlspeichern_Click();
+    EXPECT_TRUE(antworten->shown().isEmpty());
+    EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5), (QStringList{"<null>", "0", "9", "0", "40"}));
+    EXPECT_EQ(Prog().RechnungGlobal->ZahlungszielSkonto, 9);
+    EXPECT_EQ(f.txtZahlungszielSkonto->text(), "9");
+
+    lokal->execute(QStringLiteral("UPDATE tblParameter SET F5 = '50' WHERE Satz = 'Zahlungsziele'"));
+    f.txtAnzProzentvR->setText(QStringLiteral("60"));
+    f.cmdZahlspeichern_Click();
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_TRUE(antworten->shown().front().text.startsWith(
+        QStringLiteral("Die Zahlungsziele wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                       "Feldern, die Sie hier auch geändert haben: Anzahlung in Prozent vor Reiseantritt.\n")))
+        << antworten->shown().front().text.toStdString();
+    EXPECT_EQ(zeile(QStringLiteral("Zahlungsziele"), 5), (QStringList{"<null>", "0", "9", "0", "50"}));
+    EXPECT_EQ(f.txtAnzProzentvR->text(), "60");
+
+    // The night words: the other workstation's singular stays, the plural
+    // typed here is written.
+    kvtest::parameterZeile(*lokal, QStringLiteral("TextÜbernachtung"), {QStringLiteral("Nacht")});
+    f.txtTextFuerUebernachtungMZ->setText(QStringLiteral("Nächte"));
+    f.Command3_Click();
+    EXPECT_EQ(antworten->shown().size(), 1);
+    EXPECT_EQ(zeile(QStringLiteral("TextÜbernachtung"), 1), QStringList{"Nacht"});
+    EXPECT_EQ(zeile(QStringLiteral("TextÜbernachtungMZ"), 1), QStringList{"Nächte"});
+    EXPECT_EQ(Prog().WortUebernachtung, "Nacht");
 }
 
 TEST_F(NummernTest, DieHilfezeileZeigtDenTextDesElements)

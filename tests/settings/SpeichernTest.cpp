@@ -247,6 +247,7 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
         const char* abgewiesen;   // the message's start, or null: saved
         std::vector<std::pair<const char*, const char*>> danach;   // query, value
         std::function<void(frmParameter&)> pruefen;
+        const char* vorher = nullptr;   // run before the dialog opens
     };
     const char* bemerkung = "SELECT Bemerkungen FROM tbZimmernummern WHERE Zimmernummer = 1";
     const char* zimmerzahl = "SELECT F1 FROM tblParameter WHERE Satz = 'Räumlichkeiten'";
@@ -301,6 +302,37 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
          "auch geändert haben: Anzahl.",
          {{zimmerzahl, "14"}, {zimmerzeilen, "13"}},
          [](frmParameter& f) { EXPECT_EQ(f.fldAnzZimmer->text(), "13"); }},
+        // The currency and the laundry row go with every save of the first
+        // three tabs, yet only what the user changed in them.
+        {"Währung und Wäsche dort, Farbe hier", 1,
+         "UPDATE tblParameter SET F1 = CASE Satz WHEN 'Währung' THEN 'CHF' ELSE F1 END, "
+         "F5 = CASE Satz WHEN 'Wäsche' THEN '0' ELSE F5 END WHERE Satz IN ('Währung', 'Wäsche')",
+         [](frmParameter& f) { frmParameter::FarbeSetzen(f.fldColor[1], 222); }, nullptr,
+         {{"SELECT F1 FROM tblParameter WHERE Satz = 'Währung'", "CHF"},
+          {"SELECT F5 FROM tblParameter WHERE Satz = 'Wäsche'", "0"},
+          {"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "222"}},
+         [](frmParameter& f) { EXPECT_EQ(f.txtWaehrung->text(), "CHF"); }},
+        {"Wäsche dort, Mittagessen hier", 0, "UPDATE tblParameter SET F5 = '0' WHERE Satz = 'Wäsche'",
+         [](frmParameter& f) { f.chMittag->setChecked(true); }, nullptr,
+         {{"SELECT F5 || F6 FROM tblParameter WHERE Satz = 'Wäsche'", "01"}}, nullptr},
+        {"Währung auf beiden Seiten", 2, "UPDATE tblParameter SET F1 = 'CHF' WHERE Satz = 'Währung'",
+         [](frmParameter& f) { f.txtWaehrung->setText(QStringLiteral("USD")); },
+         "Die Einstellungen wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie "
+         "hier auch geändert haben: aktuelle Währung.",
+         {{"SELECT F1 FROM tblParameter WHERE Satz = 'Währung'", "CHF"}},
+         [](frmParameter& f) { EXPECT_EQ(f.txtWaehrung->text(), "USD"); }},
+        // A row missing at the load that another workstation adds meanwhile.
+        {"Erster Tag ohne Zeile, auf beiden Seiten", 0,
+         "INSERT INTO tblParameter (Satz, F1) VALUES ('ErsterTag', '30')",
+         [](frmParameter& f) { f.txtErsterTag->setText(QStringLiteral("40")); },
+         "Die Anzeige wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Farbunterschied für den 1. Tag.",
+         {{"SELECT F1 FROM tblParameter WHERE Satz = 'ErsterTag'", "30"}}, nullptr,
+         "DELETE FROM tblParameter WHERE Satz = 'ErsterTag'"},
+        {"Erster Tag ohne Zeile, nur dort", 0, "INSERT INTO tblParameter (Satz, F1) VALUES ('ErsterTag', '30')",
+         [](frmParameter& f) { f.cboWochentag->setCurrentIndex(3); }, nullptr,
+         {{"SELECT F1 FROM tblParameter WHERE Satz = 'ErsterTag'", "30"}}, nullptr,
+         "DELETE FROM tblParameter WHERE Satz = 'ErsterTag'"},
     };
     kvtest::parameterZeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("12")});
     lokal->execute(QStringLiteral("INSERT INTO tbZusätze (Beschriftung, Bedeutung, Farbe, Spalte) VALUES "
@@ -316,6 +348,10 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
                                {QStringLiteral("8388613"), QStringLiteral("200"), QStringLiteral("300"), QVariant(),
                                 QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("400"),
                                 QStringLiteral("500")});
+        kvtest::parameterZeile(*lokal, QStringLiteral("Währung"), {QStringLiteral("EUR")});
+        lokal->execute(QStringLiteral("UPDATE tblParameter SET F5 = '1', F6 = '0' WHERE Satz = 'Wäsche'"));
+        if (fall.vorher)
+            lokal->execute(QString::fromUtf8(fall.vorher));
         Prog().AnzahlZimmer = 12;
         frmParameter& f = oeffnen(fall.tab);
         lokal->execute(QString::fromUtf8(fall.dort));

@@ -239,6 +239,7 @@ TEST_F(ZahlungsdatenTest, SaveAgainstTheLoadedStateKeepsOtherChangesOrRefuses)
         std::function<void(ZahlungsDaten&)> eigene;
         const char* meldung;                         // "" none
         const char* pruefung;                        // 1 when the row is right
+        Zuordnung zuordnung = Zuordnung::Automatisch;
     };
     const Fall faelle[] = {
         {"other field", "UPDATE tbZahlung SET Zahlart = 'Karte' WHERE IDZahlung = ?",
@@ -249,13 +250,23 @@ TEST_F(ZahlungsdatenTest, SaveAgainstTheLoadedStateKeepsOtherChangesOrRefuses)
         {"same field", "UPDATE tbZahlung SET Betrag = 7 WHERE IDZahlung = ?",
          [](ZahlungsDaten& z) { z.Betrag = 9; z.Zahlung_Bem = QStringLiteral("Rest"); }, ": Betrag.",
          "SELECT Betrag = 7 AND IFNULL(Zahlung_Bem, '') = '' FROM tbZahlung WHERE IDZahlung = ?"},
+        // The invoice the dialog shows (loaded 71) is saved with the payment.
+        {"invoice there", "UPDATE tbZahlung SET IdRechnung = 72 WHERE IDZahlung = ?",
+         [](ZahlungsDaten& z) { z.Zahlung_Bem = QStringLiteral("Rest"); }, "",
+         "SELECT IdRechnung = 72 AND Zahlung_Bem = 'Rest' FROM tbZahlung WHERE IDZahlung = ?", Zuordnung::Gewaehlt},
+        {"invoice here", "UPDATE tbZahlung SET Zahlart = 'Karte' WHERE IDZahlung = ?",
+         [](ZahlungsDaten& z) { z.IdRechnung = 73; }, "",
+         "SELECT IdRechnung = 73 AND Zahlart = 'Karte' FROM tbZahlung WHERE IDZahlung = ?", Zuordnung::Gewaehlt},
+        {"invoice on both sides", "UPDATE tbZahlung SET IdRechnung = 72 WHERE IDZahlung = ?",
+         [](ZahlungsDaten& z) { z.IdRechnung = 73; }, ": Rechnung.",
+         "SELECT IdRechnung = 72 FROM tbZahlung WHERE IDZahlung = ?", Zuordnung::Gewaehlt},
     };
     Zimmer(1, QStringLiteral("9"));
     Belegung(1, 1);
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         d().execute(QStringLiteral("DELETE FROM tbZahlung"));
-        Zahlung(QVariant(), 1, 5);
+        Zahlung(71, 1, 5);
         const qint32 id = qint32(d().lastInsertId());
         const std::optional<Zahlungsstand> stand = ZahlungsstandLesen(d(), id);
         ASSERT_TRUE(stand);
@@ -264,13 +275,20 @@ TEST_F(ZahlungsdatenTest, SaveAgainstTheLoadedStateKeepsOtherChangesOrRefuses)
         f.eigene(z);
         if (*f.meldung) {
             try {
-                ZahlungSchreiben(d(), z, Zuordnung::Automatisch, std::nullopt, &*stand);
+                ZahlungSchreiben(d(), z, f.zuordnung, std::nullopt, &*stand);
                 ADD_FAILURE() << "not refused";
             } catch (const db::DbError& e) {
                 EXPECT_TRUE(e.description().contains(QString::fromUtf8(f.meldung))) << e.description().toStdString();
             }
         } else {
-            EXPECT_EQ(ZahlungSchreiben(d(), z, Zuordnung::Automatisch, std::nullopt, &*stand), id);
+            // The state after the write, read inside its transaction, is
+            // the next save's: the same input again writes nothing new.
+            Zahlungsstand nachher;
+            EXPECT_EQ(ZahlungSchreiben(d(), z, f.zuordnung, std::nullopt, &*stand, &nachher), id);
+            ASSERT_TRUE(nachher.Zeile.gefunden());
+            EXPECT_EQ(nachher.Daten.IDZahlung, id);
+            d().execute(QString::fromUtf8(f.anderer), {id});
+            EXPECT_EQ(ZahlungSchreiben(d(), z, f.zuordnung, std::nullopt, &nachher), id);
         }
         EXPECT_EQ(zahl(QString::fromUtf8(f.pruefung), {id}), 1);
     }
