@@ -24,8 +24,7 @@ QString zahlText(const QString& feld)
 // The plain letter a second typed character stands for in a case-blind
 // German order: a-z itself, a Latin-1 letter made of one with a mark (ü, É,
 // ÿ) that letter, whose weight it shares but for the mark; 0 for anything
-// else (æ, ß, ø, digits, signs, wildcards) and, as for the first letter, for
-// "k" and "s".
+// else (æ, ß, ø, digits, signs, wildcards).
 char16_t grundbuchstabe(QChar x)
 {
     char16_t u = x.toLower().unicode();
@@ -34,7 +33,7 @@ char16_t grundbuchstabe(QChar x)
             return 0;
         u = x.decomposition().at(0).toLower().unicode();
     }
-    return u >= u'a' && u <= u'z' && u != u'k' && u != u's' ? u : 0;
+    return u >= u'a' && u <= u'z' ? u : 0;
 }
 
 // A text whose first character is a letter of Latin-1 (not "%", a digit or
@@ -178,17 +177,21 @@ private:
 } // namespace
 
 // From the text's first character to the next one. Only for a plain first
-// letter or digit, whose upper and lower case are the only characters that
-// match it; "k" and "s" are left out (the Kelvin sign and the long s match
-// them too). When the second character is a letter too (grundbuchstabe),
-// the stretch is that of the first two: "Mü" from "mu" to "mv", as a
-// common first letter leaves a long stretch to test.
+// letter or digit: the characters the pattern matches there are its upper
+// and lower case and, for "k" and "s", the Kelvin sign and the long s, the
+// only others that fold to a plain letter. Those two weigh as "k" and "s"
+// in the German order (the Kelvin sign is "K" itself, the long s differs
+// from "s" only as a variant, after the letters), so the stretch of every
+// character that matches lies in the letter's own: from "k" to "l", from
+// "s" to "t". When the second character is a letter too (grundbuchstabe),
+// the stretch is that of the first two: "Mü" from "mu" to "mv", "Sch" from
+// "sc" to "sd", as a common first letter leaves a long stretch to test.
 std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
 {
     if (Text.isEmpty())
         return std::nullopt;
     const char16_t c = Text.at(0).toLower().unicode();
-    const bool buchstabe = c >= u'a' && c <= u'z' && c != u'k' && c != u's';
+    const bool buchstabe = c >= u'a' && c <= u'z';
     const bool ziffer = c >= u'0' && c <= u'9';
     if (!buchstabe && !ziffer)
         return std::nullopt;

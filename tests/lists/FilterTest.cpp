@@ -280,8 +280,9 @@ TEST(Filterabfrage, GetippterTextWirdNieTeilDerAnweisung)
 
 // The beginning typed into an indexed address field also ranges over its
 // index: the rows found are those the pattern alone finds, whatever the
-// letter case, umlauts, digits and characters that fold to a plain letter,
-// for a first letter and for the first two.
+// letter case, umlauts, digits and characters that fold to a plain letter
+// (the Kelvin sign to k, the long s to s), for a first letter and for the
+// first two.
 TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 {
     const QStringList namen = {QStringLiteral("Müller"), QStringLiteral("müller"), QStringLiteral("MÜLLER"),
@@ -298,7 +299,16 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
                                QString(QStringLiteral("M")) + QChar(0x178) + QStringLiteral("ller"),
                                QStringLiteral("Mæ"), QStringLiteral("Mzz"), QStringLiteral("Naz"),
                                QStringLiteral("9z"), QStringLiteral("1b"), QStringLiteral("Mu\u0308ller"),
-                               QStringLiteral("M-u"), QStringLiteral("Ma"), QStringLiteral("Mß")};
+                               QStringLiteral("M-u"), QStringLiteral("Ma"), QStringLiteral("Mß"),
+                               // Beginnings with k and s, also with the Kelvin sign and the long s
+                               // first or second.
+                               QStringLiteral("Klein"), QStringLiteral("KLEIN"), QStringLiteral("Koch"),
+                               QString(QChar(0x212A)) + QStringLiteral("lein"), QStringLiteral("Kz"),
+                               QStringLiteral("Schulz"), QStringLiteral("schneider"), QStringLiteral("Sz"),
+                               QString(QChar(0x17F)) + QStringLiteral("z"), QStringLiteral("S") + QChar(0x17F),
+                               QStringLiteral("Ss"), QStringLiteral("Sk"), QStringLiteral("M") + QChar(0x212A),
+                               QStringLiteral("M") + QChar(0x17F) + QStringLiteral("x"), QStringLiteral("Lz"),
+                               QStringLiteral("Tara"), QStringLiteral("J")};
     const QDate d(2025, 3, 1);
     QHash<qint32, QString> nachID;
     for (const QString& n : namen)
@@ -308,7 +318,8 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 
     for (const char* getippt : {"Mü", "m", "M", "mz", "n", "z", "Z", "k", "K", "s", "9", "1", "a", "ä", "Ö", "é",
                                 "%", "m%r", "m_", "Mu", "mU", "MÜ", "mù", "mÿ", "MŸ", "mæ", "mß", "mk", "ms",
-                                "Ma", "9z", "1a", "zz", "m-", "Mül"}) {
+                                "Ma", "9z", "1a", "zz", "m-", "Mül", "Sch", "sc", "Schulz", "SS", "sz", "Sk",
+                                "Kl", "KLEIN", "kz", "Ks", "\u212Al", "M\u212A", "\u017F", "\u017Fz"}) {
         const QString text = QString::fromUtf8(getippt);
         Filterangaben a;
         a.Texte = QStringList(28, QString());
@@ -371,13 +382,14 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {13, "D", 13}};
     // A letter typed into an indexed address column sorted by it: read in
     // parts, which the comparison below covers.
-    for (int spalte : {7, 8, 12, 13}) {
-        Filterangaben a;
-        a.Texte = QStringList(SichtbareSpalten, QString());
-        a.Texte[spalte - 1] = QStringLiteral("M");
-        a.Spalte = spalte;
-        EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte;
-    }
+    for (int spalte : {7, 8, 12, 13})
+        for (const char* text : {"M", "K", "Sch"}) {
+            Filterangaben a;
+            a.Texte = QStringList(SichtbareSpalten, QString());
+            a.Texte[spalte - 1] = QString::fromUtf8(text);
+            a.Spalte = spalte;
+            EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte << " " << text;
+        }
     const auto pruefen = [&](const char* stand) {
         for (const Fall& f : faelle) {
             Filterangaben a;
