@@ -433,12 +433,17 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
     } else {
         // Empty texts first, then whole or decimal numbers by value, then
         // other texts.
-        const QString zahl = QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(e);
+        const QString zahl = Zahltextbedingung(e);
         o = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 WHEN %2 THEN 1 ELSE 2 END)%3, "
                            "(CASE WHEN %2 THEN val_de(%1) END)%3, %1 COLLATE DE%3")
                 .arg(e, zahl, r);
     }
     return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+}
+
+QString Zahltextbedingung(const QString& Ausdruck)
+{
+    return QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(Ausdruck);
 }
 
 QString TextSortierOrdnung(int Spalte)

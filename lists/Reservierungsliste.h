@@ -126,6 +126,10 @@ QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32
 // column outside 1 to 31.
 QString SortierOrdnung(int Spalte, bool Absteigend);
 
+// The test SortierOrdnung uses for a text that sorts as a number (digits
+// with decimal commas, beginning with a digit), on the expression Ausdruck.
+QString Zahltextbedingung(const QString& Ausdruck);
+
 // The same order as SortierOrdnung(Spalte, false) for a result in which
 // every value of column Spalte is Null or a text that begins with a letter:
 // by the text alone. Empty for a column sorted by value or outside 1 to 28.

@@ -339,10 +339,11 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
     }
 }
 
-// The reads that test the room and the display rows by their keys, and the
-// shorter order of a column filtered by a letter, list exactly what the
-// whole joined query in the column's full order lists: over names the order
-// weighs alike or as numbers, Null and empty ones, a room without its
+// The reads that test the room and the display rows by their keys, the
+// shorter order of a column filtered by a letter and the parts of an indexed
+// column sorted without a text, list exactly what the whole joined query in
+// the column's full order lists: over names the order weighs alike, as
+// numbers or as nothing, Null and empty ones, a room without its
 // number, a missing guest and room, a display row without a text and a
 // doubled one (which doubles the reservations it joins), a name stored as
 // bytes.
@@ -356,7 +357,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
         ++i;
     };
     for (const char* n : {"Müller", "müller", "MÜLLER", "Mueller", "Strasse", "Straße", "123", "1000", "12,5", "9", "",
-                          "Ölmann", "Anna", "Zander", "_x", "%"})
+                          "Ölmann", "Anna", "Zander", "_x", "%", "12a", "\u00AD", "0", "-1", "Ärger"})
         zwei(adresse(QString::fromUtf8(n), i % 2 ? QStringLiteral("Anna") : QStringLiteral("anna")), 1 + i % 4);
     db().execute(QStringLiteral("INSERT INTO Address (FirstName) VALUES ('Ohne')"));
     zwei(qint32(db().lastInsertId()), 2);
@@ -379,9 +380,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     const Fall faelle[] = {{8, "Mü", 8}, {8, "m", 8}, {8, "s", 8}, {8, "ö", 8}, {8, "", 8}, {8, "%", 8},
                            {8, "1", 8},  {8, "_", 8}, {8, "Mü", 7}, {7, "a", 7}, {7, "a", 8}, {6, "10", 6},
                            {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
-                           {13, "D", 13}};
-    // A letter typed into an indexed address column sorted by it: read in
-    // parts, which the comparison below covers.
+                           {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0}};
+    // A letter typed into an indexed address column sorted by it, or none
+    // (the filter removed): read in parts, which the comparison below
+    // covers.
     for (int spalte : {7, 8, 12, 13})
         for (const char* text : {"M", "K", "Sch"}) {
             Filterangaben a;
@@ -389,6 +391,8 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             a.Texte[spalte - 1] = QString::fromUtf8(text);
             a.Spalte = spalte;
             EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte << " " << text;
+            a.Texte[spalte - 1].clear();
+            EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 3u) << spalte;
         }
     const auto pruefen = [&](const char* stand) {
         for (const Fall& f : faelle) {
@@ -411,9 +415,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             // Read a page at a time: also across the border between the
             // rows with a Null name and the others where it is read in parts.
             QList<int> ab{0, 1, 2, int(erwartet.size()) - 1, int(erwartet.size()) + 3};
-            if (!q.Teile.empty()) {
-                const int nullen = int(ListenIDsLesen(db(), q.Teile.front()).size());
-                ab << nullen - 1 << nullen << nullen + 1;
+            int grenze = 0;
+            for (size_t i = 0; i + 1 < q.Teile.size(); ++i) {
+                grenze += int(ListenIDsLesen(db(), q.Teile[i]).size());
+                ab << grenze - 1 << grenze << grenze + 1;
             }
             for (int von : ab)
                 for (int anzahl : {1, 3, 100})
