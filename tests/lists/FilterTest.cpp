@@ -156,6 +156,34 @@ TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
     EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
 }
 
+// The filter removed again (the last-name cell emptied, Enter) lists every
+// reservation in last-name order and keeps the reservation selected under
+// the filter selected, at its place past the first page, with the count.
+TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
+{
+    const QDate d(2025, 3, 1);
+    QList<qint32> erwartet;
+    for (int i = 0; i < 130; ++i)
+        erwartet << reservierung(adresse(QStringLiteral("Adler")), d.addDays(i), d.addDays(i + 2));
+    const qint32 mueller = reservierung(adresse(QStringLiteral("Müller")), d, d.addDays(2));
+    erwartet << mueller;
+    for (int i = 0; i < 20; ++i)
+        erwartet << reservierung(adresse(QStringLiteral("Zander")), d.addDays(i), d.addDays(i + 2));
+    auto f = laden();
+    tippen(*f, 8, QStringLiteral("Mü"));
+    ASSERT_EQ(f->adoLokal->IDs(), QList<qint32>({mueller}));
+    EXPECT_EQ(f->AktuelleBelegungID, mueller);
+
+    leeren(*f);
+    tippen(*f, 8, QString());
+    EXPECT_TRUE(antworten->shownTexts().isEmpty());
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 130 + 2);
+    EXPECT_EQ(f->AktuelleBelegungID, mueller);
+    EXPECT_EQ(f->adoLokal->rowCount(), 151);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(f->MSFlexSuchen->Row(), 8), "Müller");
+    EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+}
+
 // An empty text or "%" in a number column keeps the reservations whose
 // number exists, whatever it is (0, a fraction, a text the file holds).
 TEST_F(Filter, LeererTextInZahlenspaltenVerlangtDieZahl)
