@@ -51,13 +51,13 @@ DatabasePtr listeEinrichten(const QString& dir)
     return db;
 }
 
-// "Mü" typed into the last-name column of the open window w, then Enter
+// A text typed into the last-name column of the open window w, then Enter
 // (the test for rows and the fill of the grid with the filtered query), to
 // the grid painted; the filter is taken away afterwards (untimed). The
-// number of rows found goes to gefunden.
-double filterMessen(frmSuchen& w, int& gefunden)
+// number of rows found goes to gefunden when it is not null.
+double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
 {
-    w.MSFlexSuchen->setTextMatrix(1, 8, QStringLiteral("Mü"));
+    w.MSFlexSuchen->setTextMatrix(1, 8, text);
     w.MSFlexSuchen->setZelle(2, 8);
     QElapsedTimer t;
     t.start();
@@ -66,8 +66,30 @@ double filterMessen(frmSuchen& w, int& gefunden)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!ok)
         throw std::runtime_error("list filter: nothing found");
-    gefunden = w.adoLokal->Anzahl();
+    if (gefunden)
+        *gefunden = w.adoLokal->Anzahl();
     w.FilterEntfernen(false);
+    return ms;
+}
+
+// The filter removed as users remove it: after "Mü" in the last-name column
+// (untimed), the cell emptied and Enter, to the grid painted (the list comes
+// back in last-name order). The number of rows then listed goes to gefunden
+// when it is not null.
+double filterEntfernenMessen(frmSuchen& w, int* gefunden = nullptr)
+{
+    filterMessen(w, QStringLiteral("Mü"));
+    w.MSFlexSuchen->setTextMatrix(1, 8, QString());
+    w.MSFlexSuchen->setZelle(2, 8);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = w.FilterzeileAnwenden(8);
+    w.grab();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (!ok)
+        throw std::runtime_error("list filter removed: nothing found");
+    if (gefunden)
+        *gefunden = w.adoLokal->Anzahl();
     return ms;
 }
 
@@ -228,23 +250,46 @@ QList<Figure> reservationListFigures(const QString& dir)
         }
     }
 
-    // The filter row: "Mü" typed into the last-name column, then Enter (the
-    // test for rows and the fill of the grid with the filtered query).
-    Figure filter{QStringLiteral("list filter: \"Mü\" in column 8, test and fill"), {}};
+    // The filter row: a text typed into the last-name column, then Enter
+    // (the test for rows and the fill of the grid with the filtered query):
+    // a beginning of a few names, a beginning of many ("Sch", "K"), a whole
+    // common name; and the filter removed again (the cell emptied, Enter).
+    QList<Figure> filter;
     {
         frmSuchen w;
         w.Form_Load();
+        struct Text {
+            const char* kopf;
+            QString text;
+        };
+        const Text texte[] = {{"list filter", QStringLiteral("Mü")},
+                              {"list filter \"Sch\"", QStringLiteral("Sch")},
+                              {"list filter \"K\"", QStringLiteral("K")},
+                              {"list filter \"Schmidt\"", QStringLiteral("Schmidt")}};
+        for (const Text& t : texte) {
+            Figure g{QStringLiteral("%1: \"%2\" in column 8, test and fill").arg(QString::fromUtf8(t.kopf), t.text), {}};
+            int gefunden = 0;
+            for (int run = 0; run < kWarmUp + kRuns; ++run) {
+                const double ms = filterMessen(w, t.text, run + 1 == kWarmUp + kRuns ? &gefunden : nullptr);
+                if (run >= kWarmUp)
+                    g.ms << ms;
+            }
+            g.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+            filter << g;
+        }
+        Figure g{QStringLiteral("list filter removed: column 8 emptied after \"Mü\", Enter, test and fill"), {}};
         int gefunden = 0;
         for (int run = 0; run < kWarmUp + kRuns; ++run) {
-            const double ms = filterMessen(w, gefunden);
+            const double ms = filterEntfernenMessen(w, run + 1 == kWarmUp + kRuns ? &gefunden : nullptr);
             if (run >= kWarmUp)
-                filter.ms << ms;
+                g.ms << ms;
         }
-        filter.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+        g.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+        filter << g;
         w.Form_Unload();
     }
     P = Programmzustand{};
-    return {f, nachCommit, filter, speicher, gezaehlt};
+    return QList<Figure>{f, nachCommit} + filter + QList<Figure>{speicher, gezaehlt};
 }
 
 // The filter on the forty-year set against the one-year set, pair by pair:
@@ -298,8 +343,7 @@ QList<Figure> filterpaareMessen(const QString& dir)
         for (int k : {0, 1}) {
             const int satz = (run + k) % 2;
             wechseln(satz);
-            int gefunden = 0;
-            ms[std::size_t(satz)] = filterMessen(*fenster[std::size_t(satz)], gefunden);
+            ms[std::size_t(satz)] = filterMessen(*fenster[std::size_t(satz)], QStringLiteral("Mü"));
             fenster[std::size_t(satz)]->adoLokal->ZaehlenAnhalten();
         }
         if (run >= kWarmUp)

@@ -3,8 +3,9 @@
 // line feeds. Never a crash; the statement holds one placeholder per bound
 // value and no typed text except words the statement is made of anyway; a
 // typed text as pattern finds itself; every text the pattern finds (the
-// typed text in other letter cases, with more after it) lies in the index
-// stretch the query reads it from.
+// typed text in other letter cases, with the Kelvin sign for k and the long
+// s for s, with more after it) lies in the index stretch the query reads it
+// from.
 #include "fuzz/FuzzCheck.h"
 #include "lists/Filterabfrage.h"
 #include "platform/db/SqlFunctions.h"
@@ -62,7 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!bereich)
             continue;
         const QString muster = kv::Praefixmuster(t);
-        for (const QString& fall : {t, t.toUpper(), t.toLower(), t.toCaseFolded()})
+        // Every k as the Kelvin sign and every s as the long s, which the
+        // pattern finds as well.
+        QString zeichen = t;
+        for (QChar& c : zeichen) {
+            if (c.toLower() == u'k')
+                c = QChar(0x212A);
+            else if (c.toLower() == u's')
+                c = QChar(0x17F);
+        }
+        for (const QString& fall : {t, t.toUpper(), t.toLower(), t.toCaseFolded(), zeichen})
             for (const QString& weiter : {QString(), QStringLiteral("Meier"), QStringLiteral("\u0308x"),
                                           QStringLiteral("-a"), QStringLiteral(" "), QStringLiteral("0")}) {
                 const QString wert = fall + weiter;

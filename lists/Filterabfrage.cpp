@@ -24,8 +24,7 @@ QString zahlText(const QString& feld)
 // The plain letter a second typed character stands for in a case-blind
 // German order: a-z itself, a Latin-1 letter made of one with a mark (ü, É,
 // ÿ) that letter, whose weight it shares but for the mark; 0 for anything
-// else (æ, ß, ø, digits, signs, wildcards) and, as for the first letter, for
-// "k" and "s".
+// else (æ, ß, ø, digits, signs, wildcards).
 char16_t grundbuchstabe(QChar x)
 {
     char16_t u = x.toLower().unicode();
@@ -34,7 +33,7 @@ char16_t grundbuchstabe(QChar x)
             return 0;
         u = x.decomposition().at(0).toLower().unicode();
     }
-    return u >= u'a' && u <= u'z' && u != u'k' && u != u's' ? u : 0;
+    return u >= u'a' && u <= u'z' ? u : 0;
 }
 
 // A text whose first character is a letter of Latin-1 (not "%", a digit or
@@ -128,6 +127,35 @@ public:
         return a;
     }
 
+    // The query in the full order of a text field with an index of its own
+    // (ordnung: SortierOrdnung of its column) when no typed text selects in
+    // it, also as three parts in that order's three classes, read one after
+    // another: the rows whose value is Null or weighs nothing (ordered by
+    // it: Null first); the values that sort as numbers, which begin with a
+    // digit and so lie between "0" and "a" of the German order (by their
+    // number); every other value, in the field's own order, which its index
+    // serves, so that the first page is read from the first index entries
+    // instead of sorting the whole list. The third part takes every row the
+    // first two leave, so none is lost whatever the order; the hint
+    // (likelihood) tells the engine that the stretch "> ''" is worth
+    // reading through the index, which it would otherwise leave for a
+    // scan of every reservation and a sort.
+    Listenabfrage nachKlassen(const QString& ordnung, const QString& feld) const
+    {
+        Listenabfrage a = bauen(m_teile, ordnung);
+        const QString eigene = QStringLiteral("%1 COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(feld);
+        const QString zahl = QStringLiteral("(%1 >= '0' AND %1 < 'a' AND %2)").arg(feld, Zahltextbedingung(feld));
+        const auto teil = [&](const QString& term, const QString& teilordnung) {
+            std::vector<Term> terme = m_teile;
+            terme.push_back({term, {}});
+            a.Teile.push_back(bauen(terme, teilordnung));
+        };
+        teil(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(feld), eigene);
+        teil(zahl, QStringLiteral("val_de(%1), ").arg(feld) + eigene);
+        teil(QStringLiteral("likelihood(%1 > '', 0.01) AND NOT %2").arg(feld, zahl), eigene);
+        return a;
+    }
+
 private:
     struct Term {
         QString text;
@@ -178,17 +206,21 @@ private:
 } // namespace
 
 // From the text's first character to the next one. Only for a plain first
-// letter or digit, whose upper and lower case are the only characters that
-// match it; "k" and "s" are left out (the Kelvin sign and the long s match
-// them too). When the second character is a letter too (grundbuchstabe),
-// the stretch is that of the first two: "Mü" from "mu" to "mv", as a
-// common first letter leaves a long stretch to test.
+// letter or digit: the characters the pattern matches there are its upper
+// and lower case and, for "k" and "s", the Kelvin sign and the long s, the
+// only others that fold to a plain letter. Those two weigh as "k" and "s"
+// in the German order (the Kelvin sign is "K" itself, the long s differs
+// from "s" only as a variant, after the letters), so the stretch of every
+// character that matches lies in the letter's own: from "k" to "l", from
+// "s" to "t". When the second character is a letter too (grundbuchstabe),
+// the stretch is that of the first two: "Mü" from "mu" to "mv", "Sch" from
+// "sc" to "sd", as a common first letter leaves a long stretch to test.
 std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
 {
     if (Text.isEmpty())
         return std::nullopt;
     const char16_t c = Text.at(0).toLower().unicode();
-    const bool buchstabe = c >= u'a' && c <= u'z' && c != u'k' && c != u's';
+    const bool buchstabe = c >= u'a' && c <= u'z';
     const bool ziffer = c >= u'0' && c <= u'9';
     if (!buchstabe && !ziffer)
         return std::nullopt;
@@ -240,11 +272,12 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                                           "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt"};
     // The address fields with an index of their own.
     static const int mitIndex[] = {7, 8, 10, 12, 13};
+    const auto indiziert = [](int k) { return std::find(std::begin(mitIndex), std::end(mitIndex), k) != std::end(mitIndex); };
     // The columns whose text selects, through the same field the column
     // sorts by, the values that begin with it (Null admitted or not).
     static const int praefixSpalten[] = {1, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23, 24, 28};
     for (int k = 7; k <= 17; ++k)
-        b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true, std::find(std::begin(mitIndex), std::end(mitIndex), k) != std::end(mitIndex));
+        b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true, indiziert(k));
     b.datum(QStringLiteral("tblBelegung.Von"), t(18));
     b.datum(QStringLiteral("tblBelegung.Bis"), t(19));
     b.praefix(QStringLiteral("tbZimmernummern.NeueNummer"), t(6), false);
@@ -266,6 +299,11 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // The field of a column sorted by its text, read in two parts when it
     // has an index stretch (fertig).
     QString textfeld;
+    // The field of an indexed column sorted without a typed text in it (as
+    // when the filter is removed again): read in three parts (nachKlassen).
+    QString klassenfeld;
+    if (indiziert(Angaben.Spalte) && (t(Angaben.Spalte).isEmpty() || t(Angaben.Spalte) == QLatin1String("%")))
+        klassenfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
     if (beginntMitBuchstabe(t(Angaben.Spalte)) && std::find(std::begin(praefixSpalten), std::end(praefixSpalten), Angaben.Spalte) != std::end(praefixSpalten)) {
         ordnung = TextSortierOrdnung(Angaben.Spalte);
         if (Angaben.Spalte >= 7 && Angaben.Spalte <= 17)
@@ -280,6 +318,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         b.und(QStringLiteral("tblBelegung.Checked <> 0 AND tblBelegung.Gelöscht = 0"));
         ordnung = nachZimmer;
         textfeld.clear();
+        klassenfeld.clear();
     } else if (w == QLatin1String("Anreise") || w == QLatin1String("Abreise")) {
         const bool an = w == QLatin1String("Anreise");
         // A day the caller did not check matches nothing.
@@ -290,18 +329,23 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
               d.isValid() ? QVariant(db::toDbText(d)) : QVariant(QString()));
         ordnung = an ? nachName : nachZimmer;
         textfeld.clear();
+        klassenfeld.clear();
     } else if (w == QLatin1String("Kundennummer")) {
         b.und(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'"), Kundennummermuster(Angaben.Datum));
         ordnung = nachName;
         textfeld.clear();
+        klassenfeld.clear();
     } else if (w == QLatin1String("Offene")) {
         b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
               db::toDbText(Heute));
         ordnung = nachName;
         textfeld.clear();
+        klassenfeld.clear();
     }
     if (const auto grenze = AnzeigeGrenze(Angaben.Anzeige, Heute))
         b.und(QStringLiteral("tblBelegung.Bis >= ?"), *grenze);
+    if (!klassenfeld.isEmpty())
+        return b.nachKlassen(ordnung, klassenfeld);
     return b.fertig(ordnung, textfeld);
 }
 

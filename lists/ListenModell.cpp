@@ -16,6 +16,15 @@ constexpr int kBloeckeHoechstens = 16;
 // The record source's own order, which the index on arrival and departure
 // serves.
 const QString kIndexordnung = Listenabfrage().Ordnung;
+
+// IDs in blocks of Blockgroesse (block 0 also when there are none).
+QHash<int, QList<qint32>> inBloecken(const QList<qint32>& ids)
+{
+    QHash<int, QList<qint32>> bloecke;
+    for (int b = 0; b == 0 || b * ListenModell::Blockgroesse < ids.size(); ++b)
+        bloecke.insert(b, ids.mid(b * ListenModell::Blockgroesse, ListenModell::Blockgroesse));
+    return bloecke;
+}
 } // namespace
 
 ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent)
@@ -38,9 +47,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
         return false;
     // A result that fits into the first page is counted by it.
     const bool gezaehlt = !Seitenweise || ids.size() < Seitengroesse;
-    QHash<int, QList<qint32>> bloecke;
-    for (int b = 0; b == 0 || b * Blockgroesse < ids.size(); ++b)
-        bloecke.insert(b, ids.mid(b * Blockgroesse, Blockgroesse));
+    QHash<int, QList<qint32>> bloecke = inBloecken(ids);
     m_zaehler.stop();
     beginResetModel();
     m_db = Datenbank;
@@ -236,6 +243,20 @@ int ListenModell::ZeileVon(qint32 ID_)
     if (m_alleGelesen || (Gezaehlt() && !m_ersteSeite && m_bloecke.value(0).size() >= m_anzahl))
         return -1;
     try {
+        // In an order no index serves, the place of a row past the first
+        // page costs a sort of the whole result, and so would every block
+        // the view then reads there: every ID is read now, in one sort.
+        if (m_ordnung != kIndexordnung) {
+            if (!ListenEnthaelt(*m_db, m_abfrage, ID_))
+                return -1;
+            const QList<qint32> ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
+            m_bloecke = inBloecken(ids);
+            m_seiten.clear();
+            m_ersteSeite = false;
+            m_alleGelesen = true;
+            AnzahlSetzen(int(ids.size()));
+            return int(ids.indexOf(ID_));
+        }
         const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);
         // A row past the first page: the view gets every row now.
         return zeile >= 0 && zeile < Anzahl() ? zeile : -1;

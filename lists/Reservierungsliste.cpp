@@ -329,7 +329,9 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
                              int Anzahl)
 {
-    if (!Abfrage.Teile.empty() && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
+    // Every ID at once is one read of the whole query: a part that reads
+    // through an index pays for each row what one sort of all pays once.
+    if (!Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
         QList<qint32> ids;
         int von = std::max(Von, 0);
         for (size_t i = 0; i < Abfrage.Teile.size(); ++i) {
@@ -361,16 +363,22 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
     return ids;
 }
 
-int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID)
+bool ListenEnthaelt(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID)
 {
-    // Whether it is listed at all: one lookup by the key.
     db::Params werte = Abfrage.Werte;
     werte << ID;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
-    if (!Datenbank.scalar(QStringLiteral("SELECT 1") + vonUndWo(q, {klammer(q.Abfrage), QStringLiteral("tblBelegung.ID = ?")})
-                              + QStringLiteral(" LIMIT 1"),
-                          werte)
-             .isValid())
+    return Datenbank
+        .scalar(QStringLiteral("SELECT 1") + vonUndWo(q, {klammer(q.Abfrage), QStringLiteral("tblBelegung.ID = ?")})
+                    + QStringLiteral(" LIMIT 1"),
+                werte)
+        .isValid();
+}
+
+int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID)
+{
+    // Whether it is listed at all: one lookup by the key.
+    if (!ListenEnthaelt(Datenbank, Abfrage, ID))
         return -1;
     // Then its place: the IDs in order up to it.
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
@@ -433,12 +441,17 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
     } else {
         // Empty texts first, then whole or decimal numbers by value, then
         // other texts.
-        const QString zahl = QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(e);
+        const QString zahl = Zahltextbedingung(e);
         o = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 WHEN %2 THEN 1 ELSE 2 END)%3, "
                            "(CASE WHEN %2 THEN val_de(%1) END)%3, %1 COLLATE DE%3")
                 .arg(e, zahl, r);
     }
     return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+}
+
+QString Zahltextbedingung(const QString& Ausdruck)
+{
+    return QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(Ausdruck);
 }
 
 QString TextSortierOrdnung(int Spalte)

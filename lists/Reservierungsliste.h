@@ -104,11 +104,14 @@ std::vector<qint64> ListenStand(db::Database& Datenbank);
 // The IDs of the result in the given order ("ORDER BY" text without the
 // keyword; empty: the record source's own order): from row Von (0-based)
 // on, at most Anzahl of them (every one with a negative Anzahl). In the
-// query's own order a query with parts reads them one after another.
+// query's own order a query with parts reads a limited number of them part
+// after part; every one at once it reads whole.
 // The statement (with the query's bound values) that reads them all.
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung = QString());
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
                              const QString& Ordnung = QString(), int Von = 0, int Anzahl = -1);
+// Whether the query lists the reservation (one lookup by its key).
+bool ListenEnthaelt(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID);
 // The row (0-based) of a reservation in the result in the given order
 // (empty: the record source's own); -1 when the query does not list it.
 int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID);
@@ -125,6 +128,10 @@ QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32
 // texts in the database's order; ties keep arrival order. Empty for a
 // column outside 1 to 31.
 QString SortierOrdnung(int Spalte, bool Absteigend);
+
+// The test SortierOrdnung uses for a text that sorts as a number (digits
+// with decimal commas, beginning with a digit), on the expression Ausdruck.
+QString Zahltextbedingung(const QString& Ausdruck);
 
 // The same order as SortierOrdnung(Spalte, false) for a result in which
 // every value of column Spalte is Null or a text that begins with a letter:

@@ -156,6 +156,34 @@ TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
     EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
 }
 
+// The filter removed again (the last-name cell emptied, Enter) lists every
+// reservation in last-name order and keeps the reservation selected under
+// the filter selected, at its place past the first page, with the count.
+TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
+{
+    const QDate d(2025, 3, 1);
+    QList<qint32> erwartet;
+    for (int i = 0; i < 130; ++i)
+        erwartet << reservierung(adresse(QStringLiteral("Adler")), d.addDays(i), d.addDays(i + 2));
+    const qint32 mueller = reservierung(adresse(QStringLiteral("Müller")), d, d.addDays(2));
+    erwartet << mueller;
+    for (int i = 0; i < 20; ++i)
+        erwartet << reservierung(adresse(QStringLiteral("Zander")), d.addDays(i), d.addDays(i + 2));
+    auto f = laden();
+    tippen(*f, 8, QStringLiteral("Mü"));
+    ASSERT_EQ(f->adoLokal->IDs(), QList<qint32>({mueller}));
+    EXPECT_EQ(f->AktuelleBelegungID, mueller);
+
+    leeren(*f);
+    tippen(*f, 8, QString());
+    EXPECT_TRUE(antworten->shownTexts().isEmpty());
+    EXPECT_EQ(f->MSFlexSuchen->Row(), 130 + 2);
+    EXPECT_EQ(f->AktuelleBelegungID, mueller);
+    EXPECT_EQ(f->adoLokal->rowCount(), 151);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(f->MSFlexSuchen->Row(), 8), "Müller");
+    EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+}
+
 // An empty text or "%" in a number column keeps the reservations whose
 // number exists, whatever it is (0, a fraction, a text the file holds).
 TEST_F(Filter, LeererTextInZahlenspaltenVerlangtDieZahl)
@@ -280,8 +308,9 @@ TEST(Filterabfrage, GetippterTextWirdNieTeilDerAnweisung)
 
 // The beginning typed into an indexed address field also ranges over its
 // index: the rows found are those the pattern alone finds, whatever the
-// letter case, umlauts, digits and characters that fold to a plain letter,
-// for a first letter and for the first two.
+// letter case, umlauts, digits and characters that fold to a plain letter
+// (the Kelvin sign to k, the long s to s), for a first letter and for the
+// first two.
 TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 {
     const QStringList namen = {QStringLiteral("Müller"), QStringLiteral("müller"), QStringLiteral("MÜLLER"),
@@ -298,7 +327,16 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
                                QString(QStringLiteral("M")) + QChar(0x178) + QStringLiteral("ller"),
                                QStringLiteral("Mæ"), QStringLiteral("Mzz"), QStringLiteral("Naz"),
                                QStringLiteral("9z"), QStringLiteral("1b"), QStringLiteral("Mu\u0308ller"),
-                               QStringLiteral("M-u"), QStringLiteral("Ma"), QStringLiteral("Mß")};
+                               QStringLiteral("M-u"), QStringLiteral("Ma"), QStringLiteral("Mß"),
+                               // Beginnings with k and s, also with the Kelvin sign and the long s
+                               // first or second.
+                               QStringLiteral("Klein"), QStringLiteral("KLEIN"), QStringLiteral("Koch"),
+                               QString(QChar(0x212A)) + QStringLiteral("lein"), QStringLiteral("Kz"),
+                               QStringLiteral("Schulz"), QStringLiteral("schneider"), QStringLiteral("Sz"),
+                               QString(QChar(0x17F)) + QStringLiteral("z"), QStringLiteral("S") + QChar(0x17F),
+                               QStringLiteral("Ss"), QStringLiteral("Sk"), QStringLiteral("M") + QChar(0x212A),
+                               QStringLiteral("M") + QChar(0x17F) + QStringLiteral("x"), QStringLiteral("Lz"),
+                               QStringLiteral("Tara"), QStringLiteral("J")};
     const QDate d(2025, 3, 1);
     QHash<qint32, QString> nachID;
     for (const QString& n : namen)
@@ -308,7 +346,8 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
 
     for (const char* getippt : {"Mü", "m", "M", "mz", "n", "z", "Z", "k", "K", "s", "9", "1", "a", "ä", "Ö", "é",
                                 "%", "m%r", "m_", "Mu", "mU", "MÜ", "mù", "mÿ", "MŸ", "mæ", "mß", "mk", "ms",
-                                "Ma", "9z", "1a", "zz", "m-", "Mül"}) {
+                                "Ma", "9z", "1a", "zz", "m-", "Mül", "Sch", "sc", "Schulz", "SS", "sz", "Sk",
+                                "Kl", "KLEIN", "kz", "Ks", "\u212Al", "M\u212A", "\u017F", "\u017Fz"}) {
         const QString text = QString::fromUtf8(getippt);
         Filterangaben a;
         a.Texte = QStringList(28, QString());
@@ -328,10 +367,11 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
     }
 }
 
-// The reads that test the room and the display rows by their keys, and the
-// shorter order of a column filtered by a letter, list exactly what the
-// whole joined query in the column's full order lists: over names the order
-// weighs alike or as numbers, Null and empty ones, a room without its
+// The reads that test the room and the display rows by their keys, the
+// shorter order of a column filtered by a letter and the parts of an indexed
+// column sorted without a text, list exactly what the whole joined query in
+// the column's full order lists: over names the order weighs alike, as
+// numbers or as nothing, Null and empty ones, a room without its
 // number, a missing guest and room, a display row without a text and a
 // doubled one (which doubles the reservations it joins), a name stored as
 // bytes.
@@ -345,7 +385,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
         ++i;
     };
     for (const char* n : {"Müller", "müller", "MÜLLER", "Mueller", "Strasse", "Straße", "123", "1000", "12,5", "9", "",
-                          "Ölmann", "Anna", "Zander", "_x", "%"})
+                          "Ölmann", "Anna", "Zander", "_x", "%", "12a", "\u00AD", "0", "-1", "Ärger"})
         zwei(adresse(QString::fromUtf8(n), i % 2 ? QStringLiteral("Anna") : QStringLiteral("anna")), 1 + i % 4);
     db().execute(QStringLiteral("INSERT INTO Address (FirstName) VALUES ('Ohne')"));
     zwei(qint32(db().lastInsertId()), 2);
@@ -368,16 +408,20 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     const Fall faelle[] = {{8, "Mü", 8}, {8, "m", 8}, {8, "s", 8}, {8, "ö", 8}, {8, "", 8}, {8, "%", 8},
                            {8, "1", 8},  {8, "_", 8}, {8, "Mü", 7}, {7, "a", 7}, {7, "a", 8}, {6, "10", 6},
                            {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
-                           {13, "D", 13}};
-    // A letter typed into an indexed address column sorted by it: read in
-    // parts, which the comparison below covers.
-    for (int spalte : {7, 8, 12, 13}) {
-        Filterangaben a;
-        a.Texte = QStringList(SichtbareSpalten, QString());
-        a.Texte[spalte - 1] = QStringLiteral("M");
-        a.Spalte = spalte;
-        EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte;
-    }
+                           {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0}};
+    // A letter typed into an indexed address column sorted by it, or none
+    // (the filter removed): read in parts, which the comparison below
+    // covers.
+    for (int spalte : {7, 8, 12, 13})
+        for (const char* text : {"M", "K", "Sch"}) {
+            Filterangaben a;
+            a.Texte = QStringList(SichtbareSpalten, QString());
+            a.Texte[spalte - 1] = QString::fromUtf8(text);
+            a.Spalte = spalte;
+            EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 2u) << spalte << " " << text;
+            a.Texte[spalte - 1].clear();
+            EXPECT_EQ(FilterAbfrageBauen(a, heute()).Teile.size(), 3u) << spalte;
+        }
     const auto pruefen = [&](const char* stand) {
         for (const Fall& f : faelle) {
             Filterangaben a;
@@ -399,9 +443,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             // Read a page at a time: also across the border between the
             // rows with a Null name and the others where it is read in parts.
             QList<int> ab{0, 1, 2, int(erwartet.size()) - 1, int(erwartet.size()) + 3};
-            if (!q.Teile.empty()) {
-                const int nullen = int(ListenIDsLesen(db(), q.Teile.front()).size());
-                ab << nullen - 1 << nullen << nullen + 1;
+            int grenze = 0;
+            for (size_t i = 0; i + 1 < q.Teile.size(); ++i) {
+                grenze += int(ListenIDsLesen(db(), q.Teile[i]).size());
+                ab << grenze - 1 << grenze << grenze + 1;
             }
             for (int von : ab)
                 for (int anzahl : {1, 3, 100})
