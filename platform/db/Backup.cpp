@@ -793,12 +793,17 @@ QByteArray backupSetText(const BackupSet& set)
 
 std::optional<BackupSet> parseBackupSet(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.split('\n');
+    QList<QByteArray> lines = text.split('\n');
+    // A list opened and saved again in an editor on Windows ends its lines
+    // with CR LF.
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
     if (lines.isEmpty() || lines.first() != kSetHead)
         return std::nullopt;
     BackupSet set;
     QSet<QString> names;
-    for (const QByteArray& line : lines.mid(1)) {
+    for (const QByteArray& line : std::as_const(lines).mid(1)) {
         if (line.isEmpty())
             continue;
         if (!line.startsWith("Datei="))

@@ -121,7 +121,8 @@ struct BackupSet {
 QString backupSetFileName();
 QByteArray backupSetText(const BackupSet& set);
 // nullopt for a text that is not such a list (also: no file, a name twice
-// or holding a "/", a size or checksum that is not one).
+// or holding a "/", a size or checksum that is not one). Lines may end in
+// LF or CR LF (a list saved again on Windows).
 std::optional<BackupSet> parseBackupSet(const QByteArray& text);
 
 // True when the file opens with the password, passes the integrity check

@@ -106,6 +106,38 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
     EXPECT_TRUE(antworten.shown().isEmpty());
 }
 
+// The restore's check of a backup set against its list: a list saved again
+// with Windows line ends is read; a workstation file changed after the
+// backup (same size, other bytes) is refused by name.
+TEST_F(Sicherung, TheSetCheckReadsWindowsLineEndsAndRefusesAChangedWorkstationFile)
+{
+    const QString ordner = DatenSichern(QStringLiteral("Datenbank"), false);
+    ASSERT_FALSE(ordner.isEmpty());
+    const Sicherungsdateien dateien = SicherungsdateienSuchen(ordner);
+    ASSERT_FALSE(dateien.Satzliste.isEmpty());
+    ASSERT_FALSE(dateien.Beispiel.isEmpty());
+    EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+
+    QFile liste(dateien.Satzliste);
+    ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
+    QByteArray text = liste.readAll();
+    liste.close();
+    text.replace("\n", "\r\n");
+    ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    liste.write(text);
+    liste.close();
+    EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+
+    const qint64 groesse = QFileInfo(dateien.Beispiel).size();
+    kvtest::parameterZeile(*db::Workspace::instance().openDatabase(dateien.Beispiel, databasePassword()),
+                           QStringLiteral("Marke"), {QStringLiteral("danach")});
+    db::Workspace::instance().close(dateien.Beispiel);
+    ASSERT_EQ(QFileInfo(dateien.Beispiel).size(), groesse) << "only the checksum tells the change";
+    EXPECT_TRUE(SicherungsdateienPruefen(dateien).startsWith(
+        QStringLiteral("Die Datenbank 'Beispiel.mdb' gehört nicht zu dieser Datensicherung")))
+        << SicherungsdateienPruefen(dateien).toStdString();
+}
+
 TEST_F(Sicherung, BackupRootFromTheSettingsValue)
 {
     struct Fall {
