@@ -155,7 +155,10 @@ void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const Q
         {zentralpfad, p.DBNameZentral, schema::DbFile::Central},
         {programFolder() + u'/' + p.DBNameBeispiel, p.DBNameBeispiel, schema::DbFile::Sample},
     };
-    db::BackupSet satz;
+    // The files are copied as one set: one moment of all of them, as a save
+    // that writes the main and the central file in one transaction leaves
+    // them.
+    QList<db::BackupSetSource> quellen;
     for (const Datei& d : dateien) {
         if (d.quelle.isEmpty())
             throw SicherungsFehler{Fehlerart::Sonstiger,
@@ -164,21 +167,26 @@ void datenbankenSichern(const QString& ordner, const QString& hauptpfad, const Q
         optionen.waitMs = Sicherungsdienste().WartezeitMs;
         optionen.pagesPerStep = Sicherungsdienste().SeitenProSchritt;
         optionen.expectedTables = tabellenVon(d.art);
-        optionen.progress = [&d] {
-            schritt(QStringLiteral("Kopie ") + d.name);
+        optionen.progress = [name = d.name] {
+            schritt(QStringLiteral("Kopie ") + name);
             DoEvents();
         };
-        optionen.checking = [&d] {
-            schritt(QStringLiteral("Prüfung ") + d.name);
+        optionen.checking = [name = d.name] {
+            schritt(QStringLiteral("Prüfung ") + name);
             DoEvents();
         };
-        try {
-            const db::BackupCopy kopie = db::backupDatabase(d.quelle, ordner + d.name, kennwort, optionen);
-            satz.files << db::BackupSetFile{d.name, kopie.size, kopie.sha256};
-        } catch (const db::DbError& e) {
-            throw SicherungsFehler{artVon(e), e.description()};
-        }
-        schritt(QStringLiteral("Kopiert ") + d.name);
+        quellen << db::BackupSetSource{d.quelle, ordner + d.name, optionen};
+    }
+    QList<db::BackupCopy> kopien;
+    try {
+        kopien = db::backupDatabases(quellen, kennwort);
+    } catch (const db::DbError& e) {
+        throw SicherungsFehler{artVon(e), e.description()};
+    }
+    db::BackupSet satz;
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        satz.files << db::BackupSetFile{dateien.at(i).name, kopien.at(i).size, kopien.at(i).sha256};
+        schritt(QStringLiteral("Kopiert ") + dateien.at(i).name);
     }
     // The list of the set comes last: a restore takes only files that match it.
     const QString liste = ordner + db::backupSetFileName();

@@ -25,8 +25,9 @@ struct Sicherungsumgebung {
     int SeitenProSchritt = 1024;
     // Told each step of a database or document backup ("Ordner angelegt",
     // "Kopie <Datei>" between the pages of a copy, "Prüfung <Datei>" while
-    // the copy is checked, "Kopiert <Datei>", "Umbenennen", "Fertig"). For
-    // tests that stop a backup at a given step.
+    // the copy is checked, "Kopiert <Datei>" for each file once every copy
+    // is checked, "Umbenennen", "Fertig"). For tests that stop a backup at
+    // a given step.
     std::function<void(const QString&)> Schritt;
     // Path of the update program that a database restore starts and waits
     // for, or empty when it is missing. Unset: Tabwandel beside the running
@@ -53,6 +54,9 @@ QString SicherungsStamm();
 // was copied through the database engine and the copy opens with the
 // password, passes the integrity check and holds every table the schema
 // defines for its file; a started backup program must end with exit code 0.
+// The copies of the three files are one moment of all of them
+// (db::backupDatabases): a save another workstation commits over the main
+// and the central file is in both copies or in neither.
 //
 // The program's own backups (databases without backup program, Word
 // documents) are written into a hidden temporary folder that gets the dated

@@ -5,6 +5,7 @@
 
 #include "platform/db/BusyWait.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/FileLock.h"
 #include "platform/db/MappedReads.h"
 
 #include <QDateTime>
@@ -27,7 +28,10 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 #include <fcntl.h>
 #include <unistd.h>
@@ -240,69 +244,92 @@ struct LastPassReader {
     QByteArray copy = QByteArray(kLastPassChunk, '\0');
     QByteArray kept = QByteArray(kKeptBytes, '\0');
     qint64 keptSize = 0;
-    // Each kept page: its offset in the file, its place in kept, its size.
+    // Each kept page: its file of the set, its offset there, its place in
+    // kept, its size.
     struct Page {
+        size_t file;
         qint64 offset, at, n;
     };
     std::vector<Page> pages;
     LastPassReader() { pages.reserve(size_t(kKeptBytes / 512)); }
 };
 
-// Makes the copy the same as the source in one read transaction. The
-// transaction holds only the reading of the file and the comparison with
-// the copy, on up to kLastPassThreads threads side by side, each taking the
-// next chunk of the file (a thread the machine keeps waiting delays the
-// others by one chunk at most): the engine's file handle reads at an offset
-// (pread) and is shared by the threads only while the calling thread's
-// connection holds the lock and does nothing else. The pages of the copy
-// that differ are written after the hold. Returns the source's size.
-qint64 lastPass(sqlite3* from, sqlite3_file* file, qint64 pageSize, int fd, const QString& target)
+// A source of the set and its copy as the last pass compares them.
+struct Compared {
+    sqlite3_file* file = nullptr;
+    qint64 pageSize = 0;
+    int fd = -1;
+    QString target;
+    // Set inside the hold: whether the file is compared, and its size.
+    bool compare = false;
+    qint64 size = 0;
+};
+
+// Makes each copy whose `compare` the hold sets the same as its source, all
+// in one hold: hold() begins it (it takes the read transactions, and sets
+// `compare` and `size` of each file), release() ends it. The hold lasts only
+// for the reading of the files and their comparison with the copies, on up
+// to kLastPassThreads threads side by side, each taking the next chunk of
+// any file (a thread the machine keeps waiting delays the others by one
+// chunk at most): an engine's file handle reads at an offset (pread) and is
+// shared by the threads only while its connection holds the lock and does
+// nothing else. The pages of the copies that differ are written after the
+// hold.
+void lastPass(std::vector<Compared>& files, const std::function<void()>& hold,
+              const std::function<void(bool ok)>& release)
 {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kLastPassThreads);
     std::vector<LastPassReader> readers(threads);
     std::mutex m;
     std::condition_variable_any cv;
     bool started = false;
-    qint64 size = 0;
+    size_t nextFile = 0;
     qint64 next = 0;
     int inFlight = 0;
     std::exception_ptr error;
 
-    // The offset of the next chunk, or -1 when all are taken (or a thread
-    // failed).
-    const auto claim = [&] {
+    // The next chunk (its file and offset), or nullopt when all are taken
+    // (or a thread failed).
+    const auto claim = [&]() -> std::optional<std::pair<size_t, qint64>> {
         const std::lock_guard lock(m);
-        if (error || next >= size)
-            return qint64(-1);
+        if (error)
+            return std::nullopt;
+        while (nextFile < files.size() && (!files[nextFile].compare || next >= files[nextFile].size)) {
+            ++nextFile;
+            next = 0;
+        }
+        if (nextFile >= files.size())
+            return std::nullopt;
         const qint64 offset = next;
         next += kLastPassChunk;
         ++inFlight;
-        return offset;
+        return std::pair{nextFile, offset};
     };
-    const auto compareChunk = [&](LastPassReader& r, qint64 offset) {
-        const qint64 n = std::min(kLastPassChunk, size - offset);
-        readAt(file, r.source.data(), n, offset);
-        const qint64 have = readTarget(fd, r.copy.data(), n, offset, target);
+    const auto compareChunk = [&](LastPassReader& r, size_t index, qint64 offset) {
+        const Compared& f = files[index];
+        const qint64 n = std::min(kLastPassChunk, f.size - offset);
+        readAt(f.file, r.source.data(), n, offset);
+        const qint64 have = readTarget(f.fd, r.copy.data(), n, offset, f.target);
         if (have == n && std::memcmp(r.source.constData(), r.copy.constData(), size_t(n)) == 0)
             return;
-        for (qint64 at = 0; at < n; at += pageSize) {
-            const qint64 len = std::min(pageSize, n - at);
+        for (qint64 at = 0; at < n; at += f.pageSize) {
+            const qint64 len = std::min(f.pageSize, n - at);
             if (at + len <= have && std::memcmp(r.source.constData() + at, r.copy.constData() + at, size_t(len)) == 0)
                 continue;
             if (r.keptSize + len <= r.kept.size() && r.pages.size() < r.pages.capacity()) {
                 std::memcpy(r.kept.data() + r.keptSize, r.source.constData() + at, size_t(len));
-                r.pages.push_back({offset + at, r.keptSize, len});
+                r.pages.push_back({index, offset + at, r.keptSize, len});
                 r.keptSize += len;
             } else {
-                writeAll(fd, r.source.constData() + at, len, offset + at, target);
+                writeAll(f.fd, r.source.constData() + at, len, offset + at, f.target);
             }
         }
     };
     const auto work = [&](LastPassReader& r) {
-        for (qint64 offset; (offset = claim()) >= 0;) {
+        while (const auto chunk = claim()) {
             std::exception_ptr failed;
             try {
-                compareChunk(r, offset);
+                compareChunk(r, chunk->first, chunk->second);
             } catch (...) {
                 failed = std::current_exception();
             }
@@ -330,13 +357,12 @@ qint64 lastPass(sqlite3* from, sqlite3_file* file, qint64 pageSize, int fd, cons
             work(readers[t]);
         });
 
-    beginRead(from);
+    hold();
     QElapsedTimer holding;
     holding.start();
     try {
         {
             const std::lock_guard lock(m);
-            size = fileSize(file);
             started = true;
         }
         cv.notify_all();
@@ -346,38 +372,56 @@ qint64 lastPass(sqlite3* from, sqlite3_file* file, qint64 pageSize, int fd, cons
         if (error)
             std::rethrow_exception(error);
     } catch (...) {
-        sqlite3_exec(from, "ROLLBACK", nullptr, nullptr, nullptr);
+        release(false);
         held(holding);
         throw;
     }
-    execRaw(from, QStringLiteral("COMMIT"));
+    release(true);
     held(holding);
     for (const LastPassReader& r : readers)
         for (const LastPassReader::Page& p : r.pages)
-            writeAll(fd, r.kept.constData() + p.at, p.n, p.offset, target);
-    return size;
+            writeAll(files[p.file].fd, r.kept.constData() + p.at, p.n, p.offset, files[p.file].target);
 }
 
-// Copies the bytes of the open source into fd (opened for reading and
-// writing) and cuts the copy to the source's size; returns that size. The
-// copy goes in passes over the file; each step of a pass reads its bytes
-// (through the engine's own file handle, as they lie in the file:
-// encrypted) in a read transaction of its own, which holds the shared lock
-// only while they are read, and writes them out afterwards where the target
-// does not hold them yet. A save of another workstation between two steps
-// changes the file's data version: the pass goes on to the end all the same,
-// and the next one writes only what changed. A pass that gets through
-// without a save has copied one state of the file. When others keep saving
-// through kPasses passes, the last one compares the whole file with the copy
-// in one read transaction, on several threads (a save waits for as long as
-// that takes), and writes what differs afterwards.
-qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
+// Cuts the copy to the source's size.
+void cutCopy(int fd, qint64 size, const QString& target)
+{
+    if (::ftruncate(fd, off_t(size)) != 0)
+        throw targetError(errno, target, false);
+}
+
+// The engine's file handle of the open source and its page size.
+std::pair<sqlite3_file*, qint64> sourceFile(sqlite3* from)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
         || !file->pMethods)
         throw DbError(ErrorKind::Other, QStringLiteral("Die Datenbank kann nicht gelesen werden."));
-    const qint64 pageSize = std::max<qint64>(512, pragmaValue(from, "PRAGMA page_size"));
+    return {file, std::max<qint64>(512, pragmaValue(from, "PRAGMA page_size"))};
+}
+
+// What the passes of a copy made: the source's size, and the data version
+// of the source (as its connection counts them) whose bytes the copy is;
+// -1 when others saved during every pass: the copy is then no one state,
+// and the last pass makes it one.
+struct Passed {
+    qint64 size = 0;
+    qint64 version = -1;
+};
+
+// Copies the bytes of the open source into fd (opened for reading and
+// writing). The copy goes in passes over the file; each step of a pass
+// reads its bytes (through the engine's own file handle, as they lie in the
+// file: encrypted) in a read transaction of its own, which holds the shared
+// lock only while they are read, and writes them out afterwards where the
+// target does not hold them yet. A save of another workstation between two
+// steps changes the file's data version: the pass goes on to the end all the
+// same, and the next one writes only what changed. A pass that gets through
+// without a save has copied one state of the file (it is cut to its size);
+// after kPasses passes with saves the copy is left to the last pass.
+Passed copyPasses(sqlite3* from, int fd, const QString& target, const BackupOptions& options)
+{
+    const auto [file, pageSize] = sourceFile(from);
     const qint64 step = std::max(1, options.pagesPerStep) * pageSize;
     QByteArray source(step, Qt::Uninitialized);
     QByteArray copy(step, Qt::Uninitialized);
@@ -385,14 +429,9 @@ qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptio
         return readTarget(fd, copy.data(), n, offset, target) == n
                && std::memcmp(source.constData(), copy.constData(), size_t(n)) == 0;
     };
-    const auto cut = [&](qint64 size) {
-        if (::ftruncate(fd, off_t(size)) != 0)
-            throw targetError(errno, target, false);
-        return size;
-    };
+    qint64 size = -1;
     for (int pass = 0; pass < kPasses; ++pass) {
         qint64 offset = 0;
-        qint64 size = -1;
         qint64 version = -1;
         bool saved = false;  // by another workstation during this pass
         for (;;) {
@@ -416,12 +455,12 @@ qint64 copyBytes(sqlite3* from, int fd, const QString& target, const BackupOptio
             if (options.progress)
                 options.progress();
         }
-        if (!saved)
-            return cut(size);
+        if (!saved) {
+            cutCopy(fd, size, target);
+            return {size, version};
+        }
     }
-    // Others keep saving: one hold for reading the whole file and comparing
-    // it with the copy.
-    return cut(lastPass(from, file, pageSize, fd, target));
+    return {size, -1};
 }
 
 // Runs each job on a thread of its own and waits for all of them;
@@ -460,6 +499,92 @@ sqlite3* openForCheck(const QString& path, const QByteArray& password)
         h = openKeyedSource(path, key, kBusyTimeoutMs, true, mappedReadVfs(), true);
     });
     return h;
+}
+
+// One file of a set being copied: its source held open (and, unless it is
+// only read, its side lock shared: compacting and restoring keep away), its
+// new copy and what the passes made of it.
+struct SetFile {
+    SetFile() = default;
+    SetFile(const SetFile&) = delete;
+    SetFile& operator=(const SetFile&) = delete;
+    const BackupSetSource* job = nullptr;
+    std::unique_ptr<FileLock> lock;
+    Connection from;
+    Descriptor to;
+    bool made = false;  // the target is this run's: removed on failure
+    Passed passed;
+};
+
+// Read transactions on every source of the set at once. A save commits
+// into several files one after the other while holding them all: waiting
+// for one file while holding another could wait for a save that waits for
+// this hold. So only the first file is waited for (holding none); another
+// one that is busy ends the round (every transaction is rolled back) and is
+// waited for first in the next. Throws DbError Locked after waitMs.
+void beginReadAll(std::vector<SetFile>& files, int waitMs)
+{
+    const auto rollbackAll = [&] {
+        for (SetFile& f : files)
+            if (!sqlite3_get_autocommit(f.from.h))
+                sqlite3_exec(f.from.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    QElapsedTimer since;
+    since.start();
+    size_t lead = 0;
+    for (;;) {
+        std::optional<size_t> busy;
+        for (size_t n = 0; n < files.size() && !busy; ++n) {
+            const size_t i = (lead + n) % files.size();
+            sqlite3* h = files[i].from.h;
+            setBusyWait(h, i == lead ? int(std::max<qint64>(1, waitMs - since.elapsed())) : 0);
+            try {
+                beginRead(h);
+            } catch (const DbError& e) {
+                setBusyWait(h, waitMs);
+                rollbackAll();
+                if (i == lead || e.kind() != ErrorKind::Locked)
+                    throw;
+                busy = i;
+            } catch (...) {
+                setBusyWait(h, waitMs);
+                rollbackAll();
+                throw;
+            }
+            setBusyWait(h, waitMs);
+        }
+        if (!busy)
+            return;
+        if (since.elapsed() >= waitMs)
+            throw sqliteError(files[*busy].from.h, SQLITE_BUSY);
+        lead = *busy;
+    }
+}
+
+// Opens the source of a set's file, takes its side lock and makes its new
+// copy.
+void openSetFile(SetFile& f, const QString& password)
+{
+    const BackupSetSource& job = *f.job;
+    if (!QFileInfo(job.source).isFile())
+        throw DbError(ErrorKind::FileMissing,
+                      QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(job.source));
+    if (QFileInfo::exists(job.target))
+        throw DbError(ErrorKind::ObjectExists, QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(job.target));
+    // Keeps compacting and restoring (which replace the file) away while the
+    // copy is read; saves go on.
+    const int waitMs = job.options.waitMs;
+    if (!job.options.sourceReadOnly)
+        f.lock = FileLock::shared(canonicalKey(job.source), waitMs);
+    f.from.h = openSource(job.source, password.toUtf8(), waitMs, job.options.sourceReadOnly);
+    f.to.fd = ::open(QFile::encodeName(job.target).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (f.to.fd < 0) {
+        if (errno == EEXIST)
+            throw DbError(ErrorKind::ObjectExists,
+                          QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(job.target));
+        throw targetError(errno, job.target, true);
+    }
+    f.made = true;
 }
 
 } // namespace
@@ -512,59 +637,109 @@ bool verifyDatabase(const QString& path, const QString& password, const QStringL
     return checkDatabase(path, password, expectedTables) == VerifyResult::Ok;
 }
 
+QList<BackupCopy> backupDatabases(const QList<BackupSetSource>& sources, const QString& password)
+{
+    std::vector<SetFile> files(size_t(sources.size()));
+    try {
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            files[size_t(i)].job = &sources.at(i);
+            openSetFile(files[size_t(i)], password);
+        }
+        // Each file copied on its own, in passes while others save.
+        for (SetFile& f : files)
+            f.passed = copyPasses(f.from.h, f.to.fd, f.job->target, f.job->options);
+
+        // One hold of every source at once: a file whose data version is
+        // still that of its copy is unchanged since; another one (saved
+        // since, or saved during every pass) is compared with its copy
+        // within the hold. When the hold ends, every copy is the state of
+        // its file at one and the same moment.
+        std::vector<Compared> compared(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::tie(compared[i].file, compared[i].pageSize) = sourceFile(files[i].from.h);
+            compared[i].fd = files[i].to.fd;
+            compared[i].target = files[i].job->target;
+        }
+        const int waitMs = files.empty() ? 0 : files.front().job->options.waitMs;
+        lastPass(
+            compared,
+            [&] {
+                beginReadAll(files, waitMs);
+                try {
+                    for (size_t i = 0; i < files.size(); ++i) {
+                        Compared& c = compared[i];
+                        const qint64 v = pragmaValue(files[i].from.h, "PRAGMA data_version");
+                        const qint64 now = fileSize(c.file);
+                        c.compare = files[i].passed.version < 0 || v != files[i].passed.version
+                                    || now != files[i].passed.size;
+                        c.size = now;
+                    }
+                } catch (...) {
+                    for (SetFile& f : files)
+                        sqlite3_exec(f.from.h, "ROLLBACK", nullptr, nullptr, nullptr);
+                    throw;
+                }
+            },
+            [&](bool ok) {
+                for (SetFile& f : files) {
+                    if (ok)
+                        execRaw(f.from.h, QStringLiteral("COMMIT"));
+                    else
+                        sqlite3_exec(f.from.h, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+            });
+
+        QList<BackupCopy> copies;
+        for (size_t i = 0; i < files.size(); ++i) {
+            SetFile& f = files[i];
+            const QString& target = f.job->target;
+            if (compared[i].compare)
+                cutCopy(f.to.fd, compared[i].size, target);
+            BackupCopy copy;
+            copy.size = compared[i].size;
+            sqlite3_close_v2(f.from.h);
+            f.from.h = nullptr;
+            f.lock.reset();
+            const int fd = f.to.fd;
+            f.to.fd = -1;
+            if (::close(fd) != 0)
+                throw targetError(errno, target, false);
+            copies << copy;
+        }
+        // Each copy is read only: its bytes stay those the checksum is taken
+        // of. The checksum and the check of a copy read it side by side.
+        for (size_t i = 0; i < files.size(); ++i) {
+            const BackupSetSource& job = *files[i].job;
+            BackupCopy& copy = copies[qsizetype(i)];
+            qint64 summed = -1;
+            VerifyResult checked = VerifyResult::Damaged;
+            runBeside({[&] { copy.sha256 = fileSha256(job.target, &summed); },
+                       [&] { checked = checkDatabase(job.target, password, job.options.expectedTables, true); }},
+                      job.options.checking);
+            if (summed != copy.size || copy.sha256.isEmpty())
+                throw targetError(EIO, job.target, false);
+            if (checked != VerifyResult::Ok)
+                throw DbError(ErrorKind::Other,
+                              QStringLiteral("Die Sicherungskopie '%1' ist nicht lesbar, beschädigt oder "
+                                             "unvollständig.")
+                                  .arg(QFileInfo(job.target).fileName()));
+        }
+        return copies;
+    } catch (...) {
+        for (SetFile& f : files)
+            if (f.made) {
+                if (f.to.fd >= 0)
+                    ::close(std::exchange(f.to.fd, -1));
+                removeCopy(f.job->target);
+            }
+        throw;
+    }
+}
+
 BackupCopy backupDatabase(const QString& source, const QString& target, const QString& password,
                           const BackupOptions& options)
 {
-    if (!QFileInfo(source).isFile())
-        throw DbError(ErrorKind::FileMissing, QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(source));
-    if (QFileInfo::exists(target))
-        throw DbError(ErrorKind::ObjectExists,
-                      QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(target));
-
-    // Keeps compacting and restoring (which replace the file) away while the
-    // copy is read; saves go on.
-    const int waitMs = options.waitMs;
-    const std::unique_ptr<FileLock> lock =
-        options.sourceReadOnly ? std::unique_ptr<FileLock>() : FileLock::shared(canonicalKey(source), waitMs);
-    Connection from;
-    from.h = openSource(source, password.toUtf8(), waitMs, options.sourceReadOnly);
-
-    Descriptor to;
-    to.fd = ::open(QFile::encodeName(target).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (to.fd < 0) {
-        if (errno == EEXIST)
-            throw DbError(ErrorKind::ObjectExists,
-                          QStringLiteral("Die Datei '%1' ist bereits vorhanden.").arg(target));
-        throw targetError(errno, target, true);
-    }
-    try {
-        BackupCopy copy;
-        copy.size = copyBytes(from.h, to.fd, target, options);
-        sqlite3_close_v2(from.h);
-        from.h = nullptr;
-        const int fd = to.fd;
-        to.fd = -1;
-        if (::close(fd) != 0)
-            throw targetError(errno, target, false);
-        // The copy is read only: its bytes stay those the checksum is taken
-        // of. The checksum and the check read it side by side.
-        qint64 summed = -1;
-        VerifyResult checked = VerifyResult::Damaged;
-        runBeside({[&] { copy.sha256 = fileSha256(target, &summed); },
-                   [&] { checked = checkDatabase(target, password, options.expectedTables, true); }},
-                  options.checking);
-        if (summed != copy.size || copy.sha256.isEmpty())
-            throw targetError(EIO, target, false);
-        if (checked != VerifyResult::Ok)
-            throw DbError(ErrorKind::Other,
-                          QStringLiteral("Die Sicherungskopie '%1' ist nicht lesbar, beschädigt oder "
-                                         "unvollständig.")
-                              .arg(QFileInfo(target).fileName()));
-        return copy;
-    } catch (...) {
-        removeCopy(target);
-        throw;
-    }
+    return backupDatabases({BackupSetSource{source, target, options}}, password).first();
 }
 
 qint64 takeLongestBackupHoldNs()
@@ -618,12 +793,17 @@ QByteArray backupSetText(const BackupSet& set)
 
 std::optional<BackupSet> parseBackupSet(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.split('\n');
+    QList<QByteArray> lines = text.split('\n');
+    // A list opened and saved again in an editor on Windows ends its lines
+    // with CR LF.
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
     if (lines.isEmpty() || lines.first() != kSetHead)
         return std::nullopt;
     BackupSet set;
     QSet<QString> names;
-    for (const QByteArray& line : lines.mid(1)) {
+    for (const QByteArray& line : std::as_const(lines).mid(1)) {
         if (line.isEmpty())
             continue;
         if (!line.startsWith("Datei="))

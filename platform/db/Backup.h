@@ -4,8 +4,10 @@
 // the same password), read through the database engine in steps: each step
 // holds the engine's shared lock only while it reads its bytes, so that the
 // saves of other workstations wait at most that long; after a save between
-// two steps the copy goes over the file again, writing what changed, so that
-// it is always one state of the file. The new file is then opened with the
+// two steps the copy goes over the file again, writing what changed. The
+// files of one backup are then made one moment of all of them in one hold of
+// every file (a save writes several files in one transaction: a set mixing
+// moments would hold half of it). Each new file is then opened with the
 // password and checked, outside any lock, before it counts as a copy.
 //
 // A backup folder gets its final name only when it is complete
@@ -45,16 +47,44 @@ struct BackupCopy {
     QByteArray sha256;  // 32 bytes
 };
 
+// One file of a backup set: the database file, the new file its copy goes
+// to and the options of its copy.
+struct BackupSetSource {
+    QString source;
+    QString target;
+    BackupOptions options;
+};
+
+// Copies the database files of a set into their new files, byte for byte,
+// all of them one moment: the state each file had at one and the same time,
+// so that a transaction another workstation commits over several of them is
+// in every copy or in none. Each file is copied on its own in passes (see
+// backupDatabase); then one hold takes every file's shared lock at once (it
+// never waits for one file while holding another: a save commits its files
+// one after the other while holding them all) and, within it, compares each
+// file that was saved since its copy, or during all its passes, with the
+// copy, on up to four threads side by side; a file unchanged since its copy
+// costs the hold no more than reading its data version. Saves wait for as
+// long as the hold lasts: some microseconds when no file changed; for 220 MB
+// compared from the page cache some 10 ms. The copies that differ are
+// written, checked and summed after the hold, one file after the other (the
+// check and the checksum of a copy side by side). The copies come back in
+// the order of the sources. Throws DbError as backupDatabase, for the first
+// file that fails; after a failure none of the new files is left behind
+// (nor any other file of the set this call made).
+QList<BackupCopy> backupDatabases(const QList<BackupSetSource>& sources, const QString& password);
+
 // Copies the database file source into the new file target, one state of the
-// file, byte for byte. Another workstation saving while the copy is made
-// waits at most for one step's read; when it saves between two steps the copy
-// goes over the file once more, writing only what changed; when saves come
-// through three such passes, the last one compares the whole file with the
-// copy in one hold of the file's shared lock, on up to four threads side by
-// side (saves then wait for as long as that comparison takes: for 220 MB from
-// the page cache some 10 ms; never for the writing or the check of the copy).
-// takeLongestBackupHoldNs() tells the longest hold. The check and the checksum of the copy
-// run side by side on threads of their own.
+// file, byte for byte (a set of one file). Another workstation saving while
+// the copy is made waits at most for one step's read; when it saves between
+// two steps the copy goes over the file once more, writing only what
+// changed; when saves come through three such passes, the last one compares
+// the whole file with the copy in one hold of the file's shared lock, on up
+// to four threads side by side (saves then wait for as long as that
+// comparison takes: for 220 MB from the page cache some 10 ms; never for the
+// writing or the check of the copy). takeLongestBackupHoldNs() tells the
+// longest hold. The check and the checksum of the copy run side by side on
+// threads of their own.
 // Throws DbError:
 //   FileMissing / CannotOpen  the source is missing or refuses the password
 //   ObjectExists              target exists already (it is left alone)
@@ -91,7 +121,8 @@ struct BackupSet {
 QString backupSetFileName();
 QByteArray backupSetText(const BackupSet& set);
 // nullopt for a text that is not such a list (also: no file, a name twice
-// or holding a "/", a size or checksum that is not one).
+// or holding a "/", a size or checksum that is not one). Lines may end in
+// LF or CR LF (a list saved again on Windows).
 std::optional<BackupSet> parseBackupSet(const QByteArray& text);
 
 // True when the file opens with the password, passes the integrity check

@@ -3,11 +3,13 @@
 // backup program with its argument list and exit code, Word documents, and
 // the removal of empty backup folders.
 #include "common/Datensicherung.h"
+#include "common/Wiederherstellung.h"
 #include "common/clsDateien.h"
 
 #include "platform/db/Backup.h"
 #include "platform/db/DbInternal.h"
 #include "platform/db/SqlFunctions.h"
+#include "settings/Zimmerverschiebung.h"
 #include "tests/backup/Bestand.h"
 #include "tests/backup/Uhrtest.h"
 #include "tests/support/Arbeitsplaetze.h"
@@ -102,6 +104,38 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
                   ->scalar(QStringLiteral("SELECT NeueNummer FROM tbZimmernummern")).toString(),
               QStringLiteral("101"));
     EXPECT_TRUE(antworten.shown().isEmpty());
+}
+
+// The restore's check of a backup set against its list: a list saved again
+// with Windows line ends is read; a workstation file changed after the
+// backup (same size, other bytes) is refused by name.
+TEST_F(Sicherung, TheSetCheckReadsWindowsLineEndsAndRefusesAChangedWorkstationFile)
+{
+    const QString ordner = DatenSichern(QStringLiteral("Datenbank"), false);
+    ASSERT_FALSE(ordner.isEmpty());
+    const Sicherungsdateien dateien = SicherungsdateienSuchen(ordner);
+    ASSERT_FALSE(dateien.Satzliste.isEmpty());
+    ASSERT_FALSE(dateien.Beispiel.isEmpty());
+    EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+
+    QFile liste(dateien.Satzliste);
+    ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
+    QByteArray text = liste.readAll();
+    liste.close();
+    text.replace("\n", "\r\n");
+    ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    liste.write(text);
+    liste.close();
+    EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+
+    const qint64 groesse = QFileInfo(dateien.Beispiel).size();
+    kvtest::parameterZeile(*db::Workspace::instance().openDatabase(dateien.Beispiel, databasePassword()),
+                           QStringLiteral("Marke"), {QStringLiteral("danach")});
+    db::Workspace::instance().close(dateien.Beispiel);
+    ASSERT_EQ(QFileInfo(dateien.Beispiel).size(), groesse) << "only the checksum tells the change";
+    EXPECT_TRUE(SicherungsdateienPruefen(dateien).startsWith(
+        QStringLiteral("Die Datenbank 'Beispiel.mdb' gehört nicht zu dieser Datensicherung")))
+        << SicherungsdateienPruefen(dateien).toStdString();
 }
 
 TEST_F(Sicherung, BackupRootFromTheSettingsValue)
@@ -614,6 +648,78 @@ TEST_F(Sicherung, EinSpeichernWartetNieAufDieSicherung)
     EXPECT_TRUE(antworten.shown().isEmpty());
 }
 
+// While the files are copied one after the other, a second workstation moves
+// a room (the room in the main file, its stays in the central file, one
+// transaction) and, at the first steps of each copy, commits a marker over both
+// files: the restored set is one state of the house, every stay in the room
+// it was booked in, and it is the state the backup ended in.
+TEST_F(Sicherung, DerSatzIstEinAugenblickAllerDateien)
+{
+    for (int platz = 1; platz <= 6; ++platz) {
+        db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, Reihenfolge_Hilf) "
+                                    "VALUES (?, ?, ?)"),
+                     {platz, QStringLiteral("Z%1").arg(platz), platz});
+        for (int n = 0; n < 3; ++n)
+            db().execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel) "
+                                        "VALUES (?, ?, ?, 1, ?)"),
+                         {platz, QDate(2024, 3, 1 + 5 * n), QDate(2024, 3, 4 + 5 * n),
+                          QStringLiteral("Z%1-%2").arg(platz).arg(n)});
+    }
+    kvtest::parameterZeile(db(), QStringLiteral("Marke"), {QStringLiteral("0")});
+    Prog().DBBelegung.reset();
+    db::Workspace::instance().closeAll();
+
+    // A few pages per step: each copy takes several steps.
+    Sicherungsdienste().SeitenProSchritt = 2;
+    int marken = 0;
+    bool verschoben = false;
+    QHash<QString, int> schritte;
+    Sicherungsdienste().Schritt = [&](const QString& s) {
+        // The first steps of each copy (each save syncs two files).
+        if (!s.startsWith(QLatin1String("Kopie ")) || ++schritte[s] > 5)
+            return;
+        auto zweiter = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+        if (s == QLatin1String("Kopie Zentral.mdb") && !verschoben) {
+            ZimmerVerschiebenSchreiben(*zweiter, 1, 4, 5);
+            verschoben = true;
+        }
+        ++marken;
+        db::Transaction t(*zweiter);
+        zweiter->execute(QStringLiteral("UPDATE tblParameter SET F1 = ? WHERE Satz = 'Marke'"),
+                         {QString::number(marken)});
+        zweiter->execute(QStringLiteral("INSERT INTO tbZahlung (Betrag) VALUES (?)"), {marken});
+        t.commit();
+    };
+    const QString ergebnis = DatenSichern(QStringLiteral("Datenbank"), false);
+    Sicherungsdienste().Schritt = {};
+    ASSERT_FALSE(ergebnis.isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
+    ASSERT_TRUE(verschoben);
+    ASSERT_GT(marken, 3);
+
+    // Changed after the backup: the restore puts the backup's state back.
+    {
+        auto live = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+        live->execute(QStringLiteral("UPDATE tblParameter SET F1 = 'danach' WHERE Satz = 'Marke'"));
+        live->execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = 6"));
+    }
+    ASSERT_TRUE(DatenWiederherstellen(true, ergebnis, false));
+    auto wieder = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+    EXPECT_EQ(wieder->scalar(QStringLiteral("SELECT F1 FROM tblParameter WHERE Satz = 'Marke'")).toInt(), marken);
+    EXPECT_EQ(wieder->scalar(QStringLiteral("SELECT max(Betrag) FROM tbZahlung")).toInt(), marken);
+    EXPECT_EQ(wieder->scalar(QStringLiteral("SELECT Zimmernummer FROM tbZimmernummern WHERE NeueNummer = 'Z1'"))
+                  .toInt(),
+              4);
+    int aufenthalte = 0;
+    wieder->forEachRow(QStringLiteral("SELECT b.Kürzel, z.NeueNummer FROM tblBelegung b "
+                                      "LEFT JOIN tbZimmernummern z ON z.Zimmernummer = b.Zimmernummer"),
+                       {}, [&](const db::Row& r) {
+                           ++aufenthalte;
+                           EXPECT_EQ(r.text(0).section(u'-', 0, 0).toStdString(), r.text(1).toStdString());
+                       });
+    EXPECT_EQ(aufenthalte, 18);
+    EXPECT_TRUE(antworten.shown().isEmpty()) << antworten.shownTexts().join(u'\n').toStdString();
+}
+
 // Another workstation rewrites most of the file during every pass of the
 // copy, more than the last pass keeps in memory: the pages that differ then
 // are written during the hold too, and the copy is still the file's bytes.
@@ -659,4 +765,74 @@ TEST(Kopie, VieleAenderungenVorDemLetztenDurchgang)
     EXPECT_EQ(kopie.sha256, db::fileSha256(quelle, &groesse));
     EXPECT_EQ(kopie.size, groesse);
     EXPECT_EQ(db::fileSha256(ziel), kopie.sha256);
+}
+
+// A set whose file another connection keeps locked when the copies are to
+// be made one moment (the file held for itself after its last write): the
+// backup gives up after its wait, whichever file it is, and none of the
+// set's copies is left; once the file is free again the set is copied.
+TEST(Kopie, EinGesperrterSatzLaesstKeineKopie)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pw = QByteArrayLiteral("kennwort");
+    const auto oeffnen = [&](const QString& pfad) {
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(pfad).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr),
+                  SQLITE_OK);
+        sqlite3_key(h, pw.constData(), int(pw.size()));
+        return h;
+    };
+    const QStringList namen{QStringLiteral("Kalvora.mdb"), QStringLiteral("Zentral.mdb"),
+                            QStringLiteral("Beispiel.mdb")};
+    for (const QString& name : namen) {
+        sqlite3* h = oeffnen(dir.filePath(name));
+        ASSERT_EQ(sqlite3_exec(h,
+                               "CREATE TABLE t (b BLOB);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                               "INSERT INTO t SELECT randomblob(900) FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close_v2(h);
+    }
+    // Locked while the last file is copied: the first file (the hold waits
+    // for it first) or the second one (found busy while the first is held).
+    for (const QString& gesperrt : namen.first(2)) {
+        SCOPED_TRACE(gesperrt.toStdString());
+        sqlite3* halter = nullptr;
+        QList<db::BackupSetSource> satz;
+        for (const QString& name : namen) {
+            db::BackupOptions optionen;
+            optionen.waitMs = 100;
+            optionen.pagesPerStep = 1;
+            if (name == namen.last())
+                optionen.progress = [&] {
+                    if (halter)
+                        return;
+                    halter = oeffnen(dir.filePath(gesperrt));
+                    EXPECT_EQ(sqlite3_exec(halter, "PRAGMA locking_mode = EXCLUSIVE; DELETE FROM t WHERE rowid = 1",
+                                           nullptr, nullptr, nullptr),
+                              SQLITE_OK);
+                };
+            satz << db::BackupSetSource{dir.filePath(name), dir.filePath(QStringLiteral("Kopie-") + name), optionen};
+        }
+        try {
+            db::backupDatabases(satz, QString::fromLatin1(pw));
+            ADD_FAILURE() << "the backup did not wait for the locked file";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Locked);
+        }
+        for (const db::BackupSetSource& s : satz)
+            EXPECT_FALSE(QFileInfo::exists(s.target)) << s.target.toStdString();
+        ASSERT_TRUE(halter);
+        sqlite3_close_v2(halter);
+
+        const QList<db::BackupCopy> kopien = db::backupDatabases(satz, QString::fromLatin1(pw));
+        ASSERT_EQ(kopien.size(), 3);
+        for (qsizetype i = 0; i < satz.size(); ++i)
+            EXPECT_EQ(kopien.at(i).sha256, db::fileSha256(satz.at(i).source));
+        for (const db::BackupSetSource& s : satz)
+            QFile::remove(s.target);
+    }
 }

@@ -4,7 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/KeyCache.h"
 #include "platform/db/DbInternal.h"
+#include "reservation/Speichern.h"
 #include "tests/support/Arbeitsplaetze.h"
+#include "tests/support/Datenbankvorlage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -162,6 +164,35 @@ TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
 
 // Child mode: one workstation writing numbered rows, each number read and
 // written inside one named transaction.
+// The reservation save holds the central file's write lock from its very
+// start to its end (its tests and its write are one state another
+// workstation cannot write between), and never the main file's.
+TEST_F(Transaktion, ReservierungHaeltDieZentraleDateiVomBeginnAn)
+{
+    const kv::schema::DatabaseSetPaths pfade = kvtest::leererDatenbanksatz(dir.path(), kPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(pfade.link, kPw);
+    kv::Belegungswerte w;
+    w.Zimmernummer = 1;
+    w.Von = QDate(2026, 5, 4);
+    w.Bis = QDate(2026, 5, 7);
+    w.Kuerzel = QStringLiteral("Sperre");
+    std::vector<std::pair<const char*, bool>> gesehen;
+    const auto pruefen = [&](const char* wann) {
+        gesehen.emplace_back(wann, !schreibbar(pfade.central));
+        EXPECT_TRUE(schreibbar(pfade.main)) << wann;
+    };
+    kv::NachDemEinfuegen() = [&](Database&, qint32) { pruefen("nach dem Einfügen"); };
+    const kv::Schreibergebnis e =
+        kv::BelegungSchreiben(*link, w, true, std::nullopt, [&](Database&) { pruefen("zu Beginn"); });
+    kv::NachDemEinfuegen() = nullptr;
+    EXPECT_EQ(e, kv::Schreibergebnis::Geschrieben);
+    ASSERT_EQ(gesehen.size(), 2u);
+    for (const auto& [wann, gesperrt] : gesehen)
+        EXPECT_TRUE(gesperrt) << "another connection's BEGIN IMMEDIATE went through " << wann;
+    EXPECT_TRUE(schreibbar(pfade.central));
+    EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung WHERE Kürzel = 'Sperre'").toInt(), 1);
+}
+
 TEST(KindprozessTransaktion, Nummern)
 {
     const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");

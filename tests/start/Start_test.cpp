@@ -961,15 +961,19 @@ protected:
 
 } // namespace
 
-// An empty or set-up program folder that cannot be written, or a link
-// database that cannot: one German message naming it, then the end.
+// An empty or set-up program folder that cannot be written, or a file this
+// workstation writes there (link database, workstation store): one German
+// message naming it, then the end.
 TEST_P(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
 {
     const struct {
         const char* was;
         bool eingerichtet;
-        bool nurLokal;
-    } faelle[] = {{"empty folder", false, false}, {"set-up folder", true, false}, {"link database", true, true}};
+        const char* datei;  // the read-only file; none: the folder
+    } faelle[] = {{"empty folder", false, nullptr},
+                  {"set-up folder", true, nullptr},
+                  {"link database", true, "Lokal.mdb"},
+                  {"workstation store", true, "Beispiel.mdb"}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.was);
         StartTest::SetUp();
@@ -980,17 +984,18 @@ TEST_P(SchreibschutzTest, ProgrammordnerNichtBeschreibbar)
             zentraleAnlegen(zentral);
             hauptAnlegen(haupt);
             lokalAnlegen(QStringLiteral("Lokal.mdb"), haupt, zentral);
+            hauptAnlegen(programFolder() + QStringLiteral("/Beispiel.mdb"));
             setze(QStringLiteral("Zentral"), zentral);
             setze(QStringLiteral("Pfad"), haupt);
-            if (f.nurLokal)
-                gesperrt = programFolder() + QStringLiteral("/Lokal.mdb");
+            if (f.datei)
+                gesperrt = programFolder() + u'/' + QString::fromLatin1(f.datei);
         }
         nurLesen(gesperrt);
         TestAnswers answers;
         EXPECT_FALSE(Main(QStringLiteral("Kalvora")));
         ASSERT_EQ(answers.shown().size(), 1);
         const QString text = answers.shown()[0].text;
-        EXPECT_TRUE(text.startsWith(f.nurLokal ? QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(gesperrt)
+        EXPECT_TRUE(text.startsWith(f.datei ? QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(gesperrt)
                                                : QStringLiteral("Der Ordner '%1' kann nicht beschrieben werden.")
                                                      .arg(gesperrt)))
             << text.toStdString();

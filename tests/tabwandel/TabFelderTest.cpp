@@ -76,7 +76,10 @@ TEST_F(TabFelder, AnfuegenZweimalUndAufFehlenderTabelle)
     EXPECT_EQ(antworten.shown()[0].style, MsgStyle(MsgButtons::OK));
 }
 
-TEST_F(TabFelder, FehlendeDateiUndFalschesKennwortNennenDieDatei)
+// A missing file and a wrong password name the file; a read-only file
+// (opened for reading only, also for root, whom the system would let write
+// it) refuses the step with the engine's message and stays as it was.
+TEST_F(TabFelder, FehlendeDateiFalschesKennwortUndSchreibschutz)
 {
     TestAnswers antworten;
     tf.Anfuegen(ordner + QStringLiteral("/Weg.mdb"), QStringLiteral("tblBelegung"), QStringLiteral("Foo"), typ::Long,
@@ -87,6 +90,29 @@ TEST_F(TabFelder, FehlendeDateiUndFalschesKennwortNennenDieDatei)
     EXPECT_TRUE(antworten.shown()[0].text.contains(QStringLiteral("Weg.mdb")));
     EXPECT_TRUE(antworten.shown()[0].text.endsWith(QStringLiteral(", 3024")));
     EXPECT_TRUE(antworten.shown()[1].text.contains(QStringLiteral("Zentral.mdb")));
+    EXPECT_FALSE(zentral().fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Foo")));
+
+    db::Workspace::instance().closeAll();
+    QFile datei(pfade.central);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    const QFileDevice::Permissions rechte = datei.permissions();
+    ASSERT_TRUE(datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    Fortschritt().leeren();
+    EXPECT_TRUE(
+        tf.Anfuegen(pfade.central, QStringLiteral("tblBelegung"), QStringLiteral("Foo"), typ::Long, 0, true, pw));
+    EXPECT_TRUE(tf.ErfolgLos);
+    ASSERT_EQ(antworten.shown().size(), 3);
+    EXPECT_TRUE(antworten.shown()[2].text.startsWith(
+        QStringLiteral("Auf die Datenbankdatei kann nicht geschrieben werden: Die Datei ist schreibgeschützt")))
+        << antworten.shown()[2].text.toStdString();
+    EXPECT_EQ(logzeilen(),
+              QStringList({"    Fehler .......................", "    Feld Foo konnte nicht angelegt werden."}));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll(), vorher);
+    datei.close();
+    ASSERT_TRUE(datei.setPermissions(rechte));
     EXPECT_FALSE(zentral().fieldExists(QStringLiteral("tblBelegung"), QStringLiteral("Foo")));
 }
 
