@@ -49,6 +49,8 @@ bool einstellungenLaden();
 
 // Payment terms: days up to what the Integer column holds.
 constexpr int kZahlungszielTageHoechstens = 32767;
+// The stored room count as a 16-bit count.
+constexpr int kGrenzeZimmerGespeichert = 32767;
 
 // A stored number within the range its window allows, else the default and
 // the setting named in the one message of the load.
@@ -494,7 +496,10 @@ bool einstellungenLaden()
 
     // No room count yet is the first run of this database.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
-        p.AnzahlZimmer = imBereich(kGrenzeZimmer, [&] { return FuehrendeZahl(feld(*z, 1)); });
+        // A 16-bit count: more rooms than the plan shows are cut back to
+        // them by the main window before anything is laid out.
+        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGrenzeZimmerGespeichert,
+                                         kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
     } else {
         switch (ersterLauf()) {
         case Erstlauf::Beispiel:
