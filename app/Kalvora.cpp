@@ -10,6 +10,7 @@
 #include "platform/Captions.h"
 #include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/QtGerman.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Kalvora"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // A paste into a one-line field is typed into it under the field's rules.
+    kv::InstallPasteRules();
     // Only when a driver times the program from outside (KALVORA_XTIME).
     kv::InstallMeasuringAids();
     kv::HauptfensterAnmelden(&kv::frmMain::Laden, &kv::frmMain::Entladen);

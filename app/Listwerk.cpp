@@ -3,6 +3,7 @@
 #include "listwerk/Uebersicht.h"
 #include "listwerk/frmListwerk.h"
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/QtGerman.h"
 #include "platform/Captions.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Listwerk"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // A paste into a one-line field is typed into it under the field's rules.
+    kv::InstallPasteRules();
     QStringList argumente = app.arguments();
     argumente.removeFirst();
     kv::ListwerkInstanzSetzen(kv::ListwerkInstanzLesen(argumente.join(u' ')));

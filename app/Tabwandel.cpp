@@ -3,6 +3,7 @@
 // "Install".
 #include "platform/Captions.h"
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/QtGerman.h"
 #include "tabwandel/frmHaupt.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Tabwandel"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // A paste into a one-line field is typed into it under the field's rules.
+    kv::InstallPasteRules();
     QStringList argumente = app.arguments();
     argumente.removeFirst();
     std::unique_ptr<kv::tabwandel::frmHaupt> fenster = kv::tabwandel::TabwandelStarten(argumente.join(u' '));

@@ -3,6 +3,7 @@
 // database of instance 0.
 #include "platform/Captions.h"
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/QtGerman.h"
 #include "webkurier/Form1.h"
 #include "webkurier/Webkurier.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Webkurier"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // A paste into a one-line field is typed into it under the field's rules.
+    kv::InstallPasteRules();
     std::unique_ptr<kv::Form1> fenster = kv::WebkurierStarten();
     if (!fenster)
         return 0;

@@ -1,6 +1,7 @@
 // Zaehlwerk: the statistics add-on of Kalvora. Started by Kalvora with
 // "Instanz:" or "RechnungInstanz" followed by the instance digit.
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/QtGerman.h"
 #include "zaehlwerk/Zaehlwerk.h"
 #include "zaehlwerk/frmStart.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     kv::setDefaultCaption(QStringLiteral("Zaehlwerk"));
     // Captions drawn for Windows fonts stay whole at the Linux font.
     kv::InstallCaptionFitting();
+    // A paste into a one-line field is typed into it under the field's rules.
+    kv::InstallPasteRules();
     QStringList argumente = app.arguments();
     argumente.removeFirst();
     std::unique_ptr<kv::frmStart> menue = kv::ZaehlwerkStarten(argumente.join(u' '));

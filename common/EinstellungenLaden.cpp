@@ -18,7 +18,7 @@
 #include "platform/Settings.h"
 #include <QFileInfo>
 
-#include <limits>
+#include <functional>
 
 namespace kv {
 
@@ -49,11 +49,15 @@ bool einstellungenLaden();
 
 // Payment terms: days up to what the Integer column holds.
 constexpr int kZahlungszielTageHoechstens = 32767;
-// The plan's room count, days, rooms shown and row height: the main window
-// cuts large values back to what the screen holds; a value that is no
-// number, or none the plan can draw (0 rooms, a row of no height), is not
-// used.
-constexpr int kGanzzahlHoechstens = std::numeric_limits<int>::max();
+// The stored room count as a 16-bit count.
+constexpr int kGrenzeZimmerGespeichert = 32767;
+
+// A stored number within the range its window allows, else the default and
+// the setting named in the one message of the load.
+int imBereich(const Einstellungsgrenze& g, const std::function<int()>& lesen)
+{
+    return ZahlOderVorgabe(g.Name(), g.Kleinste, g.Groesste, g.Vorgabe, lesen);
+}
 
 void zahlungszieleLesen()
 {
@@ -361,9 +365,7 @@ void druckvorgabenLesen()
     {
         const db::Field f =
             TextbausteinZeile(arbeit(), QStringLiteral("DruckAnzahl"))->field(QStringLiteral("Inhalt"));
-        p.AnzahlAusdrucke = ZahlOderVorgabe(kGrenzeDruckAnzahl.Name(), kGrenzeDruckAnzahl.Kleinste,
-                                            kGrenzeDruckAnzahl.Groesste, kGrenzeDruckAnzahl.Vorgabe,
-                                            [&] { return GanzeZahl(f); });
+        p.AnzahlAusdrucke = imBereich(kGrenzeDruckAnzahl, [&] { return GanzeZahl(f); });
     }
     if (!ParameterZeile(arbeit(), QStringLiteral("VorgabeDatum")))
         ParameterZeileSicherstellen(arbeit(), QStringLiteral("VorgabeDatum"), {QStringLiteral("0")});
@@ -383,14 +385,11 @@ void anzeigevorgabenLesen()
     DokumentEinstellungenLaden();
     SuchEinstellungenLaden();
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("AnzeigeSuchen")))
-        p.SuchenAnsicht = ZahlOderVorgabe(QStringLiteral("Anzeige der Suche"), 0, 32767, 0,
-                                          [&] { return GanzeZahl(feld(*z, 1)); });
+        p.SuchenAnsicht = imBereich(kGrenzeSuchenAnsicht, [&] { return GanzeZahl(feld(*z, 1)); });
     else
-        p.SuchenAnsicht = 0;
+        p.SuchenAnsicht = kGrenzeSuchenAnsicht.Vorgabe;
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("ErsterTag")))
-        p.FarbabstandErsterTag = ZahlOderVorgabe(kGrenzeErsterTag.Name(), kGrenzeErsterTag.Kleinste,
-                                                 kGrenzeErsterTag.Groesste, kGrenzeErsterTag.Vorgabe,
-                                                 [&] { return FuehrendeZahl(feld(*z, 1)); });
+        p.FarbabstandErsterTag = imBereich(kGrenzeErsterTag, [&] { return FuehrendeZahl(feld(*z, 1)); });
     else
         p.FarbabstandErsterTag = kGrenzeErsterTag.Vorgabe;
 }
@@ -421,23 +420,20 @@ void arbeitsplatzLesen(const QString& kennwort)
     auto& ws = db::Workspace::instance();
     p.DBBeispiel = ws.openDatabase(imProgrammordner(p.DBNameBeispiel), kennwort);
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("ZeitDarstellung"))) {
-        p.PlanTage = ZahlOderVorgabe(QStringLiteral("Tage darstellen"), 0, kGanzzahlHoechstens, 0,
-                                     [&] { return FuehrendeZahl(feld(*z, 1)); });
-        // 0 (none stored yet) becomes Monday where the weekday is used.
-        p.MarkierterWochentag = ZahlOderVorgabe(QStringLiteral("Jeden … markieren"), 0, 7, 2,
-                                                [&] { return FuehrendeZahl(feld(*z, 2)); });
+        p.PlanTage = imBereich(kGrenzePlanTage, [&] { return FuehrendeZahl(feld(*z, 1)); });
+        p.MarkierterWochentag = imBereich(kGrenzeWochentag, [&] { return FuehrendeZahl(feld(*z, 2)); });
     } else {
         einstellungenFehlen(0);
     }
-    p.ZimmerSichtbar = 10;
-    p.Kastenhoehe = 320;
+    // The rooms shown and the row height as the settings dialog takes them:
+    // a larger height overflows the plan's layout.
+    p.ZimmerSichtbar = kGrenzeDarstellen.Vorgabe;
+    p.Kastenhoehe = kGrenzeHoehe.Vorgabe;
     if (const auto z = ParameterZeile(*p.DBBeispiel, QStringLiteral("Räumlichkeiten"))) {
         if (!leer(feld(*z, 2)))
-            p.ZimmerSichtbar = ZahlOderVorgabe(kGrenzeDarstellen.Name(), 0, kGanzzahlHoechstens,
-                                               kGrenzeDarstellen.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 2)); });
+            p.ZimmerSichtbar = imBereich(kGrenzeDarstellen, [&] { return FuehrendeZahl(feld(*z, 2)); });
         if (!leer(feld(*z, 3)))
-            p.Kastenhoehe = ZahlOderVorgabe(QStringLiteral("Höhe"), 1, kGanzzahlHoechstens, 320,
-                                            [&] { return FuehrendeZahl(feld(*z, 3)); });
+            p.Kastenhoehe = imBereich(kGrenzeHoehe, [&] { return FuehrendeZahl(feld(*z, 3)); });
     }
     if (p.ZimmerSichtbar > p.AnzahlZimmer)
         p.ZimmerSichtbar = 10;
@@ -500,8 +496,9 @@ bool einstellungenLaden()
 
     // No room count yet is the first run of this database.
     if (const auto z = ParameterZeile(arbeit(), QStringLiteral("Räumlichkeiten"))) {
-        // More rooms than the plan shows are cut back by the main window.
-        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGanzzahlHoechstens,
+        // A 16-bit count: more rooms than the plan shows are cut back to
+        // them by the main window before anything is laid out.
+        p.AnzahlZimmer = ZahlOderVorgabe(kGrenzeZimmer.Name(), kGrenzeZimmer.Kleinste, kGrenzeZimmerGespeichert,
                                          kGrenzeZimmer.Vorgabe, [&] { return FuehrendeZahl(feld(*z, 1)); });
     } else {
         switch (ersterLauf()) {

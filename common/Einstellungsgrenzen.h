@@ -26,5 +26,17 @@ inline constexpr Einstellungsgrenze kGrenzeErsterTag{"Farbunterschied für den 1
 inline constexpr Einstellungsgrenze kGrenzeZimmer{"Anzahl (Räumlichkeiten)", 1, 70, 9};
 // "Anzeige" tab: the rooms shown at once.
 inline constexpr Einstellungsgrenze kGrenzeDarstellen{"Darstellen", 1, 70, 10};
+// "Anzeige" tab: the height of a room row (a day box) in twips.
+inline constexpr Einstellungsgrenze kGrenzeHoehe{"Höhe", 290, 420, 320};
+// "Anzeige" tab: the days shown, as a 16-bit count (the dialog's bound
+// follows the screen's width; the main window cuts a count back to what it
+// draws); 0 is none stored yet.
+inline constexpr Einstellungsgrenze kGrenzePlanTage{"Tage darstellen", 0, 32767, 0};
+// "Anzeige" tab: the weekday marked, 1 Sunday to 7 Saturday; 0 (none stored
+// yet) means Monday where it is used.
+inline constexpr Einstellungsgrenze kGrenzeWochentag{"Jeden … markieren", 0, 7, 2};
+// The reservation list's default display range: the index of one of its 27
+// entries ("Alle" to "10 Jahre").
+inline constexpr Einstellungsgrenze kGrenzeSuchenAnsicht{"Anzeige der Suche", 0, 26, 0};
 
 } // namespace kv

@@ -290,13 +290,16 @@ void frmDatenbank::cmdAendernZentral_Click()
 void frmDatenbank::cmdAendernExcel_Click()
 {
     try {
-        const QString& name = Prog().DBNameBelegung;
+        // The backup path names the backup folder: a folder is chosen, and
+        // stored with a final "/" (its folder part is the folder itself, as
+        // the backup dialog stores it).
         const QString sicherung = txtExcelSicherung->text();
-        const QString ordner = sicherung.isEmpty() ? ImProgrammordner(QStringLiteral("Sicherungen"))
-                                                   : QFileInfo(sicherung).absolutePath();
-        const QString datei = FileSaveDialog(dateidialog(name, ordner)).value_or(QString());
-        if (!datei.isEmpty())
-            txtExcelSicherung->setText(datei);
+        FileDialogRequest anfrage;
+        anfrage.folder = sicherung.isEmpty() ? ImProgrammordner(QStringLiteral("Sicherungen"))
+                                             : QFileInfo(sicherung).absolutePath();
+        const QString ordner = FolderDialog(anfrage).value_or(QString());
+        if (!ordner.isEmpty())
+            txtExcelSicherung->setText(ordner.endsWith(u'/') ? ordner : ordner + u'/');
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -79,10 +79,12 @@ void Kontoliste::BreitenAnwenden()
         const Spalte& sp = m_spalten.at(s);
         if (sp.Art == Sicht::Verborgen)
             m_t->setColumnWidth(s, 0);
-        else if (gespeichert)
-            m_t->setColumnWidth(s, twipsToPixelsX(liste.at(s).toInt()));
         else
-            m_t->setColumnWidth(s, ColumnWidthAtLeastContent(*m_t, s, twipsToPixelsX(sp.Twips)));
+            // A stored width too (kept from rows with shorter texts, or from
+            // another font) shows the rows' texts whole, up to three times
+            // its size; a column stored as 0 stays hidden.
+            m_t->setColumnWidth(s, ColumnWidthAtLeastContent(
+                                       *m_t, s, twipsToPixelsX(gespeichert ? liste.at(s).toInt() : sp.Twips)));
     }
 }
 

@@ -264,7 +264,10 @@ void frmRechnungPo::SpaltenbreitenSetzen()
         ctrPosten->setColumnHidden(i, breite <= 0);
         if (breite <= 0)
             continue;
-        int pixel = gespeichert ? twipsToPixelsX(breite) : ColumnWidthAtLeastHeader(*ctrPosten, i, twipsToPixelsX(breite));
+        // A default width fits the header and the rows' texts (a guest's
+        // name at the Linux font), up to three times the default.
+        int pixel =
+            gespeichert ? twipsToPixelsX(breite) : ColumnWidthAtLeastContent(*ctrPosten, i, twipsToPixelsX(breite));
         // The date columns show a whole date at the font in use.
         if (!gespeichert && (i == 6 || i == 7))
             pixel = std::max(pixel, ctrPosten->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 14);
@@ -312,6 +315,8 @@ void frmRechnungPo::FlexgridFuellenPosten(qint32 /*ID*/, qint32 IDAdresse, bool 
                     ctrPosten->setItem(r, c, i);
                 }
             }
+            // The widths again, now for the rows' texts.
+            SpaltenbreitenSetzen();
         }
         m_zimmerlisteTitel = l.ZimmerlisteTitel;
         setWindowTitle(QStringLiteral("Rechnungen für ") + QString(raum).remove(u':') + u':' + m_zimmerlisteTitel);

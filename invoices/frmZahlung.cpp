@@ -742,7 +742,9 @@ void frmZahlung::FlexgridFuellenZahlung(qint32 id)
         if (s.SpaltenbreitenListe.size() > 1)
             for (int c = spReNummer; c <= spBemerkung; ++c)
                 if (!s.SpaltenbreitenListe.value(c).isEmpty())
-                    ctrflexZahlung->setColumnWidth(c, twipsToPixelsX(s.SpaltenbreitenListe.value(c).toInt()));
+                    ctrflexZahlung->setColumnWidth(
+                        c, ColumnWidthAtLeastContent(*ctrflexZahlung, c,
+                                                     twipsToPixelsX(s.SpaltenbreitenListe.value(c).toInt())));
     }
     for (int c : {int(spIDZahlung), int(spIdRechnung), int(spIdBelegung)})
         ctrflexZahlung->setColumnHidden(c, true);
@@ -824,9 +826,10 @@ void frmZahlung::FlexgridFuellenRechnungsliste()
     s.BreitenAbrufen(objectName(), *g);
     for (int c = 0; c < 5; ++c) {
         const QString gespeichert = s.SpaltenbreitenListe.size() > 1 ? s.SpaltenbreitenListe.value(c) : QString();
-        g->setColumnWidth(c, gespeichert.isEmpty()
-                                 ? ColumnWidthAtLeastContent(*g, c, twipsToPixelsX(Rechnungsbreiten.value(c)))
-                                 : twipsToPixelsX(gespeichert.toInt()));
+        // A stored width too shows the texts whole (up to three times its size).
+        g->setColumnWidth(c, ColumnWidthAtLeastContent(*g, c, twipsToPixelsX(gespeichert.isEmpty()
+                                                                                  ? Rechnungsbreiten.value(c)
+                                                                                  : gespeichert.toInt())));
     }
     g->setColumnHidden(0, true);
 }

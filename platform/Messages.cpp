@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 
+#include "platform/Captions.h"
 #include "platform/Colour.h"
 #include "platform/Twips.h"
 
@@ -7,6 +8,11 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -303,9 +309,52 @@ std::optional<QString> QtAnswerer::input(const Prompt& p)
     return dlg.textValue();
 }
 
+namespace {
+
+// The file list's dates in German ("17.12.2026 14:05"): Qt's file model
+// writes them in the system's locale, which need not be German.
+class DeutscheDateiliste : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* dateien = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (dateien && index.column() == 3 && role == Qt::DisplayRole)
+            return QLocale(QLocale::German, QLocale::Germany)
+                .toString(dateien->lastModified(mapToSource(index)), QStringLiteral("dd.MM.yyyy HH:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+} // namespace
+
+void PrepareFileDialog(QFileDialog& dlg)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.setProxyModel(new DeutscheDateiliste(&dlg));
+    auto* dateien = dlg.findChild<QFileSystemModel*>();
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!dateien || !liste)
+        return;
+    const auto breiten = [liste] {
+        QHeaderView* kopf = liste->header();
+        for (int c = 0; c < kopf->count(); ++c) {
+            int breite = std::max(static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(c), HeaderTextWidth(*kopf, c));
+            // A long name does not push the other columns out of sight.
+            if (c == 0)
+                breite = std::min(breite, liste->viewport()->width() / 2);
+            kopf->resizeSection(c, std::max(breite, kopf->sectionSize(c)));
+        }
+    };
+    QObject::connect(dateien, &QFileSystemModel::directoryLoaded, liste, breiten);
+    QObject::connect(&dlg, &QFileDialog::directoryEntered, liste, breiten);
+}
+
 std::optional<QString> QtAnswerer::file(const Prompt& p)
 {
     QFileDialog dlg(parentWindow(), p.caption ? *p.caption : QString(), p.folder);
+    PrepareFileDialog(dlg);
     if (p.kind == PromptKind::Folder) {
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly);

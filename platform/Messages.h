@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 class QDialog;
+class QFileDialog;
 class QPrinter;
 
 namespace kv {
@@ -136,6 +137,10 @@ std::optional<QString> FileSaveDialog(const FileDialogRequest& request);
 // the chosen existing folder without a final "/", or nullopt on Cancel. The
 // program's current folder stays as it was. Answered like a file dialog.
 std::optional<QString> FolderDialog(const FileDialogRequest& request);
+// Qt's own file dialog as the dialogs above show it: its file list's dates
+// in German whatever the system's locale, and its columns widened to their
+// headers and texts whenever a folder's files are read.
+void PrepareFileDialog(QFileDialog& dialog);
 // The chosen colour (red in the low byte), or nullopt on Cancel.
 std::optional<std::uint32_t> ColourDialog(std::uint32_t initialBgr,
                                           const Caption& title = std::nullopt);

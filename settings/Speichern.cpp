@@ -4,6 +4,7 @@
 
 #include "common/Einstellungswerte.h"
 #include "platform/GermanFormat.h"
+#include "schema/KalvoraSchema.h"
 
 #include <algorithm>
 
@@ -302,21 +303,35 @@ std::array<qint32, 11> FarbenSchreiben(db::Database& arbeit, std::array<qint32, 
 
 void TexteSchreiben(db::Database& arbeit, const QMap<QString, QString>& texte, Textstand* geladen)
 {
+    // The label of each block's field on the texts tab.
+    static const QMap<QString, QString> namen{
+        {QStringLiteral("Absender1"), QStringLiteral("Absender")},
+        {QStringLiteral("Absender2"), QStringLiteral("Absender")},
+        {QStringLiteral("Absender3"), QStringLiteral("Absender")},
+        {QStringLiteral("Absender5"), QStringLiteral("Absender")},
+        {QStringLiteral("PLZ"), QStringLiteral("Absender")},
+        {QStringLiteral("Bank"), QStringLiteral("Bankverbindung")},
+        {QStringLiteral("FAX"), QStringLiteral("Fax")},
+        {QStringLiteral("EMAIL"), QStringLiteral("E-Mail")},
+        {QStringLiteral("DruckAnzahl"), QStringLiteral("Anz. Ausdrucke")},
+        {QStringLiteral("Brieftext"), QStringLiteral("Rechnungstext unterhalb der Rechnung")}};
+    // A text longer than the block holds is refused before anything is
+    // written, naming the field as the tab labels it.
+    const db::TableDef* tabelle = schema::findTable(schema::DbFile::Main, QStringLiteral("tblTexte"));
+    for (const db::FieldDef& f : tabelle->fields) {
+        if (f.name != QLatin1String("Inhalt"))
+            continue;
+        for (auto it = texte.constBegin(); it != texte.constEnd(); ++it)
+            if (it.value().size() > f.size)
+                throw db::DbError(db::ErrorKind::TextTooLong,
+                                  QStringLiteral("Der Text ist zu lang für das Feld '%1' (höchstens %2 Zeichen).")
+                                      .arg(namen.value(it.key(), it.key()))
+                                      .arg(f.size));
+    }
     db::Transaction t(arbeit);
     QMap<QString, QString> schreiben = texte;
     if (geladen) {
         // Against the blocks as the tab loaded them.
-        static const QMap<QString, QString> namen{
-            {QStringLiteral("Absender1"), QStringLiteral("Absender")},
-            {QStringLiteral("Absender2"), QStringLiteral("Absender")},
-            {QStringLiteral("Absender3"), QStringLiteral("Absender")},
-            {QStringLiteral("Absender5"), QStringLiteral("Absender")},
-            {QStringLiteral("PLZ"), QStringLiteral("Absender")},
-            {QStringLiteral("Bank"), QStringLiteral("Bankverbindung")},
-            {QStringLiteral("FAX"), QStringLiteral("Fax")},
-            {QStringLiteral("EMAIL"), QStringLiteral("E-Mail")},
-            {QStringLiteral("DruckAnzahl"), QStringLiteral("Anz. Ausdrucke")},
-            {QStringLiteral("Brieftext"), QStringLiteral("Rechnungstext unterhalb der Rechnung")}};
         const QMap<QString, QString> jetzt = TexteLesen(arbeit);
         QStringList konflikte;
         for (auto it = texte.constBegin(); it != texte.constEnd(); ++it) {

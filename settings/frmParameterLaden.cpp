@@ -3,6 +3,7 @@
 // controls.
 #include "settings/frmParameter.h"
 
+#include "common/Einstellungsgrenzen.h"
 #include "common/Fensterdienste.h"
 #include "common/Programm.h"
 #include "common/Standardwerte.h"
@@ -83,12 +84,13 @@ void frmParameter::subAnzeige()
 void frmParameter::cboHoehe_Validate()
 {
     const QString t = cboHoehe->currentText().trimmed();
+    const Einstellungsgrenze& g = kGrenzeHoehe;
     if (t.isEmpty())
-        cboHoehe->setEditText(QStringLiteral("320"));
-    else if (Val(t) < 290)
-        cboHoehe->setEditText(QStringLiteral("290"));
-    else if (Val(t) > 420)
-        cboHoehe->setEditText(QStringLiteral("420"));
+        cboHoehe->setEditText(QString::number(g.Vorgabe));
+    else if (Val(t) < g.Kleinste)
+        cboHoehe->setEditText(QString::number(g.Kleinste));
+    else if (Val(t) > g.Groesste)
+        cboHoehe->setEditText(QString::number(g.Groesste));
     txtDarstellen_Validate();
 }
 

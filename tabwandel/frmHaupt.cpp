@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -195,6 +196,17 @@ void frmHaupt::closeEvent(QCloseEvent* e)
     }
 }
 
+QRect Fensterplatz(QSize groesse, const QRect& frei)
+{
+    // The frame a window manager adds around the window: the title bar
+    // above, a border at the other sides.
+    const QMargins rahmen(8, 40, 8, 8);
+    const QSize aussen = (groesse.grownBy(rahmen)).boundedTo(frei.size());
+    QRect platz(QPoint(0, 0), aussen);
+    platz.moveCenter(frei.center());
+    return platz.marginsRemoved(rahmen);
+}
+
 std::unique_ptr<frmHaupt> TabwandelStarten(const QString& befehlszeile)
 {
     const Befehlszeile b = BefehlszeileLesen(befehlszeile);
@@ -205,6 +217,9 @@ std::unique_ptr<frmHaupt> TabwandelStarten(const QString& befehlszeile)
     Tw().aufruf = b;
     PfadeLesen(b.instanz);
     auto fenster = std::make_unique<frmHaupt>();
+    // Whole on the screen, its bottom edge too.
+    if (const QScreen* bildschirm = fenster->screen())
+        fenster->setGeometry(Fensterplatz(fenster->size(), bildschirm->availableGeometry()));
     fenster->show();
     fenster->Form_Load();
     return fenster;

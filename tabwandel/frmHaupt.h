@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QRect>
 #include <memory>
 
 class QAction;
@@ -66,6 +67,11 @@ private:
     QElapsedTimer m_ereignisse;
     static constexpr qint64 kEreignisabstandMs = 100;
 };
+
+// Where the window opens on a screen whose free area (without panels) is
+// `frei`: its size, cut to what fits with room for the window's frame and
+// title bar, centred in that area.
+QRect Fensterplatz(QSize groesse, const QRect& frei);
 
 // The start: reads the command line; "Unzulässiger Dateiname" (captioned
 // with the program's file name) and nothing else for a refused instance;

@@ -9,6 +9,7 @@
 #include "common/clsArtikel.h"
 #include "invoices/Rechnungsposten.h"
 #include "invoices/frmRechnungPo.h"
+#include "platform/Captions.h"
 #include "platform/Twips.h"
 
 #include <QAction>
@@ -240,10 +241,14 @@ TEST_F(Rechnungsfenster, VorgabenAusDenEinstellungen)
 
 TEST_F(Rechnungsfenster, Spaltenbreiten)
 {
+    // A guest's name longer than the column's default width.
+    d().execute(QStringLiteral("UPDATE Address SET LastName = 'Hoffmann-Wellershausen' WHERE ID = 1"));
     Aufenthalt(10, 12, 1);
     auto f = laden(10);
     for (int c : {0, 1, 2})
         EXPECT_TRUE(f->ctrPosten->isColumnHidden(c));
+    // The rows' texts are whole at the default font (without stored widths).
+    EXPECT_EQ(CutCells(*f->ctrPosten).join(u'|').toStdString(), "");
     EXPECT_NEAR(pixelsToTwipsX(f->ctrPosten->columnWidth(10)), 2000, 20);
     // Whole dates and a whole number with prefix and year at the default font.
     const QFontMetrics fm = f->ctrPosten->fontMetrics();

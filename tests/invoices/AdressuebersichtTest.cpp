@@ -516,6 +516,26 @@ protected:
     }
 };
 
+// Widths stored from rows with shorter texts (or drawn for another font)
+// still show the rows' texts whole ("Teilzahlung", a long remark).
+TEST_F(Kontolisten, StoredWidthsStillShowTheTextsWhole)
+{
+    const qint32 a = Adresse(QStringLiteral("Berg"));
+    Stay(1, a, {}, QDate(2026, 3, 1));
+    ZahlungMit(7, {}, 1, 1234.5, QDate(2026, 3, 9), QStringLiteral("nicht abgerechnet, Rest folgt"));
+    {
+        auto f = Oeffnen(a);
+        for (QTableWidget* t : {f->ctrflexZahlung, f->ctrFlexZahlungOhne})
+            for (int s = 0; s < t->columnCount(); ++s)
+                if (t->columnWidth(s) > 0)
+                    t->setColumnWidth(s, t->columnWidth(s) / 2);
+        f->SpaltenbreitenSpeichern();
+    }
+    auto f = Oeffnen(a);
+    for (QTableWidget* t : {f->ctrflexZahlung, f->ctrFlexZahlungOhne})
+        EXPECT_EQ(CutCells(*t).join(u'|').toStdString(), "") << t->objectName().toStdString();
+}
+
 TEST_F(Kontolisten, PaymentsWithInvoiceOnlyOnTheAddressesInvoices)
 {
     const qint32 a = Adresse(QStringLiteral("Berg"));

@@ -355,6 +355,11 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
                    {QStringLiteral("0"), QStringLiteral("Räumlichkeiten")});
     beispiel->execute(QStringLiteral("UPDATE tblParameter SET F1 = ?, F2 = ? WHERE Satz = ?"),
                       {riesig, QStringLiteral("9"), QStringLiteral("ZeitDarstellung")});
+    // A row height the plan's layout overflows with 20 rooms (it ended every
+    // start), and a display range the list does not have.
+    beispiel->execute(QStringLiteral("UPDATE tblParameter SET F2 = ?, F3 = ? WHERE Satz = ?"),
+                      {QStringLiteral("0"), QStringLiteral("2147483647"), QStringLiteral("Räumlichkeiten")});
+    zeile(*lokal, QStringLiteral("AnzeigeSuchen"), {QStringLiteral("27")});
 
     ASSERT_TRUE(EinstellungenLaden());
     const Programmzustand& p = Prog();
@@ -369,6 +374,9 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
     EXPECT_EQ(p.AnzahlZimmer, 9);
     EXPECT_EQ(p.PlanTage, 0);   // the plan then shows what fits (a large count it cuts back itself)
     EXPECT_EQ(p.MarkierterWochentag, 2);
+    EXPECT_EQ(p.Kastenhoehe, 320);
+    EXPECT_EQ(p.ZimmerSichtbar, 10);
+    EXPECT_EQ(p.SuchenAnsicht, 0);
 
     // One message, each setting named once; nothing is rewritten.
     const QStringList texte = antworten->shownTexts();
@@ -376,13 +384,14 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
     const QString m = texte.first();
     for (const char* name : {"Anz. Ausdrucke", "Vorgabedatum", "Farbunterschied für den 1. Tag",
                              "Wechsel: alle … Tage", "Zahlungsziele", "Anzahl (Räumlichkeiten)", "Tage darstellen",
-                             "Jeden … markieren"})
+                             "Jeden … markieren", "Darstellen", "Höhe", "Anzeige der Suche"})
         EXPECT_EQ(m.count(QString::fromUtf8(name)), 1) << name;
     EXPECT_EQ(wert(*lokal, QStringLiteral("ErsterTag"), 1).toString(), riesig);
 
     // The next load of good values says nothing.
     lokal->execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz IN ('ErsterTag', 'VorgabeDatum', "
-                                  "'Wäsche', 'Zahlungsziele')"));
+                                  "'Wäsche', 'Zahlungsziele', 'AnzeigeSuchen')"));
+    beispiel->execute(QStringLiteral("UPDATE tblParameter SET F2 = '8', F3 = '420' WHERE Satz = 'Räumlichkeiten'"));
     lokal->execute(QStringLiteral("UPDATE tblTexte SET Inhalt = '3' WHERE Textbaustein = 'DruckAnzahl'"));
     lokal->execute(QStringLiteral("UPDATE tblParameter SET F1 = '12' WHERE Satz = 'Räumlichkeiten'"));
     beispiel->execute(QStringLiteral("UPDATE tblParameter SET F1 = '35', F2 = '2' WHERE Satz = 'ZeitDarstellung'"));
@@ -390,6 +399,7 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
     EXPECT_EQ(antworten->shownTexts().size(), 1);
     EXPECT_EQ(Prog().AnzahlAusdrucke, 3);
     EXPECT_EQ(Prog().AnzahlZimmer, 12);
+    EXPECT_EQ(Prog().Kastenhoehe, 420);
 }
 
 // ---------------------------------------------------------------------------

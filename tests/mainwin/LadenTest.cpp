@@ -199,20 +199,20 @@ TEST_F(Hauptfenstertest, FehlgeschlagenesLadenSchliesstDasWartefensterUndEndet)
 
 TEST_F(Hauptfenstertest, ZuGrosseEinstellungenBleibenInIhrenGrenzen)
 {
-    // 70 rooms of 900 twips: the scroll range passes 16 bits; 200 days
-    // become 121.
+    // 90 rooms become 70, of the highest row the settings take (420
+    // twips); 200 days become 121. (A higher row is refused by the loader.)
     betriebsbereit();
     zeile(*lokal, QStringLiteral("Räumlichkeiten"), {QStringLiteral("90")});
     zeile(*beispiel, QStringLiteral("ZeitDarstellung"), {QStringLiteral("200"), QStringLiteral("2")});
-    zeile(*beispiel, QStringLiteral("Räumlichkeiten"), {QStringLiteral("90"), QStringLiteral("60"), QStringLiteral("900")});
+    zeile(*beispiel, QStringLiteral("Räumlichkeiten"), {QStringLiteral("90"), QStringLiteral("60"), QStringLiteral("420")});
     frmMain* f = laden();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(Prog().PlanTage, 121);
     EXPECT_EQ(Prog().AnzahlZimmer, 70);
-    EXPECT_EQ(Prog().Bildlauf.Maximalwert, 71 * 930);
-    EXPECT_EQ(f->VScroll1->maximum(), 71 * 930);
-    EXPECT_EQ(Prog().Bildlauf.Schrittweite, 6003);  // 66030 / 11 = 6002.7
+    EXPECT_EQ(Prog().Bildlauf.Maximalwert, 71 * 450);
+    EXPECT_EQ(f->VScroll1->maximum(), 71 * 450);
+    EXPECT_EQ(Prog().Bildlauf.Schrittweite, 2905);  // 31950 / 11 = 2904.5
     EXPECT_TRUE(antworten->shown().isEmpty());
 }
 

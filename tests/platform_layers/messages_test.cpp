@@ -1,10 +1,18 @@
 #include "platform/Messages.h"
 #include "platform/QtGerman.h"
+#include "platform/Captions.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestAnswers.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -244,6 +252,48 @@ TEST(Messages, QtsOwnDialogTextsInGerman)
     QCoreApplication::removeTranslator(deutsch);
     delete deutsch;
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
+
+// The file dialog's list shows its dates in German whatever the system's
+// locale, and once the folder is read every column is as wide as its German
+// header and its texts.
+TEST(Messages, FileDialogDatesInGermanAndColumnsWhole)
+{
+    QTranslator* deutsch = InstallQtGermanTranslations();
+    QTemporaryDir ordner;
+    QFile datei(ordner.filePath(QStringLiteral("Kalvora.mdb")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("x");
+    datei.close();
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(datei.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+    datei.close();
+
+    QFileDialog dlg(nullptr, QString(), ordner.path());
+    PrepareFileDialog(dlg);
+    auto* dateien = dlg.findChild<QFileSystemModel*>();
+    auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_TRUE(dateien && liste);
+    QEventLoop warten;
+    QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &warten, &QEventLoop::quit, Qt::QueuedConnection);
+    dlg.resize(900, 500);
+    dlg.show();
+    QTimer::singleShot(30000, &warten, &QEventLoop::quit);  // a model that never reports fails below
+    warten.exec();
+
+    const QModelIndex zeile = liste->model()->index(0, 3, liste->rootIndex());
+    ASSERT_TRUE(zeile.isValid());
+    EXPECT_EQ(zeile.data().toString(), "05.03.2026 14:07");
+    QHeaderView* kopf = liste->header();
+    EXPECT_EQ(liste->model()->headerData(3, Qt::Horizontal).toString(), "Änderungsdatum");
+    for (int c = 0; c < kopf->count(); ++c)
+        EXPECT_GE(kopf->sectionSize(c), HeaderTextWidth(*kopf, c)) << c;
+    EXPECT_GE(kopf->sectionSize(3), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(3));
+    dlg.hide();
+    if (deutsch) {
+        QCoreApplication::removeTranslator(deutsch);
+        delete deutsch;
+    }
 }
 
 } // namespace

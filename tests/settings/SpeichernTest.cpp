@@ -2,8 +2,13 @@
 // change, OK and Cancel.
 #include "common/Datensicherung.h"
 #include "settings/Speichern.h"
+#include "platform/PasteRules.h"
+#include "tests/support/Tasten.h"
 #include "tests/settings/Parametertest.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <functional>
 
 using namespace kv;
@@ -193,6 +198,39 @@ TEST_F(Speicherntest, TexteNurDieDreizehnBausteine)
     // Missing blocks other than the tax number are not created.
     EXPECT_EQ(lokal->scalar(QStringLiteral("SELECT COUNT(*) FROM tblTexte WHERE Textbaustein = 'PLZ'")).toInt(), 0);
     EXPECT_EQ(zeile(*arbeitsplatz, QStringLiteral("mitAdresse"), 1), "1");
+}
+
+// A paste into a sender line goes through the line's typing rules (no ' ~ ;)
+// and keeps only what the line shows; the stored block is that text. A text
+// longer than a block holds is refused with the field's label.
+TEST_F(Speicherntest, TexteEingefuegtWieGetipptUndZuLangMitBeschriftung)
+{
+    InstallPasteRules();
+    for (const char* k : {"Absender1", "Brieftext"})
+        lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, '')"), {QString::fromUtf8(k)});
+    frmParameter& f = oeffnen(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pension; \"Alt\"\tHaus\nZeile2") + QChar(1) + QChar(0)
+                                          + QStringLiteral("Ende"));
+    f.fldAbsender1->clear();
+    tasteDruecken(f.fldAbsender1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.fldAbsender1->text(), "Pension \"Alt\" Haus Zeile2Ende");
+    f.cmdUebernehmen->setEnabled(true);
+    f.cmdUebernehmen->click();
+    auto inhalt = [&](const char* k) {
+        return text(QStringLiteral("SELECT Inhalt FROM tblTexte WHERE Textbaustein = ?"), {QString::fromUtf8(k)});
+    };
+    EXPECT_EQ(inhalt("Absender1"), "Pension \"Alt\" Haus Zeile2Ende");
+
+    const qsizetype vorher = antworten->shownTexts().size();
+    f.fldBrieftext->setText(QString(256, u'x'));
+    f.fldAbsender1->setText(QStringLiteral("Haus Neu"));
+    f.cmdUebernehmen->setEnabled(true);
+    f.cmdUebernehmen->click();
+    ASSERT_EQ(antworten->shownTexts().size(), vorher + 1);
+    EXPECT_TRUE(antworten->shownTexts().last().contains(
+        QStringLiteral("Der Text ist zu lang für das Feld 'Rechnungstext unterhalb der Rechnung' (höchstens 255 Zeichen).")))
+        << antworten->shownTexts().last().toStdString();
+    EXPECT_EQ(inhalt("Absender1"), "Pension \"Alt\" Haus Zeile2Ende");  // nothing of the save was written
 }
 
 // Another workstation changed a text block while the tab was open: a save of

@@ -1,6 +1,7 @@
 // The start road: instance refusal, starting on valid paths, relinking stale
 // links (by role, also Address of instance 0), the repair road and the data
 // paths dialog, all with scripted answers.
+#include "common/Datensicherung.h"
 #include "common/Programm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Restore.h"
@@ -629,6 +630,29 @@ TEST_F(DatenbankDialogTest, DateiWaehlen)
     answers.cancelFile();
     dlg.cmdAendern_Click();
     EXPECT_EQ(dlg.txtDatenbankAktuell->text(), "vorher");
+}
+
+// The backup path is a folder, chosen with the folder chooser (which starts
+// in the folder of the path shown), and shown and stored with a final "/",
+// which the backup reads as its root.
+TEST_F(DatenbankDialogTest, SicherungsordnerWaehlen)
+{
+    const QString ordner = datei("Sicherungen");
+    QDir().mkpath(ordner);
+    frmDatenbank dlg;
+    dlg.txtExcelSicherung->setText(QStringLiteral("/sich/Kalvora.mdb"));
+    TestAnswers answers;
+    answers.replyFile(ordner).cancelFile();
+    dlg.cmdAendernExcel_Click();
+    ASSERT_EQ(answers.shown().size(), 1);
+    EXPECT_EQ(answers.shown()[0].kind, PromptKind::Folder);
+    EXPECT_EQ(answers.shown()[0].folder, "/sich");
+    EXPECT_EQ(dlg.txtExcelSicherung->text(), ordner + u'/');
+    setze(QStringLiteral("Excel"), dlg.txtExcelSicherung->text());
+    EXPECT_EQ(SicherungsStamm(), ordner + u'/');
+    // Cancel keeps the path.
+    dlg.cmdAendernExcel_Click();
+    EXPECT_EQ(dlg.txtExcelSicherung->text(), ordner + u'/');
 }
 
 TEST_F(DatenbankDialogTest, SpeichernMitUngueltigemPfadSpeichertNichts)

@@ -487,6 +487,9 @@ TEST_F(Upload, UmbenennenScheitertAlterOderNeuerStandGanzSonstBenannt)
         // Nothing can be put back: the page in the middle gets its new
         // version sent under its name, none is missing.
         {"rnto-from:6", 3, 0, "Der FTP-Server hat es abgelehnt, die bisherigen Seiten wiederherzustellen.", false},
+        // ... and it refuses that store too: the page is missing, its old
+        // version stays aside (never deleted) and the message names it.
+        {"no-put-back:6", 2, 1, "Der FTP-Server hat es abgelehnt, die bisherigen Seiten wiederherzustellen.", true},
         {"drop-rnto:5", 2, 0, "Die Verbindung zum FTP-Server ist abgebrochen", true},
         {"drop-rnto:6", 2, 1, "Die Verbindung zum FTP-Server ist abgebrochen", true},
     };
@@ -534,6 +537,12 @@ TEST_F(Upload, UmbenennenScheitertAlterOderNeuerStandGanzSonstBenannt)
         for (const QString& n : std::as_const(neueNamen))
             EXPECT_TRUE(text.contains(n)) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Fehlt: ")), f.fehlt > 0) << text.toStdString();
+        for (auto it = alt.cbegin(); it != alt.cend(); ++it) {
+            if (!jetzt.contains(it.key())) {
+                EXPECT_TRUE(text.contains(QStringLiteral("%1 (liegt als %1.alt auf dem Server)").arg(it.key())))
+                    << text.toStdString();
+            }
+        }
 
         // The next run on a working server publishes the new set whole and
         // clears what was left.

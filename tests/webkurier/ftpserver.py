@@ -13,6 +13,8 @@ only). MODE:
   no-rename-over  refuses to rename over an existing file (550)
   rnto-once:K     refuses the K-th RNTO (550), takes the others
   rnto-from:K     refuses every RNTO from the K-th on (550)
+  no-put-back:K   refuses every RNTO from the K-th on (550) and every store
+                  of a file not named *.neu (553)
   drop-rnto:K     closes the connection on the K-th RNTO
   stall:NAME      never answers the storing of NAME.neu
   hang            accepts connections and never answers
@@ -58,6 +60,9 @@ def main():
             if mode_is("refuse:") and name == arg_of("refuse:") + ".neu":
                 self.respond("553 Datei nicht erlaubt.")
                 return
+            if mode_is("no-put-back:") and not name.endswith(".neu"):
+                self.respond("553 Datei nicht erlaubt.")
+                return
             if mode_is("stall:") and name == arg_of("stall:") + ".neu":
                 return
             if mode_is("drop-within:") and name == arg_of("drop-within:") + ".neu":
@@ -77,7 +82,8 @@ def main():
                 self.respond("550 Datei existiert bereits.")
                 return
             if (mode_is("rnto-once:") and state["rnto"] == int(arg_of("rnto-once:"))) or (
-                    mode_is("rnto-from:") and state["rnto"] >= int(arg_of("rnto-from:"))):
+                    mode_is("rnto-from:") and state["rnto"] >= int(arg_of("rnto-from:"))) or (
+                    mode_is("no-put-back:") and state["rnto"] >= int(arg_of("no-put-back:"))):
                 self.respond("550 Umbenennen nicht erlaubt.")
                 return
             if mode_is("drop-rnto:") and state["rnto"] == int(arg_of("drop-rnto:")):

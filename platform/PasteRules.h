@@ -1,0 +1,38 @@
+#pragma once
+// Pasting into one-line text fields (QLineEdit, also the edit part of a
+// combo box) follows the field's typing rules. The forms give their fields
+// rules on typed keys (no ' or ; in a sender line, digits only in a count);
+// a paste, left to Qt, would put the clipboard's text in past them, and with
+// it tabs, line breaks and control characters the field does not even show.
+//
+// Installed once on the application, the rules take over every paste route
+// of a one-line field: Ctrl+V and Shift+Ins (QKeySequence::Paste), the
+// standard context menu's "Einfügen", the middle button's paste of the
+// selection and a drop. The pasted text is first cleaned to what a one-line
+// field shows (PastedLineText), then typed into the field one character at a
+// time as key presses and releases sent to where typing goes, so every
+// filter a form set on its keys takes or refuses each character exactly as
+// it does when the user types it, and the field's length limit holds.
+#include <QString>
+
+class QLineEdit;
+
+namespace kv {
+
+// The text a one-line field shows for a pasted text: line breaks (CR LF, LF,
+// CR, U+2028, U+2029) and tabs inside it become one blank each, those at its
+// start and end go (a line copied with its line end); other control
+// characters (NUL among them) and halves of a surrogate pair without their
+// other half go. At most `limit` characters of the source are read (0: all).
+QString PastedLineText(const QString& pasted, int limit = 0);
+
+// Types `text` (cleaned by PastedLineText) into the field as its user would:
+// in place of its selection, at its cursor. The path the paste routes take;
+// tests call it to paste without a clipboard.
+void PasteAsTyping(QLineEdit& field, const QString& text);
+
+// Installs the paste rules on the running application (once; later calls do
+// nothing).
+void InstallPasteRules();
+
+} // namespace kv
