@@ -7,7 +7,8 @@
 #                      the Windows fonts the windows are laid out for)
 #   deps.sh            the above and what the tests need (./test.sh): GoogleTest,
 #                      the FTP server of the upload tests, Java and the HTML
-#                      checker from npm, Xvfb for the timing tool
+#                      checker from npm, Xvfb for the timing tool, lld (the
+#                      faster linker of the many test programs)
 #   deps.sh sanitize   the above and what the sanitizer build and the fuzz
 #                      targets need (clang, its runtimes, llvm-symbolizer)
 set -euo pipefail
@@ -18,7 +19,7 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libsqlci
 tests=1
 [ "${1:-}" = programs ] && tests=0
 if [ $tests = 1 ]; then
-  pkgs+=(libgtest-dev libgmock-dev default-jre-headless python3-pyftpdlib xvfb)
+  pkgs+=(libgtest-dev libgmock-dev default-jre-headless python3-pyftpdlib xvfb lld)
   # npm for the HTML checker: Debian's, unless a Node.js installation brings its own.
   command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 fi
