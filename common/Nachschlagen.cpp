@@ -90,14 +90,6 @@ bool BelegNummerEigenVorhanden(const QString& BelegNummerEigen, qint32 IDBelegun
         .isValid();
 }
 
-bool BelegNummerVorhanden(qint32 BelegNummer, qint32 IDBelegung)
-{
-    return Arbeitsdatenbank()
-        .scalar(QStringLiteral("SELECT ID FROM tblBelegung WHERE BelegNummer = ? AND ID <> ?"),
-                {BelegNummer, IDBelegung})
-        .isValid();
-}
-
 qint32 GastIDVonBelegung(qint32 IDBelegung)
 {
     return ganzzahl(Arbeitsdatenbank().scalar(

@@ -30,8 +30,6 @@ void OrteZurPLZ(const QString& PLZAnfang);
 
 // Another reservation (other ID) has this own reservation number text.
 bool BelegNummerEigenVorhanden(const QString& BelegNummerEigen, qint32 IDBelegung);
-// Another reservation (other ID) has this reservation number.
-bool BelegNummerVorhanden(qint32 BelegNummer, qint32 IDBelegung);
 // GastID of the reservation; 0 when there is none.
 qint32 GastIDVonBelegung(qint32 IDBelegung);
 // IDBlockbuchung of the block booking that contains the reservation; 0 when none.

@@ -135,11 +135,6 @@ QVariant Maximum(const QVariant& a, const QVariant& b)
     return QVariant::compare(a, b) == QPartialOrdering::Greater ? a : b;
 }
 
-bool KommaEnthalten(const QString& text)
-{
-    return text.contains(QLatin1Char(','));
-}
-
 void TabStopsSetzen(QWidget* form, const QString& tag)
 {
     // The focus policy a widget was designed with is kept in a property the

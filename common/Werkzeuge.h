@@ -78,9 +78,6 @@ T Maximum(const T& a, const T& b)
 // The same for variants: numbers compare as numbers, texts as texts.
 QVariant Maximum(const QVariant& a, const QVariant& b);
 
-// True when the text holds a comma (amount fields refuse a second one).
-bool KommaEnthalten(const QString& text);
-
 // Switches the tab order of a tabbed form: every child widget whose dynamic
 // property "Tag" equals `tag` takes part in the tab order, one with another
 // non-empty tag drops out, untagged ones are left alone. Widgets that never

@@ -1,8 +1,7 @@
 #pragma once
-// The program-wide lists the invoice object builds for the document writers
+// The program-wide list the invoice object builds for the document writers
 // and the payment windows: the payments of a document or a reservation
-// (ZahlungsListe) and the invoices a payment can be assigned to
-// (RechnungsListe). Each build starts the list anew; a build that finds
+// (ZahlungsListe). Each build starts the list anew; a build that finds
 // nothing leaves one empty entry 0. The builders are members of clsRechnung.
 #include <QDate>
 #include <QString>
@@ -25,24 +24,5 @@ struct ZahlungsListenEintrag {
 // The list; never empty. Readers tell "no payments" by IdZahlung 0 in
 // entry 0 (a listed payment may have no room).
 std::vector<ZahlungsListenEintrag>& ZahlungsListe();
-// The index of the last entry (0 for an empty list).
-int ZahlungsListeAnzahl();
-
-// One invoice with its recipient.
-struct RechnungsListenEintrag {
-    qint32 ReNummer = 0;
-    QString Vorname;
-    QString Nachname;
-    QString Ort;
-    QDate DatumRe;       // invalid: missing
-    double BetragBrutto = 0;
-    double RabattProzent = 0;
-    double RabattBetrag = 0;
-    QString RabattBezeichnung;
-    QString Renummer_eigen;
-};
-
-std::vector<RechnungsListenEintrag>& RechnungsListe();
-int RechnungsListeAnzahl();
 
 } // namespace kv

@@ -63,9 +63,6 @@ public:
     // the clean-up of documents without lines first. False after a failure,
     // which is shown.
     bool NochNichtBezEinzReservierung(qint32 IDBelegung);
-    // The sum of the payments assigned to the document, in whole cents; 0
-    // when there is none.
-    double ZahlungSumme_ProRechnung(qint32 idRechnung);
     // The payments assigned to the document add up to its gross amount, to
     // the cent (a larger sum is no); without payments: the gross amount is 0
     // (also for a missing document). Changes no header variable.
@@ -103,8 +100,6 @@ public:
     // RechZahlart "", RechDatum missing, RechBrutto and RechMWST 0,
     // Renummer_eigen "0", RechAnzahlung "N"; the rest of the header stays.
     qint32 RechnungFinden(qint32 IDBel, qint32 IDPosten);
-    // The invoice (kind "R") with a line of the reservation; 0 when none.
-    qint32 RechnungFindenBelegung(qint32 IDBel);
     // The reservations of the document's lines (an item line gives its
     // item's reservation), each once, in line order, joined by ","; "" for
     // a document without lines.
@@ -134,14 +129,12 @@ public:
     bool IST_RechnungDB(qint32 idRechnung);
     // The reservation of the item; 0 when the item or its reservation is missing.
     qint32 IDBelegungFinden(qint32 IDPosten);
-    // A reservation of the document: from its reservation lines or its
-    // items (the lowest); 0 when there is none.
-    qint32 IDBelegungFindenVOnIDRechnung(qint32 idRechnung);
-    // The same for the documents (of any kind) whose running counter
-    // ReZaehler is lnZaehler (the plan's "Rechnungen suchen").
+    // A reservation of the documents (of any kind) whose running counter
+    // ReZaehler is lnZaehler (the plan's "Rechnungen suchen"): from their
+    // reservation lines or their items (the lowest); 0 when there is none.
     qint32 IDBelegungFindenVOnReZaehler(qint32 lnZaehler);
 
-    // --- payment and invoice lists (invoices/Beleglisten.h) ---
+    // --- payment lists (invoices/Beleglisten.h) ---
     //
     // Each build starts its list anew; database failures reach the caller
     // (the list then holds what was read so far).
@@ -154,15 +147,6 @@ public:
     // ZahlungsListe: the reservation's payments summed per payment date (in
     // whole cents); days summing to 0 are left out; IdZahlung 0.
     void ZahlungenAuflisten_Belegung(qint32 IDBelegung);
-    // RechnungsListe: the invoices (kind "R") with a line of one of the
-    // listed reservations, oldest first, then those holding only items of
-    // them, each once; only invoices whose recipient address exists. The
-    // list text takes whole numbers only (std::invalid_argument). Returns "".
-    QString AlleRechnungen(const QString& IDBelegung);
-    // RechnungsListe: the listed documents that are invoices ("R" or "Y")
-    // with an existing recipient, newest first. An empty argument becomes
-    // "0" (in the caller's text too). Returns "".
-    QString AlleRechnungenADR(QString& IDRechnungen);
 
     // --- storing and cancelling (invoices/clsRechnungSpeichern.cpp) ---
     //

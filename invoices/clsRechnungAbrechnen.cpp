@@ -93,18 +93,6 @@ void clsRechnungAbrechnen::zahlungenLesen(const QString& sql, const QList<QVaria
     dblSumme = double(cent) / 100.0;
 }
 
-void clsRechnungAbrechnen::BisHerigeZahlungen(qint32 IDBelegung)
-{
-    zahlungenLesen(QStringLiteral("SELECT b.ID, z.ZahlDatum, z.Betrag, z.IdBelegung FROM tblBelegung b "
-                                  "JOIN tbRechnungen_zu_Posten l ON b.ID = l.IDBelegung "
-                                  "JOIN tbRechnungen r ON l.IDRechnung = r.ReNummer "
-                                  "JOIN tbZahlung z ON r.ReNummer = z.IdRechnung "
-                                  "WHERE b.ID = ? AND z.IdBelegung IS NULL "
-                                  "UNION SELECT NULL, ZahlDatum, Betrag, IdBelegung FROM tbZahlung "
-                                  "WHERE IdBelegung = ? ORDER BY 1"),
-                   {IDBelegung, IDBelegung});
-}
-
 void clsRechnungAbrechnen::BisHerigeZahlungenProRechnung(qint32 idRechnung)
 {
     zahlungenLesen(QStringLiteral("SELECT IdRechnung, ZahlDatum, Betrag, IdBelegung FROM tbZahlung "

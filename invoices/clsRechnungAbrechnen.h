@@ -51,10 +51,6 @@ public:
     // The stored gross amount of the document; 0 when it is missing or
     // has none.
     double RechnungBrutto(qint32 idRechnung);
-    // The payments of a reservation: those booked on a document with a line
-    // of it that carry no reservation of their own, then those booked on the
-    // reservation itself; rows equal in every column count once.
-    void BisHerigeZahlungen(qint32 IDBelegung);
     // Every payment booked on the document.
     void BisHerigeZahlungenProRechnung(qint32 idRechnung);
     // The reservations of the document joined by "," (lines outside block

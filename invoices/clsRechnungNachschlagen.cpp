@@ -72,15 +72,6 @@ qint32 clsRechnung::RechnungFinden(qint32 IDBel, qint32 IDPosten)
     return idRechnung;
 }
 
-qint32 clsRechnung::RechnungFindenBelegung(qint32 IDBel)
-{
-    return ganzzahlOderNull(Arbeitsdatenbank().scalar(
-        QStringLiteral("SELECT z.IDRechnung FROM tbRechnungen_zu_Posten z JOIN tbRechnungen r "
-                       "ON r.ReNummer = z.IDRechnung WHERE z.IDBelegung = ? AND r.IST_Rechnung = 'R' "
-                       "ORDER BY z.Reihenfolge, z.IDRechnung LIMIT 1"),
-        {IDBel}));
-}
-
 QString clsRechnung::AlleBelegungenFindenFuerRechnung(qint32 idRechnung)
 {
     QStringList ids;
@@ -238,11 +229,6 @@ qint32 clsRechnung::IDBelegungFinden(qint32 IDPosten)
 {
     return ganzzahlOderNull(Arbeitsdatenbank().scalar(
         QStringLiteral("SELECT IDBelegung FROM tbRePosten WHERE IDRePosten = ?"), {IDPosten}));
-}
-
-qint32 clsRechnung::IDBelegungFindenVOnIDRechnung(qint32 idRechnung)
-{
-    return ersteBelegungDerBelege(QStringLiteral("r.ReNummer = ?"), idRechnung);
 }
 
 qint32 clsRechnung::IDBelegungFindenVOnReZaehler(qint32 lnZaehler)

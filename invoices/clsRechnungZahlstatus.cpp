@@ -130,16 +130,6 @@ bool clsRechnung::NochNichtBezEinzReservierung(qint32 IDBelegung)
     }
 }
 
-double clsRechnung::ZahlungSumme_ProRechnung(qint32 idRechnung)
-{
-    qint64 cent = 0;
-    for (db::Recordset z = Arbeitsdatenbank().openRecordset(
-             QStringLiteral("SELECT Betrag FROM tbZahlung WHERE IdRechnung = ? AND Betrag IS NOT NULL"), {idRechnung});
-         !z.eof(); z.moveNext())
-        cent += db::money::cents(z.field(0).toDouble());
-    return double(cent) / 100.0;
-}
-
 bool clsRechnung::RechnungIstVollstBezahlt(qint32 idRechnung)
 {
     return VollstBezahlt(Arbeitsdatenbank(), idRechnung);

@@ -234,11 +234,6 @@ void frmZahlungAdr::HilfeUndVerborgeneAufbauen(QVBoxLayout* haupt)
 
 frmZahlungAdr::~frmZahlungAdr() = default;
 
-bool frmZahlungAdr::IstGeoeffnet()
-{
-    return s_geoeffnet;
-}
-
 void frmZahlungAdr::Zeigen(const ZahlungAdrAufruf& aufruf)
 {
     if (s_geoeffnet)

@@ -37,8 +37,6 @@ public:
     // The registry's entry: loads the window for the address and shows it
     // modally; throws FensterBereitsGeoeffnet while it is shown already.
     static void Zeigen(const ZahlungAdrAufruf& aufruf);
-    // True while a window is shown.
-    static bool IstGeoeffnet();
 
     // Public variables, set before loading.
     qint32 IDAdresse = 0;

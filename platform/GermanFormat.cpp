@@ -24,11 +24,6 @@ QString germanDate(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString germanDateTime(const QDateTime& dt)
-{
-    return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
-}
-
 QDate parseGermanDate(const QString& text)
 {
     static const QRegularExpression re(

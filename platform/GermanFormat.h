@@ -11,8 +11,6 @@ namespace kv {
 
 // "24.12.2024"; the empty text for an invalid date.
 QString germanDate(const QDate& d);
-// "24.12.2024 18:05:09"; the empty text for an invalid date and time.
-QString germanDateTime(const QDateTime& dt);
 // Reads day.month.year ('.', '/' or '-' between them, blanks around the text
 // ignored). Two-digit years mean 1930 to 2029. An invalid QDate when the text
 // is no date.

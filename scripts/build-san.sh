@@ -11,7 +11,12 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # In CI a compiler warning is an error, so no new one lands.
 werror=(-DKV_WERROR=OFF)
 [ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" \
+# KV_DEBUG_INFO (full, lines or none) sets how much debug information the
+# objects carry; unset, a new build folder gets full and an existing one keeps
+# its setting.
+debug=()
+[ -n "${KV_DEBUG_INFO:-}" ] && debug=(-DKV_DEBUG_INFO="$KV_DEBUG_INFO")
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" \
       -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
 cmake --build build-san -j"${KV_JOBS:-$(nproc)}"

@@ -20,7 +20,12 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # In CI a compiler warning is an error, so no new one lands.
 werror=(-DKV_WERROR=OFF)
 [ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" >/dev/null
+# KV_DEBUG_INFO (full, lines or none) sets how much debug information the
+# objects carry; unset, a new build folder gets full and an existing one keeps
+# its setting.
+debug=()
+[ -n "${KV_DEBUG_INFO:-}" ] && debug=(-DKV_DEBUG_INFO="$KV_DEBUG_INFO")
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -83,9 +83,6 @@ TEST_F(Nachschlagen, LastBillingAddressIsTheLatestPastStayBilledToSomeoneElse)
 
 TEST_F(Nachschlagen, ReservationLookups)
 {
-    EXPECT_FALSE(kv::BelegNummerVorhanden(101, 2));  // its own number
-    EXPECT_TRUE(kv::BelegNummerVorhanden(101, 3));
-    EXPECT_FALSE(kv::BelegNummerVorhanden(999, 3));
     EXPECT_TRUE(kv::BelegNummerEigenVorhanden(QStringLiteral("b-101"), 3));  // letter case ignored
     EXPECT_FALSE(kv::BelegNummerEigenVorhanden(QStringLiteral("B-101"), 2));
     EXPECT_TRUE(kv::BelegNummerEigenVorhanden(QStringLiteral("O'Neill 1"), 1));

@@ -79,7 +79,7 @@ TEST(FarbeVerschieben, LightensEachPartAndStopsAt255)
         EXPECT_EQ(FarbeVerschieben(f.farbe, f.differenz), f.erwartet) << std::hex << f.farbe;
 }
 
-TEST(KleineHelfer, MaximumAndKommaEnthalten)
+TEST(KleineHelfer, Maximum)
 {
     EXPECT_EQ(Maximum(3, 5), 5);
     EXPECT_EQ(Maximum(QStringLiteral("b"), QStringLiteral("a")), QStringLiteral("b"));
@@ -88,10 +88,6 @@ TEST(KleineHelfer, MaximumAndKommaEnthalten)
     const QVariant vier(4);
     const QVariant vierKomma(4.0);
     EXPECT_EQ(Maximum(vier, vierKomma).typeId(), QMetaType::Double);
-
-    EXPECT_TRUE(KommaEnthalten(QStringLiteral("12,5")));
-    EXPECT_FALSE(KommaEnthalten(QStringLiteral("125")));
-    EXPECT_FALSE(KommaEnthalten(QString()));
 }
 
 TEST(TabStopsSetzen, SwitchesTaggedControlsOnly)

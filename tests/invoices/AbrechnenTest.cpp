@@ -138,9 +138,6 @@ TEST_F(Abrechnen, ZahlungenBisher)
     Zahlung(1, QVariant(), 15.5, QDate(2026, 3, 1));  // the same again: counted once
     Zahlung(QVariant(), 10, 5, QDate(2026, 3, 3));    // on the reservation, not assigned
     clsRechnungAbrechnen a;
-    a.BisHerigeZahlungen(10);
-    EXPECT_EQ(a.sDatums, "02.03.2026, 03.03.2026, 01.03.2026");
-    EXPECT_DOUBLE_EQ(a.dblSumme, 40.5);
     a.BisHerigeZahlungenProRechnung(1);
     EXPECT_EQ(a.sDatums, "02.03.2026, 01.03.2026, 01.03.2026");
     EXPECT_DOUBLE_EQ(a.dblSumme, 51);

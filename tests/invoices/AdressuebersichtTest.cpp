@@ -476,7 +476,9 @@ TEST_F(Uebersicht, ShowingTheWindowWhileItIsShownIsRefused)
         QStringLiteral("frmZahlungAdr"));
     frmZahlungAdr::Zeigen(ZahlungAdrAufruf{a, 0});
     EXPECT_TRUE(abgelehnt);
-    EXPECT_FALSE(frmZahlungAdr::IstGeoeffnet());
+    // Once closed, the window may be shown again.
+    antworten.replyDialog([](QDialog&) { return int(QDialog::Accepted); }, QStringLiteral("frmZahlungAdr"));
+    EXPECT_NO_THROW(frmZahlungAdr::Zeigen(ZahlungAdrAufruf{a, 0}));
 }
 
 } // namespace

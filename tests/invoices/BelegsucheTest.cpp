@@ -129,8 +129,6 @@ TEST_F(Belegsuche, ReservierungenEinesBelegsUndEinerBlockbuchung)
     Zeile(1, 0, 999);
     EXPECT_EQ(r.AlleBelegungenFindenFuerRechnung(1), "12,13");
     EXPECT_EQ(r.AlleBelegungenFindenFuerRechnung(2), "");
-    EXPECT_EQ(r.IDBelegungFindenVOnIDRechnung(1), 12);
-    EXPECT_EQ(r.IDBelegungFindenVOnIDRechnung(2), 0);
 
     Block(7, 21, true);
     Block(7, 22, false);
@@ -163,12 +161,6 @@ TEST_F(Belegsuche, ArtDesBelegs)
     r.IST_Rechnung_Sezten(QStringLiteral("R"), 99);
     EXPECT_TRUE(r.IST_RechnungDB(3));
     EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbRechnungen")), 5);
-
-    // The invoice of a reservation line: only kind "R".
-    Zeile(4, 10);
-    EXPECT_EQ(r.RechnungFindenBelegung(10), 0);
-    Zeile(1, 11);
-    EXPECT_EQ(r.RechnungFindenBelegung(11), 1);
 }
 
 TEST_F(Belegsuche, IstGeteilt)

@@ -39,8 +39,6 @@ TEST_F(Zahlstatus, VollstaendigBezahltInGanzenCent)
         EXPECT_EQ(RechnungGlobal().RechnungIstVollstBezahlt(1), f.bezahlt);
     }
     EXPECT_TRUE(RechnungGlobal().RechnungIstVollstBezahlt(99));  // no document
-    EXPECT_DOUBLE_EQ(RechnungGlobal().ZahlungSumme_ProRechnung(1), 89.69);
-    EXPECT_DOUBLE_EQ(RechnungGlobal().ZahlungSumme_ProRechnung(99), 0);
 }
 
 // Reservation 10 (guest 1) and what else a case adds.

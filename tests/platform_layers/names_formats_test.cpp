@@ -85,7 +85,6 @@ TEST(GermanFormat, DatesAndNumbersRoundTrip)
     EXPECT_EQ(germanDate(xmas), "24.12.2024");
     EXPECT_EQ(germanDate(QDate(2024, 1, 5)), "05.01.2024");
     EXPECT_EQ(parseGermanDate(germanDate(xmas)), xmas);
-    EXPECT_EQ(germanDateTime(QDateTime(QDate(2024, 1, 31), QTime(18, 5, 9))), "31.01.2024 18:05:09");
 
     const struct {
         QString text;
