@@ -357,6 +357,24 @@ void ListenRaster::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+void ListenRaster::focusInEvent(QFocusEvent* e)
+{
+    if (m_row >= 2 || !selectionModel()) {
+        QTableView::focusInEvent(e);
+        return;
+    }
+    // A header's caption or filter cell is current (a right click on the
+    // header makes it so, for the menu's column commands): the view's own
+    // choice of a cell is taken back.
+    m_setzend = true;
+    QTableView::focusInEvent(e);
+    if (currentIndex().isValid()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_setzend = false;
+}
+
 void ListenRaster::updateGeometries()
 {
     QTableView::updateGeometries();

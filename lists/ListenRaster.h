@@ -88,6 +88,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The view makes its first cell current when it gets the focus without
+    // a current index; a current cell of the fixed rows stays current.
+    void focusInEvent(QFocusEvent* e) override;
     void updateGeometries() override;
     // After the rows are drawn, the model may count the rest.
     void paintEvent(QPaintEvent* e) override;
