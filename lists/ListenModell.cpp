@@ -2,6 +2,7 @@
 
 #include "common/Werkzeuge.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -143,6 +144,8 @@ void ListenModell::Zaehlschritt()
 {
     if (Gezaehlt() || !m_db)
         return;
+    QElapsedTimer dauer;
+    dauer.start();
     // A change between two steps may have moved a reservation from one
     // step's range into another's, and the rows shown are of the fill's
     // state: the list is read anew, which counts again.
@@ -152,6 +155,11 @@ void ListenModell::Zaehlschritt()
         const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
         m_zaehlSumme += s.Anzahl;
         m_zaehlAb = s.Weiter;
+        if (!m_schrittFest) {
+            // The next step at this one's pace, kept within the aimed time.
+            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(dauer.nsecsElapsed(), 1));
+            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 8.0), 200.0, 1e8));
+        }
         if (m_zaehlAb.isValid()) {
             m_zaehler.start();
             return;

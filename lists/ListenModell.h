@@ -38,8 +38,12 @@ public:
     static constexpr int Seitengroesse = 100;
     // IDs read at a time (a multiple of Seitengroesse).
     static constexpr int Blockgroesse = 5000;
-    // Reservations one step of the count covers.
-    static constexpr int Zaehlschrittgroesse = 20000;
+    // Reservations the first step of the count covers; each further step
+    // covers what fits into Zaehlschrittdauer at the pace of the one before
+    // (at most eight times as much), so that the window answers between
+    // steps on a slow shared folder as on the local disk.
+    static constexpr int Zaehlschrittgroesse = 2000;
+    static constexpr int Zaehlschrittdauer = 40;   // ms
 
     explicit ListenModell(QObject* parent = nullptr);
 
@@ -69,8 +73,13 @@ public:
     void ZaehlenAnstossen();
     // Holds a count under way where it stands (ZaehlenAnstossen goes on).
     void ZaehlenAnhalten() { m_zaehler.stop(); }
-    // Reservations one step of the count covers (Zaehlschrittgroesse until set).
-    void setZaehlschritt(int Zeilen) { m_zaehlschritt = std::max(1, Zeilen); }
+    // Reservations every step of the count covers (set, the step no longer
+    // follows the time).
+    void setZaehlschritt(int Zeilen)
+    {
+        m_zaehlschritt = std::max(1, Zeilen);
+        m_schrittFest = true;
+    }
     // Every ID of the result in the list's order (read now when the model
     // does not hold them all), of the state the rows show: when the files
     // moved, the list is read anew first.
@@ -136,6 +145,7 @@ private:
     // The count under way: where its next step starts and its sum so far.
     QTimer m_zaehler;
     int m_zaehlschritt = Zaehlschrittgroesse;
+    bool m_schrittFest = false;
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
     // A page: the IDs it was read for and their texts (empty when the
