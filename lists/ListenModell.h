@@ -42,8 +42,8 @@ public:
     // covers what fits into Zaehlschrittdauer at the pace of the one before
     // (at most eight times as much), so that the window answers between
     // steps on a slow shared folder as on the local disk.
-    static constexpr int Zaehlschrittgroesse = 2000;
-    static constexpr int Zaehlschrittdauer = 40;   // ms
+    static constexpr int Zaehlschrittgroesse = 250;
+    static constexpr int Zaehlschrittdauer = 60;   // ms
 
     explicit ListenModell(QObject* parent = nullptr);
 
