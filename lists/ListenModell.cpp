@@ -146,11 +146,6 @@ void ListenModell::Zaehlschritt()
         return;
     QElapsedTimer dauer;
     dauer.start();
-    // A change between two steps may have moved a reservation from one
-    // step's range into another's, and the rows shown are of the fill's
-    // state: the list is read anew, which counts again.
-    if (!ImStand())
-        return;
     try {
         const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
         m_zaehlSumme += s.Anzahl;
@@ -158,7 +153,7 @@ void ListenModell::Zaehlschritt()
         if (!m_schrittFest) {
             // The next step at this one's pace, kept within the aimed time.
             const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(dauer.nsecsElapsed(), 1));
-            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 8.0), 200.0, 1e8));
+            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 100.0, 1e8));
         }
         if (m_zaehlAb.isValid()) {
             m_zaehler.start();
@@ -169,7 +164,12 @@ void ListenModell::Zaehlschritt()
         FehlerEinmalMelden(e);
         return;
     }
-    // The last step: the sum holds when nothing changed during it either.
+    // The sum holds when the files are still in the fill's state: the
+    // data versions only grow, so one check after the last step covers
+    // every step (each check reads every file once, which a slow shared
+    // folder makes dear). A change since the fill may have moved a
+    // reservation from one step's range into another's, and the rows shown
+    // are of the fill's state: the list is read anew, which counts again.
     if (!ImStand())
         return;
     AnzahlSetzen(m_zaehlSumme);

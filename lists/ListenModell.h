@@ -15,8 +15,9 @@
 // grows with what was shown, not with the size of the result.
 //
 // The model shows one state of the files: the fill remembers what its read
-// saw (ListenStand), and every later read (a block, a page, a step of the
-// count, the export's IDs) first checks it and again after itself. When a
+// saw (ListenStand), and every later read (a block, a page, the export's
+// IDs) first checks it and again after itself, the count after its last
+// step (what ListenStand holds only grows, so that covers every step). When a
 // write of this connection or another workstation's commit moved it, the
 // read is not used and the model reads the list anew (Auffrischen); the
 // rows held meanwhile still show, each with its own ID. The grid keeps the
@@ -40,10 +41,10 @@ public:
     static constexpr int Blockgroesse = 5000;
     // Reservations the first step of the count covers; each further step
     // covers what fits into Zaehlschrittdauer at the pace of the one before
-    // (at most eight times as much), so that the window answers between
-    // steps on a slow shared folder as on the local disk.
+    // (at most twice as much), so that the window answers between steps on
+    // a slow shared folder as on the local disk.
     static constexpr int Zaehlschrittgroesse = 250;
-    static constexpr int Zaehlschrittdauer = 60;   // ms
+    static constexpr int Zaehlschrittdauer = 50;   // ms
 
     explicit ListenModell(QObject* parent = nullptr);
 
