@@ -3,6 +3,7 @@
 // first rows), then the first screen of rows painted; apart from it the time
 // until the count shows in the list's corner, events handled meanwhile.
 #include "bench/Bench.h"
+#include "bench/SlowFolder.h"
 #include "common/Aufenthaltsdauer.h"
 #include "common/Programm.h"
 #include "lists/Filterabfrage.h"
@@ -352,9 +353,72 @@ QList<Figure> filterpaareMessen(const QString& dir)
     return {filtern};
 }
 
-// KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone.
+// The list opened on a folder whose reads come 1 ms late, as on a slow
+// network share, each run with connections of its own (nothing of the set
+// in their caches): the first screen, the count in the list's corner, and
+// the longest time the window did not answer meanwhile (the longest turn of
+// the event loop while counting).
+QList<Figure> langsamerOrdnerFigures(const QString& dir)
+{
+    constexpr int laeufe = 3;
+    const QString je = QStringLiteral(" (every read 1 ms late)");
+    Figure offen{QStringLiteral("list open, slow folder: \"Alle\" opened to the first screen of rows") + je, {}};
+    Figure gezaehlt{QStringLiteral("list count, slow folder: \"Alle\" opened to the count in the list's corner") + je,
+                    {}};
+    Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest turn of the event loop "
+                                 "while counting") + je,
+                  {}};
+    long long lesungen = 0;
+    // The start's indexes and the marks brought up to date on the local
+    // disk first (on a new set, a once-only write of every mark).
+    {
+        const DatabasePtr db = listeEinrichten(dir);
+        AufenthaltsdauerEinrichten(
+            *Workspace::instance().openDatabase(QDir(dir).filePath("Zentral.mdb"), databasePassword()));
+        AbgTempAktualisieren(*db);
+    }
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        Prog() = Programmzustand{};
+        // No page of the set in any connection's cache.
+        Workspace::instance().closeAll();
+        {
+            SlowFolder langsam(dir, std::chrono::milliseconds(1));
+            const long long vorher = SlowFolder::reads();
+            listeEinrichten(dir);
+            QElapsedTimer t;
+            t.start();
+            frmSuchen w;
+            w.Form_Load();
+            w.grab();
+            offen.ms << double(t.nsecsElapsed()) / 1e6;
+            double laengste = 0;
+            QElapsedTimer runde;
+            while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty()) {
+                runde.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
+            }
+            gezaehlt.ms << double(t.nsecsElapsed()) / 1e6;
+            stockt.ms << laengste;
+            if (w.MSFlexSuchen->TextMatrix(0, 0).toInt() != w.adoLokal->rowCount())
+                throw std::runtime_error("list on a slow folder: the count shown is not the rows listed");
+            w.Form_Unload();
+            lesungen = SlowFolder::reads() - vorher;
+        }
+        // Its connections closed before the next run opens its own.
+        Prog() = Programmzustand{};
+        Workspace::instance().closeAll();
+    }
+    std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads in the last run\n", setYears(),
+                 lesungen);
+    return {offen, gezaehlt, stockt};
+}
+
+// KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone;
+// =listslow the list on a slow folder.
 const int registriert = registerFigures("list", &reservationListFigures, true, true);
 const int paare = registerFigures("listpairs", &filterpaareMessen);
+const int langsam = registerFigures("listslow", &langsamerOrdnerFigures, true, true);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/Werkzeuge.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -42,7 +43,21 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     // still tests every row, but keeps only the first ones while sorting.
     // Further blocks are read as the view reaches them, each sorting anew,
     // which is why a sort of the whole list reads every ID at once.
-    QList<qint32> ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
+    // The state of the files is read before and after the IDs: when both
+    // agree, the IDs are of that state (a commit in between: read again).
+    std::vector<qint64> stand;
+    QList<qint32> ids;
+    for (int versuch = 0;; ++versuch) {
+        stand = ListenStand(*Datenbank);
+        ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
+        if (ListenStand(*Datenbank) == stand)
+            break;
+        if (versuch == 2) {
+            // Still moving: the next read of the model reads anew.
+            stand.clear();
+            break;
+        }
+    }
     if (ids.isEmpty() && LeerAblehnen)
         return false;
     // A result that fits into the first page is counted by it.
@@ -53,6 +68,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_db = Datenbank;
     m_abfrage = Abfrage;
     m_ordnung = Ordnung;
+    m_stand = std::move(stand);
     m_anzahl = gezaehlt ? int(ids.size()) : -1;
     m_zeilen = int(ids.size());
     m_ersteSeite = !gezaehlt;
@@ -62,11 +78,67 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_fehlerGemeldet = false;
     m_zaehlAb = QVariant();
     m_zaehlSumme = 0;
-    m_zaehlStand.clear();
     endResetModel();
     if (gezaehlt)
         emit AnzahlBekannt(m_anzahl);
     return true;
+}
+
+bool ListenModell::standGleich() const
+{
+    return !m_stand.empty() && ListenStand(*m_db) == m_stand;
+}
+
+bool ListenModell::ImStand() const
+{
+    if (!m_db)
+        return false;
+    try {
+        if (standGleich())
+            return true;
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return false;
+    }
+    NachlesenVormerken();
+    return false;
+}
+
+void ListenModell::NachlesenVormerken() const
+{
+    // Posted, since the view may be painting or asking for a row's data.
+    if (m_nachlesenVorgemerkt)
+        return;
+    m_nachlesenVorgemerkt = true;
+    QMetaObject::invokeMethod(const_cast<ListenModell*>(this), &ListenModell::Auffrischen, Qt::QueuedConnection);
+}
+
+void ListenModell::Auffrischen()
+{
+    m_nachlesenVorgemerkt = false;
+    if (!m_db || m_frischt)
+        return;
+    try {
+        if (standGleich())
+            return;
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return;
+    }
+    emit NachlesenBeginnt();
+    m_frischt = true;
+    try {
+        const Listenabfrage abfrage = m_abfrage;
+        const QString ordnung = m_ordnung;
+        Lesen(m_db, abfrage, ordnung, !m_alleGelesen);
+        // The grid was drawn before: its count starts again at once.
+        ZaehlenAnstossen();
+    } catch (const std::exception& e) {
+        // The rows held stay; the next read tries again.
+        FehlerEinmalMelden(e);
+    }
+    m_frischt = false;
+    emit Nachgelesen();
 }
 
 void ListenModell::ZaehlenAnstossen()
@@ -79,25 +151,18 @@ void ListenModell::Zaehlschritt()
 {
     if (Gezaehlt() || !m_db)
         return;
+    QElapsedTimer dauer;
+    dauer.start();
     try {
-        // A change between two steps may have moved a reservation from one
-        // step's range into another's: the count starts again.
-        std::vector<qint64> stand = ListenStand(*m_db);
-        if (stand != m_zaehlStand) {
-            m_zaehlStand = std::move(stand);
-            m_zaehlAb = QVariant();
-            m_zaehlSumme = 0;
-        }
         const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
         m_zaehlSumme += s.Anzahl;
         m_zaehlAb = s.Weiter;
-        if (m_zaehlAb.isValid()) {
-            m_zaehler.start();
-            return;
+        if (!m_schrittFest) {
+            // The next step at this one's pace, kept within the aimed time.
+            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(dauer.nsecsElapsed(), 1));
+            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 100.0, 1e8));
         }
-        // The last step: the sum holds when nothing changed during it either.
-        if (ListenStand(*m_db) != m_zaehlStand) {
-            m_zaehlStand.clear();
+        if (m_zaehlAb.isValid()) {
             m_zaehler.start();
             return;
         }
@@ -106,6 +171,14 @@ void ListenModell::Zaehlschritt()
         FehlerEinmalMelden(e);
         return;
     }
+    // The sum holds when the files are still in the fill's state: the
+    // data versions only grow, so one check after the last step covers
+    // every step (each check reads every file once, which a slow shared
+    // folder makes dear). A change since the fill may have moved a
+    // reservation from one step's range into another's, and the rows shown
+    // are of the fill's state: the list is read anew, which counts again.
+    if (!ImStand())
+        return;
     AnzahlSetzen(m_zaehlSumme);
 }
 
@@ -126,14 +199,35 @@ void ListenModell::AnzahlSetzen(int Anzahl_)
     emit AnzahlBekannt(m_anzahl);
 }
 
+bool ListenModell::Angleichen()
+{
+    if (standGleich())
+        return true;
+    if (m_frischt) {
+        NachlesenVormerken();
+        return false;
+    }
+    Auffrischen();
+    return standGleich();
+}
+
 int ListenModell::Anzahl()
 {
-    if (!Gezaehlt() && m_db) {
+    for (int versuch = 0; versuch < 3 && !Gezaehlt() && m_db; ++versuch) {
         try {
-            AnzahlSetzen(ListenAnzahl(*m_db, m_abfrage));
+            if (!Angleichen()) {
+                if (m_frischt)
+                    break;
+                continue;
+            }
+            if (Gezaehlt())
+                break;
+            const int n = ListenAnzahl(*m_db, m_abfrage);
+            if (standGleich())
+                AnzahlSetzen(n);
         } catch (const std::exception& e) {
             FehlerEinmalMelden(e);
-            return m_zeilen;
+            break;
         }
     }
     return m_zeilen;
@@ -178,55 +272,82 @@ const QList<qint32>* ListenModell::Block(int block, int Bis) const
 {
     auto it = m_bloecke.find(block);
     // Block 0 read for the first page only: the rest of it is read now.
-    if (it != m_bloecke.end() && block == 0 && m_ersteSeite && Bis >= it->size()) {
-        m_bloecke.remove(0);
-        it = m_bloecke.end();
+    const bool ergaenzen = it != m_bloecke.end() && block == 0 && m_ersteSeite && Bis >= it->size();
+    if (it != m_bloecke.end() && !ergaenzen)
+        return &*it;
+    if (!m_db || m_alleGelesen)
+        return nullptr;
+    // Only a read of the fill's state joins what is held.
+    if (!ImStand())
+        return nullptr;
+    QList<qint32> ids;
+    try {
+        ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung, block * Blockgroesse, Blockgroesse);
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return nullptr;
     }
-    if (it == m_bloecke.end()) {
-        if (!m_db || m_alleGelesen)
-            return nullptr;
-        QList<qint32> ids;
-        try {
-            ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung, block * Blockgroesse, Blockgroesse);
-        } catch (const std::exception& e) {
-            FehlerEinmalMelden(e);
-            return nullptr;
-        }
-        if (block == 0)
-            m_ersteSeite = false;
-        // The first block stays: the view comes back to it most.
-        if (m_bloecke.size() >= kBloeckeHoechstens) {
-            std::optional<QList<qint32>> erster;
-            if (m_bloecke.contains(0))
-                erster = m_bloecke.take(0);
-            m_bloecke.clear();
-            if (erster)
-                m_bloecke.insert(0, std::move(*erster));
-        }
-        it = m_bloecke.insert(block, std::move(ids));
+    if (!ImStand())
+        return nullptr;
+    if (block == 0)
+        m_ersteSeite = false;
+    // The first block stays: the view comes back to it most.
+    if (m_bloecke.size() >= kBloeckeHoechstens) {
+        std::optional<QList<qint32>> erster;
+        if (m_bloecke.contains(0))
+            erster = m_bloecke.take(0);
+        m_bloecke.clear();
+        if (erster)
+            m_bloecke.insert(0, std::move(*erster));
     }
-    return &*it;
+    return &*m_bloecke.insert(block, std::move(ids));
 }
 
-QList<qint32> ListenModell::IDs() const
+QList<qint32> ListenModell::IDs()
 {
-    if (m_alleGelesen) {
-        QList<qint32> ids;
-        ids.reserve(m_zeilen);
-        for (int b = 0; m_bloecke.contains(b); ++b)
-            ids += m_bloecke.value(b);
-        return ids;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        // The rows shown and the export agree: the list is read anew first
+        // when the files moved.
+        if (m_db && !m_frischt && !standGleich())
+            Auffrischen();
+        if (m_alleGelesen) {
+            QList<qint32> ids;
+            ids.reserve(m_zeilen);
+            for (int b = 0; m_bloecke.contains(b); ++b)
+                ids += m_bloecke.value(b);
+            return ids;
+        }
+        const QList<qint32> erster = m_bloecke.value(0);
+        if (!m_db || (Gezaehlt() && !m_ersteSeite && erster.size() >= m_anzahl))
+            return erster;
+        const QList<qint32> ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
+        if (m_frischt || standGleich())
+            return ids;
     }
-    const QList<qint32> erster = m_bloecke.value(0);
-    if (!m_db || (Gezaehlt() && !m_ersteSeite && erster.size() >= m_anzahl))
-        return erster;
-    return ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
+    throw db::DbError(db::ErrorKind::Other,
+                      QStringLiteral("Die Liste wurde während des Lesens an einem anderen Arbeitsplatz "
+                                     "mehrmals geändert. Bitte versuchen Sie es noch einmal."));
+}
+
+qint32 ListenModell::GehalteneID(int Zeile_) const
+{
+    if (Zeile_ < 0 || Zeile_ >= m_zeilen)
+        return 0;
+    auto s = m_seiten.constFind(Zeile_ / Seitengroesse);
+    if (s != m_seiten.cend())
+        return s->IDs.value(Zeile_ % Seitengroesse);
+    auto b = m_bloecke.constFind(Zeile_ / Blockgroesse);
+    return b != m_bloecke.cend() ? b->value(Zeile_ % Blockgroesse) : 0;
 }
 
 qint32 ListenModell::ID(int Zeile_) const
 {
     if (Zeile_ < 0 || Zeile_ >= m_zeilen)
         return 0;
+    // The ID the row's texts were read for, when its page is held.
+    auto s = m_seiten.constFind(Zeile_ / Seitengroesse);
+    if (s != m_seiten.cend())
+        return s->IDs.value(Zeile_ % Seitengroesse);
     const QList<qint32>* b = Block(Zeile_ / Blockgroesse, Zeile_ % Blockgroesse);
     return b ? b->value(Zeile_ % Blockgroesse) : 0;
 }
@@ -235,6 +356,13 @@ int ListenModell::ZeileVon(qint32 ID_)
 {
     if (ID_ == 0 || !m_db)
         return -1;
+    try {
+        if (!Angleichen())
+            return -1;
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return -1;
+    }
     for (auto it = m_bloecke.cbegin(); it != m_bloecke.cend(); ++it) {
         const qsizetype i = it->indexOf(ID_);
         if (i >= 0)
@@ -258,6 +386,8 @@ int ListenModell::ZeileVon(qint32 ID_)
             return int(ids.indexOf(ID_));
         }
         const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);
+        if (!ImStand())
+            return -1;
         // A row past the first page: the view gets every row now.
         return zeile >= 0 && zeile < Anzahl() ? zeile : -1;
     } catch (const std::exception& e) {
@@ -266,7 +396,7 @@ int ListenModell::ZeileVon(qint32 ID_)
     }
 }
 
-const QStringList* ListenModell::Zeile(int zeile) const
+const ListenModell::Seite* ListenModell::SeiteVon(int zeile) const
 {
     if (zeile < 0 || zeile >= m_zeilen || !m_db)
         return nullptr;
@@ -276,42 +406,45 @@ const QStringList* ListenModell::Zeile(int zeile) const
         const int von = seite * Seitengroesse;
         const int bis = std::min(von + Seitengroesse, m_zeilen) - 1;
         const QList<qint32>* block = Block(von / Blockgroesse, bis % Blockgroesse);
-        if (!block)
+        if (!block || !ImStand())
             return nullptr;
-        const QList<qint32> ids = block->mid(von % Blockgroesse, Seitengroesse);
+        Seite neu;
+        neu.IDs = block->mid(von % Blockgroesse, Seitengroesse);
         QList<Listenzeile> gelesen;
         try {
-            gelesen = ListenZeilenLesen(*m_db, ids);
+            gelesen = ListenZeilenLesen(*m_db, neu.IDs);
         } catch (const std::exception& e) {
             FehlerEinmalMelden(e);
             return nullptr;
         }
-        // A reservation changed meanwhile by another workstation so that it
-        // no longer meets the joins shows an empty row until the next fill.
+        if (!ImStand())
+            return nullptr;
+        // A reservation that no longer meets the joins cannot be among the
+        // IDs of the same state; an empty row would show it.
         QHash<qint32, QStringList> nachID;
         for (Listenzeile& z : gelesen)
             nachID.insert(z.ID, std::move(z.Texte));
-        QList<QStringList> texte;
-        texte.reserve(ids.size());
-        for (qint32 id : ids)
-            texte << nachID.value(id);
+        neu.Texte.reserve(neu.IDs.size());
+        for (qint32 id : std::as_const(neu.IDs))
+            neu.Texte << nachID.value(id);
         if (m_seiten.size() >= kSeitenHoechstens)
             m_seiten.clear();
-        it = m_seiten.insert(seite, std::move(texte));
+        it = m_seiten.insert(seite, std::move(neu));
     }
-    const QList<QStringList>& s = *it;
-    const int i = zeile % Seitengroesse;
-    return i < s.size() ? &s.at(i) : nullptr;
+    return &*it;
 }
 
 QString ListenModell::Text(int Zeile_, int Spalte) const
 {
+    // Everything held is of the fill's state: the ID of a row whose page
+    // is not held comes from its block.
     if (Spalte == SpalteID) {
         const qint32 id = ID(Zeile_);
         return id != 0 ? QString::number(id) : QString();
     }
-    const QStringList* z = Zeile(Zeile_);
-    return z ? z->value(Spalte - 1) : QString();
+    const Seite* s = SeiteVon(Zeile_);
+    const int i = Zeile_ % Seitengroesse;
+    return s && i < s->Texte.size() ? s->Texte.at(i).value(Spalte - 1) : QString();
 }
 
 int ListenModell::rowCount(const QModelIndex& parent) const

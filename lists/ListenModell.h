@@ -5,14 +5,23 @@
 // page only; when the page is full, the model has that page's rows until the
 // result is counted: in short steps on a zero timer, started when the grid
 // has drawn (ZaehlenAnstossen; each step a read of its own). The rows then
-// grow once to the count, and Gezaehlt tells. A commit of another
-// workstation or a write of this connection between two steps starts the
-// count again; a new fill or sort drops it. Further IDs are read a block at
-// a time as the view reaches them. A sort by a column reads every ID at
-// once, since the engine sorts the whole result for any read of it (a sort
-// into arrival order excepted). The shown texts are read a page at a time,
-// by ID through the primary key. What the model holds after a fill grows
-// with what was shown, not with the size of the result.
+// grow once to the count, and Gezaehlt tells; a new fill or sort drops a
+// count under way. Further IDs are read a block at a time as the view
+// reaches them. A sort by a column reads every ID at once, since the engine
+// sorts the whole result for any read of it (a sort into arrival order
+// excepted). The shown texts are read a page at a time, by ID through the
+// primary key; a page keeps the IDs it was read for, so a row's texts and
+// its ID always come from the same read. What the model holds after a fill
+// grows with what was shown, not with the size of the result.
+//
+// The model shows one state of the files: the fill remembers what its read
+// saw (ListenStand), and every later read (a block, a page, the export's
+// IDs) first checks it and again after itself, the count after its last
+// step (what ListenStand holds only grows, so that covers every step). When a
+// write of this connection or another workstation's commit moved it, the
+// read is not used and the model reads the list anew (Auffrischen); the
+// rows held meanwhile still show, each with its own ID. The grid keeps the
+// user's place across it (NachlesenBeginnt / Nachgelesen).
 #include "lists/Reservierungsliste.h"
 
 #include <QAbstractTableModel>
@@ -30,8 +39,12 @@ public:
     static constexpr int Seitengroesse = 100;
     // IDs read at a time (a multiple of Seitengroesse).
     static constexpr int Blockgroesse = 5000;
-    // Reservations one step of the count covers.
-    static constexpr int Zaehlschrittgroesse = 20000;
+    // Reservations the first step of the count covers; each further step
+    // covers what fits into Zaehlschrittdauer at the pace of the one before
+    // (at most twice as much), so that the window answers between steps on
+    // a slow shared folder as on the local disk.
+    static constexpr int Zaehlschrittgroesse = 250;
+    static constexpr int Zaehlschrittdauer = 50;   // ms
 
     explicit ListenModell(QObject* parent = nullptr);
 
@@ -43,6 +56,9 @@ public:
     bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage);
     // Runs the record source again.
     void Erneuern();
+    // Reads the list anew in the order in force (a sort stays), when the
+    // files moved since the fill; NachlesenBeginnt and Nachgelesen frame it.
+    void Auffrischen();
     // Orders the rows by grid column Spalte (1 to 31); other columns keep
     // the order. The record source stays.
     void Sortieren(int Spalte, bool Absteigend);
@@ -58,13 +74,23 @@ public:
     void ZaehlenAnstossen();
     // Holds a count under way where it stands (ZaehlenAnstossen goes on).
     void ZaehlenAnhalten() { m_zaehler.stop(); }
-    // Reservations one step of the count covers (Zaehlschrittgroesse until set).
-    void setZaehlschritt(int Zeilen) { m_zaehlschritt = std::max(1, Zeilen); }
+    // Reservations every step of the count covers (set, the step no longer
+    // follows the time).
+    void setZaehlschritt(int Zeilen)
+    {
+        m_zaehlschritt = std::max(1, Zeilen);
+        m_schrittFest = true;
+    }
     // Every ID of the result in the list's order (read now when the model
-    // does not hold them all).
-    QList<qint32> IDs() const;
-    // The reservation of a row (0-based), 0 outside the rows.
+    // does not hold them all), of the state the rows show: when the files
+    // moved, the list is read anew first.
+    QList<qint32> IDs();
+    // The reservation of a row (0-based), 0 outside the rows (and while a
+    // read anew is due for a row not held).
     qint32 ID(int Zeile) const;
+    // The reservation the model holds for a row, without any read (0: not
+    // held).
+    qint32 GehalteneID(int Zeile) const;
     // The row of a reservation, -1 when it is not listed.
     int ZeileVon(qint32 ID);
     // The shown text of grid column Spalte (1 to 31) in a row.
@@ -79,6 +105,10 @@ signals:
     // The count is known: at once after a fill or sort that read every ID or
     // less than a page, else when the count in steps ends.
     void AnzahlBekannt(int Anzahl);
+    // The list is read anew because the files moved: before it (the rows
+    // held still readable through GehalteneID) and after it.
+    void NachlesenBeginnt();
+    void Nachgelesen();
 
 private:
     // Reads the first page (Seitenweise) or every ID (throws, the model
@@ -92,8 +122,16 @@ private:
     void Zaehlschritt();
     // The count is known: the rows grow (or shrink) to it.
     void AnzahlSetzen(int Anzahl);
-    const QStringList* Zeile(int zeile) const;
     void FehlerEinmalMelden(const std::exception& e) const;
+    // Whether the files still are in the state of the fill (throws).
+    bool standGleich() const;
+    // The same; when not, a read anew is posted once (a failed check is
+    // reported and posts nothing).
+    bool ImStand() const;
+    void NachlesenVormerken() const;
+    // Reads anew now when the files moved (throws); false when they still
+    // are not in the state read (a read anew under way: one is posted).
+    bool Angleichen();
 
     db::DatabasePtr m_db;
     Listenabfrage m_abfrage;
@@ -101,15 +139,27 @@ private:
     int m_anzahl = 0;    // the count, -1 while it is not known
     int m_zeilen = 0;     // the rows the view has: the count, or the first page
     mutable bool m_ersteSeite = false;  // block 0 holds the first page only
-    // The count under way: where its next step starts, its sum so far, and
-    // what the reads saw when it began.
+    // What the fill's read saw (empty: not known, the next read reads anew).
+    std::vector<qint64> m_stand;
+    mutable bool m_nachlesenVorgemerkt = false;
+    bool m_frischt = false;   // a read anew under way
+    // The count under way: where its next step starts and its sum so far.
     QTimer m_zaehler;
     int m_zaehlschritt = Zaehlschrittgroesse;
+    bool m_schrittFest = false;
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
-    std::vector<qint64> m_zaehlStand;
+    // A page: the IDs it was read for and their texts (empty when the
+    // reservation no longer met the joins).
+    struct Seite {
+        QList<qint32> IDs;
+        QList<QStringList> Texte;
+    };
     mutable QHash<int, QList<qint32>> m_bloecke;
-    mutable QHash<int, QList<QStringList>> m_seiten;
+    mutable QHash<int, Seite> m_seiten;
+    // The page holding a row, read now when it is not held (nullptr: not
+    // readable now).
+    const Seite* SeiteVon(int zeile) const;
     mutable bool m_fehlerGemeldet = false;
     bool m_alleGelesen = false;   // every block held (an order no index serves)
 };

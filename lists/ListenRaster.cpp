@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolTip>
+#include <utility>
 
 namespace kv {
 
@@ -176,6 +177,26 @@ void ListenRaster::setModell(ListenModell* modell)
             m_row = Rows() > 2 ? Rows() - 1 : (m_row >= 2 ? 2 : m_row);
         m_ecke->update();
     });
+    // The list read anew since the files moved: the current reservation
+    // and the one on top stay where the user had them (the row stays when
+    // its reservation is gone).
+    connect(modell, &ListenModell::NachlesenBeginnt, this, [this] {
+        m_platz.Aktuell = m_row >= 2 ? m_modell->GehalteneID(m_row - 2) : 0;
+        m_platz.Oben = m_modell->GehalteneID(TopRow() - 2);
+        m_platz.Abstand = m_row - TopRow();
+        m_platz.Zeile = m_row;
+    });
+    connect(modell, &ListenModell::Nachgelesen, this, [this] {
+        const Platz p = std::exchange(m_platz, Platz{});
+        const int aktuell = p.Aktuell != 0 ? m_modell->ZeileVon(p.Aktuell) : -1;
+        const int oben = p.Oben != 0 ? m_modell->ZeileVon(p.Oben) : -1;
+        if (p.Zeile >= 2)
+            setZelle(aktuell >= 0 ? aktuell + 2 : std::min(p.Zeile, std::max(2, Rows() - 1)), m_col);
+        if (oben >= 0)
+            setTopRow(oben + 2);
+        else if (aktuell >= 0)
+            setTopRow(std::max(2, aktuell + 2 - p.Abstand));
+    });
     // A count that came out below the first page read.
     connect(modell, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_row >= Rows())
@@ -334,6 +355,24 @@ void ListenRaster::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+void ListenRaster::focusInEvent(QFocusEvent* e)
+{
+    if (m_row >= 2 || !selectionModel()) {
+        QTableView::focusInEvent(e);
+        return;
+    }
+    // A header's caption or filter cell is current (a right click on the
+    // header makes it so, for the menu's column commands): the view's own
+    // choice of a cell is taken back.
+    m_setzend = true;
+    QTableView::focusInEvent(e);
+    if (currentIndex().isValid()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    m_setzend = false;
 }
 
 void ListenRaster::updateGeometries()

@@ -88,6 +88,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The view makes its first cell current when it gets the focus without
+    // a current index; a current cell of the fixed rows stays current.
+    void focusInEvent(QFocusEvent* e) override;
     void updateGeometries() override;
     // After the rows are drawn, the model may count the rest.
     void paintEvent(QPaintEvent* e) override;
@@ -103,6 +106,16 @@ private:
     QStringList m_titel;    // row 0, columns 0..31
     QStringList m_filter;   // row 1, columns 0..31
     QList<int> m_breiten;   // twips, columns 0..31
+    // Where the user was when the model began to read the list anew: the
+    // reservations of the current row and the top row, the rows between
+    // them, and the current row.
+    struct Platz {
+        qint32 Aktuell = 0;
+        qint32 Oben = 0;
+        int Abstand = 0;
+        int Zeile = 0;
+    };
+    Platz m_platz;
     int m_row = 2;
     int m_col = 1;
     bool m_setzend = false;

@@ -273,8 +273,12 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
     db::Params grenzwerte;
     if (Ab.isValid())
         grenzwerte << Ab;
-    const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE %1 "
-                                          "ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
+    // The walk to the range's end reads the list's index, whose pages the
+    // count reads next anyway (the narrow index on the guest key alone
+    // would be read besides it: on a slow shared folder every page read
+    // counts).
+    const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung INDEXED BY \"tblBelegung.Liste\" "
+                                          "WHERE %1 ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
                                .arg(ab);
     QVariant bis = Ab.isValid()
                        ? Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE "

@@ -97,6 +97,14 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
         if (MSFlexSuchen->TextMatrix(0, 0).isEmpty())
             AnzahlZeigen();
     });
+    // The list read anew after a change elsewhere: a count shown is of the
+    // old state (another text stays).
+    connect(adoLokal, &ListenModell::Nachgelesen, this, [this] {
+        bool zahl = false;
+        MSFlexSuchen->TextMatrix(0, 0).toInt(&zahl);
+        if (zahl)
+            AnzahlZeigen();
+    });
     txtHilfe = new QLineEdit(this);
     txtHilfe->setObjectName(QStringLiteral("txtHilfe"));
     txtHilfe->setReadOnly(true);
@@ -241,8 +249,10 @@ void frmSuchen::Datensuchen(const QString& Bedingung, int spalte, int ANZEIGE)
         Programmzustand& P = Prog();
         P.PfadLokalDB = P.Beispielmodus ? P.PfadBeispielDB : programFolder() + u'/' + P.DBNameLokal;
         Arbeitsdatenbank();
-        adoLokal->Fuellen(P.DBBelegung, abfrage);
+        // The settings rows first: a row they create is a write, which the
+        // fill would take for a change after it.
         UeberschriftenEinrichten();
+        adoLokal->Fuellen(P.DBBelegung, abfrage);
         AnzahlZeigen();
         AuswahlWiederherstellen(c);
     } catch (const std::exception& e) {
@@ -337,8 +347,9 @@ void frmSuchen::cmdAktualisieren_Click()
             return;
         const QStringList filter = g->Filtertexte();
         AbgTempAktualisieren();
-        adoLokal->Erneuern();
         UeberschriftenEinrichten();
+        adoLokal->Erneuern();
+        AnzahlZeigen();
         DoEvents();
         Filterbedingungen = filter;
         FilterEinFuegen();

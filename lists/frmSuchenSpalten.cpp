@@ -201,11 +201,14 @@ void frmSuchen::SpalteAusblenden()
 int frmSuchen::Vorgabebreite(int Spalte, int Grundbreite) const
 {
     // A column of a width nobody chose shows its caption whole at the font
-    // in use (cell padding and border included).
-    const int text = MSFlexSuchen->horizontalHeader()->fontMetrics().horizontalAdvance(
+    // in use (cell padding and border included), the street column also a
+    // long usual street with its number.
+    const int kopf = MSFlexSuchen->horizontalHeader()->fontMetrics().horizontalAdvance(
                          MSFlexSuchen->TextMatrix(0, Spalte))
                      + 10;
-    return std::max(Grundbreite, pixelsToTwipsX(text));
+    const int strasse = Spalte == 10 ? MSFlexSuchen->fontMetrics().horizontalAdvance(QStringLiteral("Bahnhofstraße 122a")) + 10
+                                     : 0;
+    return std::max({Grundbreite, pixelsToTwipsX(kopf), pixelsToTwipsX(strasse)});
 }
 
 int frmSuchen::Lieferbreite(int Spalte)

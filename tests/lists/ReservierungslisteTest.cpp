@@ -579,3 +579,134 @@ TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
             << qPrintable(was + u'\n' + zeilen.join(u'\n'));
     }
 }
+
+namespace {
+
+// Reservations 0 .. n-1 in arrival order, each of its own guest "Nn" and
+// with the short text "Kn"; their IDs in that order.
+QList<qint32> einzelneGaeste(db::Database& d, int n)
+{
+    d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                             "INSERT INTO Address (ID, LastName, FirstName) SELECT 100000 + i, 'N' || i, 'A' FROM n"),
+              {n});
+    d.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                             "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis, "
+                             "PreisProNacht, AnzahlÜbernachtungen) "
+                             "SELECT 1, date('2000-01-01', '+' || i || ' days'), date('2000-01-02', '+' || i || ' days'), "
+                             "100000 + i, 1, 'K' || i, 1, 1, 1 FROM n"),
+              {n});
+    return ListenIDsLesen(d, Basisabfrage(0, QDate(2025, 3, 10)));
+}
+
+// The short texts of the reservations, by ID, as they stand now.
+QHash<qint32, QString> kuerzel(db::Database& d)
+{
+    QHash<qint32, QString> k;
+    d.forEachRow(QStringLiteral("SELECT ID, Kürzel FROM tblBelegung"), {},
+                 [&](const db::Row& r) { k.insert(qint32(r.integer(0)), r.text(1)); });
+    return k;
+}
+
+// Whether row r shows the texts of the reservation whose ID it gives.
+void zeilePasst(const ListenModell& m, const QHash<qint32, QString>& k, int r)
+{
+    const qint32 id = m.ID(r);
+    ASSERT_NE(id, 0) << r;
+    EXPECT_EQ(m.Text(r, 24), k.value(id, QStringLiteral("?"))) << r;
+    EXPECT_EQ(m.Text(r, SpalteID), QString::number(id)) << r;
+}
+
+} // namespace
+
+// Another workstation deletes stays ahead of the rows in view: the list
+// shows one state. The rows held still show their own IDs; the next read
+// (a scroll past the first page) reads the list anew, and the current
+// reservation and the top row stay where the user had them.
+TEST_F(Reservierungsliste, ListeZeigtNachAenderungAmAnderenArbeitsplatzEinenStand)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 250);
+    auto f = laden();
+    ListenModell& m = *f->adoLokal;
+    ListenRaster& g = *f->MSFlexSuchen;
+    g.resize(600, 300);
+    g.grab();
+    while (!m.Gezaehlt())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(m.rowCount(), 250);
+    g.setZelle(122, 8);
+    g.setTopRow(115);
+    ASSERT_EQ(f->AktuelleBelegungID, ids.at(120));
+    const QHash<qint32, QString> alt = kuerzel(db());
+    for (int r = 0; r < 5; ++r)
+        zeilePasst(m, alt, r);
+
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID IN (SELECT ID FROM tblBelegung ORDER BY Von LIMIT 10)"));
+    // Held rows keep their own IDs: a double click opens what the row shows.
+    zeilePasst(m, alt, 0);
+    EXPECT_EQ(m.ID(0), ids.at(0));
+    // Row 150 needs a read: not of the old state. The list is read anew.
+    EXPECT_EQ(g.TextMatrix(152, 24), "");
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QList<qint32> jetzt = ListenIDsLesen(db(), m.Abfrage());
+    ASSERT_EQ(jetzt, ids.mid(10));
+    EXPECT_EQ(m.rowCount(), 240);
+    EXPECT_EQ(g.TextMatrix(0, 0), "240");
+    EXPECT_EQ(g.Row(), 112);
+    EXPECT_EQ(f->AktuelleBelegungID, ids.at(120));
+    EXPECT_EQ(g.TopRow(), 105);
+    for (int r : {0, 99, 100, 150, 239}) {
+        zeilePasst(m, kuerzel(db()), r);
+        EXPECT_EQ(m.ID(r), jetzt.at(r)) << r;
+    }
+}
+
+// Past the first block: a reservation another workstation inserts or
+// deletes ahead neither doubles nor drops a row, and the export reads the
+// state the rows show.
+TEST_F(Reservierungsliste, BloeckeUndExportBleibenBeimStandDerZeilen)
+{
+    constexpr int B = ListenModell::Blockgroesse;
+    const QList<qint32> ids = einzelneGaeste(db(), B + 300);
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    const QString einfuegen = QStringLiteral(
+        "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis, PreisProNacht, "
+        "AnzahlÜbernachtungen) VALUES (1, '1999-12-31', '2000-01-01', 100000, 1, 'neu', 1, 1, 1)");
+    struct Fall {
+        const char* Name;
+        QString Aenderung;
+        bool Export;   // the export asked for right after the change
+    };
+    const Fall faelle[] = {
+        {"deleted ahead, scrolled", QStringLiteral("DELETE FROM tblBelegung WHERE ID = %1").arg(ids.at(7)), false},
+        {"inserted ahead, scrolled", einfuegen, false},
+        {"deleted ahead, exported", QStringLiteral("DELETE FROM tblBelegung WHERE ID = %1").arg(ids.at(8)), true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        ListenModell m;
+        m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+        m.Anzahl();
+        zeilePasst(m, kuerzel(db()), B - 1);   // the first block read whole
+        const int vorher = m.rowCount();
+        anderer->execute(fall.Aenderung);
+        const QList<qint32> jetzt = ListenIDsLesen(db(), m.Abfrage());
+        ASSERT_NE(int(jetzt.size()), 0);
+        if (fall.Export) {
+            EXPECT_EQ(m.IDs(), jetzt);
+        } else {
+            EXPECT_EQ(m.ID(B), 0);   // block 1 is not read into the old state
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(m.Anzahl(), jetzt.size());
+        EXPECT_NE(m.rowCount(), vorher);
+        const QHash<qint32, QString> k = kuerzel(db());
+        for (int r : {0, B - 2, B - 1, B, B + 1, int(jetzt.size()) - 1}) {
+            EXPECT_EQ(m.ID(r), jetzt.at(r)) << r;
+            zeilePasst(m, k, r);
+        }
+        EXPECT_EQ(m.IDs(), jetzt);
+    }
+}

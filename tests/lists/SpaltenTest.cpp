@@ -133,7 +133,8 @@ TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
 
 // At the default font the standard layout and the one a new house's
 // settings deliver (the rooms' column 660 twips wide) show every caption
-// whole ("Reservierungsnummer", "Zimmer" ...); a width the user chose stays.
+// whole ("Reservierungsnummer", "Zimmer" ...) and the street column a long
+// street; a width the user chose stays.
 TEST_F(Listenspalten, UeberschriftenSindGanz)
 {
     for (const bool geliefert : {false, true}) {
@@ -154,6 +155,10 @@ TEST_F(Listenspalten, UeberschriftenSindGanz)
             EXPECT_LE(fm.horizontalAdvance(titel) + 6, twipsToPixelsX(breite))
                 << geliefert << " " << k << " " << titel.toStdString();
         }
+        // The street column shows a long usual street whole.
+        EXPECT_LE(f->MSFlexSuchen->fontMetrics().horizontalAdvance(QStringLiteral("Bahnhofstraße 22")) + 6,
+                  twipsToPixelsX(f->MSFlexSuchen->ColWidth(10)))
+            << geliefert;
         if (geliefert) {
             EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 6), "Zimmer");
             f->MSFlexSuchen->setColWidth(6, 300);
@@ -198,9 +203,16 @@ TEST_F(Listenspalten, SortierenNachDatumUndZahlenAlsZahlen)
     EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>({b, c, a}));
 
     // A right click on a column's header: the menu's sorting takes that
-    // column, not the one of the current cell.
+    // column, not the one of the current cell, also when the press gives
+    // the grid the focus in the active window (a view that gets the focus
+    // without a current index makes its first cell current).
     f->show();
+    f->activateWindow();
+    for (int i = 0; i < 10 && QApplication::activeWindow() != f.get(); ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f.get());
     f->MSFlexSuchen->setZelle(3, 6);
+    f->cboAnzeige->setFocus();
     QHeaderView* kopf = f->MSFlexSuchen->horizontalHeader();
     const QPointF punkt(kopf->sectionViewportPosition(17) + kopf->sectionSize(17) / 2.0, kopf->height() / 4.0);
     QMouseEvent druck(QEvent::MouseButtonPress, punkt, kopf->viewport()->mapToGlobal(punkt), Qt::RightButton,
