@@ -378,6 +378,9 @@ int ListenModell::ZeileVon(qint32 ID_)
             if (!ListenEnthaelt(*m_db, m_abfrage, ID_))
                 return -1;
             const QList<qint32> ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
+            // Kept only when read in the state the rows show.
+            if (!ImStand())
+                return -1;
             m_bloecke = inBloecken(ids);
             m_seiten.clear();
             m_ersteSeite = false;
