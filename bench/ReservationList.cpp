@@ -56,7 +56,10 @@ DatabasePtr listeEinrichten(const QString& dir)
 // (the test for rows and the fill of the grid with the filtered query), to
 // the grid painted; the filter is taken away afterwards (untimed). The
 // number of rows found goes to gefunden when it is not null.
-double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
+// The text put into the last-name column's filter cell of w and Enter, to
+// the grid painted; the number of rows then listed goes to gefunden when it
+// is not null.
+double filterzelleMessen(frmSuchen& w, const QString& text, const char* fehler, int* gefunden)
 {
     w.MSFlexSuchen->setTextMatrix(1, 8, text);
     w.MSFlexSuchen->setZelle(2, 8);
@@ -66,9 +69,15 @@ double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
     w.grab();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!ok)
-        throw std::runtime_error("list filter: nothing found");
+        throw std::runtime_error(fehler);
     if (gefunden)
         *gefunden = w.adoLokal->Anzahl();
+    return ms;
+}
+
+double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
+{
+    const double ms = filterzelleMessen(w, text, "list filter: nothing found", gefunden);
     w.FilterEntfernen(false);
     return ms;
 }
@@ -80,18 +89,7 @@ double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
 double filterEntfernenMessen(frmSuchen& w, int* gefunden = nullptr)
 {
     filterMessen(w, QStringLiteral("Mü"));
-    w.MSFlexSuchen->setTextMatrix(1, 8, QString());
-    w.MSFlexSuchen->setZelle(2, 8);
-    QElapsedTimer t;
-    t.start();
-    const bool ok = w.FilterzeileAnwenden(8);
-    w.grab();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (!ok)
-        throw std::runtime_error("list filter removed: nothing found");
-    if (gefunden)
-        *gefunden = w.adoLokal->Anzahl();
-    return ms;
+    return filterzelleMessen(w, QString(), "list filter removed: nothing found", gefunden);
 }
 
 // The list window opened: the time to its first screen painted, and to the
