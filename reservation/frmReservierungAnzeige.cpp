@@ -65,6 +65,8 @@ void frmReservierung::Form_Load()
 void frmReservierung::FormularLaden()
 {
     Programmzustand& P = Prog();
+    // A name typed into the last reservation shown asks nothing of this one.
+    m_NeueAdresseFragen = false;
     try {
         setBusyPointer(true);
         P.ReservierungGeoeffnet = true;
