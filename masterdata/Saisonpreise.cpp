@@ -2,6 +2,25 @@
 
 namespace kv {
 
+namespace {
+
+// The price columns in the order of Saisonpreise, and the dialog's labels.
+const QStringList& preisSpalten()
+{
+    static const QStringList spalten{QStringLiteral("PreisHauptsaison"), QStringLiteral("PreisZwischensaison"),
+                                     QStringLiteral("PreisNebensaison"), QStringLiteral("PreisSondersaison")};
+    return spalten;
+}
+const QString kSaisonen[] = {QStringLiteral("Hauptsaison"), QStringLiteral("Zwischensaison"),
+                             QStringLiteral("Nebensaison"), QStringLiteral("Sondersaison")};
+
+QVariant preiswert(const std::optional<double>& p)
+{
+    return p ? QVariant(*p) : QVariant();
+}
+
+} // namespace
+
 std::optional<Saisonpreise> SaisonpreiseLesen(db::Database& db, qint32 zimmernummer)
 {
     const db::Recordset rs = db.openRecordset(
@@ -21,19 +40,68 @@ std::optional<Saisonpreise> SaisonpreiseLesen(db::Database& db, qint32 zimmernum
     return preise;
 }
 
-void SaisonpreiseSpeichern(db::Database& db, qint32 zimmernummer, const Saisonpreise& preise)
+db::Zeilenstand SaisonpreisstandLesen(db::Database& db, qint32 zimmernummer)
 {
-    db::Params werte;
-    for (const auto& p : preise)
-        werte << (p ? QVariant(*p) : QVariant());
-    werte << zimmernummer;
-    // One statement: it changes the row whole or not at all.
-    const qint64 geaendert = db.execute(
-        QStringLiteral("UPDATE tbZimmernummern SET PreisHauptsaison = ?, PreisZwischensaison = ?, "
-                       "PreisNebensaison = ?, PreisSondersaison = ? WHERE Zimmernummer = ?"),
-        werte);
-    if (geaendert == 0)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+    return db::ZeilenstandLesen(db, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"), zimmernummer,
+                                preisSpalten());
+}
+
+void SaisonpreiseSpeichern(db::Database& db, qint32 zimmernummer, const Saisonpreise& preise,
+                           Saisonpreisstand* geladen)
+{
+    const QStringList& spalten = preisSpalten();
+    db::Transaction t(db);
+    if (geladen && geladen->Zeile.gefunden() && geladen->Zeile.ID.toLongLong() == zimmernummer) {
+        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(db, geladen->Zeile);
+        if (!seitdem)
+            throw db::DbError(db::ErrorKind::Other,
+                              QStringLiteral("Das Zimmer wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
+                              0, 3167);
+        std::vector<db::Spaltenwert> werte;
+        for (int i = 0; i < 4; ++i)
+            werte.push_back({spalten[i], preiswert(geladen->Gezeigt[i]), preiswert(preise[i])});
+        const db::Abgleich ab = db::Abgleichen(db, geladen->Zeile, *seitdem, werte);
+        if (!ab.Konflikte.isEmpty()) {
+            QStringList felder;
+            for (const QString& k : ab.Konflikte)
+                felder << kSaisonen[spalten.indexOf(k)];
+            throw db::DbError(db::ErrorKind::Other,
+                              db::KonfliktText(QStringLiteral("Die Saisonpreise wurden"), felder,
+                                               QStringLiteral("Öffnen Sie die Saisonpreise erneut, um den neuen "
+                                                              "Stand zu sehen.")),
+                              0, 3197);
+        }
+        QStringList setzen;
+        db::Params p;
+        for (const db::Spaltenwert& w : werte) {
+            if (!ab.Schreiben.contains(w.Spalte))
+                continue;
+            setzen << w.Spalte + QStringLiteral(" = ?");
+            p << w.Bearbeitet;
+        }
+        if (!setzen.isEmpty()) {
+            p << zimmernummer;
+            db.execute(
+                QStringLiteral("UPDATE tbZimmernummern SET %1 WHERE Zimmernummer = ?").arg(setzen.join(u", ")), p);
+        }
+    } else {
+        db::Params werte;
+        for (const auto& p : preise)
+            werte << preiswert(p);
+        werte << zimmernummer;
+        const qint64 geaendert = db.execute(
+            QStringLiteral("UPDATE tbZimmernummern SET PreisHauptsaison = ?, PreisZwischensaison = ?, "
+                           "PreisNebensaison = ?, PreisSondersaison = ? WHERE Zimmernummer = ?"),
+            werte);
+        if (geaendert == 0)
+            throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+    }
+    if (geladen) {
+        // What was saved is what the next save compares with.
+        geladen->Gezeigt = preise;
+        geladen->Zeile = SaisonpreisstandLesen(db, zimmernummer);
+    }
+    t.commit();
 }
 
 } // namespace kv
