@@ -66,40 +66,15 @@ QString artikelFeldname(const QString& spalte)
 // field changed on both sides or a row deleted since.
 void gegenGeladenSchreiben(db::Database& db, const Artikel& a, const Artikelstand& geladen)
 {
-    const std::optional<QStringList> seitdem = db::SeitdemGeaendert(db, geladen.Zeile);
-    if (!seitdem)
-        throw db::DbError(db::ErrorKind::Other,
-                          QStringLiteral("Der Artikel wurde inzwischen an einem anderen Arbeitsplatz gelöscht."), 0,
-                          3167);
     const QStringList& spalten = artikelSpalten();
     const QVariantList neu = artikelWerte(a);
     const QVariantList alt = artikelWerte(geladen.Gezeigt);
     std::vector<db::Spaltenwert> werte;
     for (qsizetype i = 0; i < spalten.size(); ++i)
         werte.push_back({spalten[i], alt[i], neu[i]});
-    const db::Abgleich ab = db::Abgleichen(db, geladen.Zeile, *seitdem, werte);
-    if (!ab.Konflikte.isEmpty()) {
-        QStringList felder;
-        for (const QString& k : ab.Konflikte)
-            felder << artikelFeldname(k);
-        throw db::DbError(db::ErrorKind::Other,
-                          db::KonfliktText(QStringLiteral("Der Artikel wurde"), felder,
-                                           QStringLiteral("Wählen Sie den Artikel erneut aus, um den neuen Stand "
-                                                          "zu sehen.")),
-                          0, 3197);
-    }
-    QStringList setzen;
-    db::Params p;
-    for (const db::Spaltenwert& s : werte) {
-        if (!ab.Schreiben.contains(s.Spalte))
-            continue;
-        setzen << s.Spalte + QStringLiteral(" = ?");
-        p << s.Bearbeitet;
-    }
-    if (setzen.isEmpty())
-        return;
-    p << geladen.Zeile.ID;
-    db.execute(QStringLiteral("UPDATE tbArtKategorie SET %1 WHERE IDArtKategorie = ?").arg(setzen.join(u", ")), p);
+    db::GegenGeladenSchreiben(db, geladen.Zeile, werte, artikelFeldname, QStringLiteral("Der Artikel wurde"),
+                              QStringLiteral("Wählen Sie den Artikel erneut aus, um den neuen Stand zu sehen."),
+                              QStringLiteral("Der Artikel wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
 }
 
 const QString kAbfrage = QStringLiteral(

@@ -52,38 +52,14 @@ void SaisonpreiseSpeichern(db::Database& db, qint32 zimmernummer, const Saisonpr
     const QStringList& spalten = preisSpalten();
     db::Transaction t(db);
     if (geladen && geladen->Zeile.gefunden() && geladen->Zeile.ID.toLongLong() == zimmernummer) {
-        const std::optional<QStringList> seitdem = db::SeitdemGeaendert(db, geladen->Zeile);
-        if (!seitdem)
-            throw db::DbError(db::ErrorKind::Other,
-                              QStringLiteral("Das Zimmer wurde inzwischen an einem anderen Arbeitsplatz gelöscht."),
-                              0, 3167);
         std::vector<db::Spaltenwert> werte;
         for (int i = 0; i < 4; ++i)
             werte.push_back({spalten[i], preiswert(geladen->Gezeigt[i]), preiswert(preise[i])});
-        const db::Abgleich ab = db::Abgleichen(db, geladen->Zeile, *seitdem, werte);
-        if (!ab.Konflikte.isEmpty()) {
-            QStringList felder;
-            for (const QString& k : ab.Konflikte)
-                felder << kSaisonen[spalten.indexOf(k)];
-            throw db::DbError(db::ErrorKind::Other,
-                              db::KonfliktText(QStringLiteral("Die Saisonpreise wurden"), felder,
-                                               QStringLiteral("Öffnen Sie die Saisonpreise erneut, um den neuen "
-                                                              "Stand zu sehen.")),
-                              0, 3197);
-        }
-        QStringList setzen;
-        db::Params p;
-        for (const db::Spaltenwert& w : werte) {
-            if (!ab.Schreiben.contains(w.Spalte))
-                continue;
-            setzen << w.Spalte + QStringLiteral(" = ?");
-            p << w.Bearbeitet;
-        }
-        if (!setzen.isEmpty()) {
-            p << zimmernummer;
-            db.execute(
-                QStringLiteral("UPDATE tbZimmernummern SET %1 WHERE Zimmernummer = ?").arg(setzen.join(u", ")), p);
-        }
+        db::GegenGeladenSchreiben(
+            db, geladen->Zeile, werte, [&](const QString& k) { return kSaisonen[spalten.indexOf(k)]; },
+            QStringLiteral("Die Saisonpreise wurden"),
+            QStringLiteral("Öffnen Sie die Saisonpreise erneut, um den neuen Stand zu sehen."),
+            QStringLiteral("Das Zimmer wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
     } else {
         db::Params werte;
         for (const auto& p : preise)
