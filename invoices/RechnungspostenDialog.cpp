@@ -180,7 +180,7 @@ void Rechnungsposten::Form_Load()
 void Rechnungsposten::VorgabenLaden()
 {
     try {
-        const Postentexte texte = PostenVorgabenLaden(Arbeitsdatenbank());
+        const Postentexte texte = PostenVorgabenLaden(Arbeitsdatenbank(), &m_vorgaben);
         const auto alle = boxen();
         for (std::size_t i = 0; i < alle.size(); ++i)
             alle[i]->setText(texte[i]);
@@ -196,7 +196,7 @@ void Rechnungsposten::VorgabenSpeichern()
         const auto alle = boxen();
         for (std::size_t i = 0; i < alle.size(); ++i)
             texte[i] = alle[i]->text();
-        PostenVorgabenSpeichern(Arbeitsdatenbank(), texte);
+        PostenVorgabenSpeichern(Arbeitsdatenbank(), texte, &m_vorgaben);
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

@@ -8,6 +8,7 @@
 // leaves the record as it was. The reads, writes and rules live in
 // invoices/Zusatzpostenwerte.h.
 #include "common/Planfenster.h"
+#include "invoices/Zusatzpostenwerte.h"
 
 #include <QDialog>
 
@@ -61,6 +62,8 @@ protected:
 private:
     // The ten label and amount boxes in the order of the defaults row.
     std::array<QLineEdit*, 10> boxen() const;
+    // The defaults as loaded into the boxes, which their save compares with.
+    Postenvorgabenstand m_vorgaben;
     bool istBetrag(const QObject* o) const;
     bool istBeschriftung(const QObject* o) const;
     // The check on leaving an amount box; false keeps the focus there.

@@ -14,6 +14,20 @@ namespace {
 
 const QString kSatz = QStringLiteral("Rechnungsposten");
 
+QStringList postenSpalten()
+{
+    QStringList spalten;
+    for (int i = 1; i <= 10; ++i)
+        spalten << QStringLiteral("F%1").arg(i);
+    return spalten;
+}
+
+db::Zeilenstand vorgabenstandLesen(db::Database& datenbank)
+{
+    return db::ZeilenstandLesen(datenbank, QStringLiteral("tblParameter"), QStringLiteral("Satz"), kSatz,
+                                postenSpalten());
+}
+
 } // namespace
 
 Postentexte PostenVorgabenEingebaut()
@@ -23,8 +37,12 @@ Postentexte PostenVorgabenEingebaut()
             QStringLiteral("Restaurant"), null, QStringLiteral("Sonstiges"), null};
 }
 
-Postentexte PostenVorgabenLaden(db::Database& datenbank)
+Postentexte PostenVorgabenLaden(db::Database& datenbank, Postenvorgabenstand* stand)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    if (stand)
+        stand->Zeile = vorgabenstandLesen(datenbank);
     const QString sql = QStringLiteral("SELECT F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 FROM tblParameter "
                                        "WHERE Satz = ?");
     db::Recordset r = datenbank.openRecordset(sql, {kSatz});
@@ -34,16 +52,43 @@ Postentexte PostenVorgabenLaden(db::Database& datenbank)
         for (const QString& t : vorgaben)
             felder << t;
         ParameterZeileSicherstellen(datenbank, kSatz, felder);
+        if (stand)
+            *stand = {vorgaben, vorgabenstandLesen(datenbank)};
         return vorgaben;
     }
     Postentexte texte;
     for (int i = 0; i < 10; ++i)
         texte[std::size_t(i)] = r.field(i).toString();
+    if (stand)
+        stand->Gezeigt = texte;
     return texte;
 }
 
-bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte)
+bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte, Postenvorgabenstand* geladen)
 {
+    if (geladen && geladen->Zeile.gefunden()) {
+        db::Transaction t(datenbank);
+        const QStringList spalten = postenSpalten();
+        std::vector<db::Spaltenwert> werte;
+        for (std::size_t i = 0; i < texte.size(); ++i)
+            werte.push_back({spalten[qsizetype(i)], geladen->Gezeigt[i], texte[i]});
+        // A label box is named by its number, an amount box by its charge's
+        // label as the dialog showed it.
+        const Postentexte gezeigt = geladen->Gezeigt;
+        auto feldname = [&](const QString& spalte) {
+            const int i = spalte.mid(1).toInt() - 1;
+            return i % 2 == 0 ? QStringLiteral("Bezeichnung %1").arg(i / 2 + 1)
+                              : Postenbetragsfeld(gezeigt[std::size_t(i - 1)]).Bezeichnung;
+        };
+        db::GegenGeladenSchreiben(
+            datenbank, geladen->Zeile, werte, feldname, QStringLiteral("Die Vorgaben der Posten wurden"),
+            QStringLiteral("Laden Sie die Vorgaben erneut, um den neuen Stand zu sehen."),
+            QStringLiteral("Die Vorgaben der Posten wurden inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        geladen->Gezeigt = texte;
+        geladen->Zeile = vorgabenstandLesen(datenbank);
+        t.commit();
+        return true;
+    }
     db::Params werte;
     for (const QString& t : texte)
         werte << t;

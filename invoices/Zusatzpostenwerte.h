@@ -4,6 +4,7 @@
 // its boxes, and the record Zusatzposten its OK fills.
 #include "common/Zusatzposten.h"
 #include "masterdata/Zahleingabe.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QString>
 #include <array>
@@ -20,13 +21,26 @@ using Postentexte = std::array<QString, 10>;
 // "Telefon", "0,00", "Mini-Bar", "0,00", "Getränke", "0,00", "Restaurant",
 // "0,00", "Sonstiges", "0,00".
 Postentexte PostenVorgabenEingebaut();
+// The defaults as the dialog showed them: the texts loaded into the boxes
+// and the stored row read before them.
+struct Postenvorgabenstand {
+    Postentexte Gezeigt;
+    db::Zeilenstand Zeile;
+};
 // The defaults row; when it is missing it is added with the built-in
-// defaults first. Throws db::DbError.
-Postentexte PostenVorgabenLaden(db::Database& datenbank);
+// defaults first. With `stand`, the state a later save compares with.
+// Throws db::DbError.
+Postentexte PostenVorgabenLaden(db::Database& datenbank, Postenvorgabenstand* stand = nullptr);
 // Writes the ten texts into the defaults row; false (nothing written) when
 // the row is missing. A refused text (too long) throws db::DbError and
-// leaves the row as it was.
-bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte);
+// leaves the row as it was. With `geladen`, one write transaction writes
+// only the boxes the user changed against geladen->Gezeigt: a box another
+// workstation changed since and the user left alone keeps the stored text,
+// one changed on both sides to different texts, or the row deleted since,
+// throws a db::DbError (nothing written); after the write *geladen is the
+// new state, read inside the transaction.
+bool PostenVorgabenSpeichern(db::Database& datenbank, const Postentexte& texte,
+                             Postenvorgabenstand* geladen = nullptr);
 
 // A character typed into a label box: all but ';' and '~'.
 bool BeschriftungZeichenErlaubt(QChar c);

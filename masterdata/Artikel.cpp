@@ -2,6 +2,8 @@
 
 #include "masterdata/Schluessel.h"
 
+#include <QHash>
+
 namespace kv {
 
 namespace {
@@ -31,6 +33,48 @@ Artikel zeileLesen(const db::Recordset& rs)
     if (!satz.isNull())
         a.Steuersatz = satz.toDouble();
     return a;
+}
+
+const QStringList& artikelSpalten()
+{
+    static const QStringList spalten{QStringLiteral("ArtKategorie"), QStringLiteral("Preis"),
+                                     QStringLiteral("MWST_SL"), QStringLiteral("Bem_ArtKategorie"),
+                                     QStringLiteral("KeinDatum")};
+    return spalten;
+}
+
+// The value each column gets from a, in the order of artikelSpalten().
+QVariantList artikelWerte(const Artikel& a)
+{
+    return {a.ArtKategorie, wert(a.Preis), wert(a.MWST_SL), a.Bemerkung, a.KeinDatum};
+}
+
+// How the editor labels each column.
+QString artikelFeldname(const QString& spalte)
+{
+    static const QHash<QString, QString> namen{{QStringLiteral("ArtKategorie"), QStringLiteral("Bezeichnung")},
+                                               {QStringLiteral("Preis"), QStringLiteral("Preis")},
+                                               {QStringLiteral("MWST_SL"), QStringLiteral("MwSt-Satz")},
+                                               {QStringLiteral("Bem_ArtKategorie"), QStringLiteral("Bemerkung")},
+                                               {QStringLiteral("KeinDatum"),
+                                                QStringLiteral("Kein Datum ausweisen")}};
+    return namen.value(spalte, spalte);
+}
+
+// Inside the save's transaction: writes the fields the user changed against
+// `geladen`, keeps what another workstation changed meanwhile and refuses a
+// field changed on both sides or a row deleted since.
+void gegenGeladenSchreiben(db::Database& db, const Artikel& a, const Artikelstand& geladen)
+{
+    const QStringList& spalten = artikelSpalten();
+    const QVariantList neu = artikelWerte(a);
+    const QVariantList alt = artikelWerte(geladen.Gezeigt);
+    std::vector<db::Spaltenwert> werte;
+    for (qsizetype i = 0; i < spalten.size(); ++i)
+        werte.push_back({spalten[i], alt[i], neu[i]});
+    db::GegenGeladenSchreiben(db, geladen.Zeile, werte, artikelFeldname, QStringLiteral("Der Artikel wurde"),
+                              QStringLiteral("Wählen Sie den Artikel erneut aus, um den neuen Stand zu sehen."),
+                              QStringLiteral("Der Artikel wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
 }
 
 const QString kAbfrage = QStringLiteral(
@@ -67,9 +111,24 @@ std::optional<Artikel> ArtikelLesen(db::Database& db, qint32 id)
     return zeileLesen(rs);
 }
 
-qint32 ArtikelSpeichern(db::Database& db, const Artikel& a)
+db::Zeilenstand ArtikelstandLesen(db::Database& db, qint32 id)
+{
+    return db::ZeilenstandLesen(db, QStringLiteral("tbArtKategorie"), QStringLiteral("IDArtKategorie"), id,
+                                artikelSpalten());
+}
+
+qint32 ArtikelSpeichern(db::Database& db, const Artikel& a, Artikelstand* geladen)
 {
     db::Transaction t(db);
+    if (geladen && a.IDArtKategorie && geladen->Zeile.gefunden()
+        && geladen->Zeile.ID.toLongLong() == *a.IDArtKategorie) {
+        gegenGeladenSchreiben(db, a, *geladen);
+        // What was saved is what the next save compares with.
+        geladen->Gezeigt = a;
+        geladen->Zeile = ArtikelstandLesen(db, *a.IDArtKategorie);
+        t.commit();
+        return *a.IDArtKategorie;
+    }
     const db::Params werte{a.ArtKategorie, wert(a.Preis), wert(a.MWST_SL), a.Bemerkung, a.KeinDatum};
     if (a.IDArtKategorie
         && db.scalar(QStringLiteral("SELECT 1 FROM tbArtKategorie WHERE IDArtKategorie = ?"), {*a.IDArtKategorie})
@@ -87,6 +146,11 @@ qint32 ArtikelSpeichern(db::Database& db, const Artikel& a)
                                  {a.ArtKategorie}));
     if (id.isNull())
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Kein aktueller Datensatz."), 0, 3021);
+    if (geladen) {
+        geladen->Gezeigt = a;
+        geladen->Gezeigt.IDArtKategorie = qint32(id.toLongLong());
+        geladen->Zeile = ArtikelstandLesen(db, qint32(id.toLongLong()));
+    }
     t.commit();
     return qint32(id.toLongLong());
 }

@@ -74,12 +74,32 @@ qint32 NeueFeiertagID(db::Database& db)
     return hoechste.isNull() ? 1 : qint32(hoechste.toLongLong() + 1);
 }
 
-std::optional<qint32> FeiertagSpeichern(db::Database& db, const FeiertagZeile& f)
+db::Zeilenstand FeiertagstandLesen(db::Database& db, qint32 id)
+{
+    return db::ZeilenstandLesen(db, QStringLiteral("tbFeiertage"), QStringLiteral("IDFeiertage"), id,
+                                {QStringLiteral("FTBezeichnung"), QStringLiteral("FTDatum")});
+}
+
+std::optional<qint32> FeiertagSpeichern(db::Database& db, const FeiertagZeile& f, Feiertagstand* geladen)
 {
     db::Transaction t(db);
     qint32 id = f.IDFeiertage;
     qint64 geaendert = 0;
-    if (id != 0)
+    if (geladen && id != 0 && geladen->Zeile.gefunden() && geladen->Zeile.ID.toLongLong() == id) {
+        auto datum = [](const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); };
+        const std::vector<db::Spaltenwert> werte{
+            {QStringLiteral("FTBezeichnung"), geladen->Gezeigt.FTBezeichnung, f.FTBezeichnung},
+            {QStringLiteral("FTDatum"), datum(geladen->Gezeigt.FTDatum), datum(f.FTDatum)}};
+        db::GegenGeladenSchreiben(
+            db, geladen->Zeile, werte,
+            [](const QString& spalte) {
+                return spalte == QLatin1String("FTDatum") ? QStringLiteral("Datum") : QStringLiteral("Bezeichnung");
+            },
+            QStringLiteral("Der Feiertag wurde"),
+            QStringLiteral("Wählen Sie den Feiertag erneut aus, um den neuen Stand zu sehen."),
+            QStringLiteral("Der Feiertag wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        geaendert = 1;
+    } else if (id != 0)
         geaendert = db.execute(
             QStringLiteral("UPDATE tbFeiertage SET FTBezeichnung = ?, FTDatum = ? WHERE IDFeiertage = ?"),
             {f.FTBezeichnung, f.FTDatum, id});
@@ -88,6 +108,12 @@ std::optional<qint32> FeiertagSpeichern(db::Database& db, const FeiertagZeile& f
             return std::nullopt;
         id = NeueFeiertagID(db);
         einfuegen(db, id, f.FTBezeichnung, f.FTDatum);
+    }
+    if (geladen) {
+        // What was saved is what the next save compares with.
+        geladen->Gezeigt = f;
+        geladen->Gezeigt.IDFeiertage = id;
+        geladen->Zeile = FeiertagstandLesen(db, id);
     }
     t.commit();
     return id;

@@ -9,6 +9,7 @@
 // write transaction, so two workstations adding at once never store one date
 // twice nor one key twice.
 #include "platform/db/Database.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QDate>
 #include <QList>
@@ -33,11 +34,27 @@ bool DatumVorhanden(db::Database& db, const QDate& datum);
 // The largest key + 1, or 1 for an empty table.
 qint32 NeueFeiertagID(db::Database& db);
 
+// A holiday as the editor showed it: the values a save would have written
+// right after the load, and the stored row read before the fields were
+// filled (a change between the two reads counts as another workstation's).
+struct Feiertagstand {
+    FeiertagZeile Gezeigt;
+    db::Zeilenstand Zeile;
+};
+// The stored row of the holiday with the key as it is now.
+db::Zeilenstand FeiertagstandLesen(db::Database& db, qint32 id);
 // Saves the holiday in one write transaction. A stored row of its key is
 // changed (its date is not compared with other rows). Without such a row it
 // is a new holiday: nullopt (nothing written) when a holiday of that date is
 // stored, else it is added under a new key. Returns the key written.
-std::optional<qint32> FeiertagSpeichern(db::Database& db, const FeiertagZeile& f);
+// With `geladen` (the state of the same key), only the fields the user
+// changed against geladen->Gezeigt are written; a field another workstation
+// changed since and the user left alone keeps the stored value, one changed
+// on both sides to different values, or a row deleted since, throws a
+// db::DbError (nothing written). After the write *geladen is the new state,
+// read inside the transaction.
+std::optional<qint32> FeiertagSpeichern(db::Database& db, const FeiertagZeile& f,
+                                        Feiertagstand* geladen = nullptr);
 // Deletes the holiday with the key (nothing when there is none).
 void FeiertagLoeschen(db::Database& db, qint32 id);
 

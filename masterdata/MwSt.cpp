@@ -3,6 +3,7 @@
 #include "common/clsMWST.h"
 #include "masterdata/Schluessel.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace kv {
@@ -18,6 +19,30 @@ QVariant wert(const std::optional<T>& v)
 QVariant wert(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
+}
+
+const QStringList& mwstSpalten()
+{
+    static const QStringList spalten{QStringLiteral("Steuersatz"), QStringLiteral("GUeltigBis"),
+                                     QStringLiteral("IDNachfolger"), QStringLiteral("Standard")};
+    return spalten;
+}
+
+// The value each column gets from s, in the order of mwstSpalten().
+QVariantList mwstWerte(const MwStSatz& s)
+{
+    return {wert(s.Steuersatz), wert(s.GueltigBis), wert(s.IDNachfolger), s.Standard};
+}
+
+// How the editor labels each column.
+QString mwstFeldname(const QString& spalte)
+{
+    static const QHash<QString, QString> namen{{QStringLiteral("Steuersatz"), QStringLiteral("MwSt-Satz")},
+                                               {QStringLiteral("GUeltigBis"), QStringLiteral("Gültig bis")},
+                                               {QStringLiteral("IDNachfolger"),
+                                                QStringLiteral("Nachfolgender MwSt-Satz")},
+                                               {QStringLiteral("Standard"), QStringLiteral("Standard MwSt-Satz")}};
+    return namen.value(spalte, spalte);
 }
 
 std::optional<qint32> schluesselFeld(const db::Field& f)
@@ -111,14 +136,35 @@ bool MwStNachfolgerKreis(db::Database& db, qint32 id, qint32 nachfolger)
     return false;
 }
 
-qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& s, bool neu)
+db::Zeilenstand MwStStandLesen(db::Database& db, qint32 id)
+{
+    return db::ZeilenstandLesen(db, QStringLiteral("tbSteuerschluessel"), QStringLiteral("IDSteuerschluessel"), id,
+                                mwstSpalten());
+}
+
+qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& eingabe, bool neu, MwStStand* geladen)
 {
     db::Transaction t(db);
+    MwStSatz s = eingabe;
     qint32 id = s.IDSteuerschluessel.value_or(0);
     const bool vorhanden =
         !neu && s.IDSteuerschluessel
         && db.scalar(QStringLiteral("SELECT 1 FROM tbSteuerschluessel WHERE IDSteuerschluessel = ?"), {id}).isValid();
-    if (vorhanden) {
+    if (!neu && s.IDSteuerschluessel && geladen && geladen->Zeile.gefunden() && geladen->Zeile.ID.toLongLong() == id) {
+        const QVariantList alt = mwstWerte(geladen->Gezeigt);
+        const QVariantList jetzt = mwstWerte(s);
+        std::vector<db::Spaltenwert> werte;
+        for (qsizetype i = 0; i < mwstSpalten().size(); ++i)
+            werte.push_back({mwstSpalten()[i], alt[i], jetzt[i]});
+        db::GegenGeladenSchreiben(
+            db, geladen->Zeile, werte, mwstFeldname, QStringLiteral("Der MwSt-Satz wurde"),
+            QStringLiteral("Wählen Sie den MwSt-Satz erneut aus, um den neuen Stand zu sehen."),
+            QStringLiteral("Der MwSt-Satz wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        // The successor follows the row as stored now (a kept value of
+        // another workstation included).
+        if (const std::optional<MwStSatz> gespeichert = MwStSatzLesen(db, id))
+            s = *gespeichert;
+    } else if (vorhanden) {
         db.execute(QStringLiteral("UPDATE tbSteuerschluessel SET Steuersatz = ?, GUeltigBis = ?, "
                                   "IDNachfolger = ?, Standard = ? WHERE IDSteuerschluessel = ?"),
                    {wert(s.Steuersatz), wert(s.GueltigBis), wert(s.IDNachfolger), s.Standard, id});
@@ -135,6 +181,12 @@ qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& s, bool neu)
         if (s.GueltigBis.isValid())
             db.execute(QStringLiteral("UPDATE tbSteuerschluessel SET GUeltigseit = ? WHERE IDSteuerschluessel = ?"),
                        {s.GueltigBis.addDays(1), *s.IDNachfolger});
+    }
+    if (geladen) {
+        // What was saved is what the next save compares with.
+        geladen->Gezeigt = eingabe;
+        geladen->Gezeigt.IDSteuerschluessel = id;
+        geladen->Zeile = MwStStandLesen(db, id);
     }
     t.commit();
     return id;

@@ -8,6 +8,7 @@
 // and hands it the old row's standard flag. Keys are assigned here, not by
 // the engine: the highest key plus 1, 0 in an empty table.
 #include "platform/db/Database.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QDate>
 #include <QList>
@@ -50,13 +51,29 @@ std::optional<qint32> MwStSchluesselZuSatz(db::Database& db, double satz);
 // the rate itself, or following the successors from it leads back to `id`.
 bool MwStNachfolgerKreis(db::Database& db, qint32 id, qint32 nachfolger);
 
+// A rate as the editor showed it: the values a save would have written right
+// after the load, and the stored row read before the fields were filled (a
+// change between the two reads counts as another workstation's).
+struct MwStStand {
+    MwStSatz Gezeigt;
+    db::Zeilenstand Zeile;
+};
+// The stored row of the rate with the key as it is now.
+db::Zeilenstand MwStStandLesen(db::Database& db, qint32 id);
 // Saves the rate in one write transaction: a new row (`neu`: with the
 // highest key plus 1, 0 in an empty table; also when the row of its key has
 // gone meanwhile) or the row of its key; then, when it names a successor,
 // the successor's standard flag becomes the rate's and its first day the
 // day after the rate's last valid day. Returns the key written. Throws
 // db::DbError; nothing is written then.
-qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& s, bool neu);
+// With `geladen` (the state of the same key), only the fields the user
+// changed against geladen->Gezeigt are written; a field another workstation
+// changed since and the user left alone keeps the stored value (and the
+// successor follows the row as stored then), one changed on both sides to
+// different values, or a row deleted since, throws a db::DbError (nothing
+// written). After the write *geladen is the new state, read inside the
+// transaction.
+qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& s, bool neu, MwStStand* geladen = nullptr);
 // Adds a rate typed into the combo: key LetzteNummer + 1, nothing but the
 // rate, in one write transaction (two workstations adding at once get two
 // keys). Returns the key.

@@ -6,6 +6,29 @@ namespace kv {
 
 namespace {
 
+const QStringList& saisonSpalten()
+{
+    static const QStringList spalten{QStringLiteral("Saisonbezeichnung"), QStringLiteral("Start"),
+                                     QStringLiteral("Ende")};
+    return spalten;
+}
+
+// The value each column gets from s, in the order of saisonSpalten().
+QVariantList saisonWerte(const Saisonzeit& s)
+{
+    return {s.Saisonbezeichnung, s.Start, s.Ende};
+}
+
+// How the editor labels each column.
+QString saisonFeldname(const QString& spalte)
+{
+    if (spalte == QLatin1String("Start"))
+        return QStringLiteral("Saisonbeginn");
+    if (spalte == QLatin1String("Ende"))
+        return QStringLiteral("Saisonende");
+    return QStringLiteral("Saisonbezeichnung");
+}
+
 Saisonzeit zeileLesen(const db::Recordset& rs)
 {
     Saisonzeit s;
@@ -80,9 +103,38 @@ bool SaisonzeitUeberschneidet(db::Database& db, const QDate& start, const QDate&
     return treffer.isValid();
 }
 
-std::optional<qint32> SaisonzeitSpeichern(db::Database& db, const Saisonzeit& s)
+db::Zeilenstand SaisonzeitstandLesen(db::Database& db, qint32 id)
+{
+    return db::ZeilenstandLesen(db, QStringLiteral("tbSaisonzeiten"), QStringLiteral("IDSaisonzeiten"), id,
+                                saisonSpalten());
+}
+
+std::optional<qint32> SaisonzeitSpeichern(db::Database& db, const Saisonzeit& s, Saisonzeitstand* geladen)
 {
     db::Transaction t(db);
+    if (geladen && s.IDSaisonzeiten != 0 && geladen->Zeile.gefunden()
+        && geladen->Zeile.ID.toLongLong() == s.IDSaisonzeiten) {
+        const QVariantList alt = saisonWerte(geladen->Gezeigt);
+        const QVariantList jetzt = saisonWerte(s);
+        std::vector<db::Spaltenwert> werte;
+        for (qsizetype i = 0; i < saisonSpalten().size(); ++i)
+            werte.push_back({saisonSpalten()[i], alt[i], jetzt[i]});
+        db::GegenGeladenSchreiben(
+            db, geladen->Zeile, werte, saisonFeldname, QStringLiteral("Die Saisonzeit wurde"),
+            QStringLiteral("Wählen Sie die Saisonzeit erneut aus, um den neuen Stand zu sehen."),
+            QStringLiteral("Die Saisonzeit wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));
+        // The overlap test takes the period as it is stored now (a kept
+        // date of another workstation included); on an overlap the
+        // transaction ends unwritten.
+        const std::optional<Saisonzeit> gespeichert = SaisonzeitLesen(db, s.IDSaisonzeiten);
+        if (!gespeichert
+            || SaisonzeitUeberschneidet(db, gespeichert->Start, gespeichert->Ende, s.IDSaisonzeiten))
+            return std::nullopt;
+        geladen->Gezeigt = s;
+        geladen->Zeile = SaisonzeitstandLesen(db, s.IDSaisonzeiten);
+        t.commit();
+        return s.IDSaisonzeiten;
+    }
     if (SaisonzeitUeberschneidet(db, s.Start, s.Ende, s.IDSaisonzeiten))
         return std::nullopt;
     qint32 id = s.IDSaisonzeiten;
@@ -95,6 +147,12 @@ std::optional<qint32> SaisonzeitSpeichern(db::Database& db, const Saisonzeit& s)
         db.execute(QStringLiteral("INSERT INTO tbSaisonzeiten (Saisonbezeichnung, Start, Ende) VALUES (?, ?, ?)"),
                    {s.Saisonbezeichnung, s.Start, s.Ende});
         id = qint32(db.lastInsertId());
+    }
+    if (geladen) {
+        // What was saved is what the next save compares with.
+        geladen->Gezeigt = s;
+        geladen->Gezeigt.IDSaisonzeiten = id;
+        geladen->Zeile = SaisonzeitstandLesen(db, id);
     }
     t.commit();
     return id;

@@ -6,6 +6,7 @@
 // following period, so one period's Ende may equal the next one's Start.
 // Periods never overlap: the save tests that inside its write transaction.
 #include "platform/db/Database.h"
+#include "platform/db/Zeilenstand.h"
 
 #include <QDate>
 #include <QList>
@@ -37,12 +38,29 @@ QDate SaisonbeginnVorschlag(db::Database& db);
 // that only touch (Ende = start or Start = ende) do not.
 bool SaisonzeitUeberschneidet(db::Database& db, const QDate& start, const QDate& ende, qint32 eigeneID);
 
+// A period as the editor showed it: the values a save would have written
+// right after the load, and the stored row read before the fields were
+// filled (a change between the two reads counts as another workstation's).
+struct Saisonzeitstand {
+    Saisonzeit Gezeigt;
+    db::Zeilenstand Zeile;
+};
+// The stored row of the period with the key as it is now.
+db::Zeilenstand SaisonzeitstandLesen(db::Database& db, qint32 id);
 // Saves the period in one write transaction: the overlap test, then the
 // update of its row (an insert when its key is 0 or the row is gone).
 // Returns the key of the written row, or nullopt (nothing written) when
 // another period overlaps it, also one written meanwhile by another
 // workstation. Throws db::DbError.
-std::optional<qint32> SaisonzeitSpeichern(db::Database& db, const Saisonzeit& s);
+// With `geladen` (the state of the same key), only the fields the user
+// changed against geladen->Gezeigt are written and the overlap test takes
+// the period as stored then; a field another workstation changed since and
+// the user left alone keeps the stored value, one changed on both sides to
+// different values, or a row deleted since, throws a db::DbError (nothing
+// written). After the write *geladen is the new state, read inside the
+// transaction.
+std::optional<qint32> SaisonzeitSpeichern(db::Database& db, const Saisonzeit& s,
+                                          Saisonzeitstand* geladen = nullptr);
 // Deletes the period with the key (nothing when there is none).
 void SaisonzeitLoeschen(db::Database& db, qint32 id);
 

@@ -162,6 +162,9 @@ Qt::Alignment frmArtikel::Spaltenausrichtung(int spalte) const
 
 bool frmArtikel::ZeileLaden(qint32 key)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    db::Zeilenstand zeile = ArtikelstandLesen(Arbeitsdatenbank(), key);
     const std::optional<Artikel> a = ArtikelLesen(Arbeitsdatenbank(), key);
     if (!a)
         return false;
@@ -172,6 +175,8 @@ bool frmArtikel::ZeileLaden(qint32 key)
     // A rate deleted meanwhile shows an empty combo.
     cboMwSt->SchluesselSetzen(a->Steuersatz ? a->MWST_SL : std::nullopt);
     chKeinDatum->setChecked(a->KeinDatum);
+    m_stand.Zeile = std::move(zeile);
+    m_stand.Gezeigt = Eingabe();
     return true;
 }
 
@@ -196,7 +201,7 @@ bool frmArtikel::Pruefen()
     return true;
 }
 
-std::optional<qint32> frmArtikel::Schreiben()
+Artikel frmArtikel::Eingabe() const
 {
     Artikel a;
     const qint32 key = qint32(Val(txtID->text()));
@@ -208,7 +213,12 @@ std::optional<qint32> frmArtikel::Schreiben()
     a.MWST_SL = cboMwSt->Schluessel();
     a.Bemerkung = txtBemerkung->toPlainText();
     a.KeinDatum = chKeinDatum->isChecked();
-    return ArtikelSpeichern(Arbeitsdatenbank(), a);
+    return a;
+}
+
+std::optional<qint32> frmArtikel::Schreiben()
+{
+    return ArtikelSpeichern(Arbeitsdatenbank(), Eingabe(), &m_stand);
 }
 
 QString frmArtikel::Loeschfrage() const

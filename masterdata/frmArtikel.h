@@ -2,6 +2,7 @@
 // The article editor "Artikel": the article templates of invoice items
 // (tbArtKategorie) in a sortable grid, one article in the fields: name,
 // price, VAT rate, the no-date mark and a remark.
+#include "masterdata/Artikel.h"
 #include "masterdata/MwStAuswahl.h"
 #include "masterdata/Stammdatenfenster.h"
 
@@ -58,6 +59,12 @@ protected:
     void ErstesFeldLeeren() override { txtName->clear(); }
     qint32& VorgabeID() override;
     int StandardSortierung() const override { return 1; }
+
+private:
+    // The article as the fields hold it now.
+    Artikel Eingabe() const;
+    // The loaded article, which a save compares with.
+    Artikelstand m_stand;
 };
 
 } // namespace kv

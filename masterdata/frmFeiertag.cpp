@@ -169,12 +169,17 @@ void frmFeiertag::BreitenSpeichern()
 
 bool frmFeiertag::ZeileLaden(qint32 key)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    db::Zeilenstand zeile = FeiertagstandLesen(Arbeitsdatenbank(), key);
     const std::optional<FeiertagZeile> f = FeiertagLesen(Arbeitsdatenbank(), key);
     if (!f)
         return false;
     txtID->setText(QString::number(f->IDFeiertage));
     txtName->setText(f->FTBezeichnung);
     txtKurzbezeichnung->setText(f->FTDatum.isValid() ? germanDate(f->FTDatum) : QString());
+    m_stand.Zeile = std::move(zeile);
+    m_stand.Gezeigt = Eingabe();
     return true;
 }
 
@@ -183,16 +188,22 @@ QList<Pflichtfeld> frmFeiertag::Pflichtfelder() const
     return {{txtName, QStringLiteral("Bezeichnung")}, {txtKurzbezeichnung, QStringLiteral("Datum")}};
 }
 
-std::optional<qint32> frmFeiertag::Schreiben()
+FeiertagZeile frmFeiertag::Eingabe() const
 {
     FeiertagZeile f;
     f.IDFeiertage = zahl(txtID->text());
     f.FTBezeichnung = txtName->text();
     f.FTDatum = DatumLesen(txtKurzbezeichnung->text());
+    return f;
+}
+
+std::optional<qint32> frmFeiertag::Schreiben()
+{
+    const FeiertagZeile f = Eingabe();
     // A text that is no date (the menu's save does not leave the field).
     if (!f.FTDatum.isValid())
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
-    const std::optional<qint32> key = FeiertagSpeichern(Arbeitsdatenbank(), f);
+    const std::optional<qint32> key = FeiertagSpeichern(Arbeitsdatenbank(), f, &m_stand);
     if (!key)
         MsgBox(QStringLiteral("Das Datum ist bereits vorhanden."), MsgButtons::OK, Prog().Programmtitel);
     return key;

@@ -8,6 +8,7 @@
 // shows nothing until then, and delete takes the current row), its column
 // widths are kept per workstation, the date field takes any key but '"' and
 // ';', and every request to close, also a refused one, redraws the plan.
+#include "masterdata/Feiertage.h"
 #include "masterdata/Stammdatenfenster.h"
 
 #include <QLabel>
@@ -65,6 +66,10 @@ protected:
 
 private:
     enum class Meldeart { Standard, Anwendungsname, Information };
+
+    // The holiday as the fields hold it now.
+    FeiertagZeile Eingabe() const;
+    Feiertagstand m_stand;   // the loaded holiday, which a save compares with
 
     // Takes over the list's current row (after a mouse button was released).
     void ZeileUebernehmen();

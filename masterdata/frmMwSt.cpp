@@ -155,6 +155,9 @@ Qt::Alignment frmMwSt::Spaltenausrichtung(int spalte) const
 
 bool frmMwSt::ZeileLaden(qint32 key)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    db::Zeilenstand zeile = MwStStandLesen(Arbeitsdatenbank(), key);
     const std::optional<MwStSatz> s = MwStSatzLesen(Arbeitsdatenbank(), key);
     if (s) {
         txtID->setText(QString::number(key));
@@ -163,6 +166,9 @@ bool frmMwSt::ZeileLaden(qint32 key)
         cboMwStNachfolger->SchluesselSetzen(s->IDNachfolger);
         cboMwStNachfolger->GesperrtSetzen(!s->IDNachfolger);
         chStandard->setChecked(s->Standard);
+        m_stand.Zeile = std::move(zeile);
+        m_stand.Gezeigt = Eingabe();
+        m_stand.Gezeigt.IDSteuerschluessel = key;
     }
     NameSperren(true);
     return s.has_value();
@@ -238,17 +244,25 @@ bool frmMwSt::Pruefen()
     return true;
 }
 
-std::optional<qint32> frmMwSt::Schreiben()
+MwStSatz frmMwSt::Eingabe() const
 {
     MwStSatz s;
-    if (!m_neu)
-        s.IDSteuerschluessel = qint32(Val(txtID->text()));
-    s.Steuersatz = ZahlOderFehler(txtName->text(), MwStSatzfeld());
+    s.Steuersatz = ZahlLesen(txtName->text(), MwStSatzfeld());
     if (!txtGueltigBis->text().trimmed().isEmpty())
         s.GueltigBis = DatumLesen(txtGueltigBis->text().trimmed());
     s.IDNachfolger = cboMwStNachfolger->Schluessel();
     s.Standard = chStandard->isChecked();
-    const qint32 key = MwStSatzSpeichern(Arbeitsdatenbank(), s, m_neu);
+    return s;
+}
+
+std::optional<qint32> frmMwSt::Schreiben()
+{
+    MwStSatz s = Eingabe();
+    if (!m_neu)
+        s.IDSteuerschluessel = qint32(Val(txtID->text()));
+    // Read by Pruefen already: a rate it refused is never written.
+    s.Steuersatz = ZahlOderFehler(txtName->text(), MwStSatzfeld());
+    const qint32 key = MwStSatzSpeichern(Arbeitsdatenbank(), s, m_neu, &m_stand);
     m_neu = false;
     cboMwStNachfolger->ListeLaden();
     NameSperren(true);

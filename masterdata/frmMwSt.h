@@ -2,6 +2,7 @@
 // The VAT rate editor "Mehrwertsteuersätze": the rates of tbSteuerschluessel
 // in a grid ordered by rate, one rate in the fields: the rate (locked once
 // stored), its last valid day, its successor and the standard flag.
+#include "masterdata/MwSt.h"
 #include "masterdata/MwStAuswahl.h"
 #include "masterdata/Stammdatenfenster.h"
 
@@ -59,7 +60,10 @@ protected:
 
 private:
     void NameSperren(bool gesperrt);
+    // The rate as the fields hold it now (no key).
+    MwStSatz Eingabe() const;
     bool m_neu = false;   // the save writes a new row
+    MwStStand m_stand;    // the loaded rate, which a save compares with
 };
 
 } // namespace kv

@@ -124,6 +124,9 @@ QList<int> frmSaison::Spaltenbreiten() const
 
 bool frmSaison::ZeileLaden(qint32 key)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    db::Zeilenstand zeile = SaisonzeitstandLesen(Arbeitsdatenbank(), key);
     const std::optional<Saisonzeit> s = SaisonzeitLesen(Arbeitsdatenbank(), key);
     if (!s)
         return false;
@@ -131,6 +134,8 @@ bool frmSaison::ZeileLaden(qint32 key)
     txtName->setEditText(s->Saisonbezeichnung);
     txtVon->setText(germanDate(s->Start));
     txtBis->setText(germanDate(s->Ende));
+    m_stand.Zeile = std::move(zeile);
+    m_stand.Gezeigt = Eingabe();
     return true;
 }
 
@@ -146,14 +151,19 @@ bool frmSaison::Pruefen()
     return SaisonzeitPruefen(Arbeitsdatenbank(), txtVon->text(), txtBis->text(), qint32(Val(txtID->text())));
 }
 
-std::optional<qint32> frmSaison::Schreiben()
+Saisonzeit frmSaison::Eingabe() const
 {
     Saisonzeit s;
     s.IDSaisonzeiten = qint32(Val(txtID->text()));
     s.Saisonbezeichnung = txtName->currentText();
     s.Start = DatumLesen(txtVon->text());
     s.Ende = DatumLesen(txtBis->text());
-    const std::optional<qint32> key = SaisonzeitSpeichern(Arbeitsdatenbank(), s);
+    return s;
+}
+
+std::optional<qint32> frmSaison::Schreiben()
+{
+    const std::optional<qint32> key = SaisonzeitSpeichern(Arbeitsdatenbank(), Eingabe(), &m_stand);
     // Another workstation saved an overlapping period after the check.
     if (!key)
         MsgBox(kSaisonUeberschneidung, MsgButtons::OK, QStringLiteral("Kalvora"));

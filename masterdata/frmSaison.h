@@ -1,6 +1,7 @@
 #pragma once
 // The season editor: the season periods of the house (tbSaisonzeiten) in a
 // grid, one period in the fields: its name, first and last day.
+#include "masterdata/Saisonzeiten.h"
 #include "masterdata/Stammdatenfenster.h"
 
 #include <QComboBox>
@@ -51,6 +52,9 @@ protected:
 
 private:
     bool datumGueltig(QLineEdit* feld);
+    // The period as the fields hold it now.
+    Saisonzeit Eingabe() const;
+    Saisonzeitstand m_stand;   // the loaded period, which a save compares with
 };
 
 } // namespace kv

@@ -90,12 +90,17 @@ frmSaisonpreise::frmSaisonpreise(QWidget* parent) : Stammdatenfenster(parent)
 
 void frmSaisonpreise::DatenuebergabeZustand(qint32 zimmernummer)
 {
+    // The stored row first: a change between the two reads counts as
+    // another workstation's.
+    db::Zeilenstand zeile = SaisonpreisstandLesen(Arbeitsdatenbank(), zimmernummer);
     const std::optional<Saisonpreise> preise = SaisonpreiseLesen(Arbeitsdatenbank(), zimmernummer);
     if (!preise)
         return;
     const QList<QLineEdit*> felder = preisfelder();
     for (int i = 0; i < 4; ++i)
         felder.at(i)->setText((*preise)[i] ? germanNumber(*(*preise)[i], 2, true) : QString());
+    m_stand.Zeile = std::move(zeile);
+    PreiseLesen(m_stand.Gezeigt);
     UngespeichertSetzen(false);
 }
 
@@ -125,25 +130,33 @@ bool frmSaisonpreise::DatenSpeichern()
     // Every price is read before anything is written; the first one refused
     // is named and gets the focus.
     Saisonpreise preise;
-    const QList<QLineEdit*> felder = preisfelder();
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* feld = felder.at(i);
-        if (feld->text().trimmed().isEmpty())
-            continue;
-        const std::optional<double> wert = ZahlLesen(feld->text(), Preisfeld(feld));
-        if (!wert) {
-            MsgBox(ZahlfeldMeldung(Preisfeld(feld)), MsgIcon::Exclamation, Prog().Programmtitel);
-            if (feld->isVisible())
-                feld->setFocus();
-            return false;
-        }
-        preise[i] = db::money::round2(*wert);
+    if (QLineEdit* feld = PreiseLesen(preise)) {
+        MsgBox(ZahlfeldMeldung(Preisfeld(feld)), MsgIcon::Exclamation, Prog().Programmtitel);
+        if (feld->isVisible())
+            feld->setFocus();
+        return false;
     }
     Ausfuehren([&] {
-        SaisonpreiseSpeichern(Arbeitsdatenbank(), qint32(Val(txtID->text())), preise);
+        SaisonpreiseSpeichern(Arbeitsdatenbank(), qint32(Val(txtID->text())), preise, &m_stand);
         gespeichert = true;
     });
     return gespeichert;
+}
+
+QLineEdit* frmSaisonpreise::PreiseLesen(Saisonpreise& preise) const
+{
+    const QList<QLineEdit*> felder = preisfelder();
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* feld = felder.at(i);
+        preise[i].reset();
+        if (feld->text().trimmed().isEmpty())
+            continue;
+        const std::optional<double> wert = ZahlLesen(feld->text(), Preisfeld(feld));
+        if (!wert)
+            return feld;
+        preise[i] = db::money::round2(*wert);
+    }
+    return nullptr;
 }
 
 void frmSaisonpreise::NachSpeichern()

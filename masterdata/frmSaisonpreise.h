@@ -2,6 +2,7 @@
 // The season prices of one room: the four prices per night of the room's
 // row in tbZimmernummern. The room comes from Prog().PreisZimmerNummer, set
 // by the opener before loading; the opener also sets lbZimmer.
+#include "masterdata/Saisonpreise.h"
 #include "masterdata/Stammdatenfenster.h"
 #include "masterdata/Zahleingabe.h"
 
@@ -39,6 +40,11 @@ protected:
 
 private:
     QList<QLineEdit*> preisfelder() const { return {txtHaupt, txtZwischen, txtNeben, txtSonder}; }
+    // Reads the four fields into `preise` (rounded to cents, empty as
+    // none); the first field refused, nullptr when all are read.
+    QLineEdit* PreiseLesen(Saisonpreise& preise) const;
+    // The loaded prices, which a save compares with.
+    Saisonpreisstand m_stand;
 };
 
 } // namespace kv

@@ -118,4 +118,35 @@ QString KonfliktText(const QString& betreff, const QStringList& felder, const QS
            + QStringLiteral(".\nIhre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. ") + weiter;
 }
 
+Abgleich GegenGeladenSchreiben(Database& d, const Zeilenstand& stand, const std::vector<Spaltenwert>& werte,
+                               const std::function<QString(const QString&)>& feldname, const QString& betreff,
+                               const QString& weiter, const QString& geloescht)
+{
+    const std::optional<QStringList> seitdem = SeitdemGeaendert(d, stand);
+    if (!seitdem)
+        throw DbError(ErrorKind::Other, geloescht, 0, 3167);
+    const Abgleich ab = Abgleichen(d, stand, *seitdem, werte);
+    if (!ab.Konflikte.isEmpty()) {
+        QStringList felder;
+        for (const QString& k : ab.Konflikte)
+            felder << feldname(k);
+        throw DbError(ErrorKind::Other, KonfliktText(betreff, felder, weiter), 0, 3197);
+    }
+    QStringList setzen;
+    Params p;
+    for (const Spaltenwert& w : werte) {
+        if (!ab.Schreiben.contains(w.Spalte))
+            continue;
+        setzen << w.Spalte + QStringLiteral(" = ?");
+        p << w.Bearbeitet;
+    }
+    if (!setzen.isEmpty()) {
+        p << stand.ID;
+        d.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(stand.Tabelle, setzen.join(QStringLiteral(", ")), stand.Schluessel),
+                  p);
+    }
+    return ab;
+}
+
 } // namespace kv::db

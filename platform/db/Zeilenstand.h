@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,5 +77,17 @@ bool VomBenutzerGeaendert(const Spaltenwert& w);
 // Reservierung wurde"), `felder` are the labels the user sees (each named
 // once, in order), `weiter` says how to see the new state.
 QString KonfliktText(const QString& betreff, const QStringList& felder, const QString& weiter);
+
+// A save of a row a window loaded, inside the save's write transaction:
+// compares `werte` (each with its loaded value) with the row as `stand`
+// read it and writes only the columns the user changed (UPDATE of
+// stand.Tabelle by stand.Schluessel). A column changed on both sides throws
+// a DbError with KonfliktText(betreff, the columns labelled by `feldname`,
+// weiter); a row gone since throws a DbError with the message `geloescht`;
+// nothing is written then. Returns the
+// decision (Behalten: the columns whose stored value stays).
+Abgleich GegenGeladenSchreiben(Database& d, const Zeilenstand& stand, const std::vector<Spaltenwert>& werte,
+                               const std::function<QString(const QString&)>& feldname, const QString& betreff,
+                               const QString& weiter, const QString& geloescht);
 
 } // namespace kv::db

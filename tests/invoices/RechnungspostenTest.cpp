@@ -268,4 +268,54 @@ TEST_F(Postendialog, SavingDefaults)
     EXPECT_EQ(boxen(), erwartet);
 }
 
+// Saving the defaults writes only the boxes the user changed against the
+// loaded defaults: another workstation's change to another box stays, one to
+// the same box or the row deleted since refuses the save, nothing written.
+TEST_F(Postendialog, SavingDefaultsAgainstTheLoadedOnes)
+{
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;   // the other workstation's write after the load
+        const char* meldung;   // begin of the message, empty: saved
+        const char* f1;        // stored F1 afterwards, nullptr: the row is gone
+        const char* f9;
+    };
+    const Fall faelle[] = {
+        {"andere Box", "UPDATE tblParameter SET F1 = 'Fax' WHERE Satz = 'Rechnungsposten'", "", "Fax", "Parkplatz"},
+        {"gleiche Box", "UPDATE tblParameter SET F9 = 'Garage' WHERE Satz = 'Rechnungsposten'",
+         "Die Vorgaben der Posten wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die "
+         "Sie hier auch geändert haben: Bezeichnung 5.",
+         "Telefon", "Garage"},
+        {"gelöscht", "DELETE FROM tblParameter WHERE Satz = 'Rechnungsposten'",
+         "Die Vorgaben der Posten wurden inzwischen an einem anderen Arbeitsplatz gelöscht.", nullptr, nullptr},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        d().execute(QStringLiteral("DELETE FROM tblParameter WHERE Satz = 'Rechnungsposten'"));
+        auto* f = oeffnen();
+        ASSERT_EQ(f->txtTelefon->text(), "Telefon");
+        dort->execute(QString::fromUtf8(fall.dortSql));
+        const qsizetype vorher = antworten.shown().size();
+        f->txtSonstiges->setText(QStringLiteral("Parkplatz"));
+        f->cmdVorgabeSpeichern->click();
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten.shown().size(), vorher);
+        } else {
+            ASSERT_EQ(antworten.shown().size(), vorher + 1);
+            EXPECT_TRUE(antworten.shown().constLast().text.startsWith(QString::fromUtf8(fall.meldung)))
+                << antworten.shown().constLast().text.toStdString();
+        }
+        if (!fall.f1) {
+            // Not brought back by the save.
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tblParameter WHERE Satz = 'Rechnungsposten'")), 0);
+            continue;
+        }
+        const QStringList z = zeile();
+        ASSERT_EQ(z.size(), 10);
+        EXPECT_EQ(z[0], QString::fromUtf8(fall.f1));
+        EXPECT_EQ(z[8], QString::fromUtf8(fall.f9));
+    }
+}
+
 } // namespace kv::test

@@ -219,3 +219,59 @@ TEST_F(Artikeltest, HaekchenAlleinIstKeineAenderungLoeschfrageUndSchliessen)
 }
 
 } // namespace
+
+// A save writes only what its user changed against the loaded article:
+// another workstation's change to another field stays, one to the same field
+// or a deletion since refuses the save, and nothing is written then.
+TEST_F(Artikeltest, SpeichernGegenDenGeladenenArtikel)
+{
+    lokal->execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz) VALUES (1, 19)"));
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, kv::databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;      // the other workstation's write after the load
+        const char* meldung;      // begin of the message, empty: saved
+        QString preis, bemerkung; // stored afterwards (the price as text)
+    };
+    const Fall faelle[] = {
+        {"anderes Feld", "UPDATE tbArtKategorie SET Bem_ArtKategorie = 'dort' WHERE ArtKategorie = 'Tee'", "",
+         "3.5", "dort"},
+        {"gleiches Feld", "UPDATE tbArtKategorie SET Preis = 4 WHERE ArtKategorie = 'Tee'",
+         "Der Artikel wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Preis.",
+         "4", "alt"},
+        {"gelöscht", "DELETE FROM tbArtKategorie WHERE ArtKategorie = 'Tee'",
+         "Der Artikel wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", "", ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbArtKategorie"));
+        artikel(QStringLiteral("Tee"), 2.5, 1, QStringLiteral("alt"));
+        Prog().ArtikelVorgabeID = 0;
+        auto f = oeffnen();
+        ASSERT_EQ(f->txtName->text(), "Tee");
+        dort->execute(QString::fromUtf8(fall.dortSql));
+        const qsizetype vorher = antworten->shown().size();
+        f->txtPreis->setText(QStringLiteral("3,5"));
+        f->cmdSpeichern_Click();
+        const db::Recordset rs = lokal->openRecordset(
+            QStringLiteral("SELECT Preis, Bem_ArtKategorie, MWST_SL FROM tbArtKategorie WHERE ArtKategorie = 'Tee'"));
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f->Ungespeichert());
+        } else {
+            ASSERT_EQ(antworten->shown().size(), vorher + 1);
+            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
+            EXPECT_TRUE(f->Ungespeichert());
+        }
+        if (fall.preis.isEmpty()) {
+            // Not brought back by the save.
+            EXPECT_TRUE(rs.eof());
+            continue;
+        }
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(QString::number(rs.field(0).toDouble()), fall.preis);
+        EXPECT_EQ(rs.field(1).toString(), fall.bemerkung);
+        EXPECT_EQ(rs.field(2).toLongLong(), 1);
+    }
+}

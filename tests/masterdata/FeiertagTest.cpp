@@ -432,3 +432,59 @@ TEST_F(Feiertagtest, ZweiArbeitsplaetzeSpeichernZugleichZweiSchluessel)
 }
 
 } // namespace
+
+// A save writes only the fields its user changed against the loaded holiday:
+// another workstation's change to another field stays, one to the same
+// field or the holiday deleted since refuses the save, and nothing is
+// written then.
+TEST_F(Feiertagtest, SpeichernGegenDenGeladenenFeiertag)
+{
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, kv::databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;   // the other workstation's write after the load
+        db::Params dortWerte;
+        const char* meldung;   // begin of the message, empty: saved
+        const char* bezeichnung;
+        QDate datum;           // invalid: the holiday is gone
+    };
+    const Fall faelle[] = {
+        {"anderes Feld", "UPDATE tbFeiertage SET FTDatum = ?", {QDate(2027, 5, 2)}, "", "Maifeiertag",
+         QDate(2027, 5, 2)},
+        {"gleiches Feld", "UPDATE tbFeiertage SET FTBezeichnung = 'Erster Mai'", {},
+         "Der Feiertag wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Bezeichnung.",
+         "Erster Mai", QDate(2027, 5, 1)},
+        {"gelöscht", "DELETE FROM tbFeiertage", {},
+         "Der Feiertag wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", "", {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbFeiertage"));
+        feiertag(1, QStringLiteral("Tag der Arbeit"), QDate(2027, 5, 1));
+        Prog().FeiertagVorgabeID = 1;
+        auto f = oeffnen();
+        ASSERT_EQ(f->txtID->text(), "1");
+        dort->execute(QString::fromUtf8(fall.dortSql), fall.dortWerte);
+        const qsizetype vorher = antworten->shown().size();
+        f->txtName->setText(QStringLiteral("Maifeiertag"));
+        f->cmdSpeichern_Click();
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f->Ungespeichert());
+        } else {
+            ASSERT_EQ(antworten->shown().size(), vorher + 1);
+            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
+            EXPECT_TRUE(f->Ungespeichert());
+        }
+        const std::optional<FeiertagZeile> z = FeiertagLesen(*lokal, 1);
+        if (!fall.datum.isValid()) {
+            // Not brought back by the save.
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbFeiertage")), 0);
+            continue;
+        }
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->FTBezeichnung, QString::fromUtf8(fall.bezeichnung));
+        EXPECT_EQ(z->FTDatum, fall.datum);
+    }
+}

@@ -417,3 +417,61 @@ TEST_F(MwSttest, ZweiArbeitsplaetzeFuegenGleichzeitigSaetzeAn)
 }
 
 } // namespace
+
+// A save writes only the fields its user changed against the loaded rate:
+// another workstation's change to another field stays (and the successor
+// follows it), one to the same field or the rate deleted since refuses the
+// save, and nothing is written then.
+TEST_F(MwSttest, SpeichernGegenDenGeladenenSatz)
+{
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, kv::databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;   // the other workstation's write to rate 1 after the load
+        const char* meldung;   // begin of the message, empty: saved
+        int nachfolger;        // rate 1's successor afterwards, -1: rate 1 is gone
+        bool standard1, standard2;
+    };
+    const Fall faelle[] = {
+        {"anderes Feld", "UPDATE tbSteuerschluessel SET Standard = 1 WHERE IDSteuerschluessel = 1", "", 2, true,
+         true},
+        {"gleiches Feld", "UPDATE tbSteuerschluessel SET IDNachfolger = 3 WHERE IDSteuerschluessel = 1",
+         "Der MwSt-Satz wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Nachfolgender MwSt-Satz.",
+         3, false, false},
+        {"gelöscht", "DELETE FROM tbSteuerschluessel WHERE IDSteuerschluessel = 1",
+         "Der MwSt-Satz wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", -1, false, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbSteuerschluessel"));
+        satz(1, 16);
+        satz(2, 19);
+        satz(3, 20);
+        Prog().MwStVorgabeID = 0;
+        auto f = oeffnen();
+        ASSERT_EQ(f->txtID->text(), "1");
+        dort->execute(QString::fromUtf8(fall.dortSql));
+        const qsizetype vorher = antworten->shown().size();
+        f->txtGueltigBis->setText(QStringLiteral("31.12.2026"));
+        verlassen(f->txtGueltigBis);
+        f->cboMwStNachfolger->setEditText(QStringLiteral("19"));
+        f->cmdSpeichern_Click();
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f->Ungespeichert());
+        } else {
+            ASSERT_EQ(antworten->shown().size(), vorher + 1);
+            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
+            EXPECT_TRUE(f->Ungespeichert());
+        }
+        if (fall.nachfolger < 0) {
+            // Not brought back as a new rate by the save.
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbSteuerschluessel")), 2);
+            continue;
+        }
+        EXPECT_EQ(feld(QStringLiteral("IDNachfolger"), 1).toInt(), fall.nachfolger);
+        EXPECT_EQ(db::Field(feld(QStringLiteral("Standard"), 1)).toBool(), fall.standard1);
+        EXPECT_EQ(db::Field(feld(QStringLiteral("Standard"), 2)).toBool(), fall.standard2);
+    }
+}

@@ -445,3 +445,60 @@ TEST_F(Saisontest, ZweiArbeitsplaetzeSpeichernUeberschneidendeZeitenNurEineBleib
 }
 
 } // namespace
+
+// A save writes only the fields its user changed against the loaded period:
+// another workstation's change to another field stays, one to the same
+// field or the period deleted since refuses the save, and nothing is
+// written then.
+TEST_F(Saisontest, SpeichernGegenDieGeladeneSaisonzeit)
+{
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, kv::databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;   // the other workstation's write after the load
+        db::Params dortWerte;
+        const char* meldung;   // begin of the message, empty: saved
+        const char* bezeichnung;
+        QDate ende;            // invalid: the period is gone
+    };
+    const Fall faelle[] = {
+        {"anderes Feld", "UPDATE tbSaisonzeiten SET Saisonbezeichnung = 'Sondersaison'", {}, "", "Sondersaison",
+         QDate(2027, 8, 15)},
+        {"gleiches Feld", "UPDATE tbSaisonzeiten SET Ende = ?", {QDate(2027, 8, 10)},
+         "Die Saisonzeit wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie hier "
+         "auch geändert haben: Saisonende.",
+         "Hauptsaison", QDate(2027, 8, 10)},
+        {"gelöscht", "DELETE FROM tbSaisonzeiten", {},
+         "Die Saisonzeit wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", "", {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbSaisonzeiten"));
+        const qint32 id = periode(QStringLiteral("Hauptsaison"), QDate(2027, 7, 1), QDate(2027, 8, 1));
+        Prog().SaisonVorgabeID = id;
+        auto f = oeffnen();
+        ASSERT_EQ(f->txtID->text(), QString::number(id));
+        dort->execute(QString::fromUtf8(fall.dortSql), fall.dortWerte);
+        const qsizetype vorher = antworten->shown().size();
+        f->txtBis->setText(QStringLiteral("15.08.2027"));
+        f->cmdSpeichern_Click();
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f->Ungespeichert());
+        } else {
+            ASSERT_EQ(antworten->shown().size(), vorher + 1);
+            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
+            EXPECT_TRUE(f->Ungespeichert());
+        }
+        const std::optional<Saisonzeit> s = SaisonzeitLesen(*lokal, id);
+        if (!fall.ende.isValid()) {
+            // Not brought back by the save.
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbSaisonzeiten")), 0);
+            continue;
+        }
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->Saisonbezeichnung, QString::fromUtf8(fall.bezeichnung));
+        EXPECT_EQ(s->Start, QDate(2027, 7, 1));
+        EXPECT_EQ(s->Ende, fall.ende);
+    }
+}

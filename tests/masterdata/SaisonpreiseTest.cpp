@@ -161,3 +161,54 @@ TEST_F(Saisonpreistest, ZimmerOhneZeileMeldetDenFehlerUndSchreibtNichts)
 }
 
 } // namespace
+
+// A save writes only the prices its user changed against the loaded ones:
+// another workstation's change to another season stays, one to the same
+// season or the room deleted since refuses the save, and nothing is written.
+TEST_F(Saisonpreistest, SpeichernGegenDieGeladenenPreise)
+{
+    const db::DatabasePtr dort = db::Workspace::instance().openLinkDatabase(pfade.link, kv::databasePassword());
+    struct Fall {
+        const char* name;
+        const char* dortSql;  // the other workstation's write after the load
+        const char* meldung;  // begin of the message, empty: saved
+        QVariant haupt, neben; // stored afterwards; both invalid: the row is gone
+    };
+    const Fall faelle[] = {
+        {"andere Saison", "UPDATE tbZimmernummern SET PreisHauptsaison = 900 WHERE Zimmernummer = 4", "", 900.0,
+         12.5},
+        {"gleiche Saison", "UPDATE tbZimmernummern SET PreisNebensaison = 11 WHERE Zimmernummer = 4",
+         "Die Saisonpreise wurden inzwischen an einem anderen Arbeitsplatz geändert, und zwar in Feldern, die Sie "
+         "hier auch geändert haben: Nebensaison.",
+         1250.0, 11.0},
+        {"gelöscht", "DELETE FROM tbZimmernummern WHERE Zimmernummer = 4",
+         "Das Zimmer wurde inzwischen an einem anderen Arbeitsplatz gelöscht.", {}, {}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        lokal->execute(QStringLiteral("DELETE FROM tbZimmernummern"));
+        lokal->execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer, PreisDefault, "
+                                      "PreisHauptsaison) VALUES (4, '104', 50, 1250)"));
+        auto f = oeffnen();
+        ASSERT_EQ(f->txtHaupt->text(), "1.250,00");
+        dort->execute(QString::fromUtf8(fall.dortSql));
+        const qsizetype vorher = antworten->shown().size();
+        f->txtNeben->setText(QStringLiteral("12,5"));
+        f->cmdSpeichern_Click();
+        if (*fall.meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f->Ungespeichert());
+        } else {
+            ASSERT_EQ(antworten->shown().size(), vorher + 1);
+            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
+            EXPECT_TRUE(f->Ungespeichert());
+        }
+        if (!fall.haupt.isValid()) {
+            // Not brought back by the save.
+            EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")), 0);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(preis("PreisHauptsaison").toDouble(), fall.haupt.toDouble());
+        EXPECT_DOUBLE_EQ(preis("PreisNebensaison").toDouble(), fall.neben.toDouble());
+    }
+}
