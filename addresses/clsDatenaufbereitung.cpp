@@ -55,14 +55,6 @@ void clsDatenaufbereitung::AdressZuAdressFuellen(db::Database& db)
     t.commit();
 }
 
-bool clsDatenaufbereitung::PaarVorhanden(qint32 IDAdresseOber, qint32 IDAdresseUnter, db::Database& db)
-{
-    return db
-        .scalar(QStringLiteral("SELECT 1 FROM tbAdress_zu_Adress WHERE IDAdresseOber = ? AND idAdresseUnter = ?"),
-                {IDAdresseOber, IDAdresseUnter})
-        .isValid();
-}
-
 void clsDatenaufbereitung::VorhandeneKategorienEinrichten(db::Database& db)
 {
     // The union compares case-blind (the collation of its first column), so

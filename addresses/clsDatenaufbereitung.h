@@ -35,8 +35,6 @@ public:
     // IDÜberAdresse names another address and that pair is not there yet;
     // then clears IDÜberAdresse of every address (self-references included).
     void AdressZuAdressFuellen(db::Database& db = Arbeitsdatenbank());
-    // True when tbAdress_zu_Adress holds the pair (parent, subordinate).
-    bool PaarVorhanden(qint32 IDAdresseOber, qint32 IDAdresseUnter, db::Database& db = Arbeitsdatenbank());
     // One category (remark "importiert") per distinct non-empty value of
     // BenutztVon1..5 that no category carries as its name yet.
     void VorhandeneKategorienEinrichten(db::Database& db = Arbeitsdatenbank());

@@ -140,16 +140,4 @@ void clsSpalten::BreitenAbrufen(const QString& Fenster, const QTableView& Raster
     BreitenAbrufen(Fenster, Raster.objectName(), spalten(Raster), datenzeilen(Raster));
 }
 
-void clsSpalten::BreitenSetzen(const QString& Fenster, QTableView& Raster)
-{
-    BreitenAbrufen(Fenster, Raster);
-    const int n = std::min(int(SpaltenbreitenListe.size()), spalten(Raster));
-    for (int i = 0; i < n; ++i) {
-        bool zahl = false;
-        const int twips = SpaltenbreitenListe.at(i).toInt(&zahl);
-        if (zahl)
-            Raster.setColumnWidth(i, twipsToPixelsX(twips));
-    }
-}
-
 } // namespace kv

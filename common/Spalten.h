@@ -35,10 +35,6 @@ public:
     void BreitenAbrufen(const QString& Fenster, const QTableView& Raster);
     void BreitenAbrufen(const QString& Fenster, const QString& Raster, int Spalten, int Datenzeilen);
 
-    // Restores the grid: BreitenAbrufen, then each column whose entry holds a
-    // value gets that width.
-    void BreitenSetzen(const QString& Fenster, QTableView& Raster);
-
     // Entries from index 0, filled by BreitenAbrufen.
     QStringList SpaltenbreitenListe;
 };

@@ -71,11 +71,6 @@ qint64 NaechsterBesZaehler(db::Database& d, bool lueckenFuellen)
     return lueckenFuellen ? niedrigsteLuecke(d, "BesZaehler") : hoechster(d, "BesZaehler") + 1;
 }
 
-bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler)
-{
-    return d.scalar(QStringLiteral("SELECT 1 FROM tbRechnungen WHERE ReZaehler = ? LIMIT 1"), {Zaehler}).isValid();
-}
-
 QString DokumentnummerText(const QString& art, const QString& vorNummer, qint64 zaehler, const QString& nachNummer,
                         const QDate& datum)
 {

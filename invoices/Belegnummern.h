@@ -23,8 +23,6 @@ qint64 NaechsterReZaehler(db::Database& d, bool lueckenFuellen);
 // The next offer and confirmation counter (one sequence for both): with
 // lueckenFuellen the lowest free counter from 1, else the highest + 1.
 qint64 NaechsterBesZaehler(db::Database& d, bool lueckenFuellen);
-// A document carries the invoice counter.
-bool ReZaehlerVorhanden(db::Database& d, qint64 Zaehler);
 
 // The printed number of a document: kind letter, blank, prefix, blank, the
 // counter with at least four digits, blank, the date part (`datum` in the

@@ -44,14 +44,6 @@ std::optional<double> ZahlAusEingabe(const QString& text)
     return db::valDe(s);
 }
 
-double ZahlAusEingabeOderFehler(const QString& text)
-{
-    const std::optional<double> z = ZahlAusEingabe(text);
-    if (!z)
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Typen unverträglich"), 0, 13);
-    return *z;
-}
-
 bool ZahlAnfang(const QString& text)
 {
     // A prefix of a readable number either reads already or reads with one

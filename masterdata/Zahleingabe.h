@@ -15,10 +15,6 @@ namespace kv {
 // text are ignored, a sign may lead. nullopt when the text is empty or
 // anything but the number is left over ("1,2,3", "16 %", "abc").
 std::optional<double> ZahlAusEingabe(const QString& text);
-// The same for a text that must be a number: db::DbError "Typen
-// unverträglich" when it is none, as the database refuses a text for a
-// number field.
-double ZahlAusEingabeOderFehler(const QString& text);
 // True when the text is the beginning of a number ZahlAusEingabe reads: one
 // already, blanks only, or one more digit makes it one ("-", "12,", "1.").
 // What a number field's key filter lets through (masterdata/Zahltasten.h).

@@ -6,15 +6,6 @@
 
 namespace kv {
 
-bool Ueberschneiden(const QDate& S, const QDate& E, const QDate& Von, const QDate& Bis)
-{
-    if (!S.isValid() || !E.isValid() || !Von.isValid() || !Bis.isValid())
-        return false;
-    const QDate S1 = S.addDays(1);
-    const QDate E1 = E.addDays(-1);
-    return (Von >= S1 && Von <= E1) || (Bis >= S1 && Bis <= E1) || (Von <= S && S < Bis) || (Von < E && E < Bis);
-}
-
 QString UeberschneidungsBedingung()
 {
     // Dates are stored as "YYYY-MM-DD" texts, whose order is the order of

@@ -25,9 +25,6 @@ namespace db {
 class Database;
 }
 
-// The four clauses in C++ (for tests and callers that hold the rows).
-bool Ueberschneiden(const QDate& S, const QDate& E, const QDate& Von, const QDate& Bis);
-
 // The four clauses as SQL over the columns Von and Bis of tblBelegung, in
 // parentheses, with eight positional parameters; UeberschneidungsParameter
 // gives their values in that order.

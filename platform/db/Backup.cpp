@@ -632,11 +632,6 @@ VerifyResult checkDatabase(const QString& path, const QString& password, const Q
     return VerifyResult::Ok;
 }
 
-bool verifyDatabase(const QString& path, const QString& password, const QStringList& expectedTables)
-{
-    return checkDatabase(path, password, expectedTables) == VerifyResult::Ok;
-}
-
 QList<BackupCopy> backupDatabases(const QList<BackupSetSource>& sources, const QString& password)
 {
     std::vector<SetFile> files(size_t(sources.size()));

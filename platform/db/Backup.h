@@ -125,15 +125,9 @@ QByteArray backupSetText(const BackupSet& set);
 // LF or CR LF (a list saved again on Windows).
 std::optional<BackupSet> parseBackupSet(const QByteArray& text);
 
-// True when the file opens with the password, passes the integrity check
-// and holds every table of expectedTables (letter case ignored); false on
-// any failure, without a message. A file with a journal beside it is rolled
-// back first, as any open would. Opens its own connection (not the
-// workspace's cached one) and closes it again.
-bool verifyDatabase(const QString& path, const QString& password,
-                    const QStringList& expectedTables = {});
-
-// The same check, telling why a file fails it: Missing (no file),
+// Whether the file opens with the password, passes the integrity check and
+// holds every table of expectedTables (letter case ignored), and if not, why
+// (no message): Missing (no file),
 // CannotOpen (a wrong password, or no database at all: SQLCipher cannot tell
 // them apart), Damaged (the integrity check fails, or a page cannot be read),
 // TablesMissing.

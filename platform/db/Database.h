@@ -400,10 +400,6 @@ public:
     // another program holds for itself answers Held at once, without the
     // wait of an open.
     OpenStatus probe(const QString& path, const QString& password, const QString& table);
-    // The link probe: opens the link database and runs one query through it
-    // (for example a join of a central and a main table); false on any
-    // failure, without a message.
-    bool probeLinks(const QString& linkPath, const QString& password, const QString& sql);
 
     // Asks the file at path through an open link database that has it
     // attached with this password, without opening the file again: whether

@@ -222,17 +222,6 @@ std::optional<bool> Workspace::attachedHas(const QString& path, const QString& p
     }
 }
 
-bool Workspace::probeLinks(const QString& linkPath, const QString& password, const QString& sql)
-{
-    try {
-        DatabasePtr db = openLinkDatabase(linkPath, password);
-        db->openRecordset(sql);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 void Workspace::close(const QString& path)
 {
     const QString key = canonicalKey(path);

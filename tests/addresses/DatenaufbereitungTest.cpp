@@ -96,8 +96,9 @@ TEST_F(Datenaufbereitung, ParentAddressesBecomeLinksOnceAndTheOldColumnIsCleared
     d.UeberAdresseLoeschen();
     EXPECT_TRUE(wert(verwaist, QStringLiteral("IDÜberAdresse")).isNull());
     EXPECT_EQ(wert(kind, QStringLiteral("IDÜberAdresse")).toInt(), eltern);
-    EXPECT_TRUE(d.PaarVorhanden(eltern, schonDa));
-    EXPECT_FALSE(d.PaarVorhanden(eltern, kind));
+    // Clearing dangling parents adds no link yet.
+    EXPECT_EQ(paare(QStringLiteral("SELECT IDAdresseOber, idAdresseUnter FROM tbAdress_zu_Adress")),
+              (std::multiset<Paar>{{eltern, schonDa}}));
 
     d.AdressZuAdressFuellen();
     const std::multiset<Paar> erwartet{{eltern, kind}, {eltern, schonDa}};

@@ -80,7 +80,7 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
     alle.sort();
     EXPECT_EQ(dateienIn(erwartet), alle);
     for (const QString& f : datenbanken)
-        EXPECT_TRUE(db::verifyDatabase(erwartet + f, databasePassword())) << qPrintable(f);
+        EXPECT_EQ(db::checkDatabase(erwartet + f, databasePassword()), db::VerifyResult::Ok) << qPrintable(f);
     // The list of the set names each copy with its size and checksum.
     QFile liste(erwartet + db::backupSetFileName());
     ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
@@ -95,7 +95,8 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
     }
     gelistet.sort();
     EXPECT_EQ(gelistet, datenbanken);
-    EXPECT_FALSE(db::verifyDatabase(erwartet + QStringLiteral("Zentral.mdb"), QStringLiteral("falsch")));
+    EXPECT_EQ(db::checkDatabase(erwartet + QStringLiteral("Zentral.mdb"), QStringLiteral("falsch")),
+              db::VerifyResult::CannotOpen);
 
     auto& ws = db::Workspace::instance();
     EXPECT_EQ(ws.openDatabase(erwartet + QStringLiteral("Zentral.mdb"), databasePassword())
@@ -378,7 +379,7 @@ TEST_F(Sicherung, KilledBackupNeverLooksLikeABackup)
             QStringList tabellen;
             for (const auto& t : schema::tables(art))
                 tabellen << t.name;
-            if (!db::verifyDatabase(pfad + u'/' + name, databasePassword(), tabellen))
+            if (db::checkDatabase(pfad + u'/' + name, databasePassword(), tabellen) != db::VerifyResult::Ok)
                 return false;
         }
         return true;

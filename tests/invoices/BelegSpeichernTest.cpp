@@ -145,8 +145,6 @@ TEST_F(BelegSpeichern, SchluesselUndZaehlerSuchen)
     belege("ReZaehler", {1, 2, 3, 4, 5, 7});
     EXPECT_EQ(NaechsterReZaehler(d(), true), 6);
     EXPECT_EQ(NaechsterReZaehler(d(), false), 8);
-    EXPECT_TRUE(ReZaehlerVorhanden(d(), 7));
-    EXPECT_FALSE(ReZaehlerVorhanden(d(), 6));
     belege("ReZaehler", {1, 2, 3, 4, 5, 6, 7, 7});
     EXPECT_EQ(NaechsterReZaehler(d(), true), 8);
     belege("ReZaehler", {1, 2, 2, 4});  // a repeated counter does not hide the gap

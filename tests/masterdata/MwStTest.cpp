@@ -45,7 +45,6 @@ TEST(Zahleingabe, PunktIstDezimalzeichenAusserVorTausendergruppen)
             EXPECT_DOUBLE_EQ(*z, db::valDe(QString::fromUtf8(f.text).trimmed())) << f.text;
         }
     }
-    EXPECT_THROW(ZahlAusEingabeOderFehler(QStringLiteral("1,2,3")), db::DbError);
     EXPECT_EQ(SatzText(7.5), "7,5");
     EXPECT_EQ(SatzText(19), "19");
 }

@@ -110,9 +110,6 @@ TEST_F(DbTest, JoinThroughTheLinkConnectionReadsBothFiles)
     rs.moveNext();
     EXPECT_TRUE(rs.eof());
     EXPECT_THROW(rs.field(0), DbError);
-    EXPECT_TRUE(ws().probeLinks(file("Loka1.mdb"), kPw,
-                                "SELECT tblBelegung.ID FROM tblBelegung INNER JOIN tbZimmernummern "
-                                "ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer"));
     // The link list keeps paths and roles, never the password.
     const QList<LinkInfo> links = link->links();
     ASSERT_EQ(links.size(), 3);
@@ -191,9 +188,8 @@ TEST_F(DbTest, RelinkByRoleAndBrokenLinks)
     } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::FileMissing);
     }
-    EXPECT_FALSE(ws().probeLinks(file("Loka1.mdb"), kPw, "SELECT * FROM tblBelegung"));
     link->relink(LinkRole::Central, file("Zentra1.mdb"));
-    EXPECT_TRUE(ws().probeLinks(file("Loka1.mdb"), kPw, "SELECT * FROM tblBelegung"));
+    EXPECT_NO_THROW(link->openRecordset("SELECT * FROM tblBelegung"));
 
     EXPECT_THROW(link->addLink({"TBLBELEGUNG", LinkRole::Main, file("Kalvor1.mdb")}), DbError);
     link->createTable({"tblLokal", {text("Wert", 10)}, {}});  // a real table of the link file

@@ -549,7 +549,7 @@ TEST(AufenthaltFunktionen, PersonenAusArtNaechteUndBetraege)
 }
 
 // The free-room read, bounded by the stay's dates for the index, against
-// the overlap rule applied row by row: short, long and endless stays, the
+// the save's collision test room by room: short, long and endless stays, the
 // waiting position, a row without a room, equal and reversed dates.
 TEST_F(Aufenthalt, FreieZimmerWieDieUeberschneidungsregel)
 {
@@ -586,13 +586,9 @@ TEST_F(Aufenthalt, FreieZimmerWieDieUeberschneidungsregel)
         const QDate s = basis.addDays(naechste(140) - 10);
         const QDate e = i % 10 == 0 ? s : i % 10 == 1 ? s.addDays(-3) : s.addDays(1 + naechste(10));
         QList<qint32> erwartet;
-        for (int zimmer = 1; zimmer <= 10; ++zimmer) {
-            bool belegt = false;
-            for (const Zeile& z : zeilen)
-                belegt = belegt || (z.zimmer == zimmer && !z.warte && Ueberschneiden(s, e, z.von, z.bis));
-            if (!belegt)
+        for (int zimmer = 1; zimmer <= 10; ++zimmer)
+            if (UeberschneidendeBelegungen(*db, zimmer, s, e).isEmpty())
                 erwartet << zimmer;
-        }
         QList<qint32> frei;
         for (const FreiesZimmer& z : FreieZimmerLesen(*db, s, e))
             frei << z.Zimmernummer;

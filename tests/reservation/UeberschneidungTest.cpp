@@ -1,5 +1,6 @@
 // The overlap rule: one table of stays against a stored 10.–14.08. in room 3,
-// and the SQL form checked against the C++ form over every short stay.
+// and the save's test checked against the rule over every row of the room
+// for every short stay.
 #include "reservation/Ueberschneidung.h"
 #include "tests/reservation/Editorfixture.h"
 
@@ -57,10 +58,11 @@ TEST_F(Ueberschneidungsregel, StaysAgainstOneFirmReservation)
         {14, 16, false, "arrives on its departure day"},
         {8, 10, false, "leaves on its arrival day"},
         {14, 14, false, "no night, on its departure day"},
+        {12, 11, true, "the wrong way round, inside the stay"},
+        {16, 8, false, "the wrong way round, around the stay"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        EXPECT_EQ(Ueberschneiden(aug(f.von), aug(f.bis), aug(10), aug(14)), f.kollidiert);
         const QList<qint32> ids = UeberschneidendeBelegungen(*db, 3, aug(f.von), aug(f.bis));
         EXPECT_EQ(ids, f.kollidiert ? QList<qint32>{fest} : QList<qint32>{});
         // The reservation itself never collides with its own row.
@@ -70,26 +72,20 @@ TEST_F(Ueberschneidungsregel, StaysAgainstOneFirmReservation)
     EXPECT_TRUE(UeberschneidendeBelegungen(*db, 3, QDate(), aug(14)).isEmpty());
 }
 
-TEST_F(Ueberschneidungsregel, SqlAndCppAgreeOnEveryShortStay)
+TEST_F(Ueberschneidungsregel, IndexUndRegelStimmenBeiJedemKurzenAufenthaltUeberein)
 {
     // Stored rows of every length 0..3 nights starting on 10..12; every
     // stay S..E (also the wrong way round) between 07. and 17. is asked
     // both ways.
-    QList<std::pair<qint32, std::pair<QDate, QDate>>> reihen;
     int n = 0;
     for (int v = 10; v <= 12; ++v)
         for (int l = 0; l <= 3; ++l) {
             const QByteArray k = "K" + QByteArray::number(++n) + "xxxx";
-            reihen.append({belegung(3, aug(v), aug(v + l), false, k.constData()), {aug(v), aug(v + l)}});
+            belegung(3, aug(v), aug(v + l), false, k.constData());
         }
     for (int s = 7; s <= 17; ++s)
-        for (int e = 7; e <= 17; ++e) {
-            QList<qint32> erwartet;
-            for (const auto& [id, zeit] : reihen)
-                if (Ueberschneiden(aug(s), aug(e), zeit.first, zeit.second))
-                    erwartet << id;
-            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), erwartet) << s << "." << e;
-        }
+        for (int e = 7; e <= 17; ++e)
+            EXPECT_EQ(UeberschneidendeBelegungen(*db, 3, aug(s), aug(e)), jedeZeile(3, aug(s), aug(e))) << s << "." << e;
 }
 
 TEST_F(Ueberschneidungsregel, LangeAufenthalteUndOhneLaengeWerdenGefunden)

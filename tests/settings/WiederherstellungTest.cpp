@@ -503,8 +503,9 @@ TEST_F(Wiederherstellung, AbgebrochenAllesAltOderAllesNeu)
         db::Workspace::instance().openDatabase(pfade.sample, databasePassword());
         db::Workspace::instance().close(pfade.sample);
         EXPECT_EQ(reste(ordner), QStringList());
-        EXPECT_TRUE(db::verifyDatabase(pfade.central, databasePassword(), {QStringLiteral("tblBelegung")}));
-        EXPECT_TRUE(db::verifyDatabase(haupt, databasePassword(), {QStringLiteral("tblParameter")}));
+        EXPECT_EQ(db::checkDatabase(pfade.central, databasePassword(), {QStringLiteral("tblBelegung")}),
+                  db::VerifyResult::Ok);
+        EXPECT_EQ(db::checkDatabase(haupt, databasePassword(), {QStringLiteral("tblParameter")}), db::VerifyResult::Ok);
         ArbeitsverbindungOeffnen();
     }
 }
