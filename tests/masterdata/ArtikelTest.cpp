@@ -256,14 +256,7 @@ TEST_F(Artikeltest, SpeichernGegenDenGeladenenArtikel)
         f->cmdSpeichern_Click();
         const db::Recordset rs = lokal->openRecordset(
             QStringLiteral("SELECT Preis, Bem_ArtKategorie, MWST_SL FROM tbArtKategorie WHERE ArtKategorie = 'Tee'"));
-        if (*fall.meldung == 0) {
-            EXPECT_EQ(antworten->shown().size(), vorher);
-            EXPECT_FALSE(f->Ungespeichert());
-        } else {
-            ASSERT_EQ(antworten->shown().size(), vorher + 1);
-            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
-            EXPECT_TRUE(f->Ungespeichert());
-        }
+        GespeichertOderAbgewiesen(*f, vorher, fall.meldung);
         if (fall.preis.isEmpty()) {
             // Not brought back by the save.
             EXPECT_TRUE(rs.eof());

@@ -469,14 +469,7 @@ TEST_F(Feiertagtest, SpeichernGegenDenGeladenenFeiertag)
         const qsizetype vorher = antworten->shown().size();
         f->txtName->setText(QStringLiteral("Maifeiertag"));
         f->cmdSpeichern_Click();
-        if (*fall.meldung == 0) {
-            EXPECT_EQ(antworten->shown().size(), vorher);
-            EXPECT_FALSE(f->Ungespeichert());
-        } else {
-            ASSERT_EQ(antworten->shown().size(), vorher + 1);
-            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
-            EXPECT_TRUE(f->Ungespeichert());
-        }
+        GespeichertOderAbgewiesen(*f, vorher, fall.meldung);
         const std::optional<FeiertagZeile> z = FeiertagLesen(*lokal, 1);
         if (!fall.datum.isValid()) {
             // Not brought back by the save.

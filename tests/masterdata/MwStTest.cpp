@@ -456,14 +456,7 @@ TEST_F(MwSttest, SpeichernGegenDenGeladenenSatz)
         verlassen(f->txtGueltigBis);
         f->cboMwStNachfolger->setEditText(QStringLiteral("19"));
         f->cmdSpeichern_Click();
-        if (*fall.meldung == 0) {
-            EXPECT_EQ(antworten->shown().size(), vorher);
-            EXPECT_FALSE(f->Ungespeichert());
-        } else {
-            ASSERT_EQ(antworten->shown().size(), vorher + 1);
-            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
-            EXPECT_TRUE(f->Ungespeichert());
-        }
+        GespeichertOderAbgewiesen(*f, vorher, fall.meldung);
         if (fall.nachfolger < 0) {
             // Not brought back as a new rate by the save.
             EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbSteuerschluessel")), 2);

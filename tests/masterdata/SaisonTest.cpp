@@ -482,14 +482,7 @@ TEST_F(Saisontest, SpeichernGegenDieGeladeneSaisonzeit)
         const qsizetype vorher = antworten->shown().size();
         f->txtBis->setText(QStringLiteral("15.08.2027"));
         f->cmdSpeichern_Click();
-        if (*fall.meldung == 0) {
-            EXPECT_EQ(antworten->shown().size(), vorher);
-            EXPECT_FALSE(f->Ungespeichert());
-        } else {
-            ASSERT_EQ(antworten->shown().size(), vorher + 1);
-            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
-            EXPECT_TRUE(f->Ungespeichert());
-        }
+        GespeichertOderAbgewiesen(*f, vorher, fall.meldung);
         const std::optional<Saisonzeit> s = SaisonzeitLesen(*lokal, id);
         if (!fall.ende.isValid()) {
             // Not brought back by the save.

@@ -195,14 +195,7 @@ TEST_F(Saisonpreistest, SpeichernGegenDieGeladenenPreise)
         const qsizetype vorher = antworten->shown().size();
         f->txtNeben->setText(QStringLiteral("12,5"));
         f->cmdSpeichern_Click();
-        if (*fall.meldung == 0) {
-            EXPECT_EQ(antworten->shown().size(), vorher);
-            EXPECT_FALSE(f->Ungespeichert());
-        } else {
-            ASSERT_EQ(antworten->shown().size(), vorher + 1);
-            EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(fall.meldung))) << letzte().text.toStdString();
-            EXPECT_TRUE(f->Ungespeichert());
-        }
+        GespeichertOderAbgewiesen(*f, vorher, fall.meldung);
         if (!fall.haupt.isValid()) {
             // Not brought back by the save.
             EXPECT_EQ(zahl(QStringLiteral("SELECT COUNT(*) FROM tbZimmernummern")), 0);

@@ -49,6 +49,22 @@ public:
     // The last prompt shown.
     const kv::ScriptedAnswerer::Shown& letzte() const { return antworten->shown().constLast(); }
 
+    // After a save against the loaded row: saved without a word (meldung
+    // empty), or refused with one message that begins with meldung and the
+    // window's input still unsaved. vorher: the messages shown before.
+    template <class Fenster>
+    void GespeichertOderAbgewiesen(Fenster& f, qsizetype vorher, const char* meldung) const
+    {
+        if (*meldung == 0) {
+            EXPECT_EQ(antworten->shown().size(), vorher);
+            EXPECT_FALSE(f.Ungespeichert());
+            return;
+        }
+        ASSERT_EQ(antworten->shown().size(), vorher + 1);
+        EXPECT_TRUE(letzte().text.startsWith(QString::fromUtf8(meldung))) << letzte().text.toStdString();
+        EXPECT_TRUE(f.Ungespeichert());
+    }
+
     kv::schema::DatabaseSetPaths pfade;
     kv::db::DatabasePtr lokal;
     std::unique_ptr<TestAnswers> antworten;
