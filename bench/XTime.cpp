@@ -15,7 +15,7 @@
 // Settings (environment): KALVORA_XTIME_RUNS (runs of each figure, 15),
 // KALVORA_XTIME_STARTS (starts for the first opens, 3), KALVORA_XTIME_ONLY
 // (parts: first, firstsearch (the first quick search only), commit, editor,
-// invoice, search, month, allrooms),
+// invoice, search, month, allrooms, list),
 // KALVORA_XTIME_YEARS (10 or 40: one set only), KALVORA_XTIME_PROGRAM
 // (another build of the program, to compare), KALVORA_XTIME_PAUSE (ms
 // before each timed input, with the program's id, for a profiler),
@@ -163,9 +163,13 @@ public:
     // Collects the changes of the screen until it and the program (pid)
     // have been quiet for kQuietMs; returns the time of the last change in
     // milliseconds of uhr, or -1 when nothing changed.
-    double letzteAenderung(const QElapsedTimer& uhr, qint64 pid, int* anzahl = nullptr, bool verfolgen = false)
+    // erste: the time of the first change (-1: none).
+    double letzteAenderung(const QElapsedTimer& uhr, qint64 pid, int* anzahl = nullptr, bool verfolgen = false,
+                           double* erste = nullptr)
     {
         double letzte = -1;
+        if (erste)
+            *erste = -1;
         qint64 ruhigSeit = uhr.nsecsElapsed();
         quint64 cpu = prozessorzeit(pid);
         int n = 0;
@@ -174,6 +178,8 @@ public:
             while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
                 if ((e->response_type & 0x7f) == m_damageEreignis) {
                     letzte = double(uhr.nsecsElapsed()) / 1e6;
+                    if (erste && *erste < 0)
+                        *erste = letzte;
                     if (verfolgen)
                         aenderungMelden(letzte, e);
                     ruhigSeit = uhr.nsecsElapsed();
@@ -204,6 +210,9 @@ public:
 
     // Keysyms used here.
     static constexpr quint32 Escape = 0xff1b;
+    static constexpr quint32 Return = 0xff0d;
+    static constexpr quint32 BackSpace = 0xff08;
+    static constexpr quint32 Control = 0xffe3;
 
     // The screen's pixels (a screen of 24 or 32 bits a pixel).
     QImage bildschirm()
@@ -333,6 +342,7 @@ struct Karte {
     int seq = 0;
     QList<Fenster> fenster;
     QList<std::pair<qint32, QPoint>> zellen;  // reservation id, cell centre
+    QHash<QString, QPoint> filterzellen;      // the list's filter cells by caption
 
     const Fenster* fensterDerKlasse(const QString& klasse) const
     {
@@ -367,6 +377,8 @@ Karte karteLesen(const QString& datei)
             k.fenster.last().meldung = QString::fromUtf8(zeile.mid(8));
         } else if (t.value(0) == "cell" && t.size() >= 4) {
             k.zellen.append({qint32(t[1].toLongLong()), QPoint(t[2].toInt(), t[3].toInt())});
+        } else if (t.value(0) == "filtercell" && t.size() >= 4) {
+            k.filterzellen.insert(QString::fromUtf8(t.mid(3).join(' ')), QPoint(t[1].toInt(), t[2].toInt()));
         }
     }
     return k;
@@ -500,6 +512,21 @@ public:
         });
     }
 
+    // A key with Control held.
+    double mitStrg(quint32 keysym)
+    {
+        return eingeben([&] {
+            m_x.taste(XSeite::Control, true);
+            m_x.taste(keysym, true);
+            m_x.taste(keysym, false);
+            m_x.taste(XSeite::Control, false);
+        });
+    }
+
+    // The time from the last input to the first change of the screen it
+    // caused (-1: none).
+    double ersteAenderung() const { return m_erste; }
+
     // One input (press and release), sent together after a pause; the time
     // from sending it to the last change of the screen.
     template <typename Eingabe>
@@ -514,7 +541,7 @@ public:
         const bool verfolgen = qEnvironmentVariableIsSet("KALVORA_XTIME_TRACE");
         if (verfolgen)
             std::fputs("xtime: input\n", stderr);
-        const double ms = m_x.letzteAenderung(uhr, m_p.processId(), nullptr, verfolgen);
+        const double ms = m_x.letzteAenderung(uhr, m_p.processId(), nullptr, verfolgen, &m_erste);
         if (const QString ordner = qEnvironmentVariable("KALVORA_XTIME_SHOTS"); !ordner.isEmpty()) {
             static int nummer = 0;
             m_x.bildschirm().save(QDir(ordner).filePath(QStringLiteral("%1.png").arg(++nummer, 4, 10, QLatin1Char('0'))));
@@ -547,6 +574,7 @@ private:
     QTemporaryDir m_ordner;
     QString m_karte;
     QProcess m_p;
+    double m_erste = -1;
 };
 
 // The second workstation: a process of kalvora-bench that moves a stay's
@@ -718,7 +746,7 @@ std::pair<qint32, QPoint> rechnungszelle(const QString& set, const Karte& k)
 }
 
 // The parts named in KALVORA_XTIME_ONLY (comma-separated: first,
-// firstsearch, commit, editor, invoice, search, month, allrooms), all
+// firstsearch, commit, editor, invoice, search, month, allrooms, list), all
 // without it.
 bool teil(const char* name)
 {
@@ -888,6 +916,53 @@ void alleRaeumeMessen(XSeite& x, const QString& set, const QString& zusatz, int 
     ausgeben(QStringLiteral("xtime \"+1 Monat\", all rooms shown") + zusatz, monat);
 }
 
+const QString kListe = QStringLiteral("kv::frmSuchen");
+
+// The reservation list as its user filters it: opened from the plan with
+// Ctrl+S, "klein" typed into the "Nachname" filter cell and Return, the
+// cell emptied with Backspace and Return, the list closed with Escape.
+// Each of the three inputs is timed to the first and to the last change of
+// the screen (the last one includes the count in the list's corner).
+void listeMessen(XSeite& x, const QString& set, const QString& zusatz, int laeufe)
+{
+    fortschritt("the reservation list", zusatz);
+    const QString wort = QStringLiteral("klein");
+    QList<double> oeffnenErste, oeffnen, filterErste, filter, entferntErste, entfernt;
+    Programm p(x, set);
+    const QPoint plan = p.element(kHaupt, QStringLiteral("cmdNextMonth")).center();
+    for (int i = 0; i < laeufe; ++i) {
+        p.zeigen(plan);
+        int seq = p.karte().seq;
+        oeffnen << p.mitStrg('s');
+        oeffnenErste << p.ersteAenderung();
+        const Karte k = p.neueKarte(seq, [](const Karte& k) {
+            return k.fensterDerKlasse(kListe) && k.filterzellen.contains(QStringLiteral("Nachname"));
+        });
+        x.fokussieren(k.fensterDerKlasse(kListe)->rahmen.center());
+        p.klicken(k.filterzellen.value(QStringLiteral("Nachname")));
+        for (const QChar c : wort)
+            p.tippen(c.unicode());
+        filter << p.tippen(XSeite::Return);
+        filterErste << p.ersteAenderung();
+        p.keineMeldung();
+        for (qsizetype n = 0; n < wort.size(); ++n)
+            p.tippen(XSeite::BackSpace);
+        entfernt << p.tippen(XSeite::Return);
+        entferntErste << p.ersteAenderung();
+        p.keineMeldung();
+        seq = p.karte().seq;
+        p.tippen(XSeite::Escape);
+        p.neueKarte(seq, [](const Karte& k) { return k.fensterDerKlasse(kListe) == nullptr; });
+        x.fokussieren(plan);
+    }
+    ausgeben(QStringLiteral("xtime reservation list open (Ctrl+S), first paint") + zusatz, oeffnenErste);
+    ausgeben(QStringLiteral("xtime reservation list open (Ctrl+S), last paint") + zusatz, oeffnen);
+    ausgeben(QStringLiteral("xtime list filter \"Nachname\" klein + Return, first paint") + zusatz, filterErste);
+    ausgeben(QStringLiteral("xtime list filter \"Nachname\" klein + Return, last paint") + zusatz, filter);
+    ausgeben(QStringLiteral("xtime list filter removed (emptied + Return), first paint") + zusatz, entferntErste);
+    ausgeben(QStringLiteral("xtime list filter removed (emptied + Return), last paint") + zusatz, entfernt);
+}
+
 } // namespace
 
 int xtime(const QString& dir)
@@ -909,6 +984,8 @@ int xtime(const QString& dir)
             && qEnvironmentVariableIntValue("KALVORA_XTIME_YEARS") != (zusatz.isEmpty() ? kYears : kLongYears))
             continue;
         setMessen(x, set, zusatz, laeufe, ersteStarts);
+        if (teil("list"))
+            listeMessen(x, set, zusatz, laeufe);
         if (teil("allrooms"))
             alleRaeumeMessen(x, set, zusatz, laeufe);
     }

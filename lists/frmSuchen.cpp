@@ -6,12 +6,14 @@
 #include "common/Werkzeuge.h"
 #include "platform/Busy.h"
 #include "platform/Colour.h"
+#include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
@@ -91,6 +93,23 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     MSFlexSuchen = new ListenRaster(this);
     MSFlexSuchen->setObjectName(QStringLiteral("MSFlexSuchen"));
     MSFlexSuchen->setModell(adoLokal);
+    // For timing from outside: the centre of each shown filter cell with its
+    // column's caption ("filtercell x y caption").
+    AddMeasuringPoints(this, [this] {
+        QStringList zellen;
+        const QHeaderView* kopf = MSFlexSuchen->horizontalHeader();
+        for (int c = 1; c <= 28; ++c) {
+            const int breite = kopf->sectionSize(c - 1);
+            if (MSFlexSuchen->ColWidth(c) <= 0 || kopf->isSectionHidden(c - 1) || breite <= 0)
+                continue;
+            const QPoint mitte(kopf->sectionViewportPosition(c - 1) + breite / 2, kopf->height() * 3 / 4);
+            if (!kopf->viewport()->rect().contains(mitte))
+                continue;
+            const QPoint g = kopf->viewport()->mapToGlobal(mitte);
+            zellen << QStringLiteral("filtercell %1 %2 %3").arg(g.x()).arg(g.y()).arg(MSFlexSuchen->TextMatrix(0, c));
+        }
+        return zellen;
+    });
     // A count that arrives while the corner waits for it (another text there,
     // such as "Abreise", stays).
     connect(adoLokal, &ListenModell::AnzahlBekannt, this, [this] {
