@@ -545,6 +545,11 @@ void ListenModell::FensterSetzen(Listenumgebung Umgebung)
     m_fensterAnfang = 0;
     m_vorherOffen = !Umgebung.AmAnfang;
     m_vorher = std::move(Umgebung.Vorher);
+    // The rows before it are counted by a query of their own, whose pace
+    // the steps so far do not tell (testing each row against the key costs
+    // more): its steps start small again.
+    if (m_vorherOffen && !m_schrittFest)
+        m_zaehlschritt = Zaehlschrittgroesse;
     m_bloecke.clear();
     m_seiten.clear();
     m_ersteSeite = false;
