@@ -84,12 +84,12 @@ double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
 
 // The filter removed as users remove it: after "Mü" in the last-name column
 // (untimed), the cell emptied and Enter, to the grid painted (the list comes
-// back in last-name order). The number of rows then listed goes to gefunden
-// when it is not null.
-double filterEntfernenMessen(frmSuchen& w, int* gefunden = nullptr)
+// back in last-name order, the reservation selected under the filter in
+// view).
+double filterEntfernenMessen(frmSuchen& w)
 {
     filterMessen(w, QStringLiteral("Mü"));
-    return filterzelleMessen(w, QString(), "list filter removed: nothing found", gefunden);
+    return filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
 }
 
 // The list window opened: the time to its first screen painted, and to the
@@ -277,14 +277,36 @@ QList<Figure> reservationListFigures(const QString& dir)
             filter << g;
         }
         Figure g{QStringLiteral("list filter removed: column 8 emptied after \"Mü\", Enter, test and fill"), {}};
+        // After the first screen the rows before the selected reservation
+        // are counted, then the list: to its row and the count known, and
+        // the longest turn of the event loop meanwhile.
+        Figure platz{QStringLiteral("list filter removed, counted: from Enter to the selected reservation's row and "
+                                    "the count known (events handled)"),
+                     {}};
+        Figure stockt{QStringLiteral("list filter removed, longest freeze: the longest turn of the event loop until "
+                                     "then"),
+                      {}};
         int gefunden = 0;
         for (int run = 0; run < kWarmUp + kRuns; ++run) {
-            const double ms = filterEntfernenMessen(w, run + 1 == kWarmUp + kRuns ? &gefunden : nullptr);
-            if (run >= kWarmUp)
+            const double ms = filterEntfernenMessen(w);
+            QElapsedTimer t;
+            t.start();
+            double laengste = 0;
+            QElapsedTimer runde;
+            while (!w.adoLokal->Gezaehlt()) {
+                runde.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
+            }
+            if (run >= kWarmUp) {
                 g.ms << ms;
+                platz.ms << ms + double(t.nsecsElapsed()) / 1e6;
+                stockt.ms << laengste;
+            }
+            gefunden = w.adoLokal->Anzahl();
         }
         g.name += QStringLiteral(" (%1 rows)").arg(gefunden);
-        filter << g;
+        filter << g << platz << stockt;
         w.Form_Unload();
     }
     P = Programmzustand{};

@@ -74,6 +74,11 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_ersteSeite = !gezaehlt;
     m_alleGelesen = !Seitenweise;
     m_bloecke = std::move(bloecke);
+    m_fenster.clear();
+    m_fensterAnfang = 0;
+    m_fensterStelle = 0;
+    m_fensterAmEnde = false;
+    m_vorherOffen = false;
     m_seiten.clear();
     m_fehlerGemeldet = false;
     m_zaehlAb = QVariant();
@@ -154,7 +159,7 @@ void ListenModell::Zaehlschritt()
     QElapsedTimer dauer;
     dauer.start();
     try {
-        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, m_abfrage, m_zaehlAb, m_zaehlschritt);
+        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
         m_zaehlSumme += s.Anzahl;
         m_zaehlAb = s.Weiter;
         if (!m_schrittFest) {
@@ -179,7 +184,38 @@ void ListenModell::Zaehlschritt()
     // are of the fill's state: the list is read anew, which counts again.
     if (!ImStand())
         return;
-    AnzahlSetzen(m_zaehlSumme);
+    SummeSetzen(m_zaehlSumme);
+}
+
+void ListenModell::SummeSetzen(int Summe)
+{
+    if (m_vorherOffen)
+        VorherSetzen(Summe);
+    else
+        AnzahlSetzen(Summe);
+}
+
+void ListenModell::VorherSetzen(int Anzahl_)
+{
+    m_zaehler.stop();
+    m_vorherOffen = false;
+    // The count of the whole list starts anew.
+    m_zaehlAb = QVariant();
+    m_zaehlSumme = 0;
+    const int davor = std::max(0, Anzahl_ - m_fensterStelle);
+    if (davor > 0) {
+        // Pages were numbered from the first row read around the
+        // reservation: they are read again where they now stand.
+        beginInsertRows(QModelIndex(), 0, davor - 1);
+        m_fensterAnfang = davor;
+        m_zeilen += davor;
+        m_seiten.clear();
+        endInsertRows();
+    }
+    if (m_fensterAmEnde)
+        AnzahlSetzen(m_zeilen);
+    else
+        ZaehlenAnstossen();
 }
 
 void ListenModell::AnzahlSetzen(int Anzahl_)
@@ -213,7 +249,9 @@ bool ListenModell::Angleichen()
 
 int ListenModell::Anzahl()
 {
-    for (int versuch = 0; versuch < 3 && !Gezaehlt() && m_db; ++versuch) {
+    // Up to three tries, and one more for the rows before a reservation
+    // read around it.
+    for (int versuch = 0; versuch < (m_vorherOffen ? 4 : 3) && !Gezaehlt() && m_db; ++versuch) {
         try {
             if (!Angleichen()) {
                 if (m_frischt)
@@ -222,9 +260,9 @@ int ListenModell::Anzahl()
             }
             if (Gezaehlt())
                 break;
-            const int n = ListenAnzahl(*m_db, m_abfrage);
+            const int n = ListenAnzahl(*m_db, Zaehlabfrage());
             if (standGleich())
-                AnzahlSetzen(n);
+                SummeSetzen(n);
         } catch (const std::exception& e) {
             FehlerEinmalMelden(e);
             break;
@@ -275,7 +313,8 @@ const QList<qint32>* ListenModell::Block(int block, int Bis) const
     const bool ergaenzen = it != m_bloecke.end() && block == 0 && m_ersteSeite && Bis >= it->size();
     if (it != m_bloecke.end() && !ergaenzen)
         return &*it;
-    if (!m_db || m_alleGelesen)
+    // Rows numbered from those read around a reservation have no place yet.
+    if (!m_db || m_alleGelesen || m_vorherOffen)
         return nullptr;
     // Only a read of the fill's state joins what is held.
     if (!ImStand())
@@ -336,6 +375,8 @@ qint32 ListenModell::GehalteneID(int Zeile_) const
     auto s = m_seiten.constFind(Zeile_ / Seitengroesse);
     if (s != m_seiten.cend())
         return s->IDs.value(Zeile_ % Seitengroesse);
+    if (Zeile_ >= m_fensterAnfang && Zeile_ < m_fensterAnfang + m_fenster.size())
+        return m_fenster.at(Zeile_ - m_fensterAnfang);
     auto b = m_bloecke.constFind(Zeile_ / Blockgroesse);
     return b != m_bloecke.cend() ? b->value(Zeile_ % Blockgroesse) : 0;
 }
@@ -348,8 +389,86 @@ qint32 ListenModell::ID(int Zeile_) const
     auto s = m_seiten.constFind(Zeile_ / Seitengroesse);
     if (s != m_seiten.cend())
         return s->IDs.value(Zeile_ % Seitengroesse);
-    const QList<qint32>* b = Block(Zeile_ / Blockgroesse, Zeile_ % Blockgroesse);
-    return b ? b->value(Zeile_ % Blockgroesse) : 0;
+    QList<qint32> id;
+    return ZeilenIDs(Zeile_, Zeile_, id) ? id.value(0) : 0;
+}
+
+bool ListenModell::FensterErweitern(int Zeile_) const
+{
+    const int ende = m_fensterAnfang + int(m_fenster.size());
+    const bool davor = Zeile_ < m_fensterAnfang;
+    const int fehlen = davor ? m_fensterAnfang - Zeile_ : Zeile_ - ende + 1;
+    if (m_fenster.isEmpty() || m_vorherOffen || !m_db || (Zeile_ >= m_fensterAnfang && Zeile_ < ende)
+        || fehlen > Blockgroesse || m_bloecke.contains(Zeile_ / Blockgroesse) || !ImStand())
+        return false;
+    // At least a page, so that scrolling on reads by key a page at a time.
+    const int anzahl = std::max(fehlen, int(Seitengroesse));
+    std::optional<Listenumgebung> u;
+    try {
+        u = ListenUmgebungLesen(*m_db, m_abfrage, davor ? m_fenster.first() : m_fenster.last(), davor ? anzahl : 0,
+                                davor ? 0 : anzahl);
+    } catch (const std::exception& e) {
+        FehlerEinmalMelden(e);
+        return false;
+    }
+    if (!u || u->Stelle < 0 || !ImStand())
+        return false;
+    if (davor) {
+        const QList<qint32> neu = u->IDs.mid(0, u->Stelle);
+        // More rows than the count put before them: not of one state.
+        if (neu.size() > m_fensterAnfang || (u->AmAnfang && neu.size() != m_fensterAnfang)) {
+            NachlesenVormerken();
+            return false;
+        }
+        m_fenster = neu + m_fenster;
+        m_fensterAnfang -= int(neu.size());
+    } else {
+        m_fenster += u->IDs.mid(u->Stelle + 1);
+    }
+    return true;
+}
+
+bool ListenModell::ZeilenIDs(int Von, int Bis, QList<qint32>& IDs_) const
+{
+    // A row near those read around a reservation is read by key too: the
+    // block holding it would be read by its place, which in an order read
+    // in parts walks every row before it.
+    for (int z : {Von, Bis})
+        FensterErweitern(z);
+    const int fensterEnde = m_fensterAnfang + int(m_fenster.size());
+    for (int z = Von; z <= Bis;) {
+        if (z >= m_fensterAnfang && z < fensterEnde) {
+            const int bis = std::min(Bis, fensterEnde - 1);
+            IDs_ += m_fenster.mid(z - m_fensterAnfang, bis - z + 1);
+            z = bis + 1;
+            continue;
+        }
+        // Up to the end of the block or the rows read around a reservation.
+        int bis = std::min(Bis, (z / Blockgroesse + 1) * Blockgroesse - 1);
+        if (z < m_fensterAnfang)
+            bis = std::min(bis, m_fensterAnfang - 1);
+        const QList<qint32>* b = Block(z / Blockgroesse, bis % Blockgroesse);
+        if (!b)
+            return false;
+        const QList<qint32> teil = b->mid(z % Blockgroesse, bis - z + 1);
+        IDs_ += teil;
+        if (teil.size() < bis - z + 1)
+            break;
+        z = bis + 1;
+    }
+    return true;
+}
+
+int ListenModell::GehalteneZeile(qint32 ID_) const
+{
+    if (ID_ == 0)
+        return -1;
+    if (const qsizetype i = m_fenster.indexOf(ID_); i >= 0)
+        return m_fensterAnfang + int(i);
+    for (auto it = m_bloecke.cbegin(); it != m_bloecke.cend(); ++it)
+        if (const qsizetype i = it->indexOf(ID_); i >= 0)
+            return it.key() * Blockgroesse + int(i);
+    return -1;
 }
 
 int ListenModell::ZeileVon(qint32 ID_)
@@ -363,14 +482,26 @@ int ListenModell::ZeileVon(qint32 ID_)
         FehlerEinmalMelden(e);
         return -1;
     }
-    for (auto it = m_bloecke.cbegin(); it != m_bloecke.cend(); ++it) {
-        const qsizetype i = it->indexOf(ID_);
-        if (i >= 0)
-            return it.key() * Blockgroesse + int(i);
-    }
+    if (const int zeile = GehalteneZeile(ID_); zeile >= 0)
+        return zeile;
     if (m_alleGelesen || (Gezaehlt() && !m_ersteSeite && m_bloecke.value(0).size() >= m_anzahl))
         return -1;
     try {
+        // A query read in parts, in its own order, not counted yet: the
+        // rows around the reservation are read by its key along the parts'
+        // indexes; its row follows from the count of the rows before it
+        // (FensterSetzen).
+        if (!Gezaehlt() && m_ordnung == m_abfrage.Ordnung && !m_abfrage.Teile.empty()) {
+            std::optional<Listenumgebung> u =
+                ListenUmgebungLesen(*m_db, m_abfrage, ID_, Seitengroesse, 2 * Seitengroesse);
+            if (u) {
+                if (!ImStand() || u->Stelle < 0)
+                    return -1;
+                const int stelle = u->Stelle;
+                FensterSetzen(std::move(*u));
+                return m_fensterAnfang + stelle;
+            }
+        }
         // In an order no index serves, the place of a row past the first
         // page costs a sort of the whole result, and so would every block
         // the view then reads there: every ID is read now, in one sort.
@@ -399,6 +530,41 @@ int ListenModell::ZeileVon(qint32 ID_)
     }
 }
 
+void ListenModell::FensterSetzen(Listenumgebung Umgebung)
+{
+    // The rows read so far are numbered from the list's first row; these
+    // replace them. When they reach the first row their place is known at
+    // once, and with the last row the count too. A count under way starts
+    // again (the grid was drawn), else the grid starts it when it draws.
+    const bool zaehlte = m_zaehler.isActive();
+    m_zaehler.stop();
+    beginResetModel();
+    m_fenster = std::move(Umgebung.IDs);
+    m_fensterStelle = Umgebung.Stelle;
+    m_fensterAmEnde = Umgebung.AmEnde;
+    m_fensterAnfang = 0;
+    m_vorherOffen = !Umgebung.AmAnfang;
+    m_vorher = std::move(Umgebung.Vorher);
+    // The rows before it are counted by a query of their own, whose pace
+    // the steps so far do not tell (testing each row against the key costs
+    // more): its steps start small again.
+    if (m_vorherOffen && !m_schrittFest)
+        m_zaehlschritt = Zaehlschrittgroesse;
+    m_bloecke.clear();
+    m_seiten.clear();
+    m_ersteSeite = false;
+    m_zeilen = int(m_fenster.size());
+    const bool gezaehlt = Umgebung.AmAnfang && Umgebung.AmEnde;
+    m_anzahl = gezaehlt ? m_zeilen : -1;
+    m_zaehlAb = QVariant();
+    m_zaehlSumme = 0;
+    endResetModel();
+    if (gezaehlt)
+        emit AnzahlBekannt(m_anzahl);
+    else if (zaehlte)
+        ZaehlenAnstossen();
+}
+
 const ListenModell::Seite* ListenModell::SeiteVon(int zeile) const
 {
     if (zeile < 0 || zeile >= m_zeilen || !m_db)
@@ -408,11 +574,9 @@ const ListenModell::Seite* ListenModell::SeiteVon(int zeile) const
     if (it == m_seiten.end()) {
         const int von = seite * Seitengroesse;
         const int bis = std::min(von + Seitengroesse, m_zeilen) - 1;
-        const QList<qint32>* block = Block(von / Blockgroesse, bis % Blockgroesse);
-        if (!block || !ImStand())
-            return nullptr;
         Seite neu;
-        neu.IDs = block->mid(von % Blockgroesse, Seitengroesse);
+        if (!ZeilenIDs(von, bis, neu.IDs) || !ImStand())
+            return nullptr;
         QList<Listenzeile> gelesen;
         try {
             gelesen = ListenZeilenLesen(*m_db, neu.IDs);

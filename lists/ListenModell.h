@@ -14,6 +14,13 @@
 // its ID always come from the same read. What the model holds after a fill
 // grows with what was shown, not with the size of the result.
 //
+// A reservation far down a query read in parts (a typed filter's indexed
+// column, the filter removed again) is found by its sort key: the rows
+// around it are read along the parts' indexes, and until the rows before
+// them are counted (in the count's steps, before the whole list is
+// counted) the model's rows are these alone, numbered from 0; then the rows
+// before come in above them (rowsInserted).
+//
 // The model shows one state of the files: the fill remembers what its read
 // saw (ListenStand), and every later read (a block, a page, the export's
 // IDs) first checks it and again after itself, the count after its last
@@ -91,8 +98,14 @@ public:
     // The reservation the model holds for a row, without any read (0: not
     // held).
     qint32 GehalteneID(int Zeile) const;
-    // The row of a reservation, -1 when it is not listed.
+    // The row of a reservation, -1 when it is not listed. A reservation of
+    // a query read in parts that is not held yet may leave the model with
+    // the rows around it alone, numbered from 0, until the rows before them
+    // are counted and come in above (rowsInserted).
     int ZeileVon(qint32 ID);
+    // The row of a reservation among the rows held, without any read (-1:
+    // not held).
+    int GehalteneZeile(qint32 ID) const;
     // The shown text of grid column Spalte (1 to 31) in a row.
     QString Text(int Zeile, int Spalte) const;
 
@@ -162,6 +175,33 @@ private:
     const Seite* SeiteVon(int zeile) const;
     mutable bool m_fehlerGemeldet = false;
     bool m_alleGelesen = false;   // every block held (an order no index serves)
+
+    // The rows read around a reservation by its key (ZeileVon, a query
+    // read in parts): their IDs and the row of the first. While that row is
+    // not known yet (m_vorherOffen), the model's rows are these alone,
+    // numbered from 0, and the count first counts the rows before the
+    // reservation (m_vorher); then the rows before them come in above
+    // (rowsInserted) and the count of the whole list follows.
+    mutable QList<qint32> m_fenster;
+    mutable int m_fensterAnfang = 0;
+    int m_fensterStelle = 0;     // the reservation's index in m_fenster
+    bool m_fensterAmEnde = false;  // m_fenster reaches the last row
+    bool m_vorherOffen = false;
+    Listenabfrage m_vorher;
+    // Takes the rows read around a reservation.
+    void FensterSetzen(Listenumgebung Umgebung);
+    // The rows before the reservation are counted: they come in above.
+    void VorherSetzen(int Anzahl);
+    // The query the count counts now, and its result taken.
+    const Listenabfrage& Zaehlabfrage() const { return m_vorherOffen ? m_vorher : m_abfrage; }
+    void SummeSetzen(int Summe);
+    // The IDs of rows Von to Bis from the rows read around a reservation
+    // and the blocks (false: not readable now).
+    bool ZeilenIDs(int Von, int Bis, QList<qint32>& IDs) const;
+    // Reads the rows up to Zeile by key onto those read around a
+    // reservation, when it lies within a block before or after them and its
+    // block is not held (false: nothing read).
+    bool FensterErweitern(int Zeile) const;
 };
 
 } // namespace kv

@@ -189,13 +189,30 @@ void ListenRaster::setModell(ListenModell* modell)
     connect(modell, &ListenModell::Nachgelesen, this, [this] {
         const Platz p = std::exchange(m_platz, Platz{});
         const int aktuell = p.Aktuell != 0 ? m_modell->ZeileVon(p.Aktuell) : -1;
-        const int oben = p.Oben != 0 ? m_modell->ZeileVon(p.Oben) : -1;
+        // Once the current reservation is found, the top one is looked for
+        // among the rows held only: a read for it could replace the rows
+        // read around the current one.
+        const int oben = p.Oben == 0 ? -1
+                         : aktuell >= 0 ? m_modell->GehalteneZeile(p.Oben)
+                                        : m_modell->ZeileVon(p.Oben);
         if (p.Zeile >= 2)
             setZelle(aktuell >= 0 ? aktuell + 2 : std::min(p.Zeile, std::max(2, Rows() - 1)), m_col);
         if (oben >= 0)
             setTopRow(oben + 2);
         else if (aktuell >= 0)
             setTopRow(std::max(2, aktuell + 2 - p.Abstand));
+    });
+    // The rows before those read around a reservation came in above them
+    // (their place is counted): the current row and the top row move with
+    // their reservations.
+    connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        const int n = last - first + 1;
+        if (first != 0 || n >= m_modell->rowCount())
+            return;
+        const int oben = TopRow();
+        if (m_row >= 2)
+            m_row += n;
+        setTopRow(oben + n);
     });
     // A count that came out below the first page read.
     connect(modell, &QAbstractItemModel::rowsRemoved, this, [this] {

@@ -401,6 +401,213 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
     return -1;
 }
 
+namespace {
+
+// The terms of an ORDER BY text (split at its commas outside parentheses
+// and quotes).
+QStringList ordnungsTerme(const QString& Ordnung)
+{
+    QStringList terme;
+    int tiefe = 0;
+    bool inText = false;
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i < Ordnung.size(); ++i) {
+        const QChar c = Ordnung.at(i);
+        if (c == QLatin1Char('\''))
+            inText = !inText;
+        else if (!inText && c == QLatin1Char('('))
+            ++tiefe;
+        else if (!inText && c == QLatin1Char(')'))
+            --tiefe;
+        else if (!inText && tiefe == 0 && c == QLatin1Char(',')) {
+            terme << Ordnung.mid(anfang, i - anfang).trimmed();
+            anfang = i + 1;
+        }
+    }
+    terme << Ordnung.mid(anfang).trimmed();
+    return terme;
+}
+
+// Whether a term sorts ascending by itself (no ASC or DESC of its own).
+bool aufsteigend(const QString& Term)
+{
+    const QString t = Term.toUpper();
+    return !Term.isEmpty() && !t.endsWith(QLatin1String(" DESC")) && !t.endsWith(QLatin1String(" ASC"));
+}
+
+// A condition with its bound values.
+struct Term {
+    QString Text;
+    db::Params Werte;
+};
+
+// The rows that come before the key in the order of the terms (each a
+// single operand: a field, a call or an expression in parentheses, with its
+// collation), Null first as the engine orders it; ties go to the next term.
+Term vorDemSchluessel(const QStringList& Terme, const QList<QVariant>& Schluessel)
+{
+    Term rest;
+    for (qsizetype i = Terme.size() - 1; i >= 0; --i) {
+        const QString& t = Terme.at(i);
+        const QVariant& k = Schluessel.at(i);
+        // Nothing comes before Null; Null before every value.
+        const bool leer = k.isNull() || !k.isValid();
+        Term hier = leer ? Term{QStringLiteral("0"), {}} : Term{QStringLiteral("(%1 IS NULL OR %1 < ?)").arg(t), {k}};
+        if (!rest.Text.isEmpty()) {
+            const QString gleich = leer ? QStringLiteral("%1 IS NULL").arg(t) : QStringLiteral("%1 = ?").arg(t);
+            db::Params werte = hier.Werte;
+            if (!leer)
+                werte << k;
+            hier = {QStringLiteral("(%1 OR (%2 AND %3))").arg(hier.Text, gleich, rest.Text), werte + rest.Werte};
+        }
+        rest = hier;
+    }
+    return rest;
+}
+
+// At most Anzahl IDs (every one with a negative Anzahl) of a part in the
+// given order, with further conditions.
+QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, const QList<Term>& Bedingungen,
+                        const QString& Ordnung, int Anzahl)
+{
+    QList<qint32> ids;
+    if (Anzahl == 0)
+        return ids;
+    const Lesequelle q = quelleFuer(Datenbank, Teil, Ordnung);
+    QStringList bedingungen{klammer(q.Abfrage)};
+    db::Params werte = Teil.Werte;
+    for (const Term& b : Bedingungen) {
+        bedingungen << b.Text;
+        werte += b.Werte;
+    }
+    werte << (Anzahl < 0 ? -1 : Anzahl);
+    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen) + QStringLiteral(" ORDER BY ")
+                             + Ordnung + QStringLiteral(" LIMIT ?"),
+                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    return ids;
+}
+
+// A condition as one term of an OR ("1" when empty).
+QString oderTeil(const QString& Bedingung)
+{
+    return Bedingung.isEmpty() ? QStringLiteral("1") : QStringLiteral("(%1)").arg(Bedingung);
+}
+
+} // namespace
+
+std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID,
+                                                  int Davor, int Danach)
+{
+    const std::vector<Listenabfrage>& teile = Abfrage.Teile;
+    if (teile.empty())
+        return std::nullopt;
+    std::vector<QStringList> terme;
+    for (const Listenabfrage& t : teile) {
+        terme.push_back(ordnungsTerme(t.Ordnung));
+        if (!std::all_of(terme.back().cbegin(), terme.back().cend(), aufsteigend))
+            return std::nullopt;
+    }
+    const auto absteigend = [](const QStringList& t) {
+        QStringList d;
+        for (const QString& x : t)
+            d << x + QStringLiteral(" DESC");
+        return d.join(QStringLiteral(", "));
+    };
+    // The part that lists the reservation and its key there: one lookup by
+    // the reservation's key in each part at most.
+    Listenumgebung u;
+    size_t p = 0;
+    QList<QVariant> schluessel;
+    for (; p < teile.size(); ++p) {
+        const Lesequelle q = quelleFuer(Datenbank, teile[p], teile[p].Ordnung);
+        const db::Recordset rs = Datenbank.openRecordset(
+            QStringLiteral("SELECT %1").arg(terme[p].join(QStringLiteral(", ")))
+                + vonUndWo(q, {klammer(q.Abfrage), QStringLiteral("tblBelegung.ID = ?")}) + QStringLiteral(" LIMIT 1"),
+            teile[p].Werte + db::Params{ID});
+        if (rs.eof())
+            continue;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            schluessel << rs.field(i).value();
+        break;
+    }
+    if (p == teile.size())
+        return u;
+    const Term vorher = vorDemSchluessel(terme[p], schluessel);
+    const QString& erster = terme[p].first();
+    const QVariant& k = schluessel.first();
+    const bool leer = k.isNull() || !k.isValid();
+    // Its group first: the rows whose first term equals its own, which the
+    // part's index yields together and the engine sorts as a whole for any
+    // read in it; read whole once, in the order of the other terms, instead
+    // of once for the rows before it and once for those after.
+    const QStringList rest = terme[p].size() > 1 ? terme[p].mid(1) : terme[p];
+    const QList<qint32> gruppe =
+        teilLesen(Datenbank, teile[p],
+                  {leer ? Term{QStringLiteral("%1 IS NULL").arg(erster), {}} : Term{QStringLiteral("%1 = ?").arg(erster), {k}}},
+                  rest.join(QStringLiteral(", ")), -1);
+    const int a = int(gruppe.indexOf(ID));
+    if (a < 0)
+        return u;   // changed between the reads (the caller checks the state)
+
+    // Before it, nearest first: its group, the rest of its part (the values
+    // below its own, then Null, which comes first), the parts before.
+    QList<qint32> davor = gruppe.mid(std::max(0, a - Davor), std::min(a, Davor));
+    std::reverse(davor.begin(), davor.end());
+    if (!leer) {
+        davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 < ?").arg(erster), {k}}}, absteigend(terme[p]),
+                           Davor - int(davor.size()));
+        davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 IS NULL").arg(erster), {}}},
+                           absteigend(terme[p]), Davor - int(davor.size()));
+    }
+    for (size_t i = p; i-- > 0 && davor.size() < Davor;)
+        davor += teilLesen(Datenbank, teile[i], {}, absteigend(terme[i]), Davor - int(davor.size()));
+    u.AmAnfang = davor.size() < Davor;
+
+    // After it: its group, the rest of its part, the parts after.
+    QList<qint32> danach = gruppe.mid(a + 1, Danach);
+    danach += teilLesen(Datenbank, teile[p],
+                        {leer ? Term{QStringLiteral("%1 IS NOT NULL").arg(erster), {}} : Term{QStringLiteral("%1 > ?").arg(erster), {k}}},
+                        teile[p].Ordnung, Danach - int(danach.size()));
+    for (size_t i = p + 1; i < teile.size() && danach.size() < Danach; ++i)
+        danach += teilLesen(Datenbank, teile[i], {}, teile[i].Ordnung, Danach - int(danach.size()));
+    u.AmEnde = danach.size() < Danach;
+
+    std::reverse(davor.begin(), davor.end());
+    u.Stelle = int(davor.size());
+    u.IDs = davor;
+    u.IDs << ID;
+    u.IDs += danach;
+
+    // Every row before it: the parts before whole, and its own part before
+    // its key. The parts hold the same terms but for their own, so the rows
+    // of each join the same display rows.
+    QStringList oder, ohneOder;
+    bool ohneGleich = true;
+    for (size_t i = 0; i <= p; ++i) {
+        const QString eigen = i == p ? QStringLiteral("(%1 AND %2)").arg(oderTeil(teile[i].Bedingung), vorher.Text)
+                                     : oderTeil(teile[i].Bedingung);
+        oder << eigen;
+        u.Vorher.Werte += teile[i].Werte;
+        if (i == p)
+            u.Vorher.Werte += vorher.Werte;
+        const auto& o = teile[i].OhneVerbund;
+        const auto& o0 = teile[0].OhneVerbund;
+        ohneGleich = ohneGleich && o && o0 && o->NeueNummer == o0->NeueNummer && o->Geloescht == o0->Geloescht
+                     && o->Checked == o0->Checked;
+        if (o)
+            ohneOder << (i == p ? QStringLiteral("(%1 AND %2)").arg(oderTeil(o->Bedingung), vorher.Text)
+                                : oderTeil(o->Bedingung));
+    }
+    u.Vorher.Bedingung = oder.join(QStringLiteral(" OR "));
+    u.Vorher.Ordnung = teile[0].Ordnung;
+    if (ohneGleich) {
+        Listenabfrage_OhneVerbund ohne = *teile[0].OhneVerbund;
+        ohne.Bedingung = ohneOder.join(QStringLiteral(" OR "));
+        u.Vorher.OhneVerbund = ohne;
+    }
+    return u;
+}
+
 QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32>& IDs)
 {
     QList<Listenzeile> zeilen;

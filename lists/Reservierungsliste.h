@@ -115,6 +115,24 @@ bool ListenEnthaelt(db::Database& Datenbank, const Listenabfrage& Abfrage, qint3
 // The row (0-based) of a reservation in the result in the given order
 // (empty: the record source's own); -1 when the query does not list it.
 int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, qint32 ID);
+// The reservations around one in the query's own order, read by the sort
+// key of the part that lists it instead of by their place: at most Davor of
+// them before it, itself, at most Danach after it, each stretch through the
+// parts' own orders (which their indexes serve) without sorting the whole
+// result. Stelle is its index in IDs; AmAnfang and AmEnde tell that IDs
+// reach the first and the last row of the result; Vorher selects every row
+// before it, so that its count is the reservation's row. None when the query
+// has no parts or a part's order is not made of ascending terms; Stelle -1
+// when the query does not list the reservation.
+struct Listenumgebung {
+    QList<qint32> IDs;
+    int Stelle = -1;
+    bool AmAnfang = false;
+    bool AmEnde = false;
+    Listenabfrage Vorher;
+};
+std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID,
+                                                  int Davor, int Danach);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

@@ -3,6 +3,8 @@
 #include "Listenfixture.h"
 
 #include "lists/Filterabfrage.h"
+#include "lists/ListenModell.h"
+#include "lists/ListenRaster.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/SqlFunctions.h"
 
@@ -17,6 +19,12 @@ using kvtest::Listenfixture;
 namespace {
 
 const QString kKeineDaten = QStringLiteral("Keine Daten gefunden");
+
+// A guest named as given (a null name: none) with Anzahl reservations.
+struct Namensgruppe {
+    QVariant Name;
+    int Anzahl;
+};
 
 class Filter : public Listenfixture {
 protected:
@@ -45,6 +53,43 @@ protected:
                                           "WHERE b.ID = ?"),
                            {id})
             .toString();
+    }
+    // The guests of the groups, one after the other, in place of every
+    // reservation and address; their reservations in last-name order (the
+    // filter removed, sorted by column 8).
+    QList<qint32> gruppenAnlegen(const QList<Namensgruppe>& Gruppen)
+    {
+        db().execute(QStringLiteral("DELETE FROM tblBelegung"));
+        db().execute(QStringLiteral("DELETE FROM Address"));
+        const QDate d(2025, 3, 1);
+        for (const Namensgruppe& g : Gruppen) {
+            db().execute(QStringLiteral("INSERT INTO Address (LastName, FirstName) VALUES (?, 'Anna')"), {g.Name});
+            const qint32 gast = qint32(db().lastInsertId());
+            for (int i = 0; i < g.Anzahl; ++i)
+                reservierung(gast, d.addDays(i % 97), d.addDays(i % 97 + 2));
+        }
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Spalte = 8;
+        return ListenIDsLesen(db(), FilterAbfrageBauen(a, heute()));
+    }
+    // The reservation in row Zeile of the list filtered by "Mü" selected,
+    // then the filter removed again.
+    std::unique_ptr<frmSuchen> entfernenNachMue(int Zeile)
+    {
+        auto f = laden();
+        tippen(*f, 8, QStringLiteral("Mü"));
+        f->adoLokal->Anzahl();
+        f->MSFlexSuchen->setZelle(Zeile + 2, 8);
+        leeren(*f);
+        tippen(*f, 8, QString());
+        return f;
+    }
+    static void zaehlen(frmSuchen& f)
+    {
+        f.MSFlexSuchen->grab();
+        while (!f.adoLokal->Gezaehlt())
+            QCoreApplication::processEvents();
     }
     QStringList namen(const frmSuchen& f)
     {
@@ -158,30 +203,110 @@ TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
 
 // The filter removed again (the last-name cell emptied, Enter) lists every
 // reservation in last-name order and keeps the reservation selected under
-// the filter selected, at its place past the first page, with the count.
+// the filter selected, with the rows around it, on the first screen: rows
+// past the first page are read around it by its key, and its row comes
+// with the count of the rows before it (the top row keeps its
+// reservation). The groups hold Null and empty names and names that sort as numbers (the
+// parts before the letters), names the German order weighs alike, and a
+// selected reservation among Null names.
 TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
 {
-    const QDate d(2025, 3, 1);
-    QList<qint32> erwartet;
-    for (int i = 0; i < 130; ++i)
-        erwartet << reservierung(adresse(QStringLiteral("Adler")), d.addDays(i), d.addDays(i + 2));
-    const qint32 mueller = reservierung(adresse(QStringLiteral("Müller")), d, d.addDays(2));
-    erwartet << mueller;
-    for (int i = 0; i < 20; ++i)
-        erwartet << reservierung(adresse(QStringLiteral("Zander")), d.addDays(i), d.addDays(i + 2));
-    auto f = laden();
-    tippen(*f, 8, QStringLiteral("Mü"));
-    ASSERT_EQ(f->adoLokal->IDs(), QList<qint32>({mueller}));
-    EXPECT_EQ(f->AktuelleBelegungID, mueller);
+    const QVariant ohne{QMetaType(QMetaType::QString)};
+    struct Fall {
+        const char* Name;
+        QList<Namensgruppe> Gruppen;
+        int Gewaehlt;   // the row of the reservation selected under "Mü"
+    };
+    const Fall faelle[] = {
+        {"far down",
+         {{ohne, 12}, {QString(), 8}, {QStringLiteral("12"), 5}, {QStringLiteral("Adler"), 150},
+          {QStringLiteral("Müller"), 3}, {QStringLiteral("müller"), 3}, {QStringLiteral("Zander"), 250}},
+         12 + 4},
+        {"near the last row",
+         {{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 4}, {QStringLiteral("Zander"), 20}}, 3},
+        {"among Null names", {{ohne, 160}, {QStringLiteral("Adler"), 50}, {QStringLiteral("Müller"), 2}}, 130},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const QList<qint32> erwartet = gruppenAnlegen(fall.Gruppen);
+        auto f = entfernenNachMue(fall.Gewaehlt);
+        const qint32 gewaehlt = f->AktuelleBelegungID;
+        const int zeile = int(erwartet.indexOf(gewaehlt));
+        ASSERT_GT(zeile, ListenModell::Seitengroesse);
+        EXPECT_TRUE(antworten->shownTexts().isEmpty());
+        ListenRaster& g = *f->MSFlexSuchen;
+        // The first screen: the reservation and its neighbours, their texts
+        // of the same read.
+        const auto umgebungPasst = [&] {
+            for (int r = -3; r <= 5; ++r) {
+                if (zeile + r < 0 || zeile + r >= erwartet.size())
+                    continue;
+                const qint32 id = erwartet.at(zeile + r);
+                EXPECT_EQ(g.TextMatrix(g.Row() + r, SpalteID), QString::number(id)) << r;
+                EXPECT_EQ(g.TextMatrix(g.Row() + r, 8), name(id)) << r;
+            }
+            EXPECT_EQ(g.TopRow(), g.Row() - 3);
+        };
+        umgebungPasst();
+        zaehlen(*f);
+        EXPECT_EQ(g.Row(), zeile + 2);
+        EXPECT_EQ(f->adoLokal->rowCount(), erwartet.size());
+        EXPECT_EQ(g.TextMatrix(0, 0), QString::number(erwartet.size()));
+        umgebungPasst();
+        EXPECT_EQ(f->AktuelleBelegungID, gewaehlt);
+        // Rows further up and down: read by key next to those held, or by
+        // their place.
+        for (int r : {zeile - 150, zeile + 250, zeile - 101, 0, ListenModell::Seitengroesse, int(erwartet.size()) - 1})
+            if (r >= 0 && r < erwartet.size()) {
+                EXPECT_EQ(g.TextMatrix(r + 2, SpalteID), QString::number(erwartet.at(r))) << r;
+            }
+        EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+    }
+}
 
-    leeren(*f);
-    tippen(*f, 8, QString());
-    EXPECT_TRUE(antworten->shownTexts().isEmpty());
-    EXPECT_EQ(f->MSFlexSuchen->Row(), 130 + 2);
-    EXPECT_EQ(f->AktuelleBelegungID, mueller);
-    EXPECT_EQ(f->adoLokal->rowCount(), 151);
-    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(f->MSFlexSuchen->Row(), 8), "Müller");
-    EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+// Another workstation saves while the rows before the reservation read
+// around it are counted: the count is not taken for the rows shown, the
+// list is read anew, and the reservation stands at its row of the new
+// state with its neighbours.
+TEST_F(Filter, FilterEntferntZaehltDieZeileImStandDerZeilen)
+{
+    const QList<Namensgruppe> gruppen{{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 3},
+                                      {QStringLiteral("Zander"), 250}};
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    struct Fall {
+        const char* Name;
+        QString Aenderung;   // %1: an "Adler" reservation, %2: the Adler guest
+    };
+    const Fall faelle[] = {
+        {"deleted before it", QStringLiteral("DELETE FROM tblBelegung WHERE ID = %1 AND GastID = %2")},
+        {"inserted before it",
+         QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis, "
+                        "PreisProNacht, AnzahlÜbernachtungen) VALUES (1, '2024-01-01', '2024-01-03', %2, 1, 'neu', "
+                        "1, 1, 2)")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        const qint32 adler = gruppenAnlegen(gruppen).at(7);
+        auto f = entfernenNachMue(1);
+        const qint32 gewaehlt = f->AktuelleBelegungID;
+        ASSERT_NE(gewaehlt, 0);
+        ASSERT_FALSE(f->adoLokal->Gezaehlt());
+        anderer->execute(fall.Aenderung.arg(adler).arg(
+            db().scalar(QStringLiteral("SELECT GastID FROM tblBelegung WHERE ID = ?"), {adler}).toLongLong()));
+        zaehlen(*f);
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Spalte = 8;
+        const QList<qint32> jetzt = ListenIDsLesen(db(), FilterAbfrageBauen(a, heute()));
+        const int zeile = int(jetzt.indexOf(gewaehlt));
+        ListenRaster& g = *f->MSFlexSuchen;
+        EXPECT_EQ(f->AktuelleBelegungID, gewaehlt);
+        EXPECT_EQ(g.Row(), zeile + 2);
+        EXPECT_EQ(f->adoLokal->rowCount(), jetzt.size());
+        for (int r = -3; r <= 3; ++r)
+            EXPECT_EQ(g.TextMatrix(zeile + 2 + r, SpalteID), QString::number(jetzt.at(zeile + r))) << r;
+        EXPECT_EQ(f->adoLokal->IDs(), jetzt);
+    }
 }
 
 // An empty text or "%" in a number column keeps the reservations whose
@@ -393,6 +518,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     zwei(adresse(QStringLiteral("Mahler")), 5);
     zwei(adresse(QStringLiteral("Moser")), 9);   // no such room
     zwei(-5, 1);                                 // no such guest
+    const qint32 ohneGast = qint32(db().lastInsertId());
     // Towns and countries for some guests, Null for the others.
     db().execute(QStringLiteral("UPDATE Address SET City = 'München', Country = 'dänemark' WHERE ID % 3 = 0"));
     db().execute(QStringLiteral("UPDATE Address SET City = 'Mainz', Country = 'Deutschland' WHERE ID % 3 = 1"));
@@ -460,6 +586,26 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                         }
                     }
             EXPECT_EQ(ListenAnzahl(db(), q), erwartet.size()) << qPrintable(was);
+            // The rows around a reservation read by its key, at the ends,
+            // at the borders between the parts and in the middle; the
+            // count of the rows before it is its row.
+            if (!q.Teile.empty()) {
+                for (int i : QList<int>{0, int(erwartet.size()) / 2, int(erwartet.size()) - 1} + ab) {
+                    if (i < 0 || i >= erwartet.size())
+                        continue;
+                    const qint32 id = erwartet.at(i);
+                    const int zeile = int(erwartet.indexOf(id));   // a doubled display row doubles it
+                    const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, id, 3, 4);
+                    ASSERT_TRUE(u) << qPrintable(was);
+                    EXPECT_EQ(u->IDs, erwartet.mid(std::max(0, zeile - 3), std::min(zeile, 3) + 5))
+                        << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(u->Stelle, std::min(zeile, 3)) << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(u->AmAnfang, zeile < 3) << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(u->AmEnde, erwartet.size() - zeile - 1 < 4) << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(ListenAnzahl(db(), u->Vorher), zeile) << qPrintable(was) << " at " << zeile;
+                }
+                EXPECT_EQ(ListenUmgebungLesen(db(), q, ohneGast, 3, 4)->Stelle, -1) << qPrintable(was);
+            }
             if (!erwartet.isEmpty()) {
                 EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.last()), erwartet.indexOf(erwartet.last()))
                     << qPrintable(was);

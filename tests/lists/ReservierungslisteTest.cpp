@@ -303,6 +303,11 @@ TEST_F(Reservierungsliste, GrosseListeBlockweiseWieGanzGelesen)
     h->MSFlexSuchen->setZelle(vorn + 2, 8);
     ASSERT_EQ(h->AktuelleBelegungID, ganz.at(vorn));
     filterTippen(*h, 8, QStringLiteral("Block"));
+    // Read around it by its key; its row comes with the count.
+    EXPECT_EQ(h->MSFlexSuchen->TextMatrix(h->MSFlexSuchen->Row(), SpalteID), QString::number(ganz.at(vorn)));
+    h->MSFlexSuchen->grab();
+    while (!h->adoLokal->Gezaehlt())
+        QCoreApplication::processEvents();
     EXPECT_EQ(h->MSFlexSuchen->Row(), gefiltert.indexOf(ganz.at(vorn)) + 2);
     EXPECT_EQ(h->MSFlexSuchen->TextMatrix(h->MSFlexSuchen->Row(), SpalteID), QString::number(ganz.at(vorn)));
     EXPECT_EQ(h->adoLokal->IDs(), gefiltert);
