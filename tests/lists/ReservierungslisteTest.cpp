@@ -7,6 +7,7 @@
 #include "lists/ListenModell.h"
 #include "lists/Reservierungsliste.h"
 #include "platform/Colour.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -319,6 +320,7 @@ struct Zaehlfall {
     int Anzeige;               // index of the range box
     const char* Bedingung;     // extra condition, "" for none
     int Schritt;
+    bool OhneListenindizes = false;   // a file the start could not add them to
 };
 
 } // namespace
@@ -344,8 +346,19 @@ TEST_F(Reservierungsliste, ZaehlschritteZaehlenJedeGelisteteReservierungGenauEin
         {"Alle, one step", 0, "", 20000},
         {"1 Woche", 1, "", 3},
         {"a column's filter", 0, "Address.LastName LIKE 'Gast1%'", 2},
+        {"Alle, without the list's indexes", 0, "", 7, true},
+        {"1 Woche, without the list's indexes", 1, "", 3, true},
     };
+    const db::DatabasePtr zentral = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    const auto indizesZurueck = qScopeGuard([&] {
+        for (const schema::SchemaObjectDef& o : schema::schemaObjects(schema::DbFile::Central))
+            if (o.kind == QLatin1String("index") && o.table == QLatin1String("tblBelegung"))
+                zentral->execute(o.sql.left(12) + QStringLiteral(" IF NOT EXISTS") + o.sql.mid(12));
+    });
     for (const Zaehlfall& fall : faelle) {
+        if (fall.OhneListenindizes)
+            for (const char* index : {"tblBelegung.Zaehlung", "tblBelegung.Liste"})
+                zentral->execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(index)));
         Listenabfrage a = Basisabfrage(fall.Anzeige, heute());
         if (*fall.Bedingung)
             a.Bedingung = a.Bedingung.isEmpty() ? QString::fromUtf8(fall.Bedingung)
