@@ -389,6 +389,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
                                  "while counting") + je,
                   {}};
     long long lesungen = 0;
+    int gestoppt = 0;
     // The start's indexes and the marks brought up to date on the local
     // disk first (on a new set, a once-only write of every mark).
     {
@@ -422,6 +423,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             stockt.ms << laengste;
             if (w.MSFlexSuchen->TextMatrix(0, 0).toInt() != w.adoLokal->rowCount())
                 throw std::runtime_error("list on a slow folder: the count shown is not the rows listed");
+            gestoppt = w.adoLokal->GestoppteZaehlschritte();
             w.Form_Unload();
             lesungen = SlowFolder::reads() - vorher;
         }
@@ -429,8 +431,9 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
         Prog() = Programmzustand{};
         Workspace::instance().closeAll();
     }
-    std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads in the last run\n", setYears(),
-                 lesungen);
+    std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads, %d count steps stopped at their limit "
+                 "in the last run\n",
+                 setYears(), lesungen, gestoppt);
     return {offen, gezaehlt, stockt};
 }
 

@@ -156,16 +156,35 @@ void ListenModell::Zaehlschritt()
 {
     if (Gezaehlt() || !m_db)
         return;
-    QElapsedTimer dauer;
-    dauer.start();
+    QElapsedTimer echt;
+    echt.start();
+    const auto jetzt = [&] { return m_zaehluhr ? m_zaehluhr() : echt.nsecsElapsed(); };
+    const qint64 beginn = jetzt();
+    constexpr qint64 grenze = qint64(Zaehlschrittgrenze) * 1000000;
     try {
-        const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
+        // A step of a set size runs to its end.
+        std::optional<db::StatementDeadline> frist;
+        if (!m_schrittFest)
+            frist.emplace(*m_db, [&] { return jetzt() - beginn >= grenze; });
+        kv::Zaehlschritt s;
+        try {
+            s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
+        } catch (const db::DbError&) {
+            if (!frist || !frist->stopped())
+                throw;
+            // Taken up again from the same place, smaller, after the events
+            // waiting meanwhile.
+            ++m_gestoppt;
+            m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
+            m_zaehler.start();
+            return;
+        }
         m_zaehlSumme += s.Anzahl;
         m_zaehlAb = s.Weiter;
         if (!m_schrittFest) {
             // The next step at this one's pace, kept within the aimed time.
-            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(dauer.nsecsElapsed(), 1));
-            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 100.0, 1e8));
+            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(jetzt() - beginn, 1));
+            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 1.0, 1e8));
         }
         if (m_zaehlAb.isValid()) {
             m_zaehler.start();

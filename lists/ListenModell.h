@@ -35,6 +35,7 @@
 #include <QHash>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -49,9 +50,13 @@ public:
     // Reservations the first step of the count covers; each further step
     // covers what fits into Zaehlschrittdauer at the pace of the one before
     // (at most twice as much), so that the window answers between steps on
-    // a slow shared folder as on the local disk.
+    // a slow shared folder as on the local disk. A step that still runs at
+    // Zaehlschrittgrenze (the folder got slower) is stopped there and taken
+    // up again at a quarter of its size: what it read meanwhile stays in
+    // the connection's cache.
     static constexpr int Zaehlschrittgroesse = 250;
     static constexpr int Zaehlschrittdauer = 50;   // ms
+    static constexpr int Zaehlschrittgrenze = 75;  // ms
 
     explicit ListenModell(QObject* parent = nullptr);
 
@@ -88,6 +93,11 @@ public:
         m_zaehlschritt = std::max(1, Zeilen);
         m_schrittFest = true;
     }
+    // The clock the steps of the count are timed by, in ns from any start
+    // (empty: the real one); a test puts in one that its reads move on.
+    void setZaehluhr(std::function<qint64()> Uhr) { m_zaehluhr = std::move(Uhr); }
+    // Steps of the count stopped at Zaehlschrittgrenze so far.
+    int GestoppteZaehlschritte() const { return m_gestoppt; }
     // Every ID of the result in the list's order (read now when the model
     // does not hold them all), of the state the rows show: when the files
     // moved, the list is read anew first.
@@ -160,6 +170,8 @@ private:
     QTimer m_zaehler;
     int m_zaehlschritt = Zaehlschrittgroesse;
     bool m_schrittFest = false;
+    std::function<qint64()> m_zaehluhr;
+    int m_gestoppt = 0;
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
     // A page: the IDs it was read for and their texts (empty when the

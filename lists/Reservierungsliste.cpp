@@ -3,6 +3,7 @@
 #include "common/Einstellungswerte.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace kv {
@@ -261,30 +262,61 @@ int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
     return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
 }
 
+namespace {
+
+// The index a count of the query reads the reservations from: the count's
+// own (their four keys the joins test) when the condition names no other
+// field of the reservation, else the list's, which holds the fields a filter
+// tests besides; the first of them the file has (empty: neither, as in a
+// file the program's start could not add them to).
+QString zaehlindex(db::Database& Datenbank, const QString& Bedingung)
+{
+    static const QRegularExpression feld(QStringLiteral("tblBelegung\\.(\\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QStringList schluessel{QStringLiteral("GastID"), QStringLiteral("Zimmernummer"),
+                                        QStringLiteral("Gelöscht"), QStringLiteral("Checked")};
+    bool nurSchluessel = true;
+    for (auto it = feld.globalMatch(Bedingung); it.hasNext() && nurSchluessel;)
+        nurSchluessel = schluessel.contains(it.next().captured(1), Qt::CaseInsensitive);
+    QStringList namen;
+    if (nurSchluessel)
+        namen << QStringLiteral("tblBelegung.Zaehlung");
+    namen << QStringLiteral("tblBelegung.Liste");
+    for (const QString& name : std::as_const(namen))
+        if (!Datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), name).isEmpty())
+            return name;
+    return QString();
+}
+
+} // namespace
+
 Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Ab, int Zeilen)
 {
     // The guest keys cut the reservations into ranges that follow one
     // another in the engine's order of values, so that each reservation
     // lies in exactly one step. The range ends at the key about Zeilen
-    // reservations further on, found on the index of the keys alone; when
-    // that is still the key the step starts at (one guest with more
-    // reservations than a step), at the next guest's key.
+    // reservations further on; when that is still the key the step starts
+    // at (one guest with more reservations than a step), at the next
+    // guest's key.
     const QString ab = Ab.isValid() ? QStringLiteral("tblBelegung.GastID >= ?") : QStringLiteral("tblBelegung.GastID IS NOT NULL");
     db::Params grenzwerte;
     if (Ab.isValid())
         grenzwerte << Ab;
-    // The walk to the range's end reads the list's index, whose pages the
-    // count reads next anyway (the narrow index on the guest key alone
-    // would be read besides it: on a slow shared folder every page read
-    // counts).
-    const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung INDEXED BY \"tblBelegung.Liste\" "
-                                          "WHERE %1 ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
-                               .arg(ab);
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    // The walk to the range's end reads the index the count reads next, so
+    // that each of its pages is read once (on a slow shared folder every
+    // page read counts).
+    QString index = zaehlindex(Datenbank, q.Abfrage);
+    if (!index.isEmpty())
+        index = QStringLiteral(" INDEXED BY \"%1\"").arg(index);
+    const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung%1 "
+                                          "WHERE %2 ORDER BY tblBelegung.GastID LIMIT 1 OFFSET ?")
+                               .arg(index, ab);
     QVariant bis = Ab.isValid()
-                       ? Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung WHERE "
-                                                         "tblBelegung.GastID > ? AND tblBelegung.GastID >= (%1) "
+                       ? Datenbank.scalar(QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung%1 WHERE "
+                                                         "tblBelegung.GastID > ? AND tblBelegung.GastID >= (%2) "
                                                          "ORDER BY tblBelegung.GastID LIMIT 1")
-                                              .arg(weiter),
+                                              .arg(index, weiter),
                                           db::Params{Ab} + grenzwerte + db::Params{std::max(Zeilen, 1)})
                        : Datenbank.scalar(weiter, db::Params{std::max(Zeilen, 1)});
     if (bis.isNull())
@@ -295,7 +327,6 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
         bedingungen << QStringLiteral("tblBelegung.GastID < ?");
         werte << bis;
     }
-    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
     bedingungen << klammer(q.Abfrage);
     werte += Abfrage.Werte;
     Zaehlschritt s;

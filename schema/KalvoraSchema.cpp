@@ -723,10 +723,10 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
     // column the mark is computed from, so that the check of the marks reads
     // them alone, not a page of the table per reservation.
     // Every key the reservation list's joins need, in guest order, with the
-    // stay's days: the list counts its rows from this index alone, and a
-    // filter on the guest's fields finds its reservations' IDs and their
-    // order by arrival without reading the table (a reservation without a
-    // guest is never listed).
+    // stay's days: a filter on the guest's fields or the days is counted
+    // from this index alone and finds its reservations' IDs and their order
+    // by arrival without reading the table (a reservation without a guest is
+    // never listed).
     // Every column the plan draws a stay from, in arrival order, for the
     // stays it draws (those with a guest): the plan's window is read from
     // this index alone, a few pages per month instead of a page of the table
@@ -751,6 +751,12 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste\" ON tblBelegung "
                         "(GastID, Zimmernummer, Gelöscht, Checked, Bis, Von, Kürzel, Preis, PreisProNacht, "
                         "AnzahlÜbernachtungen) WHERE GastID IS NOT NULL")},
+        // The count of the reservation list: the four keys its joins test,
+        // in guest order (a fraction of the list's index above, which a
+        // count would read whole on a slow shared folder).
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Zaehlung"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Zaehlung\" ON tblBelegung "
+                        "(GastID, Zimmernummer, Gelöscht, Checked) WHERE GastID IS NOT NULL")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Plan"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Plan\" ON tblBelegung "
                         "(Von, Zimmernummer, Bis, Gelöscht, Aufenthaltstage, GastID, Belegungsart, AnzahlGäste, "

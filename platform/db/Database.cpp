@@ -228,6 +228,35 @@ void Database::closeConnection()
     d->lock.reset();
 }
 
+// ---- StatementDeadline -----------------------------------------------------
+
+namespace {
+// Engine steps between two questions whether the time is up: a question costs
+// a look at the clock, and a statement that reads a page per row (a lookup in
+// a second index) reads a few pages between two of them.
+constexpr int kDeadlineSteps = 200;
+} // namespace
+
+StatementDeadline::StatementDeadline(Database& db, std::function<bool()> timeUp) : m_db(db), m_timeUp(std::move(timeUp))
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, kDeadlineSteps, &StatementDeadline::check, this);
+}
+
+StatementDeadline::~StatementDeadline()
+{
+    if (m_db.m_db)
+        sqlite3_progress_handler(m_db.m_db, 0, nullptr, nullptr);
+}
+
+int StatementDeadline::check(void* self)
+{
+    auto* d = static_cast<StatementDeadline*>(self);
+    if (!d->m_stopped && d->m_timeUp())
+        d->m_stopped = true;
+    return d->m_stopped ? 1 : 0;
+}
+
 void Database::Impl::checkOpen() const
 {
     if (!q->m_db)

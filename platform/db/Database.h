@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -326,6 +327,7 @@ public:
 
 private:
     friend class Workspace;
+    friend class StatementDeadline;
     Database();
     sqlite3_stmt* beginRows(const QString& sql, const Params& params);
     bool nextRow(sqlite3_stmt* st);
@@ -368,6 +370,27 @@ public:
 private:
     Database& m_db;
     bool m_done = false;
+};
+
+// A time limit for the statements of a connection while it lives: the
+// engine asks timeUp every few hundred of its steps (also right after a page
+// read that took long), and once it answers true the statement running then
+// fails with a DbError and stopped() is true from then on. For reads that
+// must leave the window answering and can be taken up again in smaller
+// parts; never around a write. One at a time on a connection.
+class StatementDeadline {
+public:
+    StatementDeadline(Database& db, std::function<bool()> timeUp);
+    ~StatementDeadline();
+    StatementDeadline(const StatementDeadline&) = delete;
+    StatementDeadline& operator=(const StatementDeadline&) = delete;
+    bool stopped() const { return m_stopped; }
+
+private:
+    static int check(void* self);
+    Database& m_db;
+    std::function<bool()> m_timeUp;
+    bool m_stopped = false;
 };
 
 // Result of a quiet probe: never a message, never an exception.

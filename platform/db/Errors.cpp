@@ -142,6 +142,11 @@ DbError sqliteError(sqlite3* db, int rc)
                                              "aufgetreten."),
                               msg),
                        rc);
+    case SQLITE_INTERRUPT:
+        // A read stopped by its deadline (StatementDeadline): expected, so
+        // not logged.
+        return DbError(ErrorKind::Other,
+                       QStringLiteral("Das Lesen wurde abgebrochen, weil es länger dauerte als vorgesehen."), rc);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return DbError(ErrorKind::CannotOpen,

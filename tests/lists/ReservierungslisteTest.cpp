@@ -7,8 +7,10 @@
 #include "lists/ListenModell.h"
 #include "lists/Reservierungsliste.h"
 #include "platform/Colour.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 using namespace kv;
 using kvtest::Listenfixture;
@@ -323,6 +325,7 @@ struct Zaehlfall {
     int Anzeige;               // index of the range box
     const char* Bedingung;     // extra condition, "" for none
     int Schritt;
+    bool OhneListenindizes = false;   // a file the start could not add them to
 };
 
 } // namespace
@@ -348,8 +351,19 @@ TEST_F(Reservierungsliste, ZaehlschritteZaehlenJedeGelisteteReservierungGenauEin
         {"Alle, one step", 0, "", 20000},
         {"1 Woche", 1, "", 3},
         {"a column's filter", 0, "Address.LastName LIKE 'Gast1%'", 2},
+        {"Alle, without the list's indexes", 0, "", 7, true},
+        {"1 Woche, without the list's indexes", 1, "", 3, true},
     };
+    const db::DatabasePtr zentral = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    const auto indizesZurueck = qScopeGuard([&] {
+        for (const schema::SchemaObjectDef& o : schema::schemaObjects(schema::DbFile::Central))
+            if (o.kind == QLatin1String("index") && o.table == QLatin1String("tblBelegung"))
+                zentral->execute(o.sql.left(12) + QStringLiteral(" IF NOT EXISTS") + o.sql.mid(12));
+    });
     for (const Zaehlfall& fall : faelle) {
+        if (fall.OhneListenindizes)
+            for (const char* index : {"tblBelegung.Zaehlung", "tblBelegung.Liste"})
+                zentral->execute(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(QLatin1String(index)));
         Listenabfrage a = Basisabfrage(fall.Anzeige, heute());
         if (*fall.Bedingung)
             a.Bedingung = a.Bedingung.isEmpty() ? QString::fromUtf8(fall.Bedingung)
@@ -547,15 +561,24 @@ TEST_F(Reservierungsliste, FuellenWennGefundenLaesstDieListeBeiLeeremErgebnis)
     EXPECT_TRUE(m.Gezaehlt());
 }
 
-// The count and a filter on the guest's fields read the reservations from
-// the list's index alone (whatever else the engine chooses for the
-// guests), also with the conditions empty filter texts add.
+// The count reads the reservations from its own narrow index alone, a
+// filter on the guest's fields from the list's index alone (whatever else
+// the engine chooses for the guests), also with the conditions empty filter
+// texts add.
 TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
 {
     const qint32 gast = adresse(QStringLiteral("Müller"));
     for (int i = 0; i < 20; ++i)
         reservierung(gast, QDate(2024, 1, 1).addDays(3 * i), QDate(2024, 1, 3).addDays(3 * i));
     db().execute(QStringLiteral("ANALYZE"));
+    // The suite's later tests plan without these figures: they go through
+    // other connections, so that the list's connection reads its files'
+    // schemas anew (the figures of a table stay in a connection that read
+    // them until then).
+    const auto ohneZahlen = qScopeGuard([] {
+        for (const QString& datei : {pfade.central, pfade.main, pfade.link})
+            db::Workspace::instance().openDatabase(datei, kennwort)->execute(QStringLiteral("DROP TABLE IF EXISTS sqlite_stat1"));
+    });
     const auto plan = [&](const QString& sql, const db::Params& werte) {
         QStringList zeilen;
         db().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, werte,
@@ -580,8 +603,9 @@ TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
     for (const auto& [was, zeilen] : faelle) {
         const QStringList belegung = zeilen.filter(QRegularExpression(QStringLiteral("TABLE tblBelegung\\b")));
         ASSERT_EQ(belegung.size(), 1) << qPrintable(was + u'\n' + zeilen.join(u'\n'));
-        EXPECT_TRUE(belegung.first().contains(QLatin1String("COVERING INDEX tblBelegung.Liste")))
-            << qPrintable(was + u'\n' + zeilen.join(u'\n'));
+        const QString index = was == QLatin1String("count") ? QStringLiteral("COVERING INDEX tblBelegung.Zaehlung")
+                                                            : QStringLiteral("COVERING INDEX tblBelegung.Liste");
+        EXPECT_TRUE(belegung.first().contains(index)) << qPrintable(was + u'\n' + zeilen.join(u'\n'));
     }
 }
 
@@ -714,4 +738,46 @@ TEST_F(Reservierungsliste, BloeckeUndExportBleibenBeimStandDerZeilen)
         }
         EXPECT_EQ(m.IDs(), jetzt);
     }
+}
+
+// A connection that gets slower while the list counts (a clock moved on by
+// the engine's own questions whether the time is up: 0.1 ms each for the
+// first step, then 1 ms, about a page read each, as when the shared folder
+// slows down): no turn of
+// the event loop runs past a step's limit and one question, since the step
+// under way is stopped there and taken up again smaller. The count is exact
+// and of one state, also when another workstation deletes a reservation
+// after a stopped step.
+TEST_F(Reservierungsliste, ZaehlschrittEndetRechtzeitigWennDieVerbindungLangsamerWird)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 3000);
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    ASSERT_FALSE(m.Gezaehlt());
+    qint64 jetzt = 0;
+    qint64 kosten = 100'000;   // ns
+    m.setZaehluhr([&] { return jetzt += kosten; });
+    QList<int> gemeldet;
+    QObject::connect(&m, &ListenModell::AnzahlBekannt, [&](int n) { gemeldet << n; });
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    bool geloescht = false;
+    qint64 laengste = 0;
+    m.ZaehlenAnstossen();
+    for (int runde = 0; !m.Gezaehlt(); ++runde) {
+        ASSERT_LT(runde, 20000);
+        if (runde == 1)
+            kosten = 1'000'000;
+        if (!geloescht && m.GestoppteZaehlschritte() > 0) {
+            anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {ids.at(1500)});
+            geloescht = true;
+        }
+        const qint64 vorher = jetzt;
+        QCoreApplication::processEvents();
+        laengste = std::max(laengste, jetzt - vorher);
+    }
+    EXPECT_TRUE(geloescht);
+    EXPECT_LE(laengste, qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000 + 2 * kosten);
+    EXPECT_EQ(m.rowCount(), 2999);
+    EXPECT_EQ(gemeldet, QList<int>({2999}));
+    EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
 }

@@ -648,3 +648,36 @@ TEST_F(DbTest, ChangedRowsAreLoggedByTableFromTheMarkOn)
     EXPECT_FALSE(link->changedRowsSince(old).has_value());
     EXPECT_TRUE(link->changedRowsSince(link->changeMark()).has_value());
 }
+
+// A read under a deadline is stopped at the first question after its time
+// is up (here: the third question), fails and leaves the connection as it
+// was; a deadline whose time never runs out, or one that ended, lets the
+// same read run to its end. The time is the questions asked, not the clock.
+TEST_F(DbTest, DeadlineStopsALongReadAndLeavesTheConnectionUsable)
+{
+    makeDatabaseSet();
+    auto link = ws().openLinkDatabase(file("Loka1.mdb"), kPw);
+    const QString lang = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                                        "SELECT COUNT(*) FROM n, tblBelegung");
+    int fragen = 0;
+    {
+        StatementDeadline frist(*link, [&] { return ++fragen >= 3; });
+        EXPECT_THROW(link->scalar(lang), DbError);
+        EXPECT_TRUE(frist.stopped());
+        EXPECT_EQ(fragen, 3);
+        // Once stopped, every further statement under it stops too.
+        EXPECT_THROW(link->scalar(lang), DbError);
+        EXPECT_EQ(fragen, 3);
+    }
+    // No transaction was left open, nothing changed.
+    EXPECT_NO_THROW(Transaction(*link).commit());
+    EXPECT_EQ(link->scalar(lang).toLongLong(), 400000);
+    {
+        int gefragt = 0;
+        StatementDeadline frist(*link, [&] { return ++gefragt < 0; });
+        EXPECT_EQ(link->scalar(lang).toLongLong(), 400000);
+        EXPECT_GT(gefragt, 3);
+        EXPECT_FALSE(frist.stopped());
+    }
+    EXPECT_EQ(count(link, "tblBelegung"), 2);
+}
