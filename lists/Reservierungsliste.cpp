@@ -504,7 +504,16 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
     QList<qint32> ids;
     if (Anzahl == 0)
         return ids;
-    const Lesequelle q = quelleFuer(Datenbank, Teil, Ordnung);
+    Lesequelle q = quelleFuer(Datenbank, Teil, Ordnung);
+    // A part is read in its guest field's order, each guest's reservations
+    // by their guest key. The list's index holds every field the order and
+    // the part test; the count's narrower one (same leading keys) would cost
+    // a table read for each row, yet the engine may take it for the smaller.
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
+    const QString liste = QStringLiteral("tblBelegung.Liste");
+    if (q.Von.startsWith(verbund)
+        && !Datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), liste).isEmpty())
+        q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" INNER JOIN Address ").arg(liste) + q.Von.mid(verbund.size());
     QStringList bedingungen{klammer(q.Abfrage)};
     db::Params werte = Teil.Werte;
     for (const Term& b : Bedingungen) {
