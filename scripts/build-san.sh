@@ -16,7 +16,12 @@ werror=(-DKV_WERROR=OFF)
 # its setting.
 debug=()
 [ -n "${KV_DEBUG_INFO:-}" ] && debug=(-DKV_DEBUG_INFO="$KV_DEBUG_INFO")
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" \
+# KV_UNITY=ON compiles the sources in batches (unity build, see
+# CMakeLists.txt), OFF one by one; unset, a new build folder compiles them one
+# by one and an existing one keeps its setting.
+unity=()
+[ -n "${KV_UNITY:-}" ] && unity=(-DKV_UNITY="$KV_UNITY")
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" \
       -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
 cmake --build build-san -j"${KV_JOBS:-$(nproc)}"

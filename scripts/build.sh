@@ -25,7 +25,12 @@ werror=(-DKV_WERROR=OFF)
 # its setting.
 debug=()
 [ -n "${KV_DEBUG_INFO:-}" ] && debug=(-DKV_DEBUG_INFO="$KV_DEBUG_INFO")
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" >/dev/null
+# KV_UNITY=ON compiles the sources in batches (unity build, see
+# CMakeLists.txt), OFF one by one; unset, a new build folder compiles them one
+# by one and an existing one keeps its setting.
+unity=()
+[ -n "${KV_UNITY:-}" ] && unity=(-DKV_UNITY="$KV_UNITY")
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"
