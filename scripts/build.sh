@@ -14,9 +14,10 @@ else
   bash scripts/deps.sh
   testing=ON
 fi
-# ccache, when installed, makes a second build of unchanged sources cheap.
+# ccache, when installed and not turned off (CCACHE_DISABLE, e.g. to build as
+# on a machine without it), makes a second build of unchanged sources cheap.
 launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+[ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # In CI a compiler warning is an error, so no new one lands.
 werror=(-DKV_WERROR=OFF)
 [ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
