@@ -10,7 +10,7 @@ namespace kv {
 
 namespace {
 
-QVariant text(const QString& s)
+QVariant gastText(const QString& s)
 {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
@@ -165,8 +165,8 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen,
                 d.execute(QStringLiteral("DELETE FROM WeitereGäste WHERE ID_Gast = ?"), {idGast});
             continue;
         }
-        db::Params werte = {idBelegung,      text(z.Name), text(z.Vorname), text(z.Strasse), text(z.PLZ),
-                            text(z.Ort),     text(z.Anrede), text(z.Land)};
+        db::Params werte = {idBelegung,      gastText(z.Name), gastText(z.Vorname), gastText(z.Strasse), gastText(z.PLZ),
+                            gastText(z.Ort),     gastText(z.Anrede), gastText(z.Land)};
         const QString adresse = z.ID_Adresse.trimmed();
         const bool verknuepft = !adresse.isEmpty();
         if (verknuepft)

@@ -18,8 +18,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr int kWarmUp = 3;
+constexpr int kAccountOverviewRuns = 21;
+constexpr int kAccountOverviewWarmUp = 3;
 
 QList<Figure> accountFigures(const QString& dir)
 {
@@ -35,7 +35,7 @@ QList<Figure> accountFigures(const QString& dir)
                  .arg(kRegularPayerStays),
              {}};
     int zeilen = 0;
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kAccountOverviewWarmUp + kAccountOverviewRuns; ++run) {
         QElapsedTimer t;
         t.start();
         frmZahlungAdr w;
@@ -44,7 +44,7 @@ QList<Figure> accountFigures(const QString& dir)
         w.SSTab1->setCurrentIndex(1);
         w.SSTab1->setCurrentIndex(2);
         w.SSTab1->setCurrentIndex(3);
-        if (run >= kWarmUp)
+        if (run >= kAccountOverviewWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
         zeilen = w.ctrFlexRechnungen->rowCount();
         if (w.ctrflexZahlung->rowCount() < kRegularPayerStays)
@@ -57,7 +57,7 @@ QList<Figure> accountFigures(const QString& dir)
     return {f};
 }
 
-const int registriert = registerFigures(&accountFigures);
+const int registriertAccountOverview = registerFigures(&accountFigures);
 
 } // namespace
 

@@ -31,7 +31,7 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kBackupHoldRuns = 5;
 // The second workstation saves, waits this long, and saves again.
 constexpr int kPauseMs = 20;
 
@@ -165,7 +165,7 @@ QList<Figure> backupFigures(const QString& set)
         saves += count;
         return longest;
     };
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kBackupHoldRuns; ++run) {
         QString folder;
         double ms = 0;
         const Longest saving = whileSaving([&] {
@@ -195,7 +195,7 @@ QList<Figure> backupFigures(const QString& set)
     }
     std::fprintf(stderr, "backup (%d years): %d saves of the second workstation during %d backups and as long "
                  "without\n",
-                 setYears(), saves, kRuns);
+                 setYears(), saves, kBackupHoldRuns);
     Workspace::instance().closeAll();
     Prog() = Programmzustand{};
     if (oldHome.isEmpty())
@@ -205,7 +205,7 @@ QList<Figure> backupFigures(const QString& set)
     return {held, hold, during, alone, wall, online};
 }
 
-const int registriert = registerFigures("backup", &backupFigures, true);
+const int registriertBackupHold = registerFigures("backup", &backupFigures, true);
 
 } // namespace
 

@@ -24,8 +24,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr int kWarmUp = 3;
+constexpr int kEditorOpenRuns = 21;
+constexpr int kEditorOpenWarmUp = 3;
 constexpr int kFirstRuns = 7;
 
 // One open of the editor on the stay, as the plan's click does it, to the
@@ -77,9 +77,9 @@ QList<Figure> EditorMessen(const QString& dir, const QString& zusatz)
         erste.ms << EinmalOeffnen(id);
     }
     Figure f{QStringLiteral("editor open") + zusatz, {}};
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kEditorOpenWarmUp + kEditorOpenRuns; ++run) {
         const double ms = EinmalOeffnen(id);
-        if (run >= kWarmUp)
+        if (run >= kEditorOpenWarmUp)
             f.ms << ms;
     }
     Prog() = Programmzustand{};

@@ -18,7 +18,7 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kExitCleanUpRuns = 15;
 
 QList<Figure> exitCleanUpFigures(const QString& dir)
 {
@@ -41,13 +41,13 @@ QList<Figure> exitCleanUpFigures(const QString& dir)
                  link->scalar(QStringLiteral("SELECT COUNT(*) FROM tbAdress_zu_Adresskategorie")).toLongLong(),
                  adressen);
     Figure f{QStringLiteral("exit clean-up: category links and the three deletions, %1 addresses").arg(adressen), {}};
-    for (int i = 0; i < kRuns; ++i)
+    for (int i = 0; i < kExitCleanUpRuns; ++i)
         f.ms << einmal();
     Prog().DBBelegung.reset();
     return {f};
 }
 
-const int registriert = registerFigures(&exitCleanUpFigures);
+const int registriertExitCleanUp = registerFigures(&exitCleanUpFigures);
 
 } // namespace
 

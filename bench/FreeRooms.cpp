@@ -20,8 +20,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 41;
-constexpr int kWarmUp = 3;
+constexpr int kFreeRoomsRuns = 41;
+constexpr int kFreeRoomsWarmUp = 3;
 
 QList<Figure> freeRoomFigures(const QString& dir)
 {
@@ -42,7 +42,7 @@ QList<Figure> freeRoomFigures(const QString& dir)
     Figure f{QStringLiteral("free rooms"), {}};
     const QDate mitte = periodStart().addYears(setYears() / 2);
     int kleinste = 1 << 30;
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kFreeRoomsWarmUp + kFreeRoomsRuns; ++run) {
         const QDate von = mitte.addDays(run * 11);
         form->fldVon->setText(von.toString(QStringLiteral("dd.MM.yyyy")));
         form->fldBis->setText(von.addDays(7).toString(QStringLiteral("dd.MM.yyyy")));
@@ -51,7 +51,7 @@ QList<Figure> freeRoomFigures(const QString& dir)
         form->FreieZimmerLaden();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         kleinste = std::min(kleinste, int(form->fldZimmer->count()));
-        if (run >= kWarmUp)
+        if (run >= kFreeRoomsWarmUp)
             f.ms << ms;
     }
     if (kleinste >= P.AnzahlZimmer)

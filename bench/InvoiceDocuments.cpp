@@ -28,8 +28,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr int kWarmUp = 3;
+constexpr int kInvoiceDocumentsRuns = 21;
+constexpr int kInvoiceDocumentsWarmUp = 3;
 
 QList<Figure> invoiceDocumentFigures(const QString& dir)
 {
@@ -80,10 +80,10 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
                             "WHERE Address.LastName <> '' AND tblBelegung.Preis > 0 AND tblBelegung.ID NOT IN "
                             "(SELECT IDBelegung FROM tbRechnungen_zu_Posten WHERE IDBelegung IS NOT NULL) "
                             "ORDER BY tblBelegung.ID LIMIT ?"),
-             {kWarmUp + kRuns});
+             {kInvoiceDocumentsWarmUp + kInvoiceDocumentsRuns});
          !s.eof(); s.moveNext())
         stays.append({qint32(s.field(0).toLongLong()), qint32(s.field(1).toLongLong()), s.field(2).value()});
-    if (stays.size() < kWarmUp + kRuns)
+    if (stays.size() < kInvoiceDocumentsWarmUp + kInvoiceDocumentsRuns)
         throw std::runtime_error("invoice: the set has too few stays without a document");
     const QVariant steuer = dbr.scalar(QStringLiteral("SELECT IDSteuerschluessel FROM tbSteuerschluessel ORDER BY 1"));
 
@@ -92,7 +92,7 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
     Figure syncs{QStringLiteral("invoice syncs"), {}, QStringLiteral("syncs")};
     // The share of the print data alone (body, sender, recipient, files).
     Figure druck{QStringLiteral("invoice print data"), {}};
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kInvoiceDocumentsWarmUp + kInvoiceDocumentsRuns; ++run) {
         const Stay& s = stays.at(run);
         // The items as the editor saved them one by one before the print.
         RechnungsPositionen().assign({RechnungsPosition{s.id, 0}});
@@ -121,7 +121,7 @@ QList<Figure> invoiceDocumentFigures(const QString& dir)
             throw std::runtime_error("invoice: the print data were not written");
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const long long syncsJetzt = syncCount();
-        if (run >= kWarmUp) {
+        if (run >= kInvoiceDocumentsWarmUp) {
             f.ms << ms;
             syncs.ms << double(syncsJetzt - syncsVorher);
             druck.ms << ms - gespeichert;

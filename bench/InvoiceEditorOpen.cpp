@@ -28,9 +28,9 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr int kWarmUp = 3;
-constexpr int kFirstRuns = 7;
+constexpr int kInvoiceEditorOpenRuns = 21;
+constexpr int kInvoiceEditorOpenWarmUp = 3;
+constexpr int kInvoiceEditorOpenFirstRuns = 7;
 
 double ResidentMB()
 {
@@ -49,7 +49,7 @@ double InUseMB()
 
 // One open to the window shown and painted; with mehr, the memory the open
 // window adds.
-double EinmalOeffnen(qint32 id, double* mehr = nullptr)
+double RechnungEinmalOeffnen(qint32 id, double* mehr = nullptr)
 {
     const double vorher = ResidentMB();
     QElapsedTimer t;
@@ -121,16 +121,16 @@ QList<Figure> invoiceEditorFigures(const QString& dir)
     Rechnungsaufbau a(dir, "invoice editor open");
     Figure erste{QStringLiteral("invoice editor open, first"), {}};
     double speicher = 0;
-    for (int run = 0; run < kFirstRuns; ++run) {
+    for (int run = 0; run < kInvoiceEditorOpenFirstRuns; ++run) {
         a.neuVerbinden();
-        erste.ms << EinmalOeffnen(a.id, run == 0 ? &speicher : nullptr);
+        erste.ms << RechnungEinmalOeffnen(a.id, run == 0 ? &speicher : nullptr);
     }
     std::fprintf(stderr, "invoice editor open%s: the first open added %.1f MB of resident memory\n",
                  qPrintable(zusatz), speicher);
     Figure f{QStringLiteral("invoice editor open"), {}};
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
-        const double ms = EinmalOeffnen(a.id);
-        if (run >= kWarmUp)
+    for (int run = 0; run < kInvoiceEditorOpenWarmUp + kInvoiceEditorOpenRuns; ++run) {
+        const double ms = RechnungEinmalOeffnen(a.id);
+        if (run >= kInvoiceEditorOpenWarmUp)
             f.ms << ms;
     }
     return {f, erste};
@@ -153,7 +153,7 @@ QList<Figure> invoiceMemoryFigures(const QString& dir)
     const double rssVorAllem = ResidentMB();
     const double vorAllem = InUseMB();
     a.neuVerbinden();
-    EinmalOeffnen(a.id);
+    RechnungEinmalOeffnen(a.id);
     std::fprintf(stderr,
                  "invoice editor memory%s: the first open in the process (Qt's first window too) added %.1f MB "
                  "resident, %.1f MB in use\n",
@@ -185,10 +185,10 @@ QList<Figure> invoiceMemoryFigures(const QString& dir)
     Figure zyklus{QStringLiteral("invoice editor memory per open and close"), {}, QStringLiteral("MB")};
     a.neuVerbinden();
     for (int i = 0; i < 3; ++i)
-        EinmalOeffnen(a.id);
+        RechnungEinmalOeffnen(a.id);
     for (int i = 0; i < kCycles; ++i) {
         const double vorher = InUseMB();
-        EinmalOeffnen(a.id);
+        RechnungEinmalOeffnen(a.id);
         QCoreApplication::processEvents();
         zyklus.ms << InUseMB() - vorher;
     }

@@ -23,8 +23,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 7;
-constexpr int kWarmUp = 1;
+constexpr int kListExportRuns = 7;
+constexpr int kListExportWarmUp = 1;
 
 // Answers the row-count question with OK and acknowledges the export
 // message; anything else is unexpected.
@@ -87,12 +87,12 @@ QList<Figure> listExportFigures(const QString& dir)
     const int anzahl = w.adoLokal->Anzahl();
     if (anzahl < 50000)
         throw std::runtime_error("list export: the set's reservations were not listed");
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kListExportWarmUp + kListExportRuns; ++run) {
         QFile::remove(ListenDateiPfad());
         QElapsedTimer t;
         t.start();
         w.mnuDatenMitFilterExport->trigger();
-        if (run >= kWarmUp)
+        if (run >= kListExportWarmUp)
             f.ms << double(t.nsecsElapsed()) / 1e6;
         if (QFileInfo(ListenDateiPfad()).size() < qint64(anzahl) * 50)
             throw std::runtime_error("list export: allgdat.doc was not written whole");
@@ -103,7 +103,7 @@ QList<Figure> listExportFigures(const QString& dir)
 }
 
 // KALVORA_BENCH_ONLY=export measures it alone.
-const int registriert = registerFigures("export", &listExportFigures, true);
+const int registriertListExport = registerFigures("export", &listExportFigures, true);
 
 } // namespace
 

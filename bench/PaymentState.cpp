@@ -72,7 +72,7 @@ QList<Figure> paymentStateFigures(const QString& dir)
     return {hover, pass};
 }
 
-const int registriert = registerFigures(&paymentStateFigures);
+const int registriertPaymentState = registerFigures(&paymentStateFigures);
 
 } // namespace
 

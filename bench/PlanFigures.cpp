@@ -44,8 +44,8 @@ namespace {
 // before it are drawn too.
 constexpr int kWindowDays = 40;
 constexpr int kLookBack = 5;
-constexpr int kRuns = 201;
-constexpr int kWarmUp = 10;
+constexpr int kPlanFiguresRuns = 201;
+constexpr int kPlanFiguresWarmUp = 10;
 
 const char* const kPlanSql =
     "SELECT tbBelegArten.BelegungsID, tbBelegArten.BelegungsArt, tblBelegung.ID, "
@@ -178,7 +178,7 @@ QList<Figure> planFigures(const QString& dir)
 
     Figure layer{QStringLiteral("plan window 40 days, layer"), {}};
     Figure direct{QStringLiteral("plan window 40 days, raw sqlite3"), {}};
-    const QList<QDate> starts = windowStarts(kWarmUp + kRuns);
+    const QList<QDate> starts = windowStarts(kPlanFiguresWarmUp + kPlanFiguresRuns);
     qint64 checksum = 0;
     qint64 rowsTotal = 0;
     for (int i = 0; i < starts.size(); ++i) {
@@ -203,7 +203,7 @@ QList<Figure> planFigures(const QString& dir)
         }
         if (layerRows != rawRows)
             throw std::runtime_error("the layer and the raw handle returned different rows");
-        if (i < kWarmUp)
+        if (i < kPlanFiguresWarmUp)
             continue;
         layer.ms << layerMs;
         direct.ms << rawMs;
@@ -212,7 +212,7 @@ QList<Figure> planFigures(const QString& dir)
     // Notes beside the figures go to stderr; stdout holds one line per figure.
     std::fprintf(stderr, "plan window query plan:\n%s", qPrintable(raw.explain()));
     std::fprintf(stderr, "plan window: %lld reservations per window on average, layer %+.1f %%\n",
-                 static_cast<long long>(rowsTotal / kRuns),
+                 static_cast<long long>(rowsTotal / kPlanFiguresRuns),
                  (median(layer.ms) / median(direct.ms) - 1.0) * 100.0);
     return {layer, direct};
 }

@@ -32,13 +32,13 @@ using namespace kv::db;
 namespace {
 
 constexpr int kTage = 121;
-constexpr int kRuns = 101;
-constexpr int kWarmUp = 5;
+constexpr int kPlanRedrawRuns = 101;
+constexpr int kPlanRedrawWarmUp = 5;
 constexpr int kNachSchreiben = 21;
 constexpr int kStarts = 7;
 constexpr int kFensterSchritte = 41;
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double redrawMsSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Runs the plan's statement on a raw handle with the plan's bound values and
 // reads every column of every row; returns the row count.
@@ -140,7 +140,7 @@ struct Aufbau {
         t.start();
         plan.subReservierungen(anfang, kTage);
         raster.render(&bild);
-        return msSince(t);
+        return redrawMsSince(t);
     }
     // The plan brought up to date after the reservation editor: the rows
     // its writes touched, painted; the whole window when that cannot be.
@@ -155,7 +155,7 @@ struct Aufbau {
             plan.subReservierungen(Prog().PlanAnfang.date(), kTage);
             raster.render(&bild);
         }
-        return msSince(t);
+        return redrawMsSince(t);
     }
 };
 
@@ -164,7 +164,7 @@ QList<QDate> Fensteranfaenge(int jahre)
 {
     const qint64 span = periodStart(jahre).daysTo(periodEnd(jahre)) - kTage;
     QList<QDate> starts;
-    for (int i = 0; i < kWarmUp + kRuns; ++i)
+    for (int i = 0; i < kPlanRedrawWarmUp + kPlanRedrawRuns; ++i)
         starts << periodStart(jahre).addDays((qint64(i) * 89 + 17) % span);
     return starts;
 }
@@ -196,13 +196,13 @@ Figure redrawMessen(Aufbau& a, const QList<QDate>& starts, Figure* bare, QString
                 t.start();
                 const int n = rawQuery(link->handle(), st, a.plan.ReservierungsParameter(anfang, kTage));
                 a.raster.render(&a.bild);
-                bareMs = msSince(t);
-                zeilen += i < kWarmUp ? 0 : n;
+                bareMs = redrawMsSince(t);
+                zeilen += i < kPlanRedrawWarmUp ? 0 : n;
             } else {
                 redrawMs = a.neuzeichnen(anfang);
             }
         }
-        if (i < kWarmUp)
+        if (i < kPlanRedrawWarmUp)
             continue;
         if (bare)
             bare->ms << bareMs;
@@ -213,7 +213,7 @@ Figure redrawMessen(Aufbau& a, const QList<QDate>& starts, Figure* bare, QString
         *notiz += QStringLiteral("plan redraw query plan:\n%1plan redraw: %2 reservations per window, "
                                  "%3 cells, %4 rows shown, longest stay %5 days, %6 x %7 pixels\n")
                       .arg(explain(link->handle(), sql))
-                      .arg(bare ? QString::number(zeilen / kRuns) : QStringLiteral("(not counted)"))
+                      .arg(bare ? QString::number(zeilen / kPlanRedrawRuns) : QStringLiteral("(not counted)"))
                       .arg(a.plan.LetzterZellenIndex + 1)
                       .arg(Prog().ZimmerSichtbar)
                       .arg(a.plan.LaengsterAufenthalt())
@@ -333,7 +333,7 @@ StartErgebnis startMessen(const QString& dir, int laeufe, int fensterSchritte, i
                 {QStringLiteral("start"), dir, QString::number(i == 0 ? fensterSchritte : 0)});
         if (!p.waitForFinished(120000) || p.exitCode() != 0)
             throw std::runtime_error("a start of the program failed: " + dir.toStdString());
-        const double gesamt = msSince(wand);
+        const double gesamt = redrawMsSince(wand);
         for (const QByteArray& zeile : p.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> teile = zeile.simplified().split(' ');
             if (teile.value(0) == "start")
@@ -450,7 +450,7 @@ QList<Figure> planRedrawFigures(const QString& dir)
     return figures;
 }
 
-const int registriert = registerFigures("planredraw", &planRedrawFigures);
+const int registriertPlanRedraw = registerFigures("planredraw", &planRedrawFigures);
 
 // The program's start to its painted plan, each start a new process: on the
 // ten-year set and on the forty-year set.

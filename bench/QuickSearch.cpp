@@ -22,8 +22,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 240;
-constexpr int kWarmUp = 12;
+constexpr int kQuickSearchRuns = 240;
+constexpr int kQuickSearchWarmUp = 12;
 
 QString explain(sqlite3* h, const QString& sql)
 {
@@ -92,7 +92,7 @@ QList<Figure> quickSearchFigures(const QString& dir)
     DatabasePtr link = Workspace::instance().openLinkDatabase(d.filePath("Lokal.mdb"), databasePassword());
     Prog().DBBelegung = link;
 
-    Figure f = Suchen(Suchwoerter(*link, kWarmUp + kRuns), kWarmUp, nullptr);
+    Figure f = Suchen(Suchwoerter(*link, kQuickSearchWarmUp + kQuickSearchRuns), kQuickSearchWarmUp, nullptr);
     f.name = QStringLiteral("quick search: 2-4 letters, all four fields, first page in the grid") + f.name;
 
     const Suchoptionen alle{1, 1, 1, 1};
@@ -112,7 +112,7 @@ QList<Figure> quickSearchFigures(const QString& dir)
         Workspace::instance().closeAll();
         DatabasePtr link40 = Workspace::instance().openLinkDatabase(lang.filePath("Lokal.mdb"), databasePassword());
         Prog().DBBelegung = link40;
-        QStringList woerter = Suchwoerter(*link40, kRuns);
+        QStringList woerter = Suchwoerter(*link40, kQuickSearchRuns);
         Workspace::instance().closeAll();
         Prog().DBBelegung.reset();
         link40 = Workspace::instance().openLinkDatabase(lang.filePath("Lokal.mdb"), databasePassword());
@@ -128,7 +128,7 @@ QList<Figure> quickSearchFigures(const QString& dir)
     return figures;
 }
 
-const int registriert = registerFigures("quicksearch", &quickSearchFigures);
+const int registriertQuickSearch = registerFigures("quicksearch", &quickSearchFigures);
 
 } // namespace
 

@@ -32,8 +32,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 21;
-constexpr int kWarmUp = 3;
+constexpr int kReservationListRuns = 21;
+constexpr int kReservationListWarmUp = 3;
 
 // The program's state on the set in dir as the list needs it.
 DatabasePtr listeEinrichten(const QString& dir)
@@ -207,7 +207,7 @@ QList<Figure> reservationListFigures(const QString& dir)
                     QStringLiteral("MB")};
     Figure gezaehlt{QStringLiteral("list count shown: \"Alle\" opened to the count in the list's corner"), {}};
     int anzahl = 0;
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
         const double vorher = run == 0 ? residentMB() : 0;
         const auto [erster, gezaehltMs] = listeOeffnen([&](frmSuchen& w) {
             if (run == 0)
@@ -218,7 +218,7 @@ QList<Figure> reservationListFigures(const QString& dir)
             if (w.MSFlexSuchen->TextMatrix(2, 8).isEmpty())
                 throw std::runtime_error("reservation list: the first row was not read");
         });
-        if (run >= kWarmUp) {
+        if (run >= kReservationListWarmUp) {
             f.ms << erster;
             gezaehlt.ms << gezaehltMs;
         }
@@ -237,14 +237,14 @@ QList<Figure> reservationListFigures(const QString& dir)
     {
         const DatabasePtr anderer = Workspace::instance().openDatabase(d.filePath("Zentral.mdb"), databasePassword());
         const qint64 zeile = anderer->scalar(QStringLiteral("SELECT MIN(ID) FROM tblBelegung")).toLongLong();
-        for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
             {
                 Transaction tr(*anderer);
                 anderer->execute(QStringLiteral("UPDATE tblBelegung SET Info = Info WHERE ID = ?"), {zeile});
                 tr.commit();
             }
             const double erster = listeOeffnen().first;
-            if (run >= kWarmUp)
+            if (run >= kReservationListWarmUp)
                 nachCommit.ms << erster;
         }
     }
@@ -268,9 +268,9 @@ QList<Figure> reservationListFigures(const QString& dir)
         for (const Text& t : texte) {
             Figure g{QStringLiteral("%1: \"%2\" in column 8, test and fill").arg(QString::fromUtf8(t.kopf), t.text), {}};
             int gefunden = 0;
-            for (int run = 0; run < kWarmUp + kRuns; ++run) {
-                const double ms = filterMessen(w, t.text, run + 1 == kWarmUp + kRuns ? &gefunden : nullptr);
-                if (run >= kWarmUp)
+            for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
+                const double ms = filterMessen(w, t.text, run + 1 == kReservationListWarmUp + kReservationListRuns ? &gefunden : nullptr);
+                if (run >= kReservationListWarmUp)
                     g.ms << ms;
             }
             g.name += QStringLiteral(" (%1 rows)").arg(gefunden);
@@ -287,7 +287,7 @@ QList<Figure> reservationListFigures(const QString& dir)
                                      "then"),
                       {}};
         int gefunden = 0;
-        for (int run = 0; run < kWarmUp + kRuns; ++run) {
+        for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
             const double ms = filterEntfernenMessen(w);
             QElapsedTimer t;
             t.start();
@@ -298,7 +298,7 @@ QList<Figure> reservationListFigures(const QString& dir)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
                 laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
             }
-            if (run >= kWarmUp) {
+            if (run >= kReservationListWarmUp) {
                 g.ms << ms;
                 platz.ms << ms + double(t.nsecsElapsed()) / 1e6;
                 stockt.ms << laengste;
@@ -359,7 +359,7 @@ QList<Figure> filterpaareMessen(const QString& dir)
         // The count of the whole list waits while the other set runs.
         fenster[std::size_t(satz)]->adoLokal->ZaehlenAnhalten();
     }
-    for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
         std::array<double, 2> ms{};
         for (int k : {0, 1}) {
             const int satz = (run + k) % 2;
@@ -367,7 +367,7 @@ QList<Figure> filterpaareMessen(const QString& dir)
             ms[std::size_t(satz)] = filterMessen(*fenster[std::size_t(satz)], QStringLiteral("Mü"));
             fenster[std::size_t(satz)]->adoLokal->ZaehlenAnhalten();
         }
-        if (run >= kWarmUp)
+        if (run >= kReservationListWarmUp)
             filtern.ms << ms[0] / ms[1];
     }
     return {filtern};
@@ -439,7 +439,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
 
 // KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone;
 // =listslow the list on a slow folder.
-const int registriert = registerFigures("list", &reservationListFigures, true, true);
+const int registriertReservationList = registerFigures("list", &reservationListFigures, true, true);
 const int paare = registerFigures("listpairs", &filterpaareMessen);
 const int langsam = registerFigures("listslow", &langsamerOrdnerFigures, true, true);
 

@@ -27,8 +27,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kRuns = 51;
-constexpr int kWarmUp = 5;
+constexpr int kSaveRuns = 51;
+constexpr int kSaveWarmUp = 5;
 
 QList<Figure> saveFigures(const QString& dir)
 {
@@ -119,7 +119,7 @@ QList<Figure> saveFigures(const QString& dir)
         if (id <= 0 || P.NeueReservierung)
             throw std::runtime_error("save: the stay was not written");
         geschrieben << id;
-        if (lauf >= kWarmUp) {
+        if (lauf >= kSaveWarmUp) {
             speichern.ms << ms;
             commit.ms << commitMs;
             verhaeltnis.ms << ms / commitMs;
@@ -130,13 +130,13 @@ QList<Figure> saveFigures(const QString& dir)
 
     Figure redraw;
     try {
-        redraw = redrawNachSpeichern(dir, kWarmUp + kRuns, einSpeichern);
+        redraw = redrawNachSpeichern(dir, kSaveWarmUp + kSaveRuns, einSpeichern);
     } catch (...) {
         form.reset();
         throw;
     }
     form.reset();
-    redraw.ms = redraw.ms.mid(kWarmUp);
+    redraw.ms = redraw.ms.mid(kSaveWarmUp);
     redraw.name = QStringLiteral("redraw after save");
     std::fprintf(stderr, "save: a new stay for a stored guest among %lld reservations\n",
                  Prog().DBBelegung->scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toLongLong()
@@ -238,15 +238,15 @@ QList<Figure> editorSpeichernMessen(const QString& dir, const QString& zusatz)
         const double okMs = double(okUhr.nsecsElapsed()) / 1e6;
         if (f.isVisible())
             throw std::runtime_error("save through the editor: OK did not close the editor");
-        if (lauf >= kWarmUp)
+        if (lauf >= kSaveWarmUp)
             speichern.ms << speichernMs;
         ++lauf;
         return okMs;
     };
 
-    Figure nachOk = redrawNachOk(dir, kWarmUp + kRuns, vorbereiten, okKlicken);
+    Figure nachOk = redrawNachOk(dir, kSaveWarmUp + kSaveRuns, vorbereiten, okKlicken);
     offen.reset();
-    nachOk.ms = nachOk.ms.mid(kWarmUp);
+    nachOk.ms = nachOk.ms.mid(kSaveWarmUp);
     nachOk.name = QStringLiteral("plan after OK") + zusatz;
     {
         Transaction t(*Prog().DBBelegung);

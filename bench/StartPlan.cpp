@@ -57,7 +57,7 @@ private:
     }
 };
 
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double startMsSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 } // namespace
 
@@ -101,7 +101,7 @@ int startOnce(const QString& dir, int windowSteps)
     }
     // The first painted plan: the whole window drawn once.
     QPixmap bild = w->grab();
-    const double start = msSince(startTimer());
+    const double start = startMsSince(startTimer());
     std::printf("start %.3f\n", start);
     std::printf("size %d %d days %d\n", bild.width(), bild.height(), Prog().PlanTage);
     // A picture of the window for a look at it, when one is asked for.
@@ -114,7 +114,7 @@ int startOnce(const QString& dir, int windowSteps)
         t.start();
         w->cmdNextDay_Click();
         bild = w->grab();
-        std::printf(" %.3f", msSince(t));
+        std::printf(" %.3f", startMsSince(t));
     }
     std::printf("\n");
     // The plan window after another workstation's commit: a stay in the
@@ -147,7 +147,7 @@ int startOnce(const QString& dir, int windowSteps)
             t.start();
             w->cmdAktualisieren_Click();
             bild = w->grab();
-            std::printf(" %.3f", msSince(t));
+            std::printf(" %.3f", startMsSince(t));
             schreiben(id);  // the stay back to its length
         }
         std::printf("\n");

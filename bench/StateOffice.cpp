@@ -18,8 +18,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kWarmUp = 3;
-constexpr int kRuns = 21;
+constexpr int kStateOfficeWarmUp = 3;
+constexpr int kStateOfficeRuns = 21;
 
 QList<Figure> stateOfficeFigures(const QString& dir)
 {
@@ -31,7 +31,7 @@ QList<Figure> stateOfficeFigures(const QString& dir)
         Workspace::instance().openLinkDatabase(QDir(dir).filePath("Lokal.mdb"), databasePassword());
     Figure f{QStringLiteral("state office month"), {}};
     qint64 zeilen = 0, naechte = 0;
-    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+    for (int i = 0; i < kStateOfficeWarmUp + kStateOfficeRuns; ++i) {
         const QDate monat = periodStart().addMonths(6 + i * 2);
         QElapsedTimer uhr;
         uhr.start();
@@ -42,7 +42,7 @@ QList<Figure> stateOfficeFigures(const QString& dir)
         if (!TextdateiSchreiben(daten, z.erster, &fehler))
             std::fprintf(stderr, "state office month: %s\n", qPrintable(fehler));
         const double ms = double(uhr.nsecsElapsed()) / 1e6;
-        if (i >= kWarmUp) {
+        if (i >= kStateOfficeWarmUp) {
             f.ms << ms;
             zeilen += gelesen.size();
             for (const LandStatistik& e : daten)
@@ -50,13 +50,13 @@ QList<Figure> stateOfficeFigures(const QString& dir)
         }
     }
     std::fprintf(stderr, "state office month: on average %lld stays and shares, %lld guest nights a month\n",
-                 zeilen / kRuns, naechte / kRuns);
+                 zeilen / kStateOfficeRuns, naechte / kStateOfficeRuns);
     Workspace::instance().closeAll();
     qputenv("KALVORA_HOME", altesHome);
     return {f};
 }
 
-const int registriert = registerFigures(&stateOfficeFigures);
+const int registriertStateOffice = registerFigures(&stateOfficeFigures);
 
 } // namespace
 

@@ -31,7 +31,7 @@ using kv::tabwandel::Schrittdaten;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kUpdateRunRuns = 3;
 
 const char* const kDateien[] = {"Zentral.mdb", "Kalvora.mdb", "Lokal.mdb", "Beispiel.mdb"};
 const QString kErfolg = QStringLiteral("Alle Tabellen und Felder wurden angelegt.");
@@ -136,12 +136,12 @@ QList<Figure> updateRunFigures(const QString& dir)
     Workspace::instance().closeAll();
     Figure f{QStringLiteral("update 10 years: the whole run as \"KeinWord\" starts it, on the set made old"), {}};
     double altMachen = 0;
-    for (int lauf = 0; lauf < kRuns; ++lauf) {
+    for (int lauf = 0; lauf < kUpdateRunRuns; ++lauf) {
         QTemporaryDir kopie;
         QElapsedTimer vorbereitung;
         vorbereitung.start();
         makeOldCopy(dir, kopie.path());
-        altMachen += double(vorbereitung.elapsed()) / kRuns;
+        altMachen += double(vorbereitung.elapsed()) / kUpdateRunRuns;
         const QDir k(kopie.path());
 
         UpdateAnswerer antworten;
@@ -185,7 +185,7 @@ QList<Figure> updateRunFigures(const QString& dir)
     return {f};
 }
 
-const int registriert = registerFigures("update", &updateRunFigures);
+const int registriertUpdateRun = registerFigures("update", &updateRunFigures);
 
 } // namespace
 

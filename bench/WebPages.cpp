@@ -19,8 +19,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kWarmUp = 3;
-constexpr int kRuns = 21;
+constexpr int kWebPagesWarmUp = 3;
+constexpr int kWebPagesRuns = 21;
 
 QList<Figure> webPagesFigures(const QString& dir)
 {
@@ -55,7 +55,7 @@ QList<Figure> webPagesFigures(const QString& dir)
     int dateien = 0;
     try {
         AppInfoLaden();
-        for (int i = 0; i < kWarmUp + kRuns; ++i) {
+        for (int i = 0; i < kWebPagesWarmUp + kWebPagesRuns; ++i) {
             const QDate anfang = periodStart().addMonths(36 + i * 3);
             I.InetAnfangsdatum = anfang;
             I.InetEnddatum = anfang.addDays(120);
@@ -63,7 +63,7 @@ QList<Figure> webPagesFigures(const QString& dir)
             uhr.start();
             SeitenSchreiben();
             const double ms = double(uhr.nsecsElapsed()) / 1e6;
-            if (i >= kWarmUp)
+            if (i >= kWebPagesWarmUp)
                 f.ms << ms;
         }
         dateien = int(QDir(I.FramedOrdner).entryList(QDir::Files).size());
@@ -77,7 +77,7 @@ QList<Figure> webPagesFigures(const QString& dir)
     return {f};
 }
 
-const int registriert = registerFigures(&webPagesFigures);
+const int registriertWebPages = registerFigures(&webPagesFigures);
 
 } // namespace
 

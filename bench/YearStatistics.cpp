@@ -18,8 +18,8 @@ using namespace kv::db;
 
 namespace {
 
-constexpr int kWarmUp = 2;
-constexpr int kRuns = 11;
+constexpr int kYearStatisticsWarmUp = 2;
+constexpr int kYearStatisticsRuns = 11;
 
 QList<Figure> yearStatisticsFigures(const QString& dir)
 {
@@ -31,7 +31,7 @@ QList<Figure> yearStatisticsFigures(const QString& dir)
         Workspace::instance().openLinkDatabase(QDir(dir).filePath("Lokal.mdb"), databasePassword());
     Figure f{QStringLiteral("year statistics"), {}};
     qint64 naechte = 0;
-    for (int i = 0; i < kWarmUp + kRuns; ++i) {
+    for (int i = 0; i < kYearStatisticsWarmUp + kYearStatisticsRuns; ++i) {
         const int jahr = periodStart().year() + i % 6;
         const QDate S(jahr, 1, 1), E(jahr + 1, 1, 1);
         QElapsedTimer uhr;
@@ -47,19 +47,19 @@ QList<Figure> yearStatisticsFigures(const QString& dir)
             QString fehler;
             if (!writeMergeDataFile(StatistikDateipfad(), text, &fehler))
                 std::fprintf(stderr, "year statistics: %s\n", qPrintable(fehler));
-            if (zimmer && i >= kWarmUp)
+            if (zimmer && i >= kYearStatisticsWarmUp)
                 naechte += werte.value(zimmer ? n - 1 : n).BelegteTage;
         }
-        if (i >= kWarmUp)
+        if (i >= kYearStatisticsWarmUp)
             f.ms << double(uhr.nsecsElapsed()) / 1e6;
     }
-    std::fprintf(stderr, "year statistics: on average %lld occupied nights a year\n", naechte / kRuns);
+    std::fprintf(stderr, "year statistics: on average %lld occupied nights a year\n", naechte / kYearStatisticsRuns);
     Workspace::instance().closeAll();
     qputenv("KALVORA_HOME", altesHome);
     return {f};
 }
 
-const int registriert = registerFigures(&yearStatisticsFigures);
+const int registriertYearStatistics = registerFigures(&yearStatisticsFigures);
 
 } // namespace
 

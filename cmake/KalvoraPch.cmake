@@ -67,17 +67,6 @@ if(KV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# Every target below DIR and its subfolders, recursively.
-function(_kv_targets_below dir out)
-  get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(_s ${_subs})
-    _kv_targets_below(${_s} _more)
-    list(APPEND _t ${_more})
-  endforeach()
-  set(${out} ${_t} PARENT_SCOPE)
-endfunction()
-
 # Gives every C++ library and executable of the build its precompiled header.
 # Called once, after all targets are defined.
 function(kv_precompile_headers)
@@ -88,7 +77,7 @@ function(kv_precompile_headers)
   if(TARGET kv_test_support)
     target_precompile_headers(kv_test_support PRIVATE ${KV_PCH_HEADERS} <gtest/gtest.h>)
   endif()
-  _kv_targets_below(${CMAKE_SOURCE_DIR} _all)
+  kv_targets_below(${CMAKE_SOURCE_DIR} _all)
   set(_fuzz_owner "")
   foreach(_t ${_all})
     if(_t STREQUAL "kv_platform" OR _t STREQUAL "kv_test_support")

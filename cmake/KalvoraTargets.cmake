@@ -27,3 +27,14 @@ endfunction()
 set(KV_ALL_LIBS kv_listwerk kv_zaehlwerk kv_tabwandel kv_webkurier kv_settings
     kv_lists kv_masterdata kv_plan kv_reservation kv_addresses kv_invoices
     kv_common kv_schema kv_platform)
+
+# Every target below DIR and its subfolders, recursively.
+function(kv_targets_below dir out)
+  get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    kv_targets_below(${_s} _more)
+    list(APPEND _t ${_more})
+  endforeach()
+  set(${out} ${_t} PARENT_SCOPE)
+endfunction()

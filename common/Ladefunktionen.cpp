@@ -32,7 +32,7 @@ std::optional<double> zahlAusText(const QString& text)
     throw db::DbError(db::ErrorKind::Other, QStringLiteral("Unzulässige Verwendung von Null"));
 }
 
-bool leer(const db::Field& f)
+bool feldLeer(const db::Field& f)
 {
     return f.isNull() || f.toString().isEmpty();
 }
@@ -172,11 +172,11 @@ void WaescheEinstellungenLaden()
         w.Waesche2Name = TextOderLeer(QStringLiteral("Wäsche"), feld("F3"));
         w.Waesche2Intervall = tage("F4", kGrenzeWaesche2);
         w.FruehstueckVorgabe = mahlzeit("F5", 1);
-        w.MittagVorgabe = leer(feld("F6")) ? 0 : mahlzeit("F6", 0);
-        w.AbendessenVorgabe = leer(feld("F7")) ? 0 : mahlzeit("F7", 0);
-        w.RechteMaustaste = leer(feld("F8")) ? QStringLiteral("false") : alsText(feld("F8"));
+        w.MittagVorgabe = feldLeer(feld("F6")) ? 0 : mahlzeit("F6", 0);
+        w.AbendessenVorgabe = feldLeer(feld("F7")) ? 0 : mahlzeit("F7", 0);
+        w.RechteMaustaste = feldLeer(feld("F8")) ? QStringLiteral("false") : alsText(feld("F8"));
         w.ZahlstatusAnzeigen = true;
-        if (!leer(feld("F9"))) {
+        if (!feldLeer(feld("F9"))) {
             try {
                 w.ZahlstatusAnzeigen = alsWahrheitswert(feld("F9"));
             } catch (const db::DbError&) {

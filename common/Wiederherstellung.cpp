@@ -28,12 +28,12 @@ namespace kv {
 
 namespace {
 
-QString einstellung(const QString& name)
+QString wiederEinstellung(const QString& name)
 {
     return GetSetting(QString::fromLatin1(kSettingsApp), QString::fromLatin1(kStartupSection), name);
 }
 
-void schritt(const QString& was)
+void wiederSchritt(const QString& was)
 {
     if (const auto& melden = Sicherungsdienste().Schritt)
         melden(was);
@@ -164,8 +164,8 @@ bool datenbankenWiederherstellen(const QString& ordner, bool mitBeispiel)
 {
     const Programmzustand& P = Prog();
     const Sicherungsdateien quelle = SicherungsdateienSuchen(ordner);
-    const QString zentral = einstellung(P.SchluesselZentral);
-    const QString haupt = einstellung(P.SchluesselPfad);
+    const QString zentral = wiederEinstellung(P.SchluesselZentral);
+    const QString haupt = wiederEinstellung(P.SchluesselPfad);
     if (zentral.isEmpty() || haupt.isEmpty())
         throw std::runtime_error("Für die Datenbanken ist kein Pfad eingestellt.");
     if (quelle.Haupt.isEmpty() || quelle.Zentral.isEmpty())
@@ -182,7 +182,7 @@ bool datenbankenWiederherstellen(const QString& ordner, bool mitBeispiel)
     optionen.pagesPerStep = Sicherungsdienste().SeitenProSchritt;
     optionen.progress = [] { DoEvents(); };
     optionen.step = [](const QString& s) {
-        schritt(s);
+        wiederSchritt(s);
         DoEvents();
     };
     QStringList ziele{zentral, haupt};
@@ -247,7 +247,7 @@ bool DatenbankenGehalten(bool mitBeispiel)
     const Programmzustand& P = Prog();
     Prog().DBBelegung.reset();
     db::Workspace::instance().closeAll();
-    QStringList ziele{einstellung(P.SchluesselZentral), einstellung(P.SchluesselPfad)};
+    QStringList ziele{wiederEinstellung(P.SchluesselZentral), wiederEinstellung(P.SchluesselPfad)};
     if (mitBeispiel)
         ziele << programFolder() + u'/' + P.DBNameBeispiel;
     for (const QString& ziel : ziele)
@@ -281,7 +281,7 @@ void WordDateienKopieren(const QString& ordner, const QStringList& namen)
         if (name.contains(u'/') || name == QLatin1String("..") || name == QLatin1String("."))
             throw std::runtime_error(QStringLiteral("Unzulässiger Dateiname '%1'.").arg(name).toStdString());
         dokumentErsetzen(von.filePath(name), nach + name);
-        schritt(QStringLiteral("Wiederhergestellt ") + name);
+        wiederSchritt(QStringLiteral("Wiederhergestellt ") + name);
         DoEvents();
     }
 }
@@ -316,10 +316,10 @@ void DatenbankupdateAusfuehren()
     if (!p.waitForStarted())
         throw std::runtime_error(
             QStringLiteral("Das Programm '%1' konnte nicht gestartet werden.").arg(name).toStdString());
-    schritt(QStringLiteral("Update gestartet"));
+    wiederSchritt(QStringLiteral("Update gestartet"));
     while (p.state() != QProcess::NotRunning && !p.waitForFinished(50))
         DoEvents();
-    schritt(QStringLiteral("Update beendet"));
+    wiederSchritt(QStringLiteral("Update beendet"));
 }
 
 } // namespace kv

@@ -47,7 +47,7 @@ QString MitFehlernummer(const QString& text, const char* nummer)
     return QStringLiteral("%1\n\n(Fehler %2)").arg(text, QLatin1String(nummer));
 }
 
-QString ImProgrammordner(const QString& name)
+QString PfadImProgrammordner(const QString& name)
 {
     return QDir(programFolder()).filePath(name);
 }
@@ -99,7 +99,7 @@ bool WordVorlageOeffnen(bool aufBildschirm, const QString& art)
     GeoeffneteVorlage& v = Vorlage();
     v = GeoeffneteVorlage();
     QString fehler;
-    const QString pfad = ImProgrammordner(WordArtZuordnung(art).vorlage);
+    const QString pfad = PfadImProgrammordner(WordArtZuordnung(art).vorlage);
     if (!WordVorhanden()) {
         fehler = KeinWordMeldung();
     } else {
@@ -134,7 +134,7 @@ QString WordDokumentSpeichern(const QString& art, const QByteArray& dokument)
     // replaces the copy of the earlier print.
     QString fehler;
     const QString pfad =
-        replaceDocument(ImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
+        replaceDocument(PfadImProgrammordner(a.ordner), name, QStringLiteral(".doc"), dokument, &fehler);
     if (pfad.isEmpty()) {
         MsgBox(MitFehlernummer(fehler, "75/6"), MsgButtons::OK, Prog().Programmtitel);
         return QString();
@@ -147,7 +147,7 @@ QString GespeichertesDokument(const QString& ordner, const QString& kuerzel)
 {
     if (kuerzel.trimmed().isEmpty())
         return QString();
-    const QDir dir(ImProgrammordner(ordner));
+    const QDir dir(PfadImProgrammordner(ordner));
     const QRegularExpression muster(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(safeFileName(kuerzel)) + QStringLiteral(R"((?: \((\d+)\))?\.doc)")));
     // The copy written last; copies numbered " (2)", " (3)" come from
@@ -199,7 +199,7 @@ bool WordDokumentErstellen(bool aufBildschirm, const QString& art, const QList<Q
     // The data: the kind's merge data file, or the main document's own data
     // source when the program does not attach one.
     const WordDokumentArt a = WordArtZuordnung(art);
-    QString datenpfad = ImProgrammordner(a.datenquelle);
+    QString datenpfad = PfadImProgrammordner(a.datenquelle);
     const auto& abfrage = WordGlobal().WordProgrammBenutzen;
     const bool anhaengen = abfrage ? abfrage() : WordProgrammBenutzen();
     if (!anhaengen && !Vorlage().datenquelle.isEmpty())

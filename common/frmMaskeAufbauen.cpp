@@ -13,7 +13,7 @@
 namespace kv {
 
 namespace {
-QPointer<frmMaskeAufbauen>& instanz()
+QPointer<frmMaskeAufbauen>& maskeInstanz()
 {
     static QPointer<frmMaskeAufbauen> p;
     return p;
@@ -39,21 +39,21 @@ frmMaskeAufbauen::~frmMaskeAufbauen()
 
 frmMaskeAufbauen* frmMaskeAufbauen::Instanz()
 {
-    return instanz();
+    return maskeInstanz();
 }
 
 void frmMaskeAufbauen::Laden()
 {
-    if (instanz())
+    if (maskeInstanz())
         return;
-    instanz() = new frmMaskeAufbauen();
-    instanz()->Form_Load();
+    maskeInstanz() = new frmMaskeAufbauen();
+    maskeInstanz()->Form_Load();
 }
 
 void frmMaskeAufbauen::Entladen()
 {
-    if (frmMaskeAufbauen* f = instanz()) {
-        instanz() = nullptr;
+    if (frmMaskeAufbauen* f = maskeInstanz()) {
+        maskeInstanz() = nullptr;
         f->Form_Unload();
         f->hide();
         f->deleteLater();

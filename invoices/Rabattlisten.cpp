@@ -11,7 +11,7 @@ namespace kv {
 
 namespace {
 
-QString JaNein(bool ja)
+QString JaNeinText(bool ja)
 {
     return ja ? QStringLiteral("Ja") : QStringLiteral("Nein");
 }
@@ -76,13 +76,13 @@ bool RabattTextEntfernen(const QString& text)
 
 void AnzahlungVorgabeSpeichern(bool ja)
 {
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("RechnungAnzahlung"), {JaNein(ja)});
-    Prog().RechnungAnzahlungVorgabe = JaNein(ja);
+    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("RechnungAnzahlung"), {JaNeinText(ja)});
+    Prog().RechnungAnzahlungVorgabe = JaNeinText(ja);
 }
 
 void AuchBlockSpeichern(bool nurEinzel)
 {
-    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("AuchBlock"), {JaNein(nurEinzel)});
+    ParameterZeileSchreiben(Arbeitsdatenbank(), QStringLiteral("AuchBlock"), {JaNeinText(nurEinzel)});
 }
 
 void AnzBerechnungSpeichern(int Option)

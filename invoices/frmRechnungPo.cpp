@@ -48,7 +48,7 @@ namespace kv {
 namespace {
 
 const char* const kHilfetext = "kvHilfetext";
-QString Heute()
+QString HeuteText()
 {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
 }
@@ -165,7 +165,7 @@ bool frmRechnungPo::Laden()
 
     txtIDBelegung->setText(QString::number(IDBelegung));
     opAnzeige[v.NurEinzel ? 1 : 0]->setChecked(true);
-    txtDatumRechnung->setText(Heute());
+    txtDatumRechnung->setText(HeuteText());
     MWSTFuellen();
     ArtKategorie();
 
@@ -189,7 +189,7 @@ bool frmRechnungPo::Laden()
     txtIDadresse->setText(TextMatrix(r, 2));
 
     CmdNeueDaten_Click();
-    txtDatum->setText(Heute());
+    txtDatum->setText(HeuteText());
     txtSchliessenMeldung->setText(QStringLiteral("0"));
     SteuerelementeSetzen();
     if (P.Beispielmodus)
@@ -213,7 +213,7 @@ void frmRechnungPo::MWSTFuellen()
 {
     QString datum = txtDatumRechnung->text();
     if (datum.trimmed().isEmpty())
-        datum = Heute();
+        datum = HeuteText();
     const QString schluessel = MWSTGlobal().AktuelleMwStErmitteln(false, datum);
     cboMwSt->clear();
     for (const MwStEintrag& e : MwStSaetzeLesen(schluessel))
@@ -551,7 +551,7 @@ void frmRechnungPo::txtRenummer_Change()
         clsRechnung& R = RechnungGlobal();
         if (!R.RechDatum.isValid()) {
             R.KopfGeladen.reset();
-            txtDatumRechnung->setText(Heute());
+            txtDatumRechnung->setText(HeuteText());
             MWSTFuellen();
             cboZahlart->setEditText(QStringLiteral("Bar"));
             txtBrutto->clear();
@@ -691,7 +691,7 @@ void frmRechnungPo::LeerenPosten()
     txtID->setText(QStringLiteral("0"));
     txtID->setEnabled(false);
     PostenTeilweiseLeeren();
-    txtDatum->setText(Heute());
+    txtDatum->setText(HeuteText());
     txtDatum->setEnabled(true);
     txtGaeste->clear();
     txtGaeste->setEnabled(false);

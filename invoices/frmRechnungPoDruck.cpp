@@ -32,7 +32,7 @@ namespace kv {
 namespace {
 
 const QString kJa = QStringLiteral("Ja");
-const QString kNein = QStringLiteral("Nein");
+const QString kDruckNein = QStringLiteral("Nein");
 
 void Meldung(const QString& text)
 {
@@ -424,7 +424,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
         bool kopfBehalten = false;
 
         if (Modus != 0) {
-            if (TextMatrix(Row(), 5) == kNein && idRechnung == 0) {
+            if (TextMatrix(Row(), 5) == kDruckNein && idRechnung == 0) {
                 Meldung(QStringLiteral("Dieser Posten wurde noch nicht abgerechnet."));
                 return ende();
             }
@@ -439,7 +439,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             // The store has said why it failed.
             if (!ok)
                 return;
-            cboAbgerechnet->setCurrentText(kNein);
+            cboAbgerechnet->setCurrentText(kDruckNein);
         } else {
             if (txtRenummer->text().toInt() == 0 && TextMatrix(Row(), 5) == kJa) {
                 Meldung(QStringLiteral("Für diesen Eintrag existiert keine Rechnung. Die Reservierung wurde aufgeteilt."));

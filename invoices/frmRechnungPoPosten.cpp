@@ -52,7 +52,7 @@ void Feldfarbe(QWidget* w, QRgb farbe)
 
 const QString kListeWaehlen = QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.");
 const QString kEingabePruefen = QStringLiteral("Bitte überprüfen Sie die Eingabe");
-const QString kDatumPruefen = QStringLiteral("Bitte überprüfen Sie das Datum.");
+const QString kPostenDatumPruefen = QStringLiteral("Bitte überprüfen Sie das Datum.");
 
 // Leaves the focus in the field that refused its text.
 void FokusBehalten(QWidget* w)
@@ -226,14 +226,14 @@ bool frmRechnungPo::PostenfeldVerlassen(QWidget* feld)
             if (e->text().trimmed().isEmpty()) {
                 e->clear();
             } else if (!DatumPruefen(*e)) {
-                return ablehnen(kDatumPruefen, MsgButtons::OK);
+                return ablehnen(kPostenDatumPruefen, MsgButtons::OK);
             }
             if (!txtDatum->text().trimmed().isEmpty() && !txtDatBis->text().trimmed().isEmpty())
                 if (const std::optional<qint64> tage = TageZwischen(txtDatum->text(), txtDatBis->text()))
                     txtMenge->setText(QString::number(*tage));
         } else if (feld == txtDatumRechnung) {
             if (!txtDatumRechnung->text().trimmed().isEmpty() && !DatumPruefen(*txtDatumRechnung))
-                return ablehnen(kDatumPruefen, MsgButtons::OK);
+                return ablehnen(kPostenDatumPruefen, MsgButtons::OK);
             const QString satz = cboMwSt->currentText();
             MWSTFuellen();
             const int i = cboMwSt->findText(satz);

@@ -40,11 +40,11 @@ const QStringList Zahlungskopf = {QStringLiteral("IDZahlung"), QStringLiteral("I
                                   QStringLiteral("Zahlart"),   QStringLiteral("Bezahlt als"),
                                   QStringLiteral("Bemerkung"), QStringLiteral("IdBelegung")};
 const QList<int> Zahlungsbreiten = {0, 0, 1200, 1200, 800, 800, 800, 800, 2000, 0};
-const QStringList Rechnungskopf = {QStringLiteral("ID "), QStringLiteral("Re-Nummer "), QStringLiteral("Datum "),
+const QStringList RechnungskopfSpalten = {QStringLiteral("ID "), QStringLiteral("Re-Nummer "), QStringLiteral("Datum "),
                                    QStringLiteral("Summe"), QStringLiteral("Adresse ")};
 const QList<int> Rechnungsbreiten = {0, 1200, 1200, 1200, 1500};
 
-QString Heute()
+QString ZahlungHeute()
 {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yy"));
 }
@@ -196,7 +196,7 @@ void frmZahlung::Form_Load()
         txtID->clear();
         StatusZeigen();
         cboZahlart->setEditText(QStringLiteral("Bar"));
-        txtZahlDatum->setText(Heute());
+        txtZahlDatum->setText(ZahlungHeute());
         MarkeSetzen(false);
         // The billing state first: the room and invoice presets below read it.
         AbrechnungsStand = txtKEIDBelegungen->text().isEmpty() ? QString() : OffenePostenArt(txtKEIDBelegungen->text());
@@ -464,7 +464,7 @@ void frmZahlung::ZahlungLeeren()
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    txtZahlDatum->setText(Heute());
+    txtZahlDatum->setText(ZahlungHeute());
     cboWasBezahlt->setEditText(QStringLiteral("Gesamtzahlung"));
     cboZahlart->setEditText(QStringLiteral("Bar"));
     if (cboZimmer->count() > 0)
@@ -802,7 +802,7 @@ void frmZahlung::FlexgridFuellenRechnungsliste()
     g->clear();
     g->setRowCount(0);
     g->setColumnCount(5);
-    g->setHorizontalHeaderLabels(Rechnungskopf);
+    g->setHorizontalHeaderLabels(RechnungskopfSpalten);
     const std::vector<Rechnungszeile> zeilen = RechnungszeilenBilden(Arbeitsdatenbank(), RechnungsListe);
     g->setRowCount(int(zeilen.size()));
     for (int r = 0; r < int(zeilen.size()); ++r) {

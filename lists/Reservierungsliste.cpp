@@ -15,7 +15,7 @@ const QString kBreiten = QStringLiteral("Spaltenbreiten");
 
 // The 31 columns of a page read, in grid order (raw values; the texts are
 // formed in zeileLesen).
-const char* const kSpalten =
+const char* const kListenSpalten =
     "TblHilfeDarstellung_1.Beschreibung, tblBelegung.BelegNummer_eigen, tblBelegung.Abg_Temp, "
     "tblBelegung.AnzahlGäste, tblBelegung.Frühstück, tbZimmernummern.NeueNummer, "
     "Address.FirstName, Address.LastName, Address.Companyname, Address.Address, Address.PostalCode, "
@@ -660,7 +660,7 @@ QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32
         werte << id;
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tblBelegung.ID IN (%3)")
-                            .arg(QString::fromUtf8(kSpalten), ListenQuelle(), platz);
+                            .arg(QString::fromUtf8(kListenSpalten), ListenQuelle(), platz);
     QHash<qint32, Listenzeile> gelesen;
     Datenbank.forEachRow(sql, werte, [&](const db::Row& r) {
         Listenzeile z = zeileLesen(r);

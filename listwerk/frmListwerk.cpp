@@ -20,7 +20,7 @@ namespace kv {
 
 namespace {
 
-QString Kurzdatum(const QDate& d)
+QString FeldKurzdatum(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -74,8 +74,8 @@ frmListwerk::frmListwerk()
 
 void frmListwerk::Form_Load()
 {
-    txtAnfang->setText(Kurzdatum(Heute()));
-    txtEnde->setText(Kurzdatum(Heute().addDays(31)));
+    txtAnfang->setText(FeldKurzdatum(Heute()));
+    txtEnde->setText(FeldKurzdatum(Heute().addDays(31)));
     txtAnfang->setFocus();
 }
 
@@ -119,7 +119,7 @@ void frmListwerk::txtAnfang_KeyPress(int KeyAscii)
         return;
     QString text = txtAnfang->text();
     if (DatumPruefen(text)) {
-        txtEnde->setText(Kurzdatum(DatumLesen(text).addDays(30)));
+        txtEnde->setText(FeldKurzdatum(DatumLesen(text).addDays(30)));
         cmdDrucken_Click();
     } else {
         DatumMelden(QStringLiteral("Bitte überprüfen Sie das Datum"));
@@ -135,10 +135,10 @@ void frmListwerk::txtAnfang_LostFocus()
     QString t = txtAnfang->text();
     QString probe = t;
     if (DatumPruefen(probe))
-        t = Kurzdatum(DatumLesen(probe));
+        t = FeldKurzdatum(DatumLesen(probe));
     if (DatumPruefen(t)) {
         txtAnfang->setText(t);
-        txtEnde->setText(Kurzdatum(DatumLesen(t).addDays(30)));
+        txtEnde->setText(FeldKurzdatum(DatumLesen(t).addDays(30)));
     } else {
         DatumMelden(QStringLiteral("Bitte überprüfen Sie das Datum"));
         txtAnfang->setFocus();
@@ -182,12 +182,12 @@ void frmListwerk::cmdDrucken_Click()
     QDate a = DatumLesen(anfang), b = DatumLesen(ende);
     if (b < a) {
         std::swap(a, b);
-        txtAnfang->setText(Kurzdatum(a));
-        txtEnde->setText(Kurzdatum(b));
+        txtAnfang->setText(FeldKurzdatum(a));
+        txtEnde->setText(FeldKurzdatum(b));
     }
     if (a.daysTo(b) > 31) {
         b = a.addDays(30);
-        txtEnde->setText(Kurzdatum(b));
+        txtEnde->setText(FeldKurzdatum(b));
     }
     bool geschrieben = false;
     {

@@ -14,7 +14,7 @@ QVariant wert(const std::optional<T>& v)
     return v ? QVariant::fromValue(*v) : QVariant();
 }
 
-Artikel zeileLesen(const db::Recordset& rs)
+Artikel artikelLesen(const db::Recordset& rs)
 {
     Artikel a;
     const db::Field id = rs.field(QStringLiteral("IDArtKategorie"));
@@ -99,7 +99,7 @@ QList<Artikel> ArtikelZeilenLesen(db::Database& db, int sortSpalte, bool absteig
     db::Recordset rs = db.openRecordset(kAbfrage + QStringLiteral("ORDER BY %1, a.ArtKategorie").arg(ordnung));
     QList<Artikel> zeilen;
     for (; !rs.eof(); rs.moveNext())
-        zeilen << zeileLesen(rs);
+        zeilen << artikelLesen(rs);
     return zeilen;
 }
 
@@ -108,7 +108,7 @@ std::optional<Artikel> ArtikelLesen(db::Database& db, qint32 id)
     const db::Recordset rs = db.openRecordset(kAbfrage + QStringLiteral("WHERE a.IDArtKategorie = ?"), {id});
     if (rs.eof())
         return std::nullopt;
-    return zeileLesen(rs);
+    return artikelLesen(rs);
 }
 
 db::Zeilenstand ArtikelstandLesen(db::Database& db, qint32 id)

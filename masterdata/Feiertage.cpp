@@ -14,7 +14,7 @@ namespace kv {
 
 namespace {
 
-FeiertagZeile zeileLesen(const db::Recordset& rs)
+FeiertagZeile feiertagLesen(const db::Recordset& rs)
 {
     FeiertagZeile f;
     f.IDFeiertage = qint32(rs.field(0).toLongLong());
@@ -47,7 +47,7 @@ QList<FeiertagZeile> FeiertageLesen(db::Database& db, int sortSpalte, bool abste
             .arg(ordnung));
     QList<FeiertagZeile> zeilen;
     for (; !rs.eof(); rs.moveNext())
-        zeilen << zeileLesen(rs);
+        zeilen << feiertagLesen(rs);
     return zeilen;
 }
 
@@ -57,7 +57,7 @@ std::optional<FeiertagZeile> FeiertagLesen(db::Database& db, qint32 id)
         QStringLiteral("SELECT IDFeiertage, FTBezeichnung, FTDatum FROM tbFeiertage WHERE IDFeiertage = ?"), {id});
     if (rs.eof())
         return std::nullopt;
-    return zeileLesen(rs);
+    return feiertagLesen(rs);
 }
 
 bool DatumVorhanden(db::Database& db, const QDate& datum)

@@ -11,12 +11,12 @@ namespace kv {
 namespace {
 
 template <typename T>
-QVariant wert(const std::optional<T>& v)
+QVariant mwstWert(const std::optional<T>& v)
 {
     return v ? QVariant::fromValue(*v) : QVariant();
 }
 
-QVariant wert(const QDate& d)
+QVariant mwstWert(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
 }
@@ -31,7 +31,7 @@ const QStringList& mwstSpalten()
 // The value each column gets from s, in the order of mwstSpalten().
 QVariantList mwstWerte(const MwStSatz& s)
 {
-    return {wert(s.Steuersatz), wert(s.GueltigBis), wert(s.IDNachfolger), s.Standard};
+    return {mwstWert(s.Steuersatz), mwstWert(s.GueltigBis), mwstWert(s.IDNachfolger), s.Standard};
 }
 
 // How the editor labels each column.
@@ -167,13 +167,13 @@ qint32 MwStSatzSpeichern(db::Database& db, const MwStSatz& eingabe, bool neu, Mw
     } else if (vorhanden) {
         db.execute(QStringLiteral("UPDATE tbSteuerschluessel SET Steuersatz = ?, GUeltigBis = ?, "
                                   "IDNachfolger = ?, Standard = ? WHERE IDSteuerschluessel = ?"),
-                   {wert(s.Steuersatz), wert(s.GueltigBis), wert(s.IDNachfolger), s.Standard, id});
+                   {mwstWert(s.Steuersatz), mwstWert(s.GueltigBis), mwstWert(s.IDNachfolger), s.Standard, id});
     } else {
         id = qint32(MWSTGlobal().LetzteNummer(db) + 1);
         db.execute(QStringLiteral("INSERT INTO tbSteuerschluessel "
                                   "(IDSteuerschluessel, Steuersatz, GUeltigBis, IDNachfolger, Standard) "
                                   "VALUES (?, ?, ?, ?, ?)"),
-                   {id, wert(s.Steuersatz), wert(s.GueltigBis), wert(s.IDNachfolger), s.Standard});
+                   {id, mwstWert(s.Steuersatz), mwstWert(s.GueltigBis), mwstWert(s.IDNachfolger), s.Standard});
     }
     if (s.IDNachfolger) {
         db.execute(QStringLiteral("UPDATE tbSteuerschluessel SET Standard = ? WHERE IDSteuerschluessel = ?"),

@@ -29,7 +29,7 @@ QString saisonFeldname(const QString& spalte)
     return QStringLiteral("Saisonbezeichnung");
 }
 
-Saisonzeit zeileLesen(const db::Recordset& rs)
+Saisonzeit saisonzeitLesen(const db::Recordset& rs)
 {
     Saisonzeit s;
     s.IDSaisonzeiten = qint32(rs.field(QStringLiteral("IDSaisonzeiten")).toLongLong());
@@ -65,7 +65,7 @@ QList<Saisonzeit> SaisonzeitenLesen(db::Database& db, int sortSpalte, bool abste
             .arg(ordnung));
     QList<Saisonzeit> zeilen;
     for (; !rs.eof(); rs.moveNext())
-        zeilen << zeileLesen(rs);
+        zeilen << saisonzeitLesen(rs);
     return zeilen;
 }
 
@@ -77,7 +77,7 @@ std::optional<Saisonzeit> SaisonzeitLesen(db::Database& db, qint32 id)
         {id});
     if (rs.eof())
         return std::nullopt;
-    return zeileLesen(rs);
+    return saisonzeitLesen(rs);
 }
 
 QDate SaisonbeginnVorschlag(db::Database& db)

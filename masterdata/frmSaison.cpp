@@ -13,7 +13,7 @@ namespace kv {
 
 namespace {
 
-const QString kPflichtHilfe = QStringLiteral("Dieses Feld darf zum Speichern nicht leer sein.");
+const QString kSaisonPflichtHilfe = QStringLiteral("Dieses Feld darf zum Speichern nicht leer sein.");
 
 } // namespace
 
@@ -86,7 +86,7 @@ frmSaison::frmSaison(QWidget* parent) : Stammdateneditor(parent)
         "Geben Sie hier den letzten Tag einer Saison(Tag.Monat.Jahr) an. Der letzte Tag einer Saison "
         "ist gleichzeitig der erste Tag einer folgenden Saison."));
     for (QLabel* l : {lbName, lbVon, lbBis})
-        Hilfe(l, kPflichtHilfe);
+        Hilfe(l, kSaisonPflichtHilfe);
 
     Aufbauen(felder);
 }

@@ -21,7 +21,7 @@ using namespace plan;
 namespace {
 
 // Column pitch of the plan in twips: one day.
-constexpr int Spaltenbreite = 270;
+constexpr int PlanSpaltenbreite = 270;
 
 const QString IndexFehler = QStringLiteral("Index außerhalb des gültigen Bereichs");
 
@@ -214,7 +214,7 @@ int Plan::subGenTage(int Zimmerzahl, int Tage, int Unterkante)
         R.linTag[0].Y2 = Unterkante;
     for (int j = 1; j <= Tage; ++j) {
         Linie& linie = PlanRaster::Laden(R.linTag, std::size_t(j));
-        linie.X1 = linie.X2 = R.linTag[0].X1 + double(j) * Spaltenbreite;
+        linie.X1 = linie.X2 = R.linTag[0].X1 + double(j) * PlanSpaltenbreite;
         linie.Y1 = R.linTag[0].Y1;
         linie.Y2 = R.linTag[0].Y2;
         linie.Visible = true;
@@ -260,7 +260,7 @@ int Plan::subGenTage(int Zimmerzahl, int Tage, int Unterkante)
             Rechteck& zelle = R.Tag1[k];
             zelle = vorlage;
             zelle.Geladen = true;
-            zelle.Left = vorlage.Left + double(tag - 1) * Spaltenbreite;
+            zelle.Left = vorlage.Left + double(tag - 1) * PlanSpaltenbreite;
             zelle.Top = gezeigt ? vorlage.Top + double(zeile - 1) * K : vorlage.Top;
             zelle.Visible = gezeigt;
             zelle.FillColor = zelle.BorderColor = frei;

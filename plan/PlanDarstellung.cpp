@@ -18,7 +18,7 @@ using namespace plan;
 
 namespace {
 
-constexpr int Spaltenbreite = 270;
+constexpr int LinienSpaltenbreite = 270;
 
 // Sets the colour of day line j when it exists.
 void linieFaerben(PlanRaster& R, int j, qint32 farbe)
@@ -108,7 +108,7 @@ void PlanDarstellung::Wochentagsmarke(int m, int i, const QDate& d, bool vierste
 {
     PlanRaster& R = m_plan.Raster();
     Linie& linie = PlanRaster::Laden(R.linMonday, std::size_t(m));
-    linie.X1 = linie.X2 = R.linTag[0].X1 + double(Spaltenbreite) * i;
+    linie.X1 = linie.X2 = R.linTag[0].X1 + double(LinienSpaltenbreite) * i;
     linie.Y1 = R.linMonday[0].Y1;
     linie.Y2 = R.linMonday[0].Y2;
     linie.Visible = true;

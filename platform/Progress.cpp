@@ -10,7 +10,7 @@ namespace kv {
 
 namespace {
 
-bool headless()
+bool noDisplay()
 {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
@@ -56,7 +56,7 @@ public:
     void end() override {}
 };
 
-ProgressWatcher*& installed()
+ProgressWatcher*& installedWatcher()
 {
     static ProgressWatcher* w = nullptr;
     return w;
@@ -64,10 +64,10 @@ ProgressWatcher*& installed()
 
 ProgressWatcher& currentWatcher()
 {
-    if (ProgressWatcher* w = installed())
+    if (ProgressWatcher* w = installedWatcher())
         return *w;
     static SilentWatcher silent;
-    if (headless() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (noDisplay() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return silent;
     static DialogWatcher dialog;
     return dialog;
@@ -77,8 +77,8 @@ ProgressWatcher& currentWatcher()
 
 ProgressWatcher* setProgressWatcher(ProgressWatcher* watcher)
 {
-    ProgressWatcher* previous = installed();
-    installed() = watcher;
+    ProgressWatcher* previous = installedWatcher();
+    installedWatcher() = watcher;
     return previous;
 }
 

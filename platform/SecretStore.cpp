@@ -10,7 +10,7 @@ namespace kv {
 
 namespace {
 
-SecretStore*& installed()
+SecretStore*& installedStore()
 {
     static SecretStore* store = nullptr;
     return store;
@@ -131,16 +131,16 @@ SecretResult MemorySecretStore::remove(const QString& key)
 
 SecretStore& secretStore()
 {
-    if (installed())
-        return *installed();
+    if (installedStore())
+        return *installedStore();
     static DesktopSecretStore desktop(QStringLiteral("Kalvora"));
     return desktop;
 }
 
 SecretStore* setSecretStore(SecretStore* store)
 {
-    SecretStore* previous = installed();
-    installed() = store;
+    SecretStore* previous = installedStore();
+    installedStore() = store;
     return previous;
 }
 

@@ -11,7 +11,7 @@ namespace kv {
 namespace {
 
 constexpr int kRuecktaste = 8;
-constexpr int kEnter = 13;
+constexpr int kEnterTaste = 13;
 
 } // namespace
 
@@ -37,7 +37,7 @@ Namenstaste NamenstasteBestimmen(const QString& text, int p, int taste, Adressmo
     }
     if (text.size() < 2)
         return n;
-    if (taste == kEnter) {
+    if (taste == kEnterTaste) {
         n.art = Art::Verwerfen;
         return n;
     }

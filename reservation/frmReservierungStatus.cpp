@@ -38,7 +38,7 @@ using namespace reservierung;
 namespace {
 
 const QString kAngebot = QStringLiteral("Angebot");
-const QString kJa = QStringLiteral("Ja");
+const QString kStatusJa = QStringLiteral("Ja");
 
 qint32 Nummer(const QString& text)
 {
@@ -65,7 +65,7 @@ void frmReservierung::StatusVerbinden()
     // A settled reservation never counts as changed: whatever marks a
     // change is taken back at once, so closing it asks nothing.
     connect(Aenderung, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text == kJa && Farbe(cmdAbgerechnet) == FarbeGruen)
+        if (text == kStatusJa && Farbe(cmdAbgerechnet) == FarbeGruen)
             Aenderung->setText(QStringLiteral("Nein"));
     });
 
@@ -228,7 +228,7 @@ void frmReservierung::RechnungspostenOeffnen()
             cmdRechnung->setEnabled(true);
             return;
         }
-        if (Aenderung->text() == kJa && Farbe(cmdAbgerechnet) == FarbeHellrot) {
+        if (Aenderung->text() == kStatusJa && Farbe(cmdAbgerechnet) == FarbeHellrot) {
             // Like every command that saves, it says where the stay goes:
             // into the waiting position exactly when it has no room.
             P.InWarteposition = fldZimmer->currentText().isEmpty();
@@ -245,7 +245,7 @@ void frmReservierung::RechnungspostenOeffnen()
             }
             P.NeueReservierung = false;
         }
-        if (AdressAenderung->text() == kJa
+        if (AdressAenderung->text() == kStatusJa
             && MsgBox(QStringLiteral("Änderungen der Adresse speichern?"), MsgButtons::YesNo, P.Programmtitel)
                    == MsgResult::Yes)
             cmdAdresseSpeichern_Click();

@@ -14,9 +14,10 @@ else
   bash scripts/deps.sh
   testing=ON
 fi
-# ccache, when installed, makes a second build of unchanged sources cheap.
+# ccache, when installed and not turned off (CCACHE_DISABLE, e.g. to build as
+# on a machine without it), makes a second build of unchanged sources cheap.
 launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+[ -z "${CCACHE_DISABLE:-}" ] && command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # In CI a compiler warning is an error, so no new one lands.
 werror=(-DKV_WERROR=OFF)
 [ "${CI:-}" = true ] && werror=(-DKV_WERROR=ON)
@@ -25,7 +26,12 @@ werror=(-DKV_WERROR=OFF)
 # its setting.
 debug=()
 [ -n "${KV_DEBUG_INFO:-}" ] && debug=(-DKV_DEBUG_INFO="$KV_DEBUG_INFO")
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" >/dev/null
+# KV_UNITY=ON compiles the sources in batches (unity build, see
+# CMakeLists.txt), OFF one by one; unset, a new build folder compiles them one
+# by one and an existing one keeps its setting.
+unity=()
+[ -n "${KV_UNITY:-}" ] && unity=(-DKV_UNITY="$KV_UNITY")
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -292,7 +292,7 @@ void DruckoptionSpeichern(const QString& art, const QString& option, bool an)
     Prog().Druckoptionen[art][option] = an ? QStringLiteral("Ja") : QStringLiteral("Nein");
 }
 
-QValidator::State Zeichenfilter::validate(QString& text, int& pos) const
+QValidator::State Zeichensperre::validate(QString& text, int& pos) const
 {
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         if (m_verboten.contains(text.at(i))) {

@@ -121,9 +121,9 @@ void RechnungAnzahlungSpeichern(bool ja);
 void DruckoptionSpeichern(const QString& art, const QString& option, bool an);
 
 // Drops the given characters from a line edit's text, typed or pasted.
-class Zeichenfilter : public QValidator {
+class Zeichensperre : public QValidator {
 public:
-    Zeichenfilter(const QString& verboten, QObject* parent) : QValidator(parent), m_verboten(verboten) {}
+    Zeichensperre(const QString& verboten, QObject* parent) : QValidator(parent), m_verboten(verboten) {}
     State validate(QString& text, int& pos) const override;
 
 private:

@@ -79,7 +79,7 @@ Nummernfelder NummernfelderAufbauen(QWidget* seite, const Nummernbeschriftung& b
     f.lbVor = new QLabel(QStringLiteral("Vor der laufenden Nummer"), seite);
     f.txtVor = new QLineEdit(seite);
     name(f.txtVor, QStringLiteral("txtVor"));
-    f.txtVor->setValidator(new Zeichenfilter(QString::fromUtf16(kVorsatzVerboten), f.txtVor));
+    f.txtVor->setValidator(new Zeichensperre(QString::fromUtf16(kVorsatzVerboten), f.txtVor));
     f.txtVor->setMaxLength(50);
     f.lbVor->setBuddy(f.txtVor);
 

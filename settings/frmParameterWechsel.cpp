@@ -41,7 +41,7 @@ void merke(double& ziel, const QString& text)
 }
 
 // A remembered number as plain text: 7 gives "7", 12.5 gives "12,5".
-QString zahlText(double z)
+QString wechselZahlText(double z)
 {
     return QString::number(z, 'g', 15).replace(u'.', u',');
 }
@@ -240,22 +240,22 @@ void frmParameter::WerteZuruecksetzen(int tab)
 {
     switch (tab) {
     case 0:
-        fldAnzZimmer->setText(zahlText(m0.AnzZimmer));
-        txtDarstellen->setText(zahlText(m0.Darstellen));
-        cboHoehe->setEditText(zahlText(m0.Hoehe));
+        fldAnzZimmer->setText(wechselZahlText(m0.AnzZimmer));
+        txtDarstellen->setText(wechselZahlText(m0.Darstellen));
+        cboHoehe->setEditText(wechselZahlText(m0.Hoehe));
         cboWochentag->setCurrentIndex(cboWochentag->findText(m0.Wochentag));
         txtWaehrung->setText(m0.Waehrung);
-        txtMWST->setText(zahlText(m0.MWST));
-        cboTage->setEditText(zahlText(m0.Tage));
-        txtWaesche1->setText(zahlText(m0.Waesche1));
-        txtWaesche2->setText(zahlText(m0.Waesche2));
+        txtMWST->setText(wechselZahlText(m0.MWST));
+        cboTage->setEditText(wechselZahlText(m0.Tage));
+        txtWaesche1->setText(wechselZahlText(m0.Waesche1));
+        txtWaesche2->setText(wechselZahlText(m0.Waesche2));
         txtWaesche1_Bez->setText(m0.Waesche1Bez);
         txtWaesche2_Bez->setText(m0.Waesche2Bez);
         chMittag->setCheckState(m0.Mittag);
         chAbend->setCheckState(m0.Abend);
         waehle(opMaus, m0.Maus);
         waehle(opZahlung, m0.Zahlung);
-        txtErsterTag->setText(zahlText(m0.ErsterTag));
+        txtErsterTag->setText(wechselZahlText(m0.ErsterTag));
         chFruehstueck->setCheckState(m0.Fruehstueck);
         break;
     case 1:
@@ -275,7 +275,7 @@ void frmParameter::WerteZuruecksetzen(int tab)
         fldAbsender3->setText(m2.Absender3);
         fldAbsender4->setText(m2.Absender4);
         txtSteuernummer->setText(m2.Steuernummer);
-        fldDruckAnzahl->setText(zahlText(m2.DruckAnzahl));
+        fldDruckAnzahl->setText(wechselZahlText(m2.DruckAnzahl));
         fldAbsender5->setText(m2.Absender5);
         fldPLZ->setText(m2.PLZ);
         fldTelefon->setText(m2.Telefon);
@@ -288,18 +288,18 @@ void frmParameter::WerteZuruecksetzen(int tab)
     case 3:
         // The position first: it shows that room, whose fields the
         // remembered values then overwrite.
-        PositionSetzen(zahlText(m3.Position));
+        PositionSetzen(wechselZahlText(m3.Position));
         txtAlteZimmernummer->setText(m3.AlteZimmernummer);
         txtNeueZimmer->setText(m3.NeueZimmer);
-        txtAnzahlG->setText(zahlText(m3.AnzahlG));
+        txtAnzahlG->setText(wechselZahlText(m3.AnzahlG));
         waehle(opRaucher, m3.Raucher);
-        txtPreis->setText(zahlText(m3.Preis));
+        txtPreis->setText(wechselZahlText(m3.Preis));
         txtBemerkungen->setText(m3.Bemerkungen);
         txtBlockKat->setEditText(m3.BlockKat);
         cboSpalte1->setEditText(m3.Spalte1);
         cboSpalte2->setEditText(m3.Spalte2);
-        cboSpalte1ID->setEditText(zahlText(m3.Spalte1ID));
-        CboSpalte2ID->setEditText(zahlText(m3.Spalte2ID));
+        cboSpalte1ID->setEditText(wechselZahlText(m3.Spalte1ID));
+        CboSpalte2ID->setEditText(wechselZahlText(m3.Spalte2ID));
         FarbeSetzen(txtFarbe1TEST, m3.Farbe1);
         FarbeSetzen(txtFarbe2TEST, m3.Farbe2);
         break;
@@ -308,7 +308,7 @@ void frmParameter::WerteZuruecksetzen(int tab)
         txtBeschriftung->setText(m4.Beschriftung);
         cboSpalten->setCurrentIndex(cboSpalten->findText(m4.Spalten));
         txtBedeutung->setText(m4.Bedeutung);
-        txtID->setText(zahlText(m4.ID));
+        txtID->setText(wechselZahlText(m4.ID));
         break;
     default:
         break;

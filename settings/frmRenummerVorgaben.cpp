@@ -27,7 +27,7 @@ Zahlungsfelder ZahlungsfelderTexte(const frmRenummer& f)
 
 // A payment value as the field shows it: German number form, a whole
 // number without decimals.
-QString zahlText(double wert)
+QString vorgabeZahlText(double wert)
 {
     if (wert == std::trunc(wert))
         return QString::number(qint64(wert));
@@ -160,7 +160,7 @@ void frmRenummer::VorgabenAufbauen(QWidget* seite)
         auto* f = new QLineEdit(seite);
         f->setObjectName(name);
         f->setMaxLength(50);
-        f->setValidator(new Zeichenfilter(QString::fromUtf16(kWortVerboten), f));
+        f->setValidator(new Zeichensperre(QString::fromUtf16(kWortVerboten), f));
         f->installEventFilter(this);
         connect(f, &QLineEdit::textChanged, this, [this] { VorgabenGeaendert = true; });
         return f;
@@ -230,13 +230,13 @@ void frmRenummer::DruckoptionenAufbauen(QWidget* seite, const QString& art)
 
 void frmRenummer::ZahlungszieleZeigen(const RechnungsEinstellungen& r)
 {
-    txtZahlungszielAllgvR->setText(zahlText(r.ZahlungszielvR));
-    txtZahlungszielSkonto->setText(zahlText(r.ZahlungszielSkonto));
-    txtAnzahlungvR->setText(zahlText(r.AnzahlungvR));
-    txtAnzProzentvR->setText(zahlText(r.AnzProzentvR));
-    txtZahlungszielAllgnR->setText(zahlText(r.ZahlungsZielnR));
-    txtAnzahlungnR->setText(zahlText(r.AnzahlungnR));
-    txtAnzProzentnR->setText(zahlText(r.AnzProzentnR));
+    txtZahlungszielAllgvR->setText(vorgabeZahlText(r.ZahlungszielvR));
+    txtZahlungszielSkonto->setText(vorgabeZahlText(r.ZahlungszielSkonto));
+    txtAnzahlungvR->setText(vorgabeZahlText(r.AnzahlungvR));
+    txtAnzProzentvR->setText(vorgabeZahlText(r.AnzProzentvR));
+    txtZahlungszielAllgnR->setText(vorgabeZahlText(r.ZahlungsZielnR));
+    txtAnzahlungnR->setText(vorgabeZahlText(r.AnzahlungnR));
+    txtAnzProzentnR->setText(vorgabeZahlText(r.AnzProzentnR));
 }
 
 void frmRenummer::ZahlungsfelderLaden()

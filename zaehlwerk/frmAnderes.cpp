@@ -23,7 +23,7 @@ namespace kv {
 
 namespace {
 
-QString Kurzdatum(const QDate& d)
+QString AnderesKurzdatum(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -94,7 +94,7 @@ void frmAnderes::Form_Load()
     cmdDrucken->setText(QStringLiteral("&Auswertungen für '") + zimmer + u'\'');
     cmdDruckenBel->setText(QStringLiteral("Aus&wertungen für '") + belegung + u'\'');
     txtAnfang->setText(QStringLiteral("01.%1.%2").arg(vormonat.month()).arg(vormonat.year()));
-    txtEnde->setText(Kurzdatum(QDate(heute.year(), heute.month(), 1)));
+    txtEnde->setText(AnderesKurzdatum(QDate(heute.year(), heute.month(), 1)));
 }
 
 bool frmAnderes::eventFilter(QObject* o, QEvent* e)
@@ -144,8 +144,8 @@ void frmAnderes::txtEnde_LostFocus()
     if (FeldPruefen(txtEnde)) {
         QString a = txtAnfang->text(), b = txtEnde->text();
         if (DatumPruefen(a) && DatumPruefen(b) && DatumLesen(a) > DatumLesen(b)) {
-            txtAnfang->setText(Kurzdatum(DatumLesen(b)));
-            txtEnde->setText(Kurzdatum(DatumLesen(a)));
+            txtAnfang->setText(AnderesKurzdatum(DatumLesen(b)));
+            txtEnde->setText(AnderesKurzdatum(DatumLesen(a)));
         }
     }
     m_pruefe = false;
@@ -181,8 +181,8 @@ void frmAnderes::Auswerten(const QString& art)
     QDate S = DatumLesen(a), E = DatumLesen(b);
     if (S > E) {
         std::swap(S, E);
-        txtAnfang->setText(Kurzdatum(S));
-        txtEnde->setText(Kurzdatum(E));
+        txtAnfang->setText(AnderesKurzdatum(S));
+        txtEnde->setText(AnderesKurzdatum(E));
     }
     if (S == E) {
         setBusyPointer(false);

@@ -23,7 +23,7 @@ namespace kv {
 
 namespace {
 
-QString Kurzdatum(const QDate& d)
+QString RechnungenKurzdatum(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -120,8 +120,8 @@ frmRechnungen::frmRechnungen(QWidget* parent) : QDialog(parent)
 
 void frmRechnungen::Form_Load()
 {
-    txtAnfang->setText(Kurzdatum(Heute()));
-    txtEnde->setText(Kurzdatum(Heute()));
+    txtAnfang->setText(RechnungenKurzdatum(Heute()));
+    txtEnde->setText(RechnungenKurzdatum(Heute()));
     cboZahlart->clear();
     try {
         db::DatabasePtr d = LinkDatenbank();
@@ -175,8 +175,8 @@ bool frmRechnungen::txtEnde_Validate()
     QString a = txtAnfang->text();
     if (DatumPruefen(a) && DatumLesen(a) > DatumLesen(b)) {
         const QDate anfang = DatumLesen(a), ende = DatumLesen(b);
-        txtAnfang->setText(Kurzdatum(ende));
-        txtEnde->setText(Kurzdatum(anfang));
+        txtAnfang->setText(RechnungenKurzdatum(ende));
+        txtEnde->setText(RechnungenKurzdatum(anfang));
     }
     return true;
 }

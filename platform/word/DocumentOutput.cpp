@@ -12,7 +12,7 @@ namespace kv {
 
 namespace {
 
-DocumentOutput*& installed()
+DocumentOutput*& installedOutput()
 {
     static DocumentOutput* output = nullptr;
     return output;
@@ -28,14 +28,14 @@ SystemDocumentOutput& systemOutput()
 
 DocumentOutput* setDocumentOutput(DocumentOutput* output)
 {
-    DocumentOutput* previous = installed();
-    installed() = output;
+    DocumentOutput* previous = installedOutput();
+    installedOutput() = output;
     return previous;
 }
 
 DocumentOutput& documentOutput()
 {
-    return installed() ? *installed() : systemOutput();
+    return installedOutput() ? *installedOutput() : systemOutput();
 }
 
 QString findRtfProgram(const QString& pathVariable)

@@ -78,7 +78,7 @@ struct Fuellungen {
     int n = 0;
 };
 
-QStringList texte(QMenu* m)
+QStringList menueTexte(QMenu* m)
 {
     QStringList t;
     for (QAction* a : m->actions())
@@ -195,14 +195,14 @@ TEST_F(Zeilenaktionen, TheOverviewAndTheAddressProgramGetTheGuest)
 TEST_F(Zeilenaktionen, TheContextMenuHoldsEveryCommandInItsOrder)
 {
     auto f = dreiGaeste();
-    EXPECT_EQ(texte(f->mnuKontext1),
+    EXPECT_EQ(menueTexte(f->mnuKontext1),
               (QStringList{"Sortieren &A - Z", "Sortieren &Z - A", "-", "&Reservierung öffnen",
                            "&Übersicht für Reservierungsadresse", "alle &Filter entfernen ", "-", "&Schließen", "-",
                            "S&palte ausblenden", "alle Spalten &einblenden", "-", "&Überschriften ändern",
                            "&Layout speichern"}));
-    EXPECT_EQ(texte(f->mnuDatenAnzeigen).mid(0, 3),
+    EXPECT_EQ(menueTexte(f->mnuDatenAnzeigen).mid(0, 3),
               (QStringList{"&Reservierung öffnen", "&Übersicht für Reservierungsadresse", "A&dressverwaltung"}));
-    EXPECT_EQ(texte(f->mnuDruckenAllg).last(), "Sichtbaren Bereich des Bildschirms &drucken");
+    EXPECT_EQ(menueTexte(f->mnuDruckenAllg).last(), "Sichtbaren Bereich des Bildschirms &drucken");
     f->mnuSchliessenKont->trigger();
     EXPECT_EQ(Prog().txtSuchenIstOffen, "0");
     EXPECT_EQ(planNeu, 1);

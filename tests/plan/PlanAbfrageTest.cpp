@@ -11,7 +11,7 @@ using namespace kv::test;
 
 namespace {
 
-QDate Maerz(int tag) { return QDate(2024, 3, tag); }
+QDate AbfrageMaerz(int tag) { return QDate(2024, 3, tag); }
 
 struct Buchung {
     int id, zimmer;
@@ -82,18 +82,18 @@ protected:
 
 TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
 {
-    const QDate anfang = Maerz(4);
+    const QDate anfang = AbfrageMaerz(4);
     const Buchung buchungen[] = {
-        {17, 1, Maerz(5), Maerz(8), 1, true},
-        {23, 2, Maerz(6), Maerz(10), 4, true},
-        {40, 1, Maerz(11), Maerz(14), 1, false, true},
-        {41, 2, Maerz(15), Maerz(18), 1, false, false, 1},   // one guest in a room for two
-        {42, 3, Maerz(11), Maerz(14), 7},                    // kind without a row
-        {43, 3, Maerz(20), Maerz(22), 9},                    // kind without a colour
-        {44, 3, Maerz(24), Maerz(26), 9},
-        {45, 3, Maerz(4), Maerz(8), 2},
-        {46, 1, Maerz(20), Maerz(22), 1, false, false, 2, 99},  // guest missing
-        {47, 2, anfang.addDays(-100), Maerz(7), 2},          // a long stay
+        {17, 1, AbfrageMaerz(5), AbfrageMaerz(8), 1, true},
+        {23, 2, AbfrageMaerz(6), AbfrageMaerz(10), 4, true},
+        {40, 1, AbfrageMaerz(11), AbfrageMaerz(14), 1, false, true},
+        {41, 2, AbfrageMaerz(15), AbfrageMaerz(18), 1, false, false, 1},   // one guest in a room for two
+        {42, 3, AbfrageMaerz(11), AbfrageMaerz(14), 7},                    // kind without a row
+        {43, 3, AbfrageMaerz(20), AbfrageMaerz(22), 9},                    // kind without a colour
+        {44, 3, AbfrageMaerz(24), AbfrageMaerz(26), 9},
+        {45, 3, AbfrageMaerz(4), AbfrageMaerz(8), 2},
+        {46, 1, AbfrageMaerz(20), AbfrageMaerz(22), 1, false, false, 2, 99},  // guest missing
+        {47, 2, anfang.addDays(-100), AbfrageMaerz(7), 2},          // a long stay
         {48, 1, anfang.addDays(-3), anfang, 2},              // leaves on the window's first day
         {50, 1, QDate(2024, 6, 1), QDate(2024, 6, 5)},      // outside the window
     };
@@ -139,7 +139,7 @@ TEST_F(PlanAbfrage, FenstersReservierungenWerdenGezeichnet)
 
 TEST_F(PlanAbfrage, NeueLangeAufenthalteErscheinenBeimNaechstenNeuzeichnen)
 {
-    const QDate anfang = Maerz(4);
+    const QDate anfang = AbfrageMaerz(4);
     Eintragen(*db, {1, 1, anfang.addDays(-20), anfang.addDays(2)});
     Neuzeichnen();
     EXPECT_EQ(E(1, 2).ID, 1);
@@ -188,7 +188,7 @@ TEST_F(PlanAbfrage, UeberlappendeAufenthalteInDerReihenfolgeIhrerAnkunft)
     for (const auto& [id, von] : ankunft)
         db->execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, Kürzel, "
                                    "AnzahlGäste, Belegungsart, Gelöscht, Checked) VALUES (?, 1, ?, ?, 1, ?, 2, 1, 0, 0)"),
-                    {id, von, Maerz(12), QStringLiteral("K%1").arg(id)});
+                    {id, von, AbfrageMaerz(12), QStringLiteral("K%1").arg(id)});
     Neuzeichnen();
     QStringList erwartet;
     for (db::Recordset rs = db->openRecordset(
@@ -234,8 +234,8 @@ TEST_F(PlanAbfrage, ReihenfolgeWieDieDatenbankTexteOrdnet)
 // shows the new state.
 TEST_F(PlanAbfrage, GemerktesGiltNurBisZumNaechstenSchreiben)
 {
-    Eintragen(*db, {1, 1, Maerz(5), Maerz(8), 1, false, false, 1});  // one guest in a room for two
-    Eintragen(*db, {2, 2, Maerz(5), Maerz(8), 4});                    // an offer
+    Eintragen(*db, {1, 1, AbfrageMaerz(5), AbfrageMaerz(8), 1, false, false, 1});  // one guest in a room for two
+    Eintragen(*db, {2, 2, AbfrageMaerz(5), AbfrageMaerz(8), 4});                    // an offer
     Neuzeichnen();
     ASSERT_EQ(Z(1, 3).FillColor, Teilbelegt);
     ASSERT_TRUE(E(2, 2).Angebot);
@@ -251,7 +251,7 @@ TEST_F(PlanAbfrage, GemerktesGiltNurBisZumNaechstenSchreiben)
         zimmer.execute(QStringLiteral("UPDATE tbZimmernummern SET AnzahlGästeDefault = 1 WHERE Zimmernummer = 1"));
         zimmer.execute(QStringLiteral("UPDATE tbBelegArten SET BelegungsArt = 'Tresen2' WHERE BelegungsID = 4"));
         // 20 days, longer than any short stay so far, reaching into the window.
-        Eintragen(belegung, {3, 3, Maerz(4).addDays(-19), Maerz(5), 1});
+        Eintragen(belegung, {3, 3, AbfrageMaerz(4).addDays(-19), AbfrageMaerz(5), 1});
         Neuzeichnen();
         EXPECT_EQ(Z(1, 3).FillColor, Art1);
         EXPECT_FALSE(E(2, 2).Angebot);

@@ -24,7 +24,7 @@ PlanReservierung Res(int id, int zimmer, QDate von, QDate bis, int art = 1)
     return r;
 }
 
-QDate Maerz(int tag) { return QDate(2024, 3, tag); }
+QDate MarkierMaerz(int tag) { return QDate(2024, 3, tag); }
 
 class PlanMarkieren : public testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PlanMarkieren, ZuruecksetzenFaerbtWochenendenUndLeertDieZellen)
 {
-    a.plan.subMarkieren(Res(5, 1, Maerz(8), Maerz(12)));
+    a.plan.subMarkieren(Res(5, 1, MarkierMaerz(8), MarkierMaerz(12)));
     a.plan.subMarkierenWochenenden();
     // The window starts on Monday 4 March: column 5 is Saturday 9 March (the
     // night from Friday), column 6 Sunday.
@@ -64,8 +64,8 @@ TEST_F(PlanMarkieren, ZuruecksetzenFaerbtWochenendenUndLeertDieZellen)
 
 TEST_F(PlanMarkieren, WechseltagTeiltKeineZelle)
 {
-    a.plan.subMarkieren(Res(5, 2, Maerz(6), Maerz(9)));
-    a.plan.subMarkieren(Res(8, 2, Maerz(9), Maerz(12)));
+    a.plan.subMarkieren(Res(5, 2, MarkierMaerz(6), MarkierMaerz(9)));
+    a.plan.subMarkieren(Res(8, 2, MarkierMaerz(9), MarkierMaerz(12)));
     const int erwartet[] = {0, 0, 0, 5, 5, 5, 8, 8, 8, 0};
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(E(2, c).ID, erwartet[c]) << c;
@@ -88,8 +88,8 @@ TEST_F(PlanMarkieren, WechseltagTeiltKeineZelle)
 TEST_F(PlanMarkieren, UeberschneidungenFuehrenAlleIDsInDerZelle)
 {
     // Two waiting reservations of different rooms share the waiting row.
-    PlanReservierung w17 = Res(17, 1, Maerz(5), Maerz(8));
-    PlanReservierung w23 = Res(23, 2, Maerz(6), Maerz(10));
+    PlanReservierung w17 = Res(17, 1, MarkierMaerz(5), MarkierMaerz(8));
+    PlanReservierung w23 = Res(23, 2, MarkierMaerz(6), MarkierMaerz(10));
     w17.Geloescht = w23.Geloescht = true;
     a.plan.subMarkieren(w17);
     a.plan.subMarkieren(w23);
@@ -103,9 +103,9 @@ TEST_F(PlanMarkieren, UeberschneidungenFuehrenAlleIDsInDerZelle)
     EXPECT_EQ(E(1, 3).ID, 0);  // not in their rooms' rows
 
     // Three firm reservations overlapping in one room: the last drawn decides.
-    PlanReservierung r31 = Res(31, 1, Maerz(5), Maerz(7), 2);
-    a.plan.subMarkieren(Res(17, 1, Maerz(5), Maerz(7)));
-    a.plan.subMarkieren(Res(23, 1, Maerz(5), Maerz(7)));
+    PlanReservierung r31 = Res(31, 1, MarkierMaerz(5), MarkierMaerz(7), 2);
+    a.plan.subMarkieren(Res(17, 1, MarkierMaerz(5), MarkierMaerz(7)));
+    a.plan.subMarkieren(Res(23, 1, MarkierMaerz(5), MarkierMaerz(7)));
     a.plan.subMarkieren(r31);
     EXPECT_EQ(E(1, 2).IDListe, "17,23,31");
     EXPECT_EQ(E(1, 2).ID, 31);
@@ -115,7 +115,7 @@ TEST_F(PlanMarkieren, UeberschneidungenFuehrenAlleIDsInDerZelle)
 
 TEST_F(PlanMarkieren, EingechecktGepunktetBisZumNaechstenZuruecksetzen)
 {
-    PlanReservierung r = Res(4, 3, Maerz(4), Maerz(7));
+    PlanReservierung r = Res(4, 3, MarkierMaerz(4), MarkierMaerz(7));
     r.Checked = true;
     a.plan.subMarkieren(r);
     for (int c = 1; c <= 3; ++c)
@@ -142,7 +142,7 @@ TEST_F(PlanMarkieren, TeilbelegtFaerbtNachGaestezahl)
         SCOPED_TRACE(testing::Message() << f.vorhanden << " " << f.diff);
         Prog().TeilbelegtVorhanden = f.vorhanden;
         Prog().TeilbelegtFarbe = Teilbelegt;
-        PlanReservierung r = Res(9, 1, Maerz(11), Maerz(14));
+        PlanReservierung r = Res(9, 1, MarkierMaerz(11), MarkierMaerz(14));
         r.Diff = f.diff;
         a.plan.subMarkierenWochenenden();
         a.plan.subMarkieren(r);
@@ -152,7 +152,7 @@ TEST_F(PlanMarkieren, TeilbelegtFaerbtNachGaestezahl)
     // A partly occupied room is shown so whatever the kind, even one without
     // a colour of its own.
     Prog().TeilbelegtVorhanden = true;
-    PlanReservierung r = Res(10, 2, Maerz(11), Maerz(13), 9);
+    PlanReservierung r = Res(10, 2, MarkierMaerz(11), MarkierMaerz(13), 9);
     r.Diff = 1;
     EXPECT_NO_THROW(a.plan.subMarkieren(r));
     EXPECT_EQ(Z(2, 9).FillColor, Teilbelegt);
@@ -166,11 +166,11 @@ TEST_F(PlanMarkieren, FensterraenderUndNichtGezeichnetes)
         int erste, letzte;   // columns drawn, erste > letzte: none
         bool ersteNacht;
     };
-    const QDate anfang = Maerz(4);
+    const QDate anfang = MarkierMaerz(4);
     const Fall faelle[] = {
-        {"began before the window", Maerz(1), Maerz(7), 0, 3, false},
-        {"arrived the day before", Maerz(3), Maerz(5), 0, 1, false},
-        {"arrives on the first day", anfang, Maerz(6), 1, 2, true},
+        {"began before the window", MarkierMaerz(1), MarkierMaerz(7), 0, 3, false},
+        {"arrived the day before", MarkierMaerz(3), MarkierMaerz(5), 0, 1, false},
+        {"arrives on the first day", anfang, MarkierMaerz(6), 1, 2, true},
         {"departs after the window", QDate(2024, 4, 3), QDate(2024, 4, 20), 31, 34, true},
         {"arrives on the last day", anfang.addDays(34), QDate(2024, 4, 20), 1, 0, false},
         {"ended five days before", QDate(2024, 2, 20), QDate(2024, 2, 28), 1, 0, false},
@@ -189,10 +189,10 @@ TEST_F(PlanMarkieren, FensterraenderUndNichtGezeichnetes)
     // A room above the managed rooms is not drawn; a kind without a colour
     // is an error that leaves every cell as it was.
     a.plan.subMarkierenWochenenden();
-    a.plan.subMarkieren(Res(6, 4, Maerz(5), Maerz(9)));
+    a.plan.subMarkieren(Res(6, 4, MarkierMaerz(5), MarkierMaerz(9)));
     EXPECT_EQ(E(4, 3).ID, 0);
     try {
-        a.plan.subMarkieren(Res(7, 1, Maerz(5), Maerz(9), 9));
+        a.plan.subMarkieren(Res(7, 1, MarkierMaerz(5), MarkierMaerz(9), 9));
         ADD_FAILURE() << "kind 9 drawn";
     } catch (const PlanFehler& f) {
         EXPECT_EQ(f.Beschreibung, "Index außerhalb des gültigen Bereichs");

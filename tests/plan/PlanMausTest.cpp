@@ -16,7 +16,7 @@ struct Ereignis {
     double x, y;
 };
 
-class PlanMaus : public testing::Test {
+class PlanMausTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlanMaus, DruckZiehenLoslassenBleibenBeimGedruecktenZiel)
+TEST_F(PlanMausTest, DruckZiehenLoslassenBleibenBeimGedruecktenZiel)
 {
     const plan::Rechteck& z = a.raster->Tag1[std::size_t(a.Zelle(2, 4))];
     const double x = z.Left + 150, y = z.Top + 100;
@@ -77,7 +77,7 @@ TEST_F(PlanMaus, DruckZiehenLoslassenBleibenBeimGedruecktenZiel)
     EXPECT_NEAR(ereignisse[3].x, 150 + 810, 15);  // three columns right of the pressed cell
 }
 
-TEST_F(PlanMaus, UeberlappungZimmerLabelUndFlaeche)
+TEST_F(PlanMausTest, UeberlappungZimmerLabelUndFlaeche)
 {
     // Neighbouring cells overlap by 6 twips; the later one lies on top.
     const plan::Rechteck& rechts = a.raster->Tag1[std::size_t(a.Zelle(1, 5))];

@@ -16,7 +16,7 @@ using namespace kv::test;
 
 namespace {
 
-QDate Maerz(int tag) { return QDate(2024, 3, tag); }
+QDate NachtragMaerz(int tag) { return QDate(2024, 3, tag); }
 
 // Everything a cell shows or hands on to the pointer and the menus.
 using Zellbild = std::tuple<qint32, int, qint32, QString, qint32, QString, QString, QString, int, bool, bool, bool,
@@ -43,16 +43,16 @@ public:
         // Stays in every row, overlapping ones among them (cells that list
         // several), one in the waiting row and one reaching in from before
         // the window.
-        Eintragen(10, 1, Maerz(5), Maerz(8), 1);
-        Eintragen(11, 1, Maerz(7), Maerz(10), 2);
-        Eintragen(12, 1, Maerz(20), Maerz(24), 4);
-        Eintragen(20, 2, Maerz(6), Maerz(9), 1);
-        Eintragen(21, 2, Maerz(1), Maerz(6), 2);
-        Eintragen(22, 2, Maerz(12), Maerz(15), 1, true);
-        Eintragen(30, 3, Maerz(4), Maerz(30), 1);
-        Eintragen(40, 4, Maerz(10), Maerz(12), 2);
-        Eintragen(50, 2, Maerz(14), Maerz(16), 1, false, true);
-        Eintragen(51, 3, Maerz(15), Maerz(18), 1, false, true);
+        Eintragen(10, 1, NachtragMaerz(5), NachtragMaerz(8), 1);
+        Eintragen(11, 1, NachtragMaerz(7), NachtragMaerz(10), 2);
+        Eintragen(12, 1, NachtragMaerz(20), NachtragMaerz(24), 4);
+        Eintragen(20, 2, NachtragMaerz(6), NachtragMaerz(9), 1);
+        Eintragen(21, 2, NachtragMaerz(1), NachtragMaerz(6), 2);
+        Eintragen(22, 2, NachtragMaerz(12), NachtragMaerz(15), 1, true);
+        Eintragen(30, 3, NachtragMaerz(4), NachtragMaerz(30), 1);
+        Eintragen(40, 4, NachtragMaerz(10), NachtragMaerz(12), 2);
+        Eintragen(50, 2, NachtragMaerz(14), NachtragMaerz(16), 1, false, true);
+        Eintragen(51, 3, NachtragMaerz(15), NachtragMaerz(18), 1, false, true);
         a.Bauen();
         Neuzeichnen();
     }
@@ -136,7 +136,7 @@ TEST_F(PlanNachtragen, ZeigtNachDemSchreibenWasDasGanzeFensterZeigt)
          }},
         {"andere Tage", [](db::Database& d) {
              d.execute(QStringLiteral("UPDATE tblBelegung SET Von = ?, Bis = ? WHERE ID = 20"),
-                       {Maerz(2), Maerz(13)});
+                       {NachtragMaerz(2), NachtragMaerz(13)});
          }},
         {"aus dem Fenster hinaus", [](db::Database& d) {
              d.execute(QStringLiteral("UPDATE tblBelegung SET Von = ?, Bis = ? WHERE ID = 40"),
@@ -156,16 +156,16 @@ TEST_F(PlanNachtragen, ZeigtNachDemSchreibenWasDasGanzeFensterZeigt)
         {"neu", [](db::Database& d) {
              d.execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, AnzahlGäste, "
                                       "Belegungsart, Gelöscht, Checked) VALUES (60, 2, ?, ?, 1, 2, 1, 0, 0)"),
-                       {Maerz(8), Maerz(11)});
+                       {NachtragMaerz(8), NachtragMaerz(11)});
          }},
         {"Blockbuchung in einer Transaktion", [](db::Database& d) {
              db::Transaction t(d);
              d.execute(QStringLiteral("UPDATE tblBelegung SET Von = ?, Bis = ? WHERE ID IN (21, 22)"),
-                       {Maerz(22), Maerz(25)});
+                       {NachtragMaerz(22), NachtragMaerz(25)});
              d.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = 3 WHERE ID = 22"));
              d.execute(QStringLiteral("INSERT INTO tblBelegung (ID, Zimmernummer, Von, Bis, GastID, AnzahlGäste, "
                                       "Belegungsart, Gelöscht, Checked) VALUES (61, 1, ?, ?, 1, 2, 2, 0, 0)"),
-                       {Maerz(9), Maerz(21)});
+                       {NachtragMaerz(9), NachtragMaerz(21)});
              t.commit();
          }},
         {"zurückgenommene Transaktion", [](db::Database& d) {
@@ -228,7 +228,7 @@ TEST_F(PlanNachtragen, UeberlaesstDasGanzeFensterWoEsNichtGenuegt)
          }},
         {"Feiertage", [](PlanNachtragen& t) {
              t.db->execute(QStringLiteral("INSERT INTO tbFeiertage (FTBezeichnung, FTDatum) VALUES ('Fest', ?)"),
-                           {Maerz(8)});
+                           {NachtragMaerz(8)});
          }},
         {"anderes Fenster", [](PlanNachtragen&) { Prog().PlanAnfang = Prog().PlanAnfang.addDays(7); }},
         {"andere Zeilenzahl", [](PlanNachtragen&) { Prog().ZimmerSichtbar = 3; }},
@@ -268,11 +268,11 @@ TEST_F(PlanNachtragen, VorgeruecktesFensterZeigtWasGanzesLesenZeigt)
     int id = 100;
     for (int zimmer = 1; zimmer <= 4; ++zimmer)
         for (int k = 0; k < 40; ++k) {
-            const QDate von = Maerz(1).addDays(k * 4 + zimmer);
+            const QDate von = NachtragMaerz(1).addDays(k * 4 + zimmer);
             Eintragen(id++, zimmer, von, von.addDays(k % 5 + 1), k % 3 + 1, k % 7 == 0, k % 11 == 5);
         }
-    Eintragen(id++, 2, Maerz(1).addDays(-60), Maerz(1).addDays(100), 2);
-    Eintragen(id++, 3, Maerz(20), Maerz(20).addDays(45), 1);
+    Eintragen(id++, 2, NachtragMaerz(1).addDays(-60), NachtragMaerz(1).addDays(100), 2);
+    Eintragen(id++, 3, NachtragMaerz(20), NachtragMaerz(20).addDays(45), 1);
     db->execute(QStringLiteral("UPDATE tblBelegung SET Von = Von || ' 14:00:00' WHERE ID % 9 = 0"));
     db::DatabasePtr andere = db::Workspace::instance().openDatabase(satz.pfade.central, Datenbanksatz::Kennwort);
 

@@ -25,7 +25,7 @@ using namespace kv::db;
 
 namespace {
 
-const QString kPw = QStringLiteral("test-kennwort");
+const QString kTransaktionPw = QStringLiteral("test-kennwort");
 
 FieldDef feld(const QString& name, FieldType type, int size = 0)
 {
@@ -48,18 +48,18 @@ Dateien dateienAnlegen(const QTemporaryDir& dir)
 {
     Workspace& ws = Workspace::instance();
     Dateien d{dir.filePath("Zentral.mdb"), dir.filePath("Kalvora.mdb"), dir.filePath("Lokal.mdb")};
-    auto zentral = ws.createDatabase(d.zentral, kPw);
+    auto zentral = ws.createDatabase(d.zentral, kTransaktionPw);
     zentral->createTable({"tblBelegung",
                           {feld("ID", FieldType::Long), feld("Zimmernummer", FieldType::Integer),
                            feld("Kürzel", FieldType::Text, 20)},
                           {}});
     zentral->execute("INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (1, 'alt')");
-    auto haupt = ws.createDatabase(d.haupt, kPw);
+    auto haupt = ws.createDatabase(d.haupt, kTransaktionPw);
     haupt->createTable({"tbZimmernummern",
                         {feld("Zimmernummer", FieldType::Integer), feld("NeueNummer", FieldType::Text, 10)},
                         {}});
     haupt->execute("INSERT INTO tbZimmernummern VALUES (1, '101')");
-    auto lokal = ws.createLinkDatabase(d.lokal, kPw);
+    auto lokal = ws.createLinkDatabase(d.lokal, kTransaktionPw);
     lokal->addLink({"tblBelegung", LinkRole::Central, d.zentral});
     lokal->addLink({"tbZimmernummern", LinkRole::Main, d.haupt});
     ws.closeAll();
@@ -72,7 +72,7 @@ bool schreibbar(const QString& pfad)
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(pfad).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray pw = kPw.toUtf8();
+    const QByteArray pw = kTransaktionPw.toUtf8();
     sqlite3_key(h, pw.constData(), int(pw.size()));
     sqlite3_busy_timeout(h, 0);
     const bool frei = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -93,7 +93,7 @@ protected:
 TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
 {
     const Dateien d = dateienAnlegen(dir);
-    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kTransaktionPw);
 
     {
         Transaction t(*link, {QStringLiteral("tblBelegung")});
@@ -140,7 +140,7 @@ TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
     {
         sqlite3* h = nullptr;
         sqlite3_open_v2(QFile::encodeName(d.zentral).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray pw = kPw.toUtf8();
+        const QByteArray pw = kTransaktionPw.toUtf8();
         sqlite3_key(h, pw.constData(), int(pw.size()));
         sqlite3_busy_timeout(h, 10000);
         ASSERT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -169,8 +169,8 @@ TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
 // workstation cannot write between), and never the main file's.
 TEST_F(Transaktion, ReservierungHaeltDieZentraleDateiVomBeginnAn)
 {
-    const kv::schema::DatabaseSetPaths pfade = kvtest::leererDatenbanksatz(dir.path(), kPw);
-    DatabasePtr link = Workspace::instance().openLinkDatabase(pfade.link, kPw);
+    const kv::schema::DatabaseSetPaths pfade = kvtest::leererDatenbanksatz(dir.path(), kTransaktionPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(pfade.link, kTransaktionPw);
     kv::Belegungswerte w;
     w.Zimmernummer = 1;
     w.Von = QDate(2026, 5, 4);
@@ -198,7 +198,7 @@ TEST(KindprozessTransaktion, Nummern)
     const QString lokal = qEnvironmentVariable("KV_TEST_LOKALDB");
     if (lokal.isEmpty() || qEnvironmentVariableIsEmpty("KV_TRANS_KIND"))
         GTEST_SKIP() << "only run as child process";
-    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kTransaktionPw);
     kv::test::GemeinsamerStart();
     for (int i = 0; i < 20; ++i) {
         Transaction t(*link, {QStringLiteral("tblBelegung")});
@@ -217,7 +217,7 @@ TEST_F(Transaktion, ZweiArbeitsplaetzeWartenAufeinanderInDerselbenDatei)
     const QList<kv::test::Umgebung> kinder{{{"KV_TRANS_KIND", "a"}}, {{"KV_TRANS_KIND", "b"}}};
     for (const auto& p : kv::test::ArbeitsplaetzeStarten("KindprozessTransaktion.Nummern", d.lokal, kinder))
         kv::test::Ausgabe(*p);
-    DatabasePtr zentral = Workspace::instance().openDatabase(d.zentral, kPw);
+    DatabasePtr zentral = Workspace::instance().openDatabase(d.zentral, kTransaktionPw);
     // Every number once: no writer read a count another one was changing.
     QSet<QString> nummern;
     for (Recordset rs = zentral->openRecordset("SELECT Kürzel FROM tblBelegung WHERE Kürzel LIKE 'n%'"); !rs.eof();
@@ -309,7 +309,7 @@ TEST(KindprozessTransaktion, AbsturzImCommit)
     stopp.szOsFile = int(sizeof(Stoppdatei)) + g_unix->szOsFile;
     stopp.xOpen = stoppOeffnen;
     ASSERT_EQ(sqlite3_vfs_register(&stopp, 1), SQLITE_OK);
-    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(lokal, kTransaktionPw);
     kv::test::GemeinsamerStart();
     Transaction t(*link, {QStringLiteral("tblBelegung"), QStringLiteral("tbZimmernummern")});
     link->execute("UPDATE tblBelegung SET Zimmernummer = 5");
@@ -327,7 +327,7 @@ TEST_F(Transaktion, AbsturzZwischenDenDateienVerliertNichtsHalb)
         kv::test::Ausgabe(*p);
     // The first file was written and synced, the second was being written
     // when the process ended: both files are as they were before.
-    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kPw);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kTransaktionPw);
     EXPECT_EQ(link->scalar("SELECT Zimmernummer FROM tblBelegung").toInt(), 1);
     EXPECT_EQ(link->scalar("SELECT NeueNummer FROM tbZimmernummern").toString(), "101");
     EXPECT_EQ(link->scalar("PRAGMA kv_central.integrity_check").toString(), "ok");
@@ -339,9 +339,9 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
     const Dateien d = dateienAnlegen(dir);  // linking opens both files
     Workspace& ws = Workspace::instance();
     // The start: both files probed, then the link database attaching them.
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
-    EXPECT_EQ(ws.probe(d.haupt, kPw, "tbZimmernummern"), OpenStatus::Ok);
-    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kTransaktionPw, "tbZimmernummern"), OpenStatus::Ok);
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kTransaktionPw);
     EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung INNER JOIN tbZimmernummern "
                            "ON tblBelegung.Zimmernummer = tbZimmernummern.Zimmernummer")
                   .toInt(),
@@ -349,7 +349,7 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
     EXPECT_EQ(keyDerivations() - vorher, 3);  // Zentral, Kalvora, Lokal: once each
     link.reset();
     ws.closeAll();
-    ASSERT_TRUE(ws.openLinkDatabase(d.lokal, kPw)->tableExists("tblBelegung"));
+    ASSERT_TRUE(ws.openLinkDatabase(d.lokal, kTransaktionPw)->tableExists("tblBelegung"));
     EXPECT_EQ(keyDerivations() - vorher, 3);
 
     // A wrong password is refused with the message it always had, and does
@@ -364,21 +364,21 @@ TEST_F(Transaktion, JedeDateiLeitetIhrenSchluesselEinmalAb)
         EXPECT_EQ(e.description(), QStringLiteral("Die Datenbank 'Zentral.mdb' kann nicht geöffnet werden: falsches "
                                                   "Kennwort oder keine gültige Datenbankdatei."));
     }
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
 
     // Another file put in its place (a restore) has its own salt and key.
     ws.closeAll();
     ASSERT_TRUE(QFile::remove(d.zentral));
-    ws.createDatabase(d.zentral, kPw)->createTable({"tblBelegung", {feld("ID", FieldType::Long)}, {}});
+    ws.createDatabase(d.zentral, kTransaktionPw)->createTable({"tblBelegung", {feld("ID", FieldType::Long)}, {}});
     ws.closeAll();
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
-    ws.openDatabase(d.zentral, kPw)->execute("INSERT INTO tblBelegung DEFAULT VALUES");
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
+    ws.openDatabase(d.zentral, kTransaktionPw)->execute("INSERT INTO tblBelegung DEFAULT VALUES");
     ws.closeAll();
     // What was written with the derived key, the engine reads with the
     // password: file and key are the engine's own.
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(d.zentral).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray pw = kPw.toUtf8();
+    const QByteArray pw = kTransaktionPw.toUtf8();
     sqlite3_key(h, pw.constData(), int(pw.size()));
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT count(*) FROM tblBelegung", -1, &st, nullptr), SQLITE_OK);
@@ -400,27 +400,27 @@ TEST_F(Transaktion, SchluesselImVorausNebeneinanderAbgeleitet)
     // Fresh salts: a new file put in place of each, unknown to the cache.
     for (const QString& pfad : {d.zentral, d.haupt}) {
         ASSERT_TRUE(QFile::remove(pfad));
-        ws.createDatabase(pfad, kPw)->createTable({"tbNeu", {feld("ID", FieldType::Long)}, {}});
+        ws.createDatabase(pfad, kTransaktionPw)->createTable({"tbNeu", {feld("ID", FieldType::Long)}, {}});
     }
     ws.closeAll();
     const QString kopie = dir.filePath("Kopie.mdb");
     ASSERT_TRUE(QFile::copy(d.zentral, kopie));
 
     const int vorher = keyDerivations();
-    deriveKeysAhead({d.zentral, d.haupt, kopie, dir.filePath("fehlt.mdb"), QString(), d.zentral}, kPw);
+    deriveKeysAhead({d.zentral, d.haupt, kopie, dir.filePath("fehlt.mdb"), QString(), d.zentral}, kTransaktionPw);
     EXPECT_EQ(keyDerivations() - vorher, 2);
-    deriveKeysAhead({d.zentral, d.haupt}, kPw);  // kept: nothing derived again
+    deriveKeysAhead({d.zentral, d.haupt}, kTransaktionPw);  // kept: nothing derived again
     EXPECT_EQ(keyDerivations() - vorher, 2);
 
     for (const QString& pfad : {d.zentral, d.haupt, kopie}) {
-        EXPECT_EQ(ws.probe(pfad, kPw, "tbNeu"), OpenStatus::Ok) << pfad.toStdString();
+        EXPECT_EQ(ws.probe(pfad, kTransaktionPw, "tbNeu"), OpenStatus::Ok) << pfad.toStdString();
         ws.closeAll();
     }
     EXPECT_EQ(keyDerivations() - vorher, 2);
     // Another password derives its own keys and is refused as ever.
     deriveKeysAhead({d.zentral}, "falsch");
     EXPECT_EQ(ws.probe(d.zentral, "falsch", "tbNeu"), OpenStatus::CannotOpen);
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tbNeu"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tbNeu"), OpenStatus::Ok);
 }
 
 // The derivation gives the engine's key: the same bytes as OpenSSL's PBKDF2
@@ -458,21 +458,21 @@ TEST_F(Transaktion, AngehaengteDateienWerdenDurchDieVerknuepfungGeprueft)
     Workspace& ws = Workspace::instance();
     // An older central file: the attach rebuilds its indexes and marks it,
     // as its own open would.
-    ws.openDatabase(d.zentral, kPw)->execute("CREATE INDEX kvx_alt ON tblBelegung (Kürzel)");
-    ws.openDatabase(d.zentral, kPw)->scalar("PRAGMA user_version = 1");
+    ws.openDatabase(d.zentral, kTransaktionPw)->execute("CREATE INDEX kvx_alt ON tblBelegung (Kürzel)");
+    ws.openDatabase(d.zentral, kTransaktionPw)->scalar("PRAGMA user_version = 1");
     ws.closeAll();
 
     // The start: the link database first, then the probes through it.
-    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kTransaktionPw);
     EXPECT_EQ(link->scalar("PRAGMA kv_central.user_version").toInt(), 2);
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
-    EXPECT_EQ(ws.probe(d.haupt, kPw, "TBZIMMERNUMMERN"), OpenStatus::Ok);
-    EXPECT_EQ(ws.probe(d.haupt, kPw, "tblBelegung"), OpenStatus::TableMissing);
-    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung"), std::optional<bool>(true));
-    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung", "kürzel"), std::optional<bool>(true));
-    EXPECT_EQ(ws.attachedHas(d.zentral, kPw, "tblBelegung", "Fehlt"), std::optional<bool>(false));
-    EXPECT_EQ(ws.attachedHas(d.haupt, kPw, "tbFehlt"), std::optional<bool>(false));
-    EXPECT_EQ(ws.attachedHas(d.lokal, kPw, "kvLinks"), std::nullopt);  // the link file is no source
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kTransaktionPw, "TBZIMMERNUMMERN"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kTransaktionPw, "tblBelegung"), OpenStatus::TableMissing);
+    EXPECT_EQ(ws.attachedHas(d.zentral, kTransaktionPw, "tblBelegung"), std::optional<bool>(true));
+    EXPECT_EQ(ws.attachedHas(d.zentral, kTransaktionPw, "tblBelegung", "kürzel"), std::optional<bool>(true));
+    EXPECT_EQ(ws.attachedHas(d.zentral, kTransaktionPw, "tblBelegung", "Fehlt"), std::optional<bool>(false));
+    EXPECT_EQ(ws.attachedHas(d.haupt, kTransaktionPw, "tbFehlt"), std::optional<bool>(false));
+    EXPECT_EQ(ws.attachedHas(d.lokal, kTransaktionPw, "kvLinks"), std::nullopt);  // the link file is no source
     EXPECT_EQ(geoeffnet(d.zentral), 1);
     EXPECT_EQ(geoeffnet(d.haupt), 1);
     EXPECT_EQ(link->scalar("SELECT Kürzel FROM tblBelegung WHERE Kürzel = 'alt'").toString(), "alt");
@@ -488,10 +488,10 @@ TEST_F(Transaktion, AngehaengteDateienWerdenDurchDieVerknuepfungGeprueft)
     ws.closeAll();
     const QString weg = dir.filePath("weg.mdb");
     ASSERT_TRUE(QFile::rename(d.zentral, weg));
-    link = ws.openLinkDatabase(d.lokal, kPw);
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::FileMissing);
+    link = ws.openLinkDatabase(d.lokal, kTransaktionPw);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::FileMissing);
     ASSERT_TRUE(QFile::rename(weg, d.zentral));
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
     EXPECT_EQ(geoeffnet(d.zentral), 1);
     EXPECT_EQ(link->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
 }
@@ -507,11 +507,11 @@ TEST_F(Transaktion, VerknuepfungenInEinemSchrittUmgelegtUndZurueck)
     ASSERT_TRUE(QFile::copy(d.zentral, zentral));
     ASSERT_TRUE(QFile::copy(d.haupt, haupt));
     Workspace& ws = Workspace::instance();
-    DatabasePtr link = ws.openLinkDatabase(d.lokal, kPw);
+    DatabasePtr link = ws.openLinkDatabase(d.lokal, kTransaktionPw);
     link->execute("UPDATE kvLinks SET Path = 'relativ/Zentral.mdb' WHERE Role = 'Central'");
     link.reset();
     ws.closeAll();
-    link = ws.openLinkDatabase(d.lokal, kPw);
+    link = ws.openLinkDatabase(d.lokal, kTransaktionPw);
     const QList<LinkInfo> vorher = link->links();
     const auto alsText = [](const QList<LinkInfo>& links) {
         QStringList r;
@@ -561,14 +561,14 @@ TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)
     const Dateien d = dateienAnlegen(dir);
     Workspace& ws = Workspace::instance();
     ws.closeAll();
-    ASSERT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
+    ASSERT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
     ws.closeAll();
     const int vorher = keyDerivations();
 
     // A copy carries the file's salt, so the key derived for it already.
     const QString kopie = dir.filePath("Kopie.mdb");
     ASSERT_TRUE(QFile::copy(d.zentral, kopie));
-    EXPECT_EQ(ws.probe(kopie, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(kopie, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
     EXPECT_EQ(keyDerivations(), vorher);
 
     // Lines taken in that are no key are passed over; a stale key taken in
@@ -577,17 +577,17 @@ TEST_F(Transaktion, KopienUndUebernommeneSchluesselLeitenNichtsAb)
     QFile datei(d.zentral);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QByteArray eintrag =
-        (datei.read(16) + QCryptographicHash::hash(kPw.toUtf8(), QCryptographicHash::Sha256)).toHex();
+        (datei.read(16) + QCryptographicHash::hash(kTransaktionPw.toUtf8(), QCryptographicHash::Sha256)).toHex();
     datei.close();
     derivedKeysImport("murks\n" + eintrag + " x'12'\n" + eintrag + " x'" + QByteArray(64, '0') + "'\n");
     ws.closeAll();
-    EXPECT_EQ(ws.probe(d.zentral, kPw, "tblBelegung"), OpenStatus::Ok);
-    EXPECT_EQ(ws.openDatabase(d.zentral, kPw)->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
+    EXPECT_EQ(ws.probe(d.zentral, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.openDatabase(d.zentral, kTransaktionPw)->scalar("SELECT count(*) FROM tblBelegung").toInt(), 1);
     ws.closeAll();
-    EXPECT_EQ(ws.probe(kopie, kPw, "tblBelegung"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(kopie, kTransaktionPw, "tblBelegung"), OpenStatus::Ok);
     const int danach = keyDerivations();
     ws.closeAll();
-    EXPECT_EQ(ws.probe(d.haupt, kPw, "tbZimmernummern"), OpenStatus::Ok);
+    EXPECT_EQ(ws.probe(d.haupt, kTransaktionPw, "tbZimmernummern"), OpenStatus::Ok);
     EXPECT_EQ(keyDerivations(), danach);  // Kalvora's key is still the derived one
 
     // What this process derived, another one takes in: each line a key.

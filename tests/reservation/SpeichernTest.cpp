@@ -17,7 +17,7 @@ using namespace kv;
 
 namespace {
 
-QDate tag(int t, int m, int j = 2026) { return QDate(j, m, t); }
+QDate speicherTag(int t, int m, int j = 2026) { return QDate(j, m, t); }
 
 class Speichern : public Editorfixture {
 public:
@@ -59,9 +59,9 @@ public:
     }
 };
 
-const QString kUeberschneidung = QStringLiteral(
+const QString kSpeichernUeberschneidung = QStringLiteral(
     "Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie Zimmernummer oder Zeiten.");
-const QString kNichtGespeichert = QStringLiteral("Die Reservierung konnte nicht gespeichert werden");
+const QString kSpeichernNichtGespeichert = QStringLiteral("Die Reservierung konnte nicht gespeichert werden");
 
 } // namespace
 
@@ -76,14 +76,14 @@ TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
         const char* text;
     };
     const Fall faelle[] = {
-        {"R", "yyyy", tag(10, 8), "R 0001 2026"},
-        {"R", "mm yy", tag(10, 8), "R 0001 08 26"},
-        {"R", "ww yyyy", tag(4, 1), "R 0001 2 2026"},   // 1.1.2026 is a Thursday: week 2 from Sunday 4.1.
-        {"R", "ww yy", tag(3, 1), "R 0001 1 26"},
-        {"R", "ww yy", tag(31, 12, 2028), "R 0001 54 28"},  // a leap year that starts on a Saturday
-        {"R", "dd mm yy", tag(5, 3), "R 0001 05 03 26"},
-        {"R", "mmm yyyy", tag(5, 3), "R 0001 Mär 2026"},
-        {"", "", tag(5, 3), " 0001 "},
+        {"R", "yyyy", speicherTag(10, 8), "R 0001 2026"},
+        {"R", "mm yy", speicherTag(10, 8), "R 0001 08 26"},
+        {"R", "ww yyyy", speicherTag(4, 1), "R 0001 2 2026"},   // 1.1.2026 is a Thursday: week 2 from Sunday 4.1.
+        {"R", "ww yy", speicherTag(3, 1), "R 0001 1 26"},
+        {"R", "ww yy", speicherTag(31, 12, 2028), "R 0001 54 28"},  // a leap year that starts on a Saturday
+        {"R", "dd mm yy", speicherTag(5, 3), "R 0001 05 03 26"},
+        {"R", "mmm yyyy", speicherTag(5, 3), "R 0001 Mär 2026"},
+        {"", "", speicherTag(5, 3), " 0001 "},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(ReservierungsnummerText(QString::fromUtf8(f.vorsatz), 1, QString::fromUtf8(f.muster), f.datum),
@@ -94,10 +94,10 @@ TEST(Belegnummer, TextAusVorsatzZaehlerUndDatumsmuster)
 TEST_F(Speichern, NaechsterZaehlerFuelltLueckenOderSetztFort)
 {
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 1);
-    zeile(1, tag(1, 1), tag(2, 1), QStringLiteral("A111"), 1);
-    zeile(1, tag(2, 1), tag(3, 1), QStringLiteral("A222"), 2);
-    zeile(1, tag(3, 1), tag(4, 1), QStringLiteral("A444"), 4);
-    zeile(1, tag(4, 1), tag(5, 1), QStringLiteral("A000"));  // no counter
+    zeile(1, speicherTag(1, 1), speicherTag(2, 1), QStringLiteral("A111"), 1);
+    zeile(1, speicherTag(2, 1), speicherTag(3, 1), QStringLiteral("A222"), 2);
+    zeile(1, speicherTag(3, 1), speicherTag(4, 1), QStringLiteral("A444"), 4);
+    zeile(1, speicherTag(4, 1), speicherTag(5, 1), QStringLiteral("A000"));  // no counter
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Alle")), 3);
     EXPECT_EQ(NaechsterBelegZaehler(*db, QStringLiteral("Freilassen")), 5);
     db->execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer = BelegNummer + 1 WHERE BelegNummer IS NOT NULL"));
@@ -126,7 +126,7 @@ TEST_F(Speichern, NaechsterZaehlerNachJederArtVonAenderung)
         ++n;
         d.execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, BelegNummer, Gelöscht, "
                                  "Belegungsart) VALUES (1, ?, ?, ?, ?, 0, 1)"),
-                  {tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("N%1").arg(n), zaehler});
+                  {speicherTag(1, 1).addDays(n), speicherTag(2, 1).addDays(n), QStringLiteral("N%1").arg(n), zaehler});
     };
     const auto naechster = [&] { return NaechsterBelegZaehler(*db, QStringLiteral("Alle")); };
     for (int z : {1, 2, 3, 4})
@@ -199,7 +199,7 @@ TEST_F(Speichern, NaechsterZaehlerGleichBeiWenigenUndVielenZeilenOhneZaehler)
         // Each row on its own days, with its own short text.
         auto naechste = [&](const QVariant& z) {
             ++n;
-            zeile(1, tag(1, 1).addDays(n), tag(2, 1).addDays(n), QStringLiteral("Z%1").arg(n, 4), z);
+            zeile(1, speicherTag(1, 1).addDays(n), speicherTag(2, 1).addDays(n), QStringLiteral("Z%1").arg(n, 4), z);
         };
         for (const QVariant& z : f.zaehler)
             naechste(z);
@@ -214,19 +214,19 @@ TEST_F(Speichern, NaechsterZaehlerGleichBeiWenigenUndVielenZeilenOhneZaehler)
 
 TEST_F(Speichern, KuerzelAusNameUndDatenUndFreiGemacht)
 {
-    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer, Hans"), tag(5, 3), tag(9, 3)), QStringLiteral("Mayer05_03-09_03"));
-    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer"), QDate(), tag(9, 3)), QString());
+    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer, Hans"), speicherTag(5, 3), speicherTag(9, 3)), QStringLiteral("Mayer05_03-09_03"));
+    EXPECT_EQ(KuerzelVorschlag(QStringLiteral("Mayer"), QDate(), speicherTag(9, 3)), QString());
     const QString k = QStringLiteral("Mayer05_03-09_03");
     EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k);
-    const qint32 eigene = zeile(1, tag(5, 3), tag(9, 3), k);
+    const qint32 eigene = zeile(1, speicherTag(5, 3), speicherTag(9, 3), k);
     EXPECT_EQ(KuerzelFreiMachen(*db, k, eigene), k);  // its own key
     EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k + QStringLiteral("/1"));
-    zeile(2, tag(5, 3), tag(9, 3), k.toUpper() + QStringLiteral("/1"));  // letter case does not count
+    zeile(2, speicherTag(5, 3), speicherTag(9, 3), k.toUpper() + QStringLiteral("/1"));  // letter case does not count
     EXPECT_EQ(KuerzelFreiMachen(*db, k, 0), k + QStringLiteral("/1/2"));
     EXPECT_FALSE(KuerzelPruefen(*db, QStringLiteral("abc"), 0));
     // No free key fits the column: the rounds end without one.
     const QString lang(254, QLatin1Char('x'));
-    zeile(3, tag(5, 3), tag(9, 3), lang);
+    zeile(3, speicherTag(5, 3), speicherTag(9, 3), lang);
     EXPECT_FALSE(KuerzelFreiMachen(*db, lang, 0).has_value());
 }
 
@@ -234,11 +234,11 @@ TEST_F(Speichern, KuerzelAusNameUndDatenUndFreiGemacht)
 
 TEST_F(Speichern, UpdateWirdNieEntferntEinfuegenNachEntfernungGehtWieder)
 {
-    zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    zeile(3, speicherTag(10, 8), speicherTag(14, 8), QStringLiteral("Fest10_08-14_08"));
     Belegungswerte w;
     w.Zimmernummer = 3;
-    w.Von = tag(14, 8);
-    w.Bis = tag(16, 8);
+    w.Von = speicherTag(14, 8);
+    w.Bis = speicherTag(16, 8);
     w.Kuerzel = QStringLiteral("Neu14_08-16_08");
     // A row written meanwhile inside the transaction: the re-test removes
     // the new row (and only it).
@@ -255,12 +255,12 @@ TEST_F(Speichern, UpdateWirdNieEntferntEinfuegenNachEntfernungGehtWieder)
     EXPECT_EQ(zahl("SELECT Zimmernummer FROM tblBelegung WHERE ID = ?", {w.ID}), 3);
 
     // An update that now collides is refused and the row stays as it was.
-    w.Von = tag(12, 8);
+    w.Von = speicherTag(12, 8);
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Ueberschneidung);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Von FROM tblBelegung WHERE ID = ?"), {w.ID}).toString(),
               QStringLiteral("2026-08-14"));
-    w.Von = tag(14, 8);
-    w.Bis = tag(18, 8);
+    w.Von = speicherTag(14, 8);
+    w.Bis = speicherTag(18, 8);
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
     db->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {w.ID});
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::NichtGefunden);
@@ -272,8 +272,8 @@ TEST_F(Speichern, FehlerNachDemEinfuegenLaesstKeineZeile)
 {
     Belegungswerte w;
     w.Zimmernummer = 3;
-    w.Von = tag(10, 8);
-    w.Bis = tag(12, 8);
+    w.Von = speicherTag(10, 8);
+    w.Bis = speicherTag(12, 8);
     w.Kuerzel = QStringLiteral("Neu10_08-12_08");
     w.GastID = qint32(adresse("Berg"));
     const qint64 zeilenVorher = zahl("SELECT COUNT(*) FROM tblBelegung");
@@ -288,12 +288,12 @@ TEST_F(Speichern, FehlerNachDemEinfuegenLaesstKeineZeile)
 
 TEST_F(Speichern, ZaehlerVergebenInzwischenNimmtDenNaechstenFreien)
 {
-    zeile(1, tag(1, 1), tag(2, 1), QStringLiteral("A111"), 1);
-    zeile(1, tag(2, 1), tag(3, 1), QStringLiteral("A222"), 2);
+    zeile(1, speicherTag(1, 1), speicherTag(2, 1), QStringLiteral("A111"), 1);
+    zeile(1, speicherTag(2, 1), speicherTag(3, 1), QStringLiteral("A222"), 2);
     Belegungswerte w;
     w.Zimmernummer = 3;
-    w.Von = tag(10, 8);
-    w.Bis = tag(12, 8);
+    w.Von = speicherTag(10, 8);
+    w.Bis = speicherTag(12, 8);
     w.Kuerzel = QStringLiteral("Neu10_08-12_08");
     w.BelegNummer = 2;  // drawn before the other workstation wrote 2
     w.BelegNummer_eigen = QStringLiteral("R 0002 2026");
@@ -306,16 +306,16 @@ TEST_F(Speichern, ZaehlerVergebenInzwischenNimmtDenNaechstenFreien)
 
 TEST_F(Speichern, FixGiltFuerJedesMitgliedDerBlockbuchung)
 {
-    const qint32 a = zeile(1, tag(1, 8), tag(3, 8), QStringLiteral("Blk1xxxx"));
-    const qint32 b = zeile(2, tag(1, 8), tag(3, 8), QStringLiteral("Blk2xxxx"));
-    const qint32 fremd = zeile(3, tag(1, 8), tag(3, 8), QStringLiteral("Frmdxxxx"));
+    const qint32 a = zeile(1, speicherTag(1, 8), speicherTag(3, 8), QStringLiteral("Blk1xxxx"));
+    const qint32 b = zeile(2, speicherTag(1, 8), speicherTag(3, 8), QStringLiteral("Blk2xxxx"));
+    const qint32 fremd = zeile(3, speicherTag(1, 8), speicherTag(3, 8), QStringLiteral("Frmdxxxx"));
     for (qint32 id : {a, b})
         db->execute(QStringLiteral("INSERT INTO tbBlockbuchung (IDBlockbuchung, IDBelegung) VALUES (7, ?)"), {id});
     Belegungswerte w;
     w.ID = a;
     w.Zimmernummer = 1;
-    w.Von = tag(1, 8);
-    w.Bis = tag(3, 8);
+    w.Von = speicherTag(1, 8);
+    w.Bis = speicherTag(3, 8);
     w.Kuerzel = QStringLiteral("Blk1xxxx");
     w.FIX = true;
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
@@ -329,16 +329,16 @@ TEST_F(Speichern, FixGiltFuerJedesMitgliedDerBlockbuchung)
 // follows the dates, and an empty room box keeps the stored room.
 TEST_F(Speichern, GespeicherteZeileSchreibtNurGeaenderteSpalten)
 {
-    const qint32 id = zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    const qint32 id = zeile(3, speicherTag(10, 8), speicherTag(14, 8), QStringLiteral("Fest10_08-14_08"));
     Belegungswerte w;
     w.ID = id;
     w.Zimmernummer = 3;
-    w.Von = tag(10, 8);
-    w.Bis = tag(14, 8);
+    w.Von = speicherTag(10, 8);
+    w.Bis = speicherTag(14, 8);
     w.GastID = qint32(adresse("Berg"));
     w.Kuerzel = QStringLiteral("Fest10_08-14_08");
     w.PreisProNacht = 45.5;
-    w.WannErstellt = tag(1, 8);
+    w.WannErstellt = speicherTag(1, 8);
     ASSERT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
     auto aenderungen = [&] { return sqlite3_total_changes(db->handle()); };
 
@@ -356,7 +356,7 @@ TEST_F(Speichern, GespeicherteZeileSchreibtNurGeaenderteSpalten)
 
     w.Kuerzel = QStringLiteral("FEST10_08-14_08");
     w.Info = QStringLiteral(" Spätanreise ");
-    w.Bis = tag(16, 8);
+    w.Bis = speicherTag(16, 8);
     w.PreisProNacht = 45.25;
     EXPECT_EQ(BelegungSchreiben(*db, w, false), Schreibergebnis::Geschrieben);
     EXPECT_GT(aenderungen(), vorher);
@@ -393,7 +393,7 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
 {
     // A departure before the arrival is refused, with that message only;
     // nothing is stored and the dates stay as typed.
-    frmReservierung* f = neu(tag(12, 5), tag(13, 5));
+    frmReservierung* f = neu(speicherTag(12, 5), speicherTag(13, 5));
     f->fldVon->setText(QStringLiteral("12.05.2026"));
     f->fldBis->setText(QStringLiteral("10.05.2026"));
     f->cmdReservieren_Click();
@@ -460,7 +460,7 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.was);
         neueAntworten();
-        f = neu(tag(1, 9, 2025), tag(3, 9, 2025));
+        f = neu(speicherTag(1, 9, 2025), speicherTag(3, 9, 2025));
         fall.einstellen(*f);
         f->cmdReservieren_Click();
         // The field's message only, no second box.
@@ -471,7 +471,7 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
     }
     // Inside the save the guest is refused before the key is built.
     neueAntworten();
-    f = neu(tag(1, 9, 2025), tag(3, 9, 2025));
+    f = neu(speicherTag(1, 9, 2025), speicherTag(3, 9, 2025));
     f->cboGastNeu->setEditText(QStringLiteral("Be"));
     EXPECT_FALSE(f->Reserv());
     EXPECT_TRUE(f->fldKuerzel->text().isEmpty());
@@ -485,7 +485,7 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
 
 TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
 {
-    const qint32 fest = zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    const qint32 fest = zeile(3, speicherTag(10, 8), speicherTag(14, 8), QStringLiteral("Fest10_08-14_08"));
     int dialoge = 0;
     // The correction dialog closed by its close box: the answer stays False.
     auto schliessen = [&](QDialog& d) {
@@ -498,11 +498,11 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
     for (const auto& [von, bis] : {std::pair{12, 12}, std::pair{11, 16}}) {
         neueAntworten();
         antworten->replyDialog(schliessen);
-        frmReservierung* f = neu(tag(von, 8), tag(bis, 8));
-        f->fldBis->setText(tag(bis, 8).toString(QStringLiteral("dd.MM.yyyy")));  // the preset makes 12.–13.
+        frmReservierung* f = neu(speicherTag(von, 8), speicherTag(bis, 8));
+        f->fldBis->setText(speicherTag(bis, 8).toString(QStringLiteral("dd.MM.yyyy")));  // the preset makes 12.–13.
         f->cmdReservieren_Click();
-        EXPECT_TRUE(texte().contains(kUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texte().last(), kNichtGespeichert);
+        EXPECT_TRUE(texte().contains(kSpeichernUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texte().last(), kSpeichernNichtGespeichert);
         EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 1);
         EXPECT_FALSE(f->cmdLoeschen->isEnabled());
     }
@@ -511,7 +511,7 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
     // The other reservation moved into the waiting position: the same save goes through.
     db->execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = ?"), {fest});
     neueAntworten();
-    frmReservierung* f = neu(tag(11, 8), tag(16, 8));
+    frmReservierung* f = neu(speicherTag(11, 8), speicherTag(16, 8));
     f->cmdReservieren_Click();
     EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 2);
@@ -523,7 +523,7 @@ TEST_F(Speichern, AdresseUndReservierungInEinemCommit)
     sqlite3_commit_hook(db->handle(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
     const qint64 berg = adresse("Berg");
     // The guest's address changed in the block and the new stay: one commit.
-    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
     f->cmdEditAdress->click();
     ASSERT_TRUE(f->AdresseAendern());
     f->txtVorname->setText(QStringLiteral("Erika"));
@@ -539,7 +539,7 @@ TEST_F(Speichern, AdresseUndReservierungInEinemCommit)
     // A new address: written with the stay, which gets its key.
     commits = 0;
     neueAntworten();
-    f = neu(tag(20, 8), tag(22, 8));
+    f = neu(speicherTag(20, 8), speicherTag(22, 8));
     f->cmdNeuAdress->click();
     f->cboGastNeu->setEditText(QStringLiteral("Neumann"));
     f->txtVorname->setText(QStringLiteral("Jana"));
@@ -555,15 +555,15 @@ TEST_F(Speichern, AdresseUndReservierungInEinemCommit)
     // The room taken meanwhile by another workstation: the stay is not
     // written, the changed address is, as a save of the address alone.
     neueAntworten();
-    f = neu(tag(1, 9), tag(3, 9));
+    f = neu(speicherTag(1, 9), speicherTag(3, 9));
     f->cmdEditAdress->click();
     f->txtVorname->setText(QStringLiteral("Eva"));
     const qint64 vorher = zahl("SELECT COUNT(*) FROM tblBelegung");
     antworten->replyDialog([](QDialog&) { return int(QDialog::Rejected); });
-    zeile(3, tag(1, 9), tag(4, 9), QStringLiteral("Fremd01_09-04_09"));
+    zeile(3, speicherTag(1, 9), speicherTag(4, 9), QStringLiteral("Fremd01_09-04_09"));
     commits = 0;
     f->cmdReservieren_Click();
-    EXPECT_TRUE(texte().contains(kUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texte().contains(kSpeichernUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher + 1);  // the other workstation's row only
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT FirstName FROM Address WHERE ID = ?"), {berg}).toString(),
@@ -574,7 +574,7 @@ TEST_F(Speichern, AdresseUndReservierungInEinemCommit)
 
 TEST_F(Speichern, EntfernteNeueZeileWirdBeimNaechstenSpeichernEingefuegt)
 {
-    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
     NachDemEinfuegen() = [](db::Database& d, qint32) {
         d.execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, Kürzel, Belegungsart) "
                                  "VALUES (3, '2026-08-11', '2026-08-12', 'Dazw11_08', 1)"));
@@ -596,8 +596,8 @@ TEST_F(Speichern, EntfernteNeueZeileWirdBeimNaechstenSpeichernEingefuegt)
 
 TEST_F(Speichern, WartepositionOhneZimmerpruefungUndOhneTest)
 {
-    zeile(3, tag(10, 8), tag(14, 8), QStringLiteral("Fest10_08-14_08"));
-    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    zeile(3, speicherTag(10, 8), speicherTag(14, 8), QStringLiteral("Fest10_08-14_08"));
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
     Prog().InWarteposition = true;
     EXPECT_TRUE(f->Reserv());
     const qint32 id = f->fldID->text().toInt();
@@ -614,8 +614,8 @@ TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
     Prog().BeNummerVorsatz = QStringLiteral("R");
     Prog().BeNummerDatumsformat = QStringLiteral("yyyy");
     Prog().BeNummerLuecken = QStringLiteral("Alle");
-    zeile(5, tag(5, 3), tag(9, 3), QStringLiteral("Mayer05_03-09_03"), 1);
-    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    zeile(5, speicherTag(5, 3), speicherTag(9, 3), QStringLiteral("Mayer05_03-09_03"), 1);
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
     f->cboGastNeu->setEditText(QStringLiteral("Mayer, Hans"));
     f->fldVon->setText(QStringLiteral("05.03.2026"));
     f->fldBis->setText(QStringLiteral("09.03.2026"));
@@ -657,7 +657,7 @@ TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
 TEST_F(Speichern, GespeicherteReservierungMitApostrophImNamen)
 {
     db->execute(QStringLiteral("INSERT INTO Address (LastName, FirstName) VALUES ('O''Brien', 'Sean')"));
-    const qint32 id = zeile(4, tag(1, 9, 2025), tag(5, 9, 2025), QStringLiteral("O'Brie01_09-05_09"));
+    const qint32 id = zeile(4, speicherTag(1, 9, 2025), speicherTag(5, 9, 2025), QStringLiteral("O'Brie01_09-05_09"));
     db->execute(QStringLiteral("UPDATE tblBelegung SET GastID = ? WHERE ID = ?"), {adresse("O'Brien"), id});
     frmReservierung* f = oeffnen(id);
     ASSERT_TRUE(f);
@@ -672,7 +672,7 @@ TEST_F(Speichern, GespeicherteReservierungMitApostrophImNamen)
 
 TEST_F(Speichern, BemerkungErstellungsdatumUndTastenfilter)
 {
-    frmReservierung* f = neu(tag(10, 8), tag(12, 8));
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
     auto verlassen = [](QWidget* w) {
         QFocusEvent aus(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(w, &aus);
@@ -782,7 +782,7 @@ TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
         for (const char* t : {"tblBelegung", "tbRechnungen", "tbRechnungen_zu_Posten"})
             db->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const qint32 id = speichern(QStringLiteral("Stay"));
-        zeile(5, tag(22, 9, 2025), tag(24, 9, 2025), QStringLiteral("Nachbar"));
+        zeile(5, speicherTag(22, 9, 2025), speicherTag(24, 9, 2025), QStringLiteral("Nachbar"));
         db->execute(QStringLiteral("INSERT INTO tbRechnungen (ReNummer, IST_Rechnung) VALUES (7, 'R')"));
         if (f.aufRechnung)
             db->execute(QStringLiteral("INSERT INTO tbRechnungen_zu_Posten (IDRechnung, IDBelegung) VALUES (7, ?)"),
@@ -792,8 +792,8 @@ TEST_F(Speichern, GegenDenGeladenenStandNurEigeneSpalten)
         Belegungswerte& geladen = stand.Werte;
         geladen.ID = id;
         geladen.Zimmernummer = 4;
-        geladen.Von = tag(1, 9, 2025);
-        geladen.Bis = tag(21, 9, 2025);
+        geladen.Von = speicherTag(1, 9, 2025);
+        geladen.Bis = speicherTag(21, 9, 2025);
         geladen.AnzahlGaeste = 3;
         geladen.Info = QStringLiteral("Balkon");
         geladen.Kuerzel = QStringLiteral("Stay");

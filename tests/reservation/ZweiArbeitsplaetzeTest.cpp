@@ -28,7 +28,7 @@ namespace {
 constexpr int kSpeicherungen = 500;
 const QDate kErsterTag(2027, 1, 1);
 
-const QString kUeberschneidung = QStringLiteral(
+const QString kZweiUeberschneidung = QStringLiteral(
     "Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie Zimmernummer oder Zeiten.");
 
 // The program state the settings loader would leave, for the child.
@@ -110,7 +110,7 @@ TEST(KindprozessArbeitsplatz, Speichern)
             std::printf("angenommen=%d:%d\n", i, f->fldID->text().toInt());
         } else {
             std::printf("abgewiesen=%d\n", i);
-            if (!neu.contains(kUeberschneidung)) {
+            if (!neu.contains(kZweiUeberschneidung)) {
                 ++ohneMeldung;
                 std::printf("meldung=%s\n", neu.join(QLatin1Char('|')).toUtf8().constData());
             }

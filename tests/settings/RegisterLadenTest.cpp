@@ -17,7 +17,7 @@ void tippe(QWidget* w, QChar c)
     QApplication::sendEvent(w, &druck);
 }
 
-void verlassen(QWidget* w)
+void registerVerlassen(QWidget* w)
 {
     QFocusEvent aus(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w, &aus);
@@ -53,7 +53,7 @@ TEST_F(Parametertest, KastenhoeheWirdBeimVerlassenBegrenzt)
     for (auto [eingabe, danach] : {std::pair{"250", "290"}, std::pair{"500", "420"}, std::pair{"", "320"},
                                    std::pair{"360", "360"}}) {
         f.cboHoehe->setEditText(QString::fromUtf8(eingabe));
-        verlassen(f.cboHoehe->lineEdit());
+        registerVerlassen(f.cboHoehe->lineEdit());
         EXPECT_EQ(f.cboHoehe->currentText(), QString::fromUtf8(danach)) << eingabe;
     }
     // Only digits are typed.
@@ -265,9 +265,9 @@ TEST_F(Parametertest, AbsenderzeilenNehmenKeineTrennzeichen)
     tippe(f.fldBrieftext, u'"');
     EXPECT_EQ(f.fldBrieftext->text(), "Gute Reise");
     f.fldAbsender1->setText(QStringLiteral("Haus \"Sonne"));
-    verlassen(f.fldAbsender1);
+    registerVerlassen(f.fldAbsender1);
     EXPECT_EQ(f.fldAbsender1->text(), "Haus \"Sonne\"");
-    verlassen(f.fldAbsender1);
+    registerVerlassen(f.fldAbsender1);
     EXPECT_EQ(f.fldAbsender1->text(), "Haus \"Sonne\"");
 }
 

@@ -24,7 +24,7 @@ using namespace kv;
 
 namespace {
 
-const QDateTime kZeit(QDate(2024, 3, 1), QTime(9, 0, 0));
+const QDateTime kWiederherstellZeit(QDate(2024, 3, 1), QTime(9, 0, 0));
 
 // The content of every file of a folder, by name.
 QMap<QString, QByteArray> inhalt(const QString& ordner, const QStringList& filter = {})
@@ -110,10 +110,10 @@ protected:
         belegung(1, QDate(2024, 1, 1), QDate(2024, 1, 3));
         db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = ? WHERE ID = ?"), {kuerzel, db().lastInsertId()});
         kvtest::parameterZeile(db(), QStringLiteral("Marke"), {marke});
-        UhrStellen(kZeit.addSecs(++sekunden));
+        UhrStellen(kWiederherstellZeit.addSecs(++sekunden));
         const QString ergebnis = DatenSichern(QStringLiteral("Datenbank"), true);
         ArbeitsverbindungOeffnen();
-        UhrStellen(kZeit.addSecs(++sekunden));
+        UhrStellen(kWiederherstellZeit.addSecs(++sekunden));
         return ergebnis;
     }
     QString live() const { return marke(pfade.central, haupt); }
@@ -148,7 +148,7 @@ protected:
         bool aufgerufen = false;
     } nachUpdate;
     int sekunden = 0;
-    const FesteUhr uhr{kZeit};
+    const FesteUhr uhr{kWiederherstellZeit};
     TestAnswers antworten;
 };
 

@@ -11,7 +11,7 @@ using namespace kv;
 
 namespace {
 
-void taste(QWidget* w, int key)
+void zimmerTaste(QWidget* w, int key)
 {
     QKeyEvent druck(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(w, &druck);
@@ -197,7 +197,7 @@ TEST_F(Zimmerregistertest, BlaetternUndAuswahlFragenNachDenAenderungen)
     // a save names no room.
     bool preise = false;
     Fenster().SaisonpreiseZeigen = [&](const QString&) { preise = true; };
-    taste(f.cboPosition->lineEdit(), Qt::Key_Delete);
+    zimmerTaste(f.cboPosition->lineEdit(), Qt::Key_Delete);
     EXPECT_EQ(s(f.cboPosition->currentText()), "");
     EXPECT_EQ(s(f.txtAlteZimmernummer->text()), "6");
     f.cmdSaisonpreise->click();

@@ -16,7 +16,7 @@ using namespace kvtest;
 
 namespace {
 
-const QDate D(int t, int m, int j = 2005) { return QDate(j, m, t); }
+const QDate Am(int t, int m, int j = 2005) { return QDate(j, m, t); }
 
 TEST(LandesamtZaehlen, AnkuenfteUndNaechteEinerZeile)
 {
@@ -26,16 +26,16 @@ TEST(LandesamtZaehlen, AnkuenfteUndNaechteEinerZeile)
         int monat;
         qint64 ankuenfte, naechte;
     } faelle[] = {
-        {D(28, 2), D(3, 3), 1, 3, 0, 3},    // from the month before
-        {D(30, 3), D(2, 4), 1, 3, 1, 1},    // into the next month
-        {D(30, 3), D(2, 4), 1, 4, 0, 2},    // ... and its rest there
-        {D(31, 3), D(5, 4), 2, 3, 2, 0},    // arriving on the last day
-        {D(30, 3), D(2, 5), 2, 4, 0, 60},   // over a whole month of 30 days
-        {D(10, 3), D(12, 3), 0, 3, 0, 0},   // no guests
-        {D(12, 3), D(10, 3), 1, 3, 1, 0},   // departure before arrival: no night
-        {D(31, 1), D(1, 3), 1, 2, 0, 28},   // February of 2005 whole
-        {D(1, 2), D(1, 3), 1, 2, 1, 27},    // its last night counts in March
-        {D(31, 1, 2004), D(1, 3, 2004), 1, 2, 0, 29},
+        {Am(28, 2), Am(3, 3), 1, 3, 0, 3},    // from the month before
+        {Am(30, 3), Am(2, 4), 1, 3, 1, 1},    // into the next month
+        {Am(30, 3), Am(2, 4), 1, 4, 0, 2},    // ... and its rest there
+        {Am(31, 3), Am(5, 4), 2, 3, 2, 0},    // arriving on the last day
+        {Am(30, 3), Am(2, 5), 2, 4, 0, 60},   // over a whole month of 30 days
+        {Am(10, 3), Am(12, 3), 0, 3, 0, 0},   // no guests
+        {Am(12, 3), Am(10, 3), 1, 3, 1, 0},   // departure before arrival: no night
+        {Am(31, 1), Am(1, 3), 1, 2, 0, 28},   // February of 2005 whole
+        {Am(1, 2), Am(1, 3), 1, 2, 1, 27},    // its last night counts in March
+        {Am(31, 1, 2004), Am(1, 3, 2004), 1, 2, 0, 29},
     };
     for (const Fall& f : faelle) {
         Monatszeile r;
@@ -46,8 +46,8 @@ TEST(LandesamtZaehlen, AnkuenfteUndNaechteEinerZeile)
         EXPECT_EQ(AnkuenfteIm(r, z), f.ankuenfte) << f.von.toString().toStdString() << " " << f.monat;
         EXPECT_EQ(NaechteIm(r, z), f.naechte) << f.von.toString().toStdString() << " " << f.monat;
     }
-    EXPECT_EQ(MonatsZeitraum(2005, 4).letzter, D(30, 4));
-    EXPECT_EQ(MonatsZeitraum(2004, 2).letzter, D(29, 2, 2004));
+    EXPECT_EQ(MonatsZeitraum(2005, 4).letzter, Am(30, 4));
+    EXPECT_EQ(MonatsZeitraum(2004, 2).letzter, Am(29, 2, 2004));
 }
 
 class Landesamt : public ZaehlwerkFixture {
@@ -63,21 +63,21 @@ protected:
     // The March 2005 of the golden file.
     void maerz2005()
     {
-        belegung(adresse(QStringLiteral("Deutschland")), D(28, 2), D(3, 3), 1);
-        belegung(adresse(QStringLiteral("Frankreich")), D(30, 3), D(2, 4), QVariant());
-        belegung(adresse(QStringLiteral("Italien")), D(31, 3), D(5, 4), 2);
+        belegung(adresse(QStringLiteral("Deutschland")), Am(28, 2), Am(3, 3), 1);
+        belegung(adresse(QStringLiteral("Frankreich")), Am(30, 3), Am(2, 4), QVariant());
+        belegung(adresse(QStringLiteral("Italien")), Am(31, 3), Am(5, 4), 2);
         // A split stay counts only through its shares.
-        const qint64 geteilt = belegung(adresse(QStringLiteral("Polen")), D(5, 3), D(10, 3), 3, false,
+        const qint64 geteilt = belegung(adresse(QStringLiteral("Polen")), Am(5, 3), Am(10, 3), 3, false,
                                         QStringLiteral("Y"));
-        anteil(geteilt, D(5, 3), D(7, 3), 2);
-        anteil(geteilt, D(7, 3), D(10, 3), QVariant());
+        anteil(geteilt, Am(5, 3), Am(7, 3), 2);
+        anteil(geteilt, Am(7, 3), Am(10, 3), QVariant());
         // The waiting position counts nothing.
-        belegung(adresse(QStringLiteral("Schweden")), D(10, 3), D(12, 3), 1, true);
-        belegung(adresse(QStringLiteral("ÖSTERREICH")), D(10, 3), D(12, 3), 1);
-        belegung(adresse(QStringLiteral("Belgien")), D(10, 3), D(12, 3), 0);
-        belegung(adresse(QStringLiteral("Atlantis")), D(1, 3), D(2, 3), 1);
+        belegung(adresse(QStringLiteral("Schweden")), Am(10, 3), Am(12, 3), 1, true);
+        belegung(adresse(QStringLiteral("ÖSTERREICH")), Am(10, 3), Am(12, 3), 1);
+        belegung(adresse(QStringLiteral("Belgien")), Am(10, 3), Am(12, 3), 0);
+        belegung(adresse(QStringLiteral("Atlantis")), Am(1, 3), Am(2, 3), 1);
         // Outside the month.
-        belegung(adresse(QStringLiteral("Spanien")), D(1, 4), D(3, 4), 4);
+        belegung(adresse(QStringLiteral("Spanien")), Am(1, 4), Am(3, 4), 4);
     }
 
     std::unique_ptr<frmStatistik> fenster()
@@ -168,13 +168,13 @@ protected:
         Landesamt::SetUp();
         leer = adresse(QString());
         null = adresse(QVariant());
-        belegung(leer, D(15, 3), D(17, 3), 2);
+        belegung(leer, Am(15, 3), Am(17, 3), 2);
         // A split stay's share and an arrival on the last day are offered too.
-        const qint64 geteilt = belegung(null, D(31, 3), D(2, 4), 1, false, QStringLiteral("Y"));
-        anteil(geteilt, D(31, 3), D(2, 4), 1);
+        const qint64 geteilt = belegung(null, Am(31, 3), Am(2, 4), 1, false, QStringLiteral("Y"));
+        anteil(geteilt, Am(31, 3), Am(2, 4), 1);
         // A guest of another month is not.
         andere = adresse(QString());
-        belegung(andere, D(15, 5), D(17, 5), 1);
+        belegung(andere, Am(15, 5), Am(17, 5), 1);
     }
     QString zeile(const char* land)
     {

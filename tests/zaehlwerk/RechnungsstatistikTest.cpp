@@ -13,7 +13,7 @@ using namespace kvtest;
 
 namespace {
 
-QDate D(int t, int m = 3, int j = 2024) { return QDate(j, m, t); }
+QDate Tag(int t, int m = 3, int j = 2024) { return QDate(j, m, t); }
 
 class Rechnungsstatistik : public ZaehlwerkFixture {
 protected:
@@ -57,7 +57,7 @@ protected:
     {
         lokal->execute(QStringLiteral("INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Kürzel) "
                                       "VALUES (?, ?, ?, ?, ?)"),
-                       {zimmer, D(10), D(14), anna, QString::fromUtf8(kuerzel)});
+                       {zimmer, Tag(10), Tag(14), anna, QString::fromUtf8(kuerzel)});
         return lokal->lastInsertId();
     }
 
@@ -87,7 +87,7 @@ TEST_F(Rechnungsstatistik, ZahlartenListe)
     }
     for (const QVariant& art : {QVariant(QStringLiteral("Überweisung")), QVariant(QStringLiteral("Bar")), QVariant(),
                                 QVariant(QString()), QVariant(QStringLiteral("Karte")), QVariant(QStringLiteral("Bar"))})
-        zahlung(QVariant(), QVariant(), D(5), 10, art);
+        zahlung(QVariant(), QVariant(), Tag(5), 10, art);
     TestAnswers antworten;
     frmRechnungen f;
     QStringList eintraege;
@@ -100,13 +100,13 @@ TEST_F(Rechnungsstatistik, ZahlartenListe)
 
 TEST_F(Rechnungsstatistik, Rechnungen)
 {
-    rechnung("R-1", "R", D(10), 1234.5, 334.5, 10, QVariant(), QStringLiteral("Treue"));
-    rechnung("R-2", "Y", D(31), 100, 7, QVariant(), 0, QStringLiteral("X"));
-    rechnung("A-3", "A", D(12), 50, 3);
-    rechnung("R-4", "R", D(1, 4), 80, 5);
+    rechnung("R-1", "R", Tag(10), 1234.5, 334.5, 10, QVariant(), QStringLiteral("Treue"));
+    rechnung("R-2", "Y", Tag(31), 100, 7, QVariant(), 0, QStringLiteral("X"));
+    rechnung("A-3", "A", Tag(12), 50, 3);
+    rechnung("R-4", "R", Tag(1, 4), 80, 5);
     // Ordinary data that once ended the file: a discount without label, a
     // missing VAT amount.
-    rechnung("R-5", "R", D(15), 200, QVariant(), QVariant(), 20, QVariant());
+    rechnung("R-5", "R", Tag(15), 200, QVariant(), QVariant(), 20, QVariant());
     const QStringList z = bauen(Statistikart::Rechnungen, 0);
     ASSERT_EQ(z.size(), 2 + 3 + 1);
     EXPECT_EQ(z[1], QStringLiteral("Rech-Nr.;Adressnr.;Vorname;Nachname;Ort;Re.-Datum;bezahlt am;Zahlart;Rabatt %;"
@@ -129,7 +129,7 @@ TEST_F(Rechnungsstatistik, Rechnungen)
 TEST_F(Rechnungsstatistik, AnzahlungenOhneRechnung)
 {
     const qint64 b = aufenthalt(2, "K-7");
-    zahlung(QVariant(), b, D(5), 150, QStringLiteral("Bar"));
+    zahlung(QVariant(), b, Tag(5), 150, QStringLiteral("Bar"));
     const QStringList z = bauen(Statistikart::Anzahlungen, 0);
     ASSERT_EQ(z.size(), 4);
     EXPECT_TRUE(z[1].startsWith(QStringLiteral("Zimmer;Adressnr.;Vorname;Nachname;Ort;Von Bis;")));
@@ -141,11 +141,11 @@ TEST_F(Rechnungsstatistik, AnzahlungenOhneRechnung)
 
 TEST_F(Rechnungsstatistik, ZahlartFilterUndReihenfolge)
 {
-    const int re = rechnung("R-1", "R", D(10), 100, 7);
-    zahlung(re, QVariant(), D(20), 10, QStringLiteral("Bar"));
-    zahlung(re, QVariant(), D(5), 20, QStringLiteral("Karte"));
-    zahlung(re, QVariant(), D(8), 30, QVariant());
-    zahlung(re, QVariant(), D(9), 40, QStringLiteral("Paul's Scheck"));
+    const int re = rechnung("R-1", "R", Tag(10), 100, 7);
+    zahlung(re, QVariant(), Tag(20), 10, QStringLiteral("Bar"));
+    zahlung(re, QVariant(), Tag(5), 20, QStringLiteral("Karte"));
+    zahlung(re, QVariant(), Tag(8), 30, QVariant());
+    zahlung(re, QVariant(), Tag(9), 40, QStringLiteral("Paul's Scheck"));
     auto betraege = [&](const QStringList& z) {
         QStringList b;
         for (int i = 2; i < z.size() - 1; ++i)
@@ -169,10 +169,10 @@ TEST_F(Rechnungsstatistik, ZahlartFilterUndReihenfolge)
 
 TEST_F(Rechnungsstatistik, AlleZahlungen)
 {
-    const int re = rechnung("R-1", "R", D(10), 100, 7);
-    zahlung(re, QVariant(), D(6), 33.33, QStringLiteral("Bar"));
-    zahlung(re, QVariant(), D(6), 33.33, QStringLiteral("Bar"));
-    zahlung(QVariant(), aufenthalt(3, "K-9"), D(5), 33.33, QStringLiteral("Bar"));
+    const int re = rechnung("R-1", "R", Tag(10), 100, 7);
+    zahlung(re, QVariant(), Tag(6), 33.33, QStringLiteral("Bar"));
+    zahlung(re, QVariant(), Tag(6), 33.33, QStringLiteral("Bar"));
+    zahlung(QVariant(), aufenthalt(3, "K-9"), Tag(5), 33.33, QStringLiteral("Bar"));
     const QStringList z = bauen(Statistikart::AlleZahlungen, 0);
     ASSERT_EQ(z.size(), 2 + 3 + 1);
     EXPECT_TRUE(z[1].startsWith(QStringLiteral("Rech-Nr./Zimmer;Adressnr.;Vorname;Nachname;Ort;Re.-Datum/ Von Bis;")));
@@ -189,7 +189,7 @@ TEST_F(Rechnungsstatistik, AlleZahlungen)
 
 TEST_F(Rechnungsstatistik, FensterKeineDatenUndTausch)
 {
-    rechnung("R-1", "R", D(10), 100, 7);
+    rechnung("R-1", "R", Tag(10), 100, 7);
     TestAnswers antworten;
     frmRechnungen f;
     f.txtAnfang->setText(QStringLiteral("31.03.2024"));
