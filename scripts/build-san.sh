@@ -22,7 +22,12 @@ debug=()
 # by one and an existing one keeps its setting.
 unity=()
 [ -n "${KV_UNITY:-}" ] && unity=(-DKV_UNITY="$KV_UNITY")
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" \
+# KV_TEST_SHARDS=n runs each test program as n processes that share out its
+# tests (see tests/CMakeLists.txt), 0 one process per test; unset, a new build
+# folder gets one per test and an existing one keeps its setting.
+shards=()
+[ -n "${KV_TEST_SHARDS:-}" ] && shards=(-DKV_TEST_SHARDS="$KV_TEST_SHARDS")
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" "${shards[@]}" \
       -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
 cmake --build build-san -j"${KV_JOBS:-$(nproc)}"

@@ -31,7 +31,12 @@ debug=()
 # by one and an existing one keeps its setting.
 unity=()
 [ -n "${KV_UNITY:-}" ] && unity=(-DKV_UNITY="$KV_UNITY")
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" >/dev/null
+# KV_TEST_SHARDS=n runs each test program as n processes that share out its
+# tests (see tests/CMakeLists.txt), 0 one process per test; unset, a new build
+# folder gets one per test and an existing one keeps its setting.
+shards=()
+[ -n "${KV_TEST_SHARDS:-}" ] && shards=(-DKV_TEST_SHARDS="$KV_TEST_SHARDS")
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" "${shards[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build build -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

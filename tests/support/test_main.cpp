@@ -8,6 +8,30 @@
 
 #include <string>
 
+namespace {
+
+// What keeps the tests of one process apart when several run in it (see
+// tests/CMakeLists.txt, KV_TEST_SHARDS).
+class ZwischenDenTests : public ::testing::EmptyTestEventListener {
+    // A program run as one of several shards (GTEST_TOTAL_SHARDS and
+    // GTEST_SHARD_INDEX) has picked its tests once they start. Its child
+    // processes, started with a filter that names their entry point, must run
+    // that entry point whatever shard it falls into: the shard settings leave
+    // the environment they inherit.
+    void OnTestProgramStart(const ::testing::UnitTest&) override
+    {
+        qunsetenv("GTEST_TOTAL_SHARDS");
+        qunsetenv("GTEST_SHARD_INDEX");
+        qunsetenv("GTEST_SHARD_STATUS_FILE");
+    }
+    // Work a test posted for later (the letter file written after the paint,
+    // addressed to the application so that it outlives the editor) is done
+    // when the test ends, not inside the next test.
+    void OnTestEnd(const ::testing::TestInfo&) override { QCoreApplication::sendPostedEvents(); }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -40,5 +64,6 @@ int main(int argc, char** argv)
     const std::string filter = ::testing::GTEST_FLAG(filter);
     if (filter.find("Kindprozess") == std::string::npos)
         ::testing::GTEST_FLAG(filter) = filter + (filter.find('-') == std::string::npos ? "-" : ":") + "Kindprozess*";
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ZwischenDenTests);
     return RUN_ALL_TESTS();
 }
