@@ -295,9 +295,32 @@ void ListenModell::Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage
     Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true);
 }
 
-bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage)
+bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 Bei)
 {
+    if (Bei != 0 && UmgebungFuellen(Datenbank, Abfrage, Bei))
+        return true;
     return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true, true);
+}
+
+bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID_)
+{
+    if (Abfrage.Teile.empty())
+        return false;
+    // Read between two equal states of the files, as the first page is.
+    const std::vector<qint64> stand = ListenStand(*Datenbank);
+    std::optional<Listenumgebung> u = ListenUmgebungLesen(*Datenbank, Abfrage, ID_, UmgebungDavor, UmgebungDanach);
+    if (!u || u->Stelle < 0 || ListenStand(*Datenbank) != stand)
+        return false;
+    // FensterSetzen resets the model: nothing shows between these and it.
+    m_zaehler.stop();
+    m_db = Datenbank;
+    m_abfrage = Abfrage;
+    m_ordnung = Abfrage.Ordnung;
+    m_stand = stand;
+    m_alleGelesen = false;
+    m_fehlerGemeldet = false;
+    FensterSetzen(std::move(*u));
+    return true;
 }
 
 void ListenModell::Erneuern()
@@ -512,7 +535,7 @@ int ListenModell::ZeileVon(qint32 ID_)
         // (FensterSetzen).
         if (!Gezaehlt() && m_ordnung == m_abfrage.Ordnung && !m_abfrage.Teile.empty()) {
             std::optional<Listenumgebung> u =
-                ListenUmgebungLesen(*m_db, m_abfrage, ID_, Seitengroesse, 2 * Seitengroesse);
+                ListenUmgebungLesen(*m_db, m_abfrage, ID_, UmgebungDavor, UmgebungDanach);
             if (u) {
                 if (!ImStand() || u->Stelle < 0)
                     return -1;

@@ -19,7 +19,8 @@
 // around it are read along the parts' indexes, and until the rows before
 // them are counted (in the count's steps, before the whole list is
 // counted) the model's rows are these alone, numbered from 0; then the rows
-// before come in above them (rowsInserted).
+// before come in above them (rowsInserted). A fill told which reservation
+// is to be shown reads these rows in place of the first page.
 //
 // The model shows one state of the files: the fill remembers what its read
 // saw (ListenStand), and every later read (a block, a page, the export's
@@ -45,6 +46,12 @@ class ListenModell : public QAbstractTableModel {
 public:
     // Rows whose texts are read at a time.
     static constexpr int Seitengroesse = 100;
+    // Rows the grid shows above a reservation it brings into view. The
+    // rows read around a reservation are a page and these before it, so
+    // that the first screen lies in one page: one read of texts, not two.
+    static constexpr int ZeilenDarueber = 3;
+    static constexpr int UmgebungDavor = Seitengroesse + ZeilenDarueber;
+    static constexpr int UmgebungDanach = 2 * Seitengroesse;
     // IDs read at a time (a multiple of Seitengroesse).
     static constexpr int Blockgroesse = 5000;
     // Reservations the first step of the count covers; each further step
@@ -65,7 +72,10 @@ public:
     void Fuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage);
     // The same, but a query that lists no reservation leaves the model as
     // it was and gives false (the first read tells, no test of its own).
-    bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage);
+    // With Bei, a reservation to be shown (0: none), a query read in parts
+    // that lists it reads the rows around it instead of the first page, as
+    // ZeileVon would right after (the first page would be dropped unseen).
+    bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 Bei = 0);
     // Runs the record source again.
     void Erneuern();
     // Reads the list anew in the order in force (a sort stays), when the
@@ -139,6 +149,10 @@ private:
     // LeerAblehnen (then false, the model unchanged).
     bool Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
                bool Seitenweise, bool LeerAblehnen = false);
+    // Reads the rows around reservation ID of a query read in parts, in
+    // its own order, and takes them as the new result (false: the query
+    // does not list it or the files moved meanwhile, the model unchanged).
+    bool UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID);
     // The block of IDs holding index Bis (0-based within the block).
     const QList<qint32>* Block(int block, int Bis) const;
     // One step of the count, on the timer.

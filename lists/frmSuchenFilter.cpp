@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace kv {
@@ -120,7 +121,13 @@ std::optional<bool> frmSuchen::FilterAbfrage(const QStringList& Texte, int spalt
         a.Spalte = spalte;
         const Listenabfrage abfrage = FilterAbfrageBauen(a, Heute());
         Arbeitsdatenbank();
-        if (!adoLokal->FuellenWennGefunden(Prog().DBBelegung, abfrage))
+        // The reservation selected is looked for in the new rows right after
+        // (AuswahlWiederherstellen). Without a typed text the list is the
+        // whole range, where it seldom is on the first page: the fill reads
+        // the rows around it instead. A typed text's rows are fewer, and
+        // often all on the first page.
+        const bool ohneText = std::all_of(Texte.cbegin(), Texte.cend(), [](const QString& t) { return t.isEmpty(); });
+        if (!adoLokal->FuellenWennGefunden(Prog().DBBelegung, abfrage, ohneText ? AktuelleBelegungID : 0))
             return false;
         // The new rows are counted after they are drawn (the grid starts it).
         weiterzaehlen.dismiss();

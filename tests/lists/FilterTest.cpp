@@ -225,6 +225,10 @@ TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
         {"near the last row",
          {{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 4}, {QStringLiteral("Zander"), 20}}, 3},
         {"among Null names", {{ohne, 160}, {QStringLiteral("Adler"), 50}, {QStringLiteral("Müller"), 2}}, 130},
+        {"first of a name larger than the rows read",
+         {{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 350}, {QStringLiteral("Zander"), 20}}, 0},
+        {"last of a name larger than the rows read",
+         {{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 350}, {QStringLiteral("Zander"), 20}}, 349},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.Name);
@@ -262,6 +266,34 @@ TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
             }
         EXPECT_EQ(f->adoLokal->IDs(), erwartet);
     }
+}
+
+// The reservation selected under the filter is deleted at another
+// workstation before the filter is removed: the list shows from its first
+// row, which is selected, with no message.
+TEST_F(Filter, FilterEntferntOhneDieGewaehlteReservierung)
+{
+    const QList<qint32> vorher = gruppenAnlegen(
+        {{QStringLiteral("Adler"), 150}, {QStringLiteral("Müller"), 3}, {QStringLiteral("Zander"), 20}});
+    auto f = laden();
+    tippen(*f, 8, QStringLiteral("Mü"));
+    f->MSFlexSuchen->setZelle(3, 8);
+    const qint32 gewaehlt = f->AktuelleBelegungID;
+    ASSERT_NE(gewaehlt, 0);
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {gewaehlt});
+    leeren(*f);
+    tippen(*f, 8, QString());
+    QList<qint32> erwartet = vorher;
+    erwartet.removeOne(gewaehlt);
+    zaehlen(*f);
+    ListenRaster& g = *f->MSFlexSuchen;
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(f->AktuelleBelegungID, erwartet.first());
+    EXPECT_EQ(g.TopRow(), 2);
+    EXPECT_EQ(g.TextMatrix(2, SpalteID), QString::number(erwartet.first()));
+    EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+    EXPECT_TRUE(antworten->shownTexts().isEmpty());
 }
 
 // Another workstation saves while the rows before the reservation read
