@@ -217,7 +217,7 @@ void frmRechnungPo::cmdEinzelRechnung_Click(int Index)
             const QString wort = eigen.startsWith(u'R')   ? QStringLiteral("die Rechnung")
                                  : eigen.startsWith(u'B') ? QStringLiteral("die Bestätigung")
                                                           : QStringLiteral("das Angebot");
-            if (MsgBox(QStringLiteral("Möchen Sie ") + wort + QStringLiteral(" stornieren?"), MsgButtons::YesNo,
+            if (MsgBox(QStringLiteral("Möchten Sie ") + wort + QStringLiteral(" stornieren?"), MsgButtons::YesNo,
                        Prog().Programmtitel) != MsgResult::Yes) {
                 ZeilenauswertungAus() = false;
                 chAnzahlung->setChecked(anzahlung);

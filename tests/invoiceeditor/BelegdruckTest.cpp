@@ -240,7 +240,7 @@ TEST_F(Belegdruck, StornoUndSeineMeldungen)
     antworten.reply(MsgResult::Yes);
     f->cmdEinzelRechnung_Click(1);
     EXPECT_EQ(antworten.shownTexts(),
-              QStringList({"Möchen Sie das Angebot stornieren?", "Dieser Posten wurde noch nicht abgerechnet."}));
+              QStringList({"Möchten Sie das Angebot stornieren?", "Dieser Posten wurde noch nicht abgerechnet."}));
 
     // Without print: stored, data written, nothing shown.
     f->cmdEinzelRechnung_Click(0);
@@ -253,7 +253,7 @@ TEST_F(Belegdruck, StornoUndSeineMeldungen)
     f->chAnzahlung->setChecked(true);
     antworten.reply(MsgResult::No);
     f->cmdEinzelRechnung_Click(1);
-    EXPECT_EQ(antworten.shownTexts().last(), "Möchen Sie die Rechnung stornieren?");
+    EXPECT_EQ(antworten.shownTexts().last(), "Möchten Sie die Rechnung stornieren?");
     EXPECT_EQ(belege(), 1);
     EXPECT_TRUE(f->chAnzahlung->isChecked());
 
