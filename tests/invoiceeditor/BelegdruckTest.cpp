@@ -336,6 +336,27 @@ TEST_F(Belegdruck, AbgewiesenerRabattBehaeltSeineArt)
     EXPECT_EQ(antworten.shownTexts().size(), 1);
 }
 
+// A refused discount leaves the three totals as they were before, all
+// alike: never a net total beside empty VAT and gross boxes.
+TEST_F(Belegdruck, AbgewiesenerRabattLaesstDieSummenWieVorher)
+{
+    Aufenthalt(1);
+    auto f = laden(1);
+    const auto summen = [&f] { return QStringList{f->txtNetto->text(), f->txtMWST->text(), f->txtBrutto->text()}; };
+    const QStringList vorher = summen();
+    for (const auto& [art, wert] : {std::pair{"Prozent", "150"}, std::pair{"Betrag", "5000"}}) {
+        SCOPED_TRACE(art);
+        f->cboRabatt->setEditText(QString::fromLatin1(art));
+        f->cboRabatt_betrag->setEditText(QString::fromLatin1(wert));
+        f->cmdDrucken_Click();
+        EXPECT_EQ(belege(), 0);
+        ASSERT_FALSE(antworten.shownTexts().isEmpty());
+        EXPECT_EQ(summen(), vorher);
+    }
+    EXPECT_TRUE(antworten.shownTexts().last().startsWith(QStringLiteral("Der Rabatt ist höher als der Betrag")))
+        << antworten.shownTexts().last().toStdString();
+}
+
 TEST_F(Belegdruck, VorpruefungenMitAbbrechen)
 {
     Aufenthalt(1);
