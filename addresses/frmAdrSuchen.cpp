@@ -183,7 +183,7 @@ void frmAdrSuchen::HilfetexteSetzen()
         {chOrt, "Sucht im Feld Ort der Adressen nach den ersten Buchstaben."},
         {cmdResOeffnen, "Sucht nach Reservierungen (Heute + - 1 Monat ), öffnet bei Eindeutigkeit die Reservierung, "
                         "sonst die Adressübersicht."},
-        {cmdVorgabe, "Speichert die gewählten Einstellgungen auf der linken Seite. Das Formular öffnet sich dann wie "
+        {cmdVorgabe, "Speichert die gewählten Einstellungen auf der linken Seite. Das Formular öffnet sich dann wie "
                      "jetzt eingestellt."},
         {ctrFlexAdresse, "Suchergebnisse in den Adressen für das oben gewählte Suchwort. Die Suche beginnt ab dem "
                          "zweiten Buchstaben."},

@@ -284,7 +284,7 @@ QString DatenSichern(const QString& art, bool leise)
                 return ordner;
             }
         }
-        if (!datenbank && MsgBox(QStringLiteral("Bitte schliessen Sie zum Sichern der Word-Dokumente zunächst "
+        if (!datenbank && MsgBox(QStringLiteral("Bitte schließen Sie zum Sichern der Word-Dokumente zunächst "
                                                 "das Programm 'Microsoft Word'."),
                                  MsgButtons::OKCancel | MsgIcon::Exclamation)
                               == MsgResult::Cancel)

@@ -18,7 +18,7 @@ struct Zimmer {
 const Zimmer kZimmer[] = {
     {1, "101", "Einzelzimmer mit Bad", 1},
     {2, "102", "Doppelzimmer ohne Bad", 2},
-    {3, "103", "Doppelzimmer mit Duche und WC", 2},
+    {3, "103", "Doppelzimmer mit Dusche und WC", 2},
     {4, "104", "Einzelzimmer", 1},
     {5, "201", "Dreibettzimmer mit Dusche", 3},
     {6, "202", "Doppelzimmer mit Bad", 2},

@@ -259,7 +259,7 @@ bool DatenbankenGehalten(bool mitBeispiel)
 QString ZugriffsproblemText()
 {
     return QStringLiteral("Es sind Probleme beim Zugriff auf die Dateien aufgetreten. Schließen Sie auf allen "
-                          "Computern (bis auf diesen) den Kalvora und versuchen es dann noch einemal. Unter "
+                          "Computern (bis auf diesen) den Kalvora und versuchen es dann noch einmal. Unter "
                           "Umständen ist ein Neustart aller Computer nötig.");
 }
 

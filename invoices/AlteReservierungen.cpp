@@ -39,7 +39,7 @@ void clsADresse::AlteReservierungenAendern(qint32 IDAdresse)
             QStringLiteral("Mit diesem Vorgang erhalten Reservierungen und Zusatzposten mit dieser Adresse den "
                            "Status 'Abgerechnet', damit die Kontrollanzeige für 'Abgerechnet' im "
                            "Übersichtsformular korrekt arbeitet. Die Korrekturen sind nötig, um Daten aus "
-                           "früheren Versionen des Kalvoras anzupassen.\n\n"
+                           "früheren Versionen des Kalvora anzupassen.\n\n"
                            "Sollen alle Reservierungen und deren Zusatzposten, deren Anfangsdatum mehr als "
                            "(Angabe in Tagen) zurückliegt, auf 'Abgerechnet' gesetzt werden?"),
             QStringLiteral("Korrektur vorhandener Reservierungsdaten"), QStringLiteral("30"));
@@ -70,7 +70,7 @@ void clsADresse::AlteReservierungenAendern(qint32 IDAdresse)
         else if (p > 0)
             meldung = QStringLiteral(" Es wurden %1 Zusatzposten geändert.").arg(p);
         else
-            meldung = QStringLiteral("Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten.");
+            meldung = QStringLiteral("Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten.");
         MsgBox(meldung, MsgIcon::Information);
     } catch (const std::exception& fehler) {
         FehlerMelden(fehler);

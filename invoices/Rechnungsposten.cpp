@@ -118,7 +118,7 @@ public:
         Postenzeile z;
         bool ohneAdresse = false;
     };
-    std::optional<Posten> Postenzeile_(const db::Recordset& rs, const QString& datumsformat) const
+    std::optional<Posten> Postenzeile_(const db::Recordset& rs) const
     {
         const db::Field adresse = rs.field(QStringLiteral("IDAdressePo"));
         if (m_adresse != 0 && (adresse.isNull() || adresse.toLongLong() != m_adresse))
@@ -131,7 +131,9 @@ public:
         z[2] = adresse.toString();
         z[4] = rs.field(QStringLiteral("Postenname")).toString();
         z[5] = rs.field(QStringLiteral("AbgerechnetPo")).toString();
-        z[6] = Datum(rs.field(QStringLiteral("DatumPo")), datumsformat);
+        // Every date of the grid in the one form of the stay rows, on a
+        // single reservation and in a block alike.
+        z[6] = Datum(rs.field(QStringLiteral("DatumPo")), QStringLiteral("dd.MM.yy"));
         z[7] = Datum(rs.field(QStringLiteral("DatumPoBis")), QStringLiteral("dd.MM.yy"));
         z[8] = rs.field(QStringLiteral("AnzGästePo")).toString();
         z[10] = rs.field(QStringLiteral("ArtikelPo")).toString();
@@ -221,7 +223,7 @@ Postenliste PostenLesen(qint32 IDBelegung, bool Ist_Angebot, qint32 IDAdresse, b
                                                    + kPostenOrdnung,
                                                {IDBelegung});
         for (; !posten.eof(); posten.moveNext())
-            if (auto p = bau.Postenzeile_(posten, QStringLiteral("dd.MM.yyyy")))
+            if (auto p = bau.Postenzeile_(posten))
                 bau.Hinzufuegen(std::move(*p), bezug);
         return bau.liste;
     }
@@ -265,7 +267,7 @@ Postenliste PostenLesen(qint32 IDBelegung, bool Ist_Angebot, qint32 IDAdresse, b
             + kPostenOrdnung,
         {block});
     for (; !posten.eof(); posten.moveNext())
-        if (auto p = bau.Postenzeile_(posten, QStringLiteral("dd.MM.yy")))
+        if (auto p = bau.Postenzeile_(posten))
             postenJeMitglied[posten.field(QStringLiteral("IDBelegung")).toLongLong()].push_back(std::move(*p));
 
     QStringList zimmer;

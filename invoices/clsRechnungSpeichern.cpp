@@ -370,13 +370,14 @@ bool clsRechnung::ReZuordnungen(bool Storno, qint32& idRechnung, bool OhneAbrech
     }
     // Rolled back: nothing of the store stays, also not in the editor's
     // boxes (a number text drawn in the failed store would else be kept as
-    // typed by the next one).
+    // typed by the next one). The three totals show what they showed before
+    // the store, all alike, never a net total beside empty VAT and gross.
     idRechnung = idVorher;
     kopf.txtReNummer_Eigen = vorher.txtReNummer_Eigen;
     kopf.txtNetto = vorher.txtNetto;
+    kopf.txtMWST = vorher.txtMWST;
+    kopf.txtBrutto = vorher.txtBrutto;
     kopf.cboRabatt_betrag = vorher.cboRabatt_betrag;
-    kopf.txtMWST.clear();
-    kopf.txtBrutto.clear();
     schluesselZeigen(kopf, 0);
     MsgBox(fehler, MsgIcon::Information, Prog().Programmtitel);
     return false;

@@ -109,7 +109,7 @@ void frmRechnungPo::RechnungsadresseAufbauen()
     // The header tab shows first: only its controls are reached by Tab.
     TabStopsSetzen(this, QStringLiteral("tab0"));
 
-    Hilfe(chAnzahlung, QStringLiteral("Bei Aktivierung wird eine Anzahlung und eine Restzahlung ausgwiesen (je nach "
+    Hilfe(chAnzahlung, QStringLiteral("Bei Aktivierung wird eine Anzahlung und eine Restzahlung ausgewiesen (je nach "
                                       "Einstellungen für Zahlungsziel und Anzahlung). Sie können die Vorgabe mit "
                                       "der rechten Maustaste ändern."));
     Hilfe(chFruestueckUnterdruecken,

@@ -443,13 +443,13 @@ void frmRechnungPo::HilfetexteSetzen()
     Hilfe(opBerechnung[0],
           QStringLiteral("Berechnet die Anzahlung und Restzahlung unter Verwendung des Rechnungsdatums.") + vorgabe);
     Hilfe(opBerechnung[1],
-          QStringLiteral("Berechnet die Anzahlung und Restzahlung unter Verwendung des Anreisedartums.") + vorgabe);
+          QStringLiteral("Berechnet die Anzahlung und Restzahlung unter Verwendung des Anreisedatums.") + vorgabe);
     Hilfe(opBerechnung[2], QStringLiteral("Berechnet die Anzahlung unter Verwendung des Rechnungsdatum und die "
                                           "Restzahlung unter Verwendung des Anreisedatums.")
                                + vorgabe);
     Hilfe(txtReNummer_Eigen,
           QStringLiteral("Die Rechnungsnummer kann generell angepasst werden unter 'Datei-Einstellungen' oder bei jeder "
-                         "Rechnung eingegeben werden. Grüner Hintergund bedeutet, dass eine eindeutige Rechnungsnummer "
+                         "Rechnung eingegeben werden. Grüner Hintergrund bedeutet, dass eine eindeutige Rechnungsnummer "
                          "gefunden wurde. Bei Doppelklick wird die nächste freie Nummer angezeigt."));
     Hilfe(txtReText, QStringLiteral("Dieser Text erscheint unterhalb der Aufstellung in der Rechnung oder "
                                     "Reservierungsbesätigung."));

@@ -131,7 +131,7 @@ void frmRechnungPo::mnuReStatistik_Click()
                                                   QString())
                                         : Programmstart::Fehlt;
         if (s == Programmstart::Fehlt)
-            MsgBox(QStringLiteral("Die Auswertung benötigt das Zusatzmdul 'Statistik'."), MsgButtons::OK,
+            MsgBox(QStringLiteral("Die Auswertung benötigt das Zusatzmodul 'Statistik'."), MsgButtons::OK,
                    Prog().Programmtitel);
         else if (s == Programmstart::Fehler)
             FehlerMelden(QStringLiteral("Das Programm '%1' konnte nicht gestartet werden.").arg(name));
@@ -209,7 +209,7 @@ void frmRechnungPo::mnuTeilen_Click()
             const Zeilenart art =
                 TextMatrix(r, 1) == QStringLiteral("B") ? Zeilenart::Aufenthalt : Zeilenart::Posten;
             const int n = TeileAusAntwort(
-                InputBox(QStringLiteral("Wieviele Einzelreservierungen sollen erstellt werden?\r\nHinweis: Ändern Sie "
+                InputBox(QStringLiteral("Wie viele Einzelreservierungen sollen erstellt werden?\r\nHinweis: Ändern Sie "
                                         "nach der Aufteilung die Rechnungsadressen der aufgeteilten Reservierungen."),
                          QStringLiteral("Reservierung teilen"), QStringLiteral("2")));
             if (n == 0) {

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace kv {
 
@@ -217,7 +218,7 @@ void frmRechnungPo::cmdEinzelRechnung_Click(int Index)
             const QString wort = eigen.startsWith(u'R')   ? QStringLiteral("die Rechnung")
                                  : eigen.startsWith(u'B') ? QStringLiteral("die Bestätigung")
                                                           : QStringLiteral("das Angebot");
-            if (MsgBox(QStringLiteral("Möchen Sie ") + wort + QStringLiteral(" stornieren?"), MsgButtons::YesNo,
+            if (MsgBox(QStringLiteral("Möchten Sie ") + wort + QStringLiteral(" stornieren?"), MsgButtons::YesNo,
                        Prog().Programmtitel) != MsgResult::Yes) {
                 ZeilenauswertungAus() = false;
                 chAnzahlung->setChecked(anzahlung);
@@ -408,6 +409,13 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
 {
     NichtsGefunden = false;
     try {
+        // The totals as the user saw them: a refused store shows them again.
+        const std::array<QString, 3> summenVorher{txtMWST->text(), txtNetto->text(), txtBrutto->text()};
+        const auto summenZurueck = [&] {
+            txtMWST->setText(summenVorher[0]);
+            txtNetto->setText(summenVorher[1]);
+            txtBrutto->setText(summenVorher[2]);
+        };
         for (QLineEdit* t : {txtMWST, txtNetto, txtBrutto})
             if (t->text().trimmed().isEmpty())
                 t->setText(QStringLiteral("0,00"));
@@ -438,7 +446,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             KopfAnzeigen();
             // The store has said why it failed.
             if (!ok)
-                return;
+                return summenZurueck();
             cboAbgerechnet->setCurrentText(kDruckNein);
         } else {
             if (txtRenummer->text().toInt() == 0 && TextMatrix(Row(), 5) == kJa) {
@@ -474,6 +482,7 @@ void frmRechnungPo::DokumentAbrechnen(int Modus, qint32 idRechnung, bool IstRech
             const bool ok = R.ReZuordnungen(false, id, OhneAbrechnung, IstRechnung);
             KopfAnzeigen();
             if (!ok) {
+                summenZurueck();
                 // The store has said once what is wrong (a discount out of
                 // its limits, lines another workstation invoiced meanwhile);
                 // the grid below shows the lines as they are now, and the

@@ -110,7 +110,7 @@ void frmZahlungAdr::MenueAufbauen(QVBoxLayout* haupt)
     mnuReservierung->setObjectName(QStringLiteral("mnuReservierung"));
     mnuRechnung = bearbeiten->addAction(QStringLiteral("R&echnungsübersicht öffnen"));
     mnuRechnung->setObjectName(QStringLiteral("mnuRechnung"));
-    mnuZahlung = bearbeiten->addAction(QStringLiteral("&Zahungsübersicht öffnen"));
+    mnuZahlung = bearbeiten->addAction(QStringLiteral("&Zahlungsübersicht öffnen"));
     mnuZahlung->setObjectName(QStringLiteral("mnuZahlung"));
     bearbeiten->addSeparator()->setObjectName(QStringLiteral("mnuteilung1"));
     mnuAlteRes = bearbeiten->addAction(QStringLiteral("&Status Abgerechnet für alte Reservierungen ändern"));

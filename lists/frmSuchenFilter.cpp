@@ -218,7 +218,7 @@ bool frmSuchen::AbreiseAnzeigen()
 void frmSuchen::KundennummerSuchen()
 {
     const QString antwort =
-        InputBox(QStringLiteral("Geben Sie bitte die Kundennummer an (benutzen Sie * für fehlnde Nummernteile)."),
+        InputBox(QStringLiteral("Geben Sie bitte die Kundennummer an (benutzen Sie * für fehlende Nummernteile)."),
                  QStringLiteral("Kundennummer suchen"));
     if (antwort.isEmpty())
         return;
@@ -374,7 +374,7 @@ void frmSuchen::mnuCheckout_Click()
 void frmSuchen::mnuAbgerechnet_Click()
 {
     try {
-        if (MsgBox(QStringLiteral("Das Update 2.0 des Kalvoras arbeitet mit einer neu gestalteten "
+        if (MsgBox(QStringLiteral("Das Update 2.0 des Kalvora arbeitet mit einer neu gestalteten "
                                   "Rechnungsverwaltung. An dieser Stelle ist es sinnvoll, den Status alter "
                                   "Reservierungen auf 'abgerechnet' zu setzen, damit die Kontrollanzeigen "
                                   "einwandfrei funktionieren. \rMöchten Sie die alten Reservierungen jetzt auf "
@@ -398,7 +398,7 @@ void frmSuchen::mnuAbgerechnet_Click()
         else if (p != 0)
             text = QStringLiteral(" Es wurden %1 Zusatzposten geändert.").arg(p);
         else {
-            MsgBox(QStringLiteral("Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten."),
+            MsgBox(QStringLiteral("Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten."),
                    MsgIcon::Information);
             return;
         }

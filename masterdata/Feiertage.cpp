@@ -156,7 +156,7 @@ void FeiertageImportieren()
     const QString pfad = FeiertagsdateiPfad();
     if (!QFileInfo(pfad).isFile()) {
         MsgBox(QStringLiteral("Die Datenbank mit den Feiertagen (Feiertag.mdb) ist nicht im aktuellen Verzeichnis "
-                              "des Kalvoraes vorhanden."),
+                              "des Kalvora vorhanden."),
                MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Feiertage importieren"));
         return;
     }
@@ -172,7 +172,7 @@ void FeiertageImportieren()
     if (!tabelleDa) {
         MsgBox(QStringLiteral("Die erforderliche Tabelle für die Feiertage konnte nicht angelegt werden. "
                               "Stellen Sie sicher, dass sich die Datenbank 'Feiertag.mdb' im "
-                              "Standardverzeichnis des Kalvoras befindet."),
+                              "Standardverzeichnis des Kalvora befindet."),
                MsgButtons::OK | MsgIcon::Exclamation, QStringLiteral("Tabelle tbFeiertage anlegen"));
         return;
     }

@@ -160,7 +160,7 @@ void MwStAuswahl::Aendern()
         const qint32 id = *m_schluessel;
         const QString antwort = InputBox(
             QStringLiteral("Soll dieser Eintrag geändert werden? "
-                           "Dieser Vorgang hat auch Einfluß auf alle bisherigen Rechnungen. Bei der Änderung des "
+                           "Dieser Vorgang hat auch Einfluss auf alle bisherigen Rechnungen. Bei der Änderung des "
                            "gesetzlichen Steuersatzes bitte neue Einträge vornehmen."),
             QStringLiteral("Steuersatz ändern"), QString());
         // Cancel, an empty answer, a text and anything whose leading number

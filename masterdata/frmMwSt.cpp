@@ -219,7 +219,7 @@ bool frmMwSt::Pruefen()
     }
     QString datum = bis;
     if (!bis.isEmpty() && !DatumPruefen(datum)) {
-        MsgBox(QStringLiteral("Btte überprüfen Sie das Datum."), MsgButtons::OK);
+        MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum."), MsgButtons::OK);
         return false;
     }
     // The successor saved is the rate the combo shows, never a key left
@@ -318,7 +318,7 @@ bool frmMwSt::txtGueltigBis_Validate()
     if (text.trimmed().isEmpty())
         return true;
     if (!DatumPruefen(text)) {
-        MsgBox(QStringLiteral("Btte überprüfen Sie das Datum."), MsgButtons::OK);
+        MsgBox(QStringLiteral("Bitte überprüfen Sie das Datum."), MsgButtons::OK);
         return false;
     }
     cboMwStNachfolger->GesperrtSetzen(false);

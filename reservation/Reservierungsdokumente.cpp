@@ -228,7 +228,7 @@ VorhandenesDokument VorhandenesAngebot()
 VorhandenesDokument VorhandeneBestaetigung()
 {
     return {QStringLiteral("Bestätigungen"),
-            QStringLiteral("Auf diesem Computer ist keine Reservierung mit dieser Kurzinfo gspeichert.")};
+            QStringLiteral("Auf diesem Computer ist keine Reservierung mit dieser Kurzinfo gespeichert.")};
 }
 
 VorhandenesDokument VorhandeneRechnung()

@@ -62,7 +62,7 @@ QString UmbuchungsMeldung(const Umbuchungsergebnis& e)
         return QStringLiteral("Die Reservierung (") + e.Kuerzel
             + QStringLiteral(") konnte nicht gespeichert werden, weil sie bereits abgerechnet wurde.");
     case Umbuchungsgrund::Eingecheckt:
-        return QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die "
+        return QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann deswegen nicht in die "
                               "Warteposition verschoben werden.");
     case Umbuchungsgrund::KeinZimmer:
         break;

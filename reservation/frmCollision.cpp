@@ -209,7 +209,7 @@ bool frmCollision::Laden()
         FehlerMelden(e);
     }
     if (blockiert) {
-        MsgBox(QStringLiteral("Diese Reservierung kann nicht gespeichert werden. Es existieren Blockbuchugen, die "
+        MsgBox(QStringLiteral("Diese Reservierung kann nicht gespeichert werden. Es existieren Blockbuchungen, die "
                               "nicht verschoben werden können. Bitte ändern Sie die aktuelle Reservierung."),
                MsgButtons::OK | MsgIcon::Critical);
         cmdAendern_Click();

@@ -164,7 +164,8 @@ bool frmReservierung::BestehendeLaden()
     if (!Aufruf.sUeberhang.isEmpty()) {
         setWindowTitle(QStringLiteral("Warteposition für den ") + germanDate(P.VorgabeBis)
                        + QStringLiteral(" (") + QString::number(m_belegungen.size())
-                       + QStringLiteral(" vorläufige Reservierungen)"));
+                       + (m_belegungen.size() == 1 ? QStringLiteral(" vorläufige Reservierung)")
+                                                   : QStringLiteral(" vorläufige Reservierungen)")));
         cmdGroesser_Click(0);
         for (QPushButton* b : {cmdErster, cmdVoriger, cmdNaechster, cmdLetzter})
             b->show();

@@ -254,7 +254,7 @@ void frmReservierung::NummernUndZustaendeAufbauen(Bau& b)
     cmdReservieren = b.knopf(F, "cmdReservieren", QStringLiteral("Spei&chern"), 5520, 105, 1215);
     cmdZu = b.knopf(F, "cmdZu", QStringLiteral("&OK"), 5520, 510, 1215);
     cmdLoeschen = b.knopf(F, "cmdLöschen", QStringLiteral("&Löschen"), 5520, 915, 1215);
-    cmdGroesser[1] = b.knopf(F, "cmdGroesser_1", QStringLiteral("&gross"), 5520, 1320, 600);
+    cmdGroesser[1] = b.knopf(F, "cmdGroesser_1", QStringLiteral("&groß"), 5520, 1320, 600);
     cmdKleiner[1] = b.knopf(F, "cmdKleiner_1", QStringLiteral("&klein"), 6135, 1320, 600);
     cmdAbbrechen[0] = b.knopf(F, "cmdAbbrechen_0", QStringLiteral("Abbrechen"), 6840, 105, 1215);
     cmdGroesser[0] = b.knopf(F, "cmdGroesser_0", QStringLiteral(">>"), 6840, 510, 1215);

@@ -187,7 +187,7 @@ void frmReservierung::DokumentErstellen(bool IstAngebot, bool IstAnmeldung)
         const bool wort = WordVorhanden();
         D.AbsenderDrucken = AbsenderDruckenLesen();
         if (!wort) {
-            MsgBox(QStringLiteral("Die Ausdrucke des Kalvoras benötigen ein Textverarbeitungsprogramm, das "
+            MsgBox(QStringLiteral("Die Ausdrucke des Kalvora benötigen ein Textverarbeitungsprogramm, das "
                                   "RTF-Dokumente öffnet (LibreOffice Writer)."),
                    MsgButtons::OK, P.Programmtitel);
             return;

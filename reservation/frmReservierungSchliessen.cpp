@@ -140,7 +140,7 @@ void frmReservierung::cmdWarten_Click()
         // A guest in the house cannot wait for a room: the save would write
         // Gelöscht and Checked together.
         if (Farbe(lbChecked) == FarbeGruen) {
-            MsgBox(QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die "
+            MsgBox(QStringLiteral("Der Gast ist bereits eingecheckt. Die Reservierung kann deswegen nicht in die "
                                   "Warteposition verschoben werden."),
                    MsgButtons::OK, P.Programmtitel);
             cmdWarten->setEnabled(true);

@@ -116,7 +116,7 @@ bool frmReservierung::ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer)
         if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
             return false;
         if (vonText == bisText) {
-            MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigiren Sie die Eingaben."),
+            MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigieren Sie die Eingaben."),
                    MsgButtons::OK, Prog().Programmtitel);
             return false;
         }
@@ -564,7 +564,7 @@ bool frmReservierung::EingabenPruefen(QDate& von, QDate& bis)
     if (cboLand->currentText().trimmed().isEmpty())
         return Abweisen(QStringLiteral("Bitte wählen Sie ein Land aus."), cboLand);
     if (fldKuerzel->text().isEmpty())
-        return Abweisen(QStringLiteral("Bitte eindeutige Kunrzinfo eingeben."), fldKuerzel);
+        return Abweisen(QStringLiteral("Bitte eindeutige Kurzinfo eingeben."), fldKuerzel);
     if (cboArt->currentText() == QLatin1String("Angebot") && von < Heute()) {
         m_FeldGemeldet = true;
         MsgBox(QStringLiteral("Ein Angebot kann nicht mit einem Anfangsdatum gespeichert werden, das in der "

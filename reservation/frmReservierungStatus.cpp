@@ -74,7 +74,7 @@ void frmReservierung::StatusVerbinden()
     Hilfe(cmdAbgerechnet, QStringLiteral("Wenn die Reservierung bereits abgerechnet wurde, können keine Änderungen "
                                          "mehr vorgenommen werden, ohne vorher die Rechnung zu stornieren."));
     Hilfe(cmdBezahlt, QStringLiteral("Dieses Feld wird nur grün gekennzeichnet, wenn die Reservierung und die "
-                                     "Zusatzposten dieser Reervierung abgerechnet und bezahlt wurden."));
+                                     "Zusatzposten dieser Reservierung abgerechnet und bezahlt wurden."));
     const QString vorgabe = QStringLiteral(
         "Sie können unter 'Datei - Formulargröße als Vorgabe speichern' die derzeitige Größe des Formulars "
         "einstellen. Das Reservierungsformular öffnet sich dann in der derzeit gewählten Größe.");

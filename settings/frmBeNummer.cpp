@@ -29,7 +29,7 @@ frmBeNummer::frmBeNummer(QWidget* parent) : QDialog(parent)
     SSTab1->addTab(seite, QStringLiteral("Reservierungsnummern"));
     Nummer = NummernfelderAufbauen(seite, {QStringLiteral("txtBeNummer"), QStringLiteral("123"),
                                            QStringLiteral("txtBeNummerBeispiel"),
-                                           QStringLiteral("Beipiel für die Nummer"),
+                                           QStringLiteral("Beispiel für die Nummer"),
                                            QStringLiteral("Fehlende Reservierungsnummern"), QString()});
 
     auto* unten = new QHBoxLayout;

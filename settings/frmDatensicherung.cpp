@@ -317,12 +317,12 @@ void frmDatensicherung::HilfetexteSetzen()
     m_hilfe->Hilfe(txtAnzDS,
                    QStringLiteral("Anzahl der Datensicherungen für Datenbanken, die Sie aufbewahren möchten."));
     m_hilfe->Hilfe(txtAnzDSVorhanden,
-                   QStringLiteral("Anzahl der tatsächlich vorhandenen kompltten Datensicherung der Datenbanken in "
+                   QStringLiteral("Anzahl der tatsächlich vorhandenen kompletten Datensicherungen der Datenbanken in "
                                   "dem oben gewählten Verzeichnis."));
     m_hilfe->Hilfe(txtAuswahl,
                    QStringLiteral("Anzeige des Ordners, in dem sich die Daten der Datensicherung befinden."));
     m_hilfe->Hilfe(txtExcelSicherung,
-                   QStringLiteral("Zeigt den Pfad für die Datensicherung an. Sie können mit der Schaltfläche rehts "
+                   QStringLiteral("Zeigt den Pfad für die Datensicherung an. Sie können mit der Schaltfläche rechts "
                                   "einen anderen Pfad wählen, damit die Unterordner für die Rücksicherung angezeigt "
                                   "werden, falls sich die Datensicherungen nicht in dem Sicherungsordner befinden."));
 }
@@ -625,7 +625,7 @@ bool frmDatensicherung::TrotzFehlerFortsetzen(const QString& ergebnis)
         return false;
     }
     return MsgBox(QStringLiteral("Die Datensicherung konnte nicht durchgeführt werden. Möchten Sie die "
-                                 "Wiederherstellung trotzdem durhführen?")
+                                 "Wiederherstellung trotzdem durchführen?")
                       + u'\r' + QStringLiteral("Die aktuellen Daten gehen bei diesem Vorgang verloren."),
                   MsgStyle(MsgButtons::YesNo, MsgIcon::Critical, MsgDefault::Button2),
                   QStringLiteral("Wiederherstellung eines alten Datenbestandes"))
@@ -692,8 +692,8 @@ void frmDatensicherung::cmdRueckSichern_Click()
                                       "danach den gewünschten alten Datenbestand ")
                            + vom + QStringLiteral(" wieder her.") + u'\r'
                            + (hinweis.isEmpty() ? QString() : hinweis + u'\r')
-                           + QStringLiteral("Möchen Sie den Vorgang fortsetzen?"),
-                       MsgButtons::YesNo | MsgIcon::Critical, QStringLiteral("Datenwiederhersellung"))
+                           + QStringLiteral("Möchten Sie den Vorgang fortsetzen?"),
+                       MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Datenwiederherstellung"))
                 != MsgResult::Yes)
                 return;
             // Files another workstation has open cannot be replaced: said
@@ -728,9 +728,9 @@ void frmDatensicherung::cmdRueckSichern_Click()
             }
             if (MsgBox(QStringLiteral("Dieser Vorgang führt eine Datensicherung der aktuellen Word-Dateien durch und "
                                       "kopiert danach die Word-Dateien der Datensicherung ")
-                           + vom + QStringLiteral(" in den Ordner des Kalvoras.") + u'\r'
-                           + QStringLiteral("Möchen Sie den Vorgang fortsetzen?"),
-                       MsgButtons::YesNo | MsgIcon::Critical, QStringLiteral("Widerherstellung von Word-Vorlagen"))
+                           + vom + QStringLiteral(" in den Ordner des Kalvora.") + u'\r'
+                           + QStringLiteral("Möchten Sie den Vorgang fortsetzen?"),
+                       MsgButtons::YesNo | MsgIcon::Question, QStringLiteral("Wiederherstellung von Word-Vorlagen"))
                 != MsgResult::Yes)
                 return;
             if (TrotzFehlerFortsetzen(SicherungVorWiederherstellung(QStringLiteral("Word")))) {
@@ -784,7 +784,7 @@ void frmDatensicherung::SSTab1_Click()
                                                      "Wiederherstellen eine Datensicherung. Beachten Sie bitte, dass "
                                                      "bei der Wiederherstellung der alten Datenbanken neuere Daten "
                                                      "nicht mehr angezeigt werden.")
-                                    : QStringLiteral("Hier können Sie die Reservierungsdaten des Kalvoras und die "
+                                    : QStringLiteral("Hier können Sie die Reservierungsdaten des Kalvora und die "
                                                      "Wordvorlagen sichern.");
     for (QWidget* w : {static_cast<QWidget*>(SSTab1->tabBar()), SSTab1->widget(0), SSTab1->widget(1)})
         m_hilfe->Hilfe(w, text);

@@ -93,7 +93,7 @@ void frmParameter::HilfeAllgemeinSetzen()
     Hilfe(Frame5, QStringLiteral("Legt den Wochentag fest, der auf der Übersicht eine Markierung erhält."));
     Hilfe(Frame6, QStringLiteral("Legt fest, für welches Zimmer in der Übersicht die Daten gelten sollen. 1 = "
                                  "oberstes Zimmer."));
-    Hilfe(Frame7, QStringLiteral("Zimmer, die hier dieselbe Bezeichnug tragen, können in der "
+    Hilfe(Frame7, QStringLiteral("Zimmer, die hier dieselbe Bezeichnung tragen, können in der "
                                  "Reservierungsbestätigung der Blockbuchung zusammengefasst werden (z.B. 3 "
                                  "Einzelzimmer mit Bad)"));
     const QString spalten = QStringLiteral("Legt fest in welcher Spalte Zusatzinformationen (z.B. Preisgruppen) des "
@@ -106,10 +106,10 @@ void frmParameter::HilfeAllgemeinSetzen()
     Hilfe(fldAnzZimmer, QStringLiteral("Anzahl der zu verwaltenden Zimmer. Es wird automatisch ein Zimmer mehr "
                                        "angelegt, das für nicht fest gebuchte Reservierungen benötigt wird."));
     Hilfe(txtDarstellen, QStringLiteral("Anzahl der Zimmer, die auf der Übersicht zu sehen sein sollen. Die maximale "
-                                        "Anzahl ist abhängig von der Auflösug und Größe des Bildschirms. Zu große "
+                                        "Anzahl ist abhängig von der Auflösung und Größe des Bildschirms. Zu große "
                                         "Werte werden automatisch angepasst."));
     Hilfe(txtErsterTag, QStringLiteral("Einstellung für den Farbunterschied des ersten Tages einer Reservierung. Es "
-                                       "können Werte zwischen 0 (gleiche Farbe) bis 255 (weiss) eingestellt werden."));
+                                       "können Werte zwischen 0 (gleiche Farbe) bis 255 (weiß) eingestellt werden."));
     const QString waescheBez = QStringLiteral("Wählen Sie hier aus, welche Wäsche Sie verwalten möchten. Die nötigen "
                                               "Wäschewechsel können dann automatisch berechnet werden.");
     Hilfe(txtWaesche1_Bez, waescheBez);
@@ -130,7 +130,7 @@ void frmParameter::HilfeAllgemeinSetzen()
                                     "die Reservierung öffnen möchten."));
     Hilfe(opMaus[1], QStringLiteral("Wählen Sie diese Option, wenn Sie mit der rechten Maustaste ein Menü anzeigen "
                                     "möchten, das es ermöglicht auch Rechnungen, Zahlungen etc. aufzurufen."));
-    Hilfe(opZahlung[0], QStringLiteral("Wenn diese Option aktiv ist, wird der Status 'Bazahlt/Offen' in der "
+    Hilfe(opZahlung[0], QStringLiteral("Wenn diese Option aktiv ist, wird der Status 'Bezahlt/Offen' in der "
                                        "Übersicht bei jeder Mausbewegung aktualisiert. Diese Einstellung kann vor "
                                        "allem im Netzwerk viel Zeit in Anspruch nehmen."));
     Hilfe(opZahlung[1], QStringLiteral("Wenn diese Option aktiv ist, wird der Status nur bei Bedarf angezeigt. Die "
@@ -175,15 +175,15 @@ void frmParameter::HilfeRegisterSetzen()
     // Rooms tab.
     Hilfe(txtAlteZimmernummer, QStringLiteral("Zeigt die derzeit gültige Bezeichnung des Zimmers an. Zum Ändern "
                                               "füllen Sie das Feld 'Neue Bezeichnung'."));
-    Hilfe(txtNeueZimmer, QStringLiteral("Trageb Sie hier die gewänschte Bezeichung des Zimmers ein."));
+    Hilfe(txtNeueZimmer, QStringLiteral("Tragen Sie hier die gewünschte Bezeichnung des Zimmers ein."));
     Hilfe(txtBemerkungen, QStringLiteral("Die Bemerkung wird in der Übersicht im Hilfefenster angezeigt. Außerdem "
                                          "kann sie auf den Rechnungen als Bezeichnung der Zimmer benutzt werden."));
     Hilfe(txtAnzahlG, QStringLiteral("Bei neuen Reservierungen wird die Anzahl der Gäste entsprechen den hier "
                                      "gemachten Angaben vorausgefüllt."));
     Hilfe(txtPreis, QStringLiteral("Bei neuen Reservierungen wird der hier angegebene Preis vorausgefüllt, wenn keine "
                                    "anderen Saisonpreise gelten."));
-    Hilfe(txtFarbe1TEST, QStringLiteral("Kontrollfeld für die Auswahl der Zuatzspalten"));
-    Hilfe(txtFarbe2TEST, QStringLiteral("Kontrollfeld für die Auswahl der Zuatzspalten"));
+    Hilfe(txtFarbe1TEST, QStringLiteral("Kontrollfeld für die Auswahl der Zusatzspalten"));
+    Hilfe(txtFarbe2TEST, QStringLiteral("Kontrollfeld für die Auswahl der Zusatzspalten"));
     Hilfe(cmdErsterBEZ, QStringLiteral("Springt zum ersten Datensatz"));
     Hilfe(cmdVorigerBEZ, QStringLiteral("Springt zum vorherigen Datensatz"));
     Hilfe(cmdNaechsterDSBez, QStringLiteral("Springt zum nächsten Datensatz"));
@@ -205,7 +205,7 @@ void frmParameter::HilfeRegisterSetzen()
     Hilfe(cmdNaechsterDS, QStringLiteral("Springt zum nächsten Datensatz"));
     Hilfe(cmdLetzter, QStringLiteral("Springt zum letzten Datensatz"));
     Hilfe(cmdNaechsterZusatz, QStringLiteral("Speichert die Änderungen und springt einen Datensatz weiter"));
-    Hilfe(cmdNeu, QStringLiteral("Leert die Eingabfelder neue Daten aufzunehmen."));
+    Hilfe(cmdNeu, QStringLiteral("Leert die Eingabefelder neue Daten aufzunehmen."));
     Hilfe(cmdLoeschen, QStringLiteral("Löscht den gewählten Eintrag."));
     Hilfe(cmdFarbeSpalten, QStringLiteral("Wählen Sie hier die Farbe für den Eintrag der Spalte aus."));
 }
@@ -235,7 +235,7 @@ void frmParameter::optBelArt_MouseDown(int Index, Qt::MouseButton Button)
                 + QStringLiteral("Die Bezeichnung 'Angebot' ermöglicht es, eine Reservierung als Angebot zu "
                                  "verwalten.")
                 + u'\n'
-                + QStringLiteral("Durch die Bezeichung 'Teilbelegt' werden nicht voll belegte Zimmer in dieser "
+                + QStringLiteral("Durch die Bezeichnung 'Teilbelegt' werden nicht voll belegte Zimmer in dieser "
                                  "Farbe gekennzeichnet.");
             const QPoint ecke(pixelsToTwipsX(x()), pixelsToTwipsY(y()));
             for (;;) {

@@ -38,7 +38,7 @@ frmRenummer::frmRenummer(QWidget* parent) : QDialog(parent)
     Nummer = NummernfelderAufbauen(
         seite(QStringLiteral("Nummernvergabe"), "Nummernvergabe"),
         {QStringLiteral("txtRenummer"), QStringLiteral("0123"), QStringLiteral("txtRenummerBeispiel"),
-         QStringLiteral("Beipiel für die Rechnungsnummer"), QStringLiteral("Fehlende Rechnungsnummern"),
+         QStringLiteral("Beispiel für die Rechnungsnummer"), QStringLiteral("Fehlende Rechnungsnummern"),
          QStringLiteral("Fehlende Nummern für Angebote und Bestätigungen")});
     ZahlungszieleAufbauen(seite(QStringLiteral("Zahlungsziele"), "Zahlungsziele"));
     VorgabenAufbauen(seite(QStringLiteral("allgemeine Vorgaben"), "Vorgaben"));

@@ -42,13 +42,13 @@ QString AbrechnungsMeldung(const Abrechnungsstand& s)
         return QStringLiteral(" Es wurden %1 Reservierungen geändert.").arg(s.reservierungen);
     if (s.zusatzposten > 0)
         return QStringLiteral(" Es wurden %1 Zusatzposten geändert.").arg(s.zusatzposten);
-    return QStringLiteral("Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten.");
+    return QStringLiteral("Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten.");
 }
 
 void ReservierungenBearbeiten()
 {
     const QString frage =
-        QStringLiteral("Das Update 2.0 des Kalvoras arbeitet mit einer neu gestalteten Rechnungsverwaltung. An "
+        QStringLiteral("Das Update 2.0 des Kalvora arbeitet mit einer neu gestalteten Rechnungsverwaltung. An "
                        "dieser Stelle ist es ")
         + QStringLiteral("sinnvoll, den Status alter Reservierungen auf 'abgerechnet' zu setzen, damit die "
                          "Kontrollanzeigen einwandfrei funktionieren. ")

@@ -41,7 +41,7 @@ const QStringList& Wordvorlagen()
 void BeispieldatenbankAktualisieren(clsTabFelder& tf)
 {
     // An empty line between the heading and the first step's line.
-    Fortschritt().zeile(QStringLiteral("    Neue Felder für die Beipieldatenbank:\r\n"));
+    Fortschritt().zeile(QStringLiteral("    Neue Felder für die Beispieldatenbank:\r\n"));
     ListeAusfuehren(tf, BeispielSchritte());
     NachDerListe(tf, Datei::Beispiel);
 }
@@ -103,7 +103,7 @@ QString Neustarthinweis(bool lang)
         QStringLiteral("Klicken Sie auf 'Update der Datenbank starten'."),
     };
     if (lang)
-        zeilen << QStringLiteral("Falls das Datenbank-Upate in Zusammenhang mit einem Update des Kalvoras benutzt "
+        zeilen << QStringLiteral("Falls das Datenbank-Update in Zusammenhang mit einem Update des Kalvora benutzt "
                                  "wird, ")
                << QStringLiteral("wird der Rest des Updates zunächst zu Ende geführt.");
     return zeilen.join(QStringLiteral("\r\n"));
@@ -128,7 +128,7 @@ void Ergebnis(clsTabFelder& tf)
     if (Tw().SpeicherFehler == kSpeicherFehler) {
         NeustarthinweisAnbieten(true);
     } else if (tf.ErfolgLos) {
-        MsgBox(QStringLiteral("Beim Datenbank-Update sind Fehler aufgetretem. Bitte drucken Sie eine Kontrolle aus."),
+        MsgBox(QStringLiteral("Beim Datenbank-Update sind Fehler aufgetreten. Bitte drucken Sie eine Kontrolle aus."),
                MsgButtons::OK, QStringLiteral("Datenbank-Update"));
         tf.ErfolgLos = false;
     } else {
@@ -187,7 +187,7 @@ void UpdateLauf(clsTabFelder& tf, bool word)
         if (Tw().SpeicherFehler == kSpeicherFehler)
             NeustarthinweisAnbieten(false);
         else
-            MsgBox(QStringLiteral("Das Datenbank-Upate war nicht erfolgreich. Schließen Sie alle Anwendungen und "
+            MsgBox(QStringLiteral("Das Datenbank-Update war nicht erfolgreich. Schließen Sie alle Anwendungen und "
                                   "versuchen es dann noch einmal."),
                    MsgButtons::OK);
     }

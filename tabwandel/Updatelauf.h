@@ -57,7 +57,7 @@ QString Neustarthinweis(bool lang);
 void NeustarthinweisAnbieten(bool lang);
 
 // The whole run. word: the template step runs. A failure that reaches the
-// run stops it with its message and "Das Datenbank-Upate war nicht
+// run stops it with its message and "Das Datenbank-Update war nicht
 // erfolgreich. ...", or the short restart hint after out of memory.
 // ProgrammEnde passes through (the program ends).
 void UpdateLauf(clsTabFelder& tf, bool word);

@@ -96,11 +96,11 @@ Form1::Form1()
     cmdKhz = new QPushButton(QStringLiteral("&Übertragen"), m_flaeche);
     cmdKhz->setObjectName(QStringLiteral("cmdKhz"));
     cmdKhz->setGeometry(Twips(360, 360, 1455, 375));
-    cmdKhz->setToolTip(QStringLiteral("Clicken Sie hier um die Daten ins Internet zu stellen."));
+    cmdKhz->setToolTip(QStringLiteral("Klicken Sie hier um die Daten ins Internet zu stellen."));
     Command1 = new QPushButton(QStringLiteral("&Vorschau"), m_flaeche);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Twips(1920, 360, 1455, 375));
-    Command1->setToolTip(QStringLiteral("Clicken Sie hier um eine Vorschau der Dateien zu erstellen."));
+    Command1->setToolTip(QStringLiteral("Klicken Sie hier um eine Vorschau der Dateien zu erstellen."));
     Label1 = new QLabel(QStringLiteral("Fortschritt:"), m_flaeche);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Twips(3600, 120, 2655, 255));
@@ -196,7 +196,7 @@ bool Form1::Form_Load()
         if (!QFileInfo(pfad).isDir())
             QDir().mkpath(pfad);
         if (!QFileInfo(pfad).isDir()) {
-            MsgBox(QStringLiteral("Fehler beim anlegen des Systemordners ") + programFolder() + u'/' + name
+            MsgBox(QStringLiteral("Fehler beim Anlegen des Systemordners ") + programFolder() + u'/' + name
                    + QStringLiteral(". Bitte wenden Sie sich an den Hersteller der Software."));
             Form_Unload();
             return false;

@@ -435,7 +435,7 @@ Hochladeergebnis Hochladen(QWidget* hauptfenster, QStringList* statusverlauf)
         Laufend() = nullptr;
         if (ProgrammEndet() || sitzung.aborted())
             return ende(Hochladeergebnis::ProgrammEnde);
-        dialog.Status(QStringLiteral("Fehler aufgetreten! Warte auf Meldung vom Internet Steueerelement..."));
+        dialog.Status(QStringLiteral("Fehler aufgetreten! Warte auf Meldung vom Internet Steuerelement..."));
         Wait(UebertragungsZeiten().warteSekunden);
         QString meldung = QStringLiteral("Übertragungsfehler! Meldung vom Internet Steuerelement:\n%1 : %2")
                               .arg(code)

@@ -63,7 +63,7 @@ inetEinstellungen::inetEinstellungen(QWidget* hauptfenster) : QDialog(hauptfenst
 
     inetLabel2 = bau.label("inetLabel2", QStringLiteral("FTP Server:"), Twips(120, 120, 6900, 255),
                            QStringLiteral("Bsp.: ftp.beispiel-pension.de"));
-    inetText2 = bau.feld("inetText2", Twips(120, 375, 6900, 315), QStringLiteral("Beipiel: ftp.beispiel-pension.de"));
+    inetText2 = bau.feld("inetText2", Twips(120, 375, 6900, 315), QStringLiteral("Beispiel: ftp.beispiel-pension.de"));
     Label2 = bau.label("Label2", QStringLiteral("Ihr Username für den FTP Server:"), Twips(120, 780, 6900, 255),
                        QStringLiteral("Ihr Username für die Verbindung zum FTP Server."));
     inetText3 = bau.feld("inetText3", Twips(120, 1035, 6900, 315),

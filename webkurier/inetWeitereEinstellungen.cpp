@@ -102,7 +102,7 @@ inetWeitereEinstellungen::inetWeitereEinstellungen(QWidget* verbindungsdialog) :
     Check2 = new QCheckBox(QStringLiteral("Übertragung inklusive Informations-Dateien"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(Twips(120, 4770, 5880, 315));
-    Check2->setToolTip(QStringLiteral("Sollen die Informationsdateien zu den Appartments auch übertragen werden ?"));
+    Check2->setToolTip(QStringLiteral("Sollen die Informationsdateien zu den Apartments auch übertragen werden ?"));
     Label5 = bau.label("Label5", QStringLiteral("Link des Logos (gültige URL)"), Twips(120, 5160, 5880, 255));
     Text4 = bau.feld("Text4", Twips(120, 5415, 5880, 315),
                      QStringLiteral("Eine Seite, die beim Klicken auf das Logo angezeigt werden soll, z.B. "
@@ -269,7 +269,7 @@ void inetWeitereEinstellungen::Command10_Click()
 {
     Webkurierzustand& I = Inet();
     if (I.InetSitelayout == QLatin1String("SINGLE")) {
-        MsgBox(QStringLiteral("Das einfügen eines Logos ist nur bei der FRAMED Version möglich."));
+        MsgBox(QStringLiteral("Das Einfügen eines Logos ist nur bei der FRAMED Version möglich."));
         return;
     }
     FileDialogRequest r;

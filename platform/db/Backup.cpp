@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -786,8 +787,23 @@ QByteArray backupSetText(const BackupSet& set)
     return text;
 }
 
-std::optional<BackupSet> parseBackupSet(const QByteArray& text)
+std::optional<BackupSet> parseBackupSet(const QByteArray& bytes)
 {
+    // A list opened and saved again in an editor may start with a byte-order
+    // mark: UTF-8's is dropped, a UTF-16 text is read as the UTF-8 it holds.
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        text.remove(0, 3);
+    } else if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(text.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        if (text.size() % 2 != 0)
+            return std::nullopt;
+        const QString decoded = utf16.decode(text.mid(2));
+        if (utf16.hasError())
+            return std::nullopt;
+        text = decoded.toUtf8();
+    }
     QList<QByteArray> lines = text.split('\n');
     // A list opened and saved again in an editor on Windows ends its lines
     // with CR LF.

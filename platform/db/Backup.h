@@ -122,8 +122,9 @@ QString backupSetFileName();
 QByteArray backupSetText(const BackupSet& set);
 // nullopt for a text that is not such a list (also: no file, a name twice
 // or holding a "/", a size or checksum that is not one). Lines may end in
-// LF or CR LF (a list saved again on Windows).
-std::optional<BackupSet> parseBackupSet(const QByteArray& text);
+// LF or CR LF, and the text may start with a byte-order mark: UTF-8, or
+// UTF-16 of either order (a list saved again in an editor on Windows).
+std::optional<BackupSet> parseBackupSet(const QByteArray& bytes);
 
 // Whether the file opens with the password, passes the integrity check and
 // holds every table of expectedTables (letter case ignored), and if not, why

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <sqlite3.h>
@@ -108,9 +109,10 @@ TEST_F(Sicherung, DatabaseFilesAreCopiedAndEachCopyOpensAndPassesTheCheck)
 }
 
 // The restore's check of a backup set against its list: a list saved again
-// with Windows line ends is read; a workstation file changed after the
-// backup (same size, other bytes) is refused by name.
-TEST_F(Sicherung, TheSetCheckReadsWindowsLineEndsAndRefusesAChangedWorkstationFile)
+// in an editor on Windows (line ends CR LF, a byte-order mark of UTF-8 or
+// UTF-16) is read; a workstation file changed after the backup (same size,
+// other bytes) is refused by name.
+TEST_F(Sicherung, TheSetCheckReadsAListSavedOnWindowsAndRefusesAChangedWorkstationFile)
 {
     const QString ordner = DatenSichern(QStringLiteral("Datenbank"), false);
     ASSERT_FALSE(ordner.isEmpty());
@@ -121,13 +123,36 @@ TEST_F(Sicherung, TheSetCheckReadsWindowsLineEndsAndRefusesAChangedWorkstationFi
 
     QFile liste(dateien.Satzliste);
     ASSERT_TRUE(liste.open(QIODevice::ReadOnly));
-    QByteArray text = liste.readAll();
+    const QByteArray original = liste.readAll();
     liste.close();
-    text.replace("\n", "\r\n");
-    ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    liste.write(text);
-    liste.close();
-    EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+    QByteArray windows = original;
+    windows.replace("\n", "\r\n");
+    const auto utf16 = [](const QByteArray& text, QStringConverter::Encoding folge) {
+        QStringEncoder e(folge, QStringConverter::Flag::WriteBom);
+        return QByteArray(e.encode(QString::fromUtf8(text)));
+    };
+    struct Fall {
+        const char* name;
+        QByteArray text;
+    } const faelle[] = {
+        {"CR LF", windows},
+        {"UTF-8 mark, LF", "\xEF\xBB\xBF" + original},
+        {"UTF-8 mark, CR LF", "\xEF\xBB\xBF" + windows},
+        {"UTF-16 LE, CR LF", utf16(windows, QStringConverter::Utf16LE)},
+        {"UTF-16 BE, LF", utf16(original, QStringConverter::Utf16BE)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(liste.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        liste.write(f.text);
+        liste.close();
+        EXPECT_EQ(db::parseBackupSet(f.text), db::parseBackupSet(original));
+        EXPECT_EQ(SicherungsdateienPruefen(dateien), QString());
+    }
+    // A mark inside the text, or half a UTF-16 character, is no list.
+    for (const QByteArray& kaputt : {original.left(10) + "\xEF\xBB\xBF" + original.mid(10),
+                                     utf16(windows, QStringConverter::Utf16LE).chopped(1)})
+        EXPECT_FALSE(db::parseBackupSet(kaputt));
 
     const qint64 groesse = QFileInfo(dateien.Beispiel).size();
     kvtest::parameterZeile(*db::Workspace::instance().openDatabase(dateien.Beispiel, databasePassword()),
@@ -490,7 +515,7 @@ TEST_F(Sicherung, WordDocuments)
     EXPECT_EQ(DatenSichern(QStringLiteral("Word"), false), erwartet + u'/');
     ASSERT_EQ(antworten.shown().size(), 1);
     EXPECT_EQ(antworten.shown().at(0).text,
-              QStringLiteral("Bitte schliessen Sie zum Sichern der Word-Dokumente zunächst das Programm "
+              QStringLiteral("Bitte schließen Sie zum Sichern der Word-Dokumente zunächst das Programm "
                              "'Microsoft Word'."));
     EXPECT_EQ(antworten.shown().at(0).style, MsgStyle(MsgButtons::OKCancel, MsgIcon::Exclamation));
     EXPECT_EQ(antworten.shown().at(0).caption, Caption());

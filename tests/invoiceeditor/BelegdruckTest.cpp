@@ -240,7 +240,7 @@ TEST_F(Belegdruck, StornoUndSeineMeldungen)
     antworten.reply(MsgResult::Yes);
     f->cmdEinzelRechnung_Click(1);
     EXPECT_EQ(antworten.shownTexts(),
-              QStringList({"Möchen Sie das Angebot stornieren?", "Dieser Posten wurde noch nicht abgerechnet."}));
+              QStringList({"Möchten Sie das Angebot stornieren?", "Dieser Posten wurde noch nicht abgerechnet."}));
 
     // Without print: stored, data written, nothing shown.
     f->cmdEinzelRechnung_Click(0);
@@ -253,7 +253,7 @@ TEST_F(Belegdruck, StornoUndSeineMeldungen)
     f->chAnzahlung->setChecked(true);
     antworten.reply(MsgResult::No);
     f->cmdEinzelRechnung_Click(1);
-    EXPECT_EQ(antworten.shownTexts().last(), "Möchen Sie die Rechnung stornieren?");
+    EXPECT_EQ(antworten.shownTexts().last(), "Möchten Sie die Rechnung stornieren?");
     EXPECT_EQ(belege(), 1);
     EXPECT_TRUE(f->chAnzahlung->isChecked());
 
@@ -334,6 +334,27 @@ TEST_F(Belegdruck, AbgewiesenerRabattBehaeltSeineArt)
     EXPECT_DOUBLE_EQ(d().scalar(QStringLiteral("SELECT Rabatt_Proz FROM tbRechnungen")).toDouble(), 12.5);
     EXPECT_TRUE(d().scalar(QStringLiteral("SELECT Rabatt_Betrag FROM tbRechnungen")).isNull());
     EXPECT_EQ(antworten.shownTexts().size(), 1);
+}
+
+// A refused discount leaves the three totals as they were before, all
+// alike: never a net total beside empty VAT and gross boxes.
+TEST_F(Belegdruck, AbgewiesenerRabattLaesstDieSummenWieVorher)
+{
+    Aufenthalt(1);
+    auto f = laden(1);
+    const auto summen = [&f] { return QStringList{f->txtNetto->text(), f->txtMWST->text(), f->txtBrutto->text()}; };
+    const QStringList vorher = summen();
+    for (const auto& [art, wert] : {std::pair{"Prozent", "150"}, std::pair{"Betrag", "5000"}}) {
+        SCOPED_TRACE(art);
+        f->cboRabatt->setEditText(QString::fromLatin1(art));
+        f->cboRabatt_betrag->setEditText(QString::fromLatin1(wert));
+        f->cmdDrucken_Click();
+        EXPECT_EQ(belege(), 0);
+        ASSERT_FALSE(antworten.shownTexts().isEmpty());
+        EXPECT_EQ(summen(), vorher);
+    }
+    EXPECT_TRUE(antworten.shownTexts().last().startsWith(QStringLiteral("Der Rabatt ist höher als der Betrag")))
+        << antworten.shownTexts().last().toStdString();
 }
 
 TEST_F(Belegdruck, VorpruefungenMitAbbrechen)

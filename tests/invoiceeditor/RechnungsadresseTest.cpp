@@ -632,7 +632,7 @@ TEST_F(Rechnungsadresse, StatisticsBruttoAndTheStaysText)
     EXPECT_EQ(starts, QStringList{QStringLiteral("Zaehlwerk|RechnungInstanz2")});
     vorhanden = false;
     f->mnuReStatistik->trigger();
-    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Die Auswertung benötigt das Zusatzmdul 'Statistik'.")});
+    EXPECT_EQ(antworten.shownTexts(), QStringList{QStringLiteral("Die Auswertung benötigt das Zusatzmodul 'Statistik'.")});
 
     // "Brutto": the standard rate taken out, in whole cents.
     struct Fall {

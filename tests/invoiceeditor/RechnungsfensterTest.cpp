@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 namespace kv::test {
@@ -106,7 +107,7 @@ TEST_F(Rechnungsfenster, EinzelneReservierungMitPostenUndEigenerNummer)
     EXPECT_EQ(f->TextMatrix(2, 1), "Z");
     EXPECT_EQ(f->TextMatrix(2, 2), "1");   // no address of its own: the guest
     EXPECT_EQ(f->TextMatrix(2, 3), "Berg");
-    EXPECT_EQ(f->TextMatrix(2, 6), "02.02.2024");
+    EXPECT_EQ(f->TextMatrix(2, 6), "02.02.24");
     EXPECT_EQ(f->TextMatrix(2, 13), "7,00");
     EXPECT_EQ(f->TextMatrix(2, 14), "7");
     EXPECT_EQ(f->TextMatrix(0, 9), "Zimmer:/Reservierungsnummer");
@@ -164,11 +165,17 @@ TEST_F(Rechnungsfenster, BlockbuchungMeisterZuerstMitgliederErhaltenSeineAdresse
     EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:14,10,12");
     f.reset();
 
-    // Opening alone: the reservation and its items, the item date in full.
+    // Opening alone: the reservation and its items, every date in the one
+    // form of the stay row.
     kvtest::parameterZeile(d(), QStringLiteral("AuchBlock"), {QStringLiteral("Ja")});
     f = laden(2);
     EXPECT_EQ(spalte(*f, 1), (QStringList{"B", "G", "Z", "Z"}));
-    EXPECT_EQ(f->TextMatrix(3, 6), "02.02.2024");
+    EXPECT_EQ(f->TextMatrix(3, 6), "02.02.24");
+    const QRegularExpression tagMonatJahr(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d$"));
+    for (int r = 1; r < f->Rows(); ++r)
+        for (int c : {6, 7})
+            EXPECT_TRUE(f->TextMatrix(r, c).isEmpty() || tagMonatJahr.match(f->TextMatrix(r, c)).hasMatch())
+                << r << '/' << c << ' ' << f->TextMatrix(r, c).toStdString();
     f->FlexgridFuellenPosten(0, 0, true);
     EXPECT_EQ(f->windowTitle(), "Rechnungen für Zimmer:12");
     EXPECT_TRUE(f->opAnzeige[1]->isChecked());

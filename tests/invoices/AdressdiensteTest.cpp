@@ -119,7 +119,7 @@ TEST_F(Adressdienste, OlderStaysMarkedSettled)
     antworten.replyInput(QStringLiteral(" 500 "));
     a.AlteReservierungenAendern(gast);
     EXPECT_EQ(antworten.shown().last().text,
-              QStringLiteral("Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten."));
+              QStringLiteral("Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten."));
     a.AlteReservierungenAendern(0);
     EXPECT_EQ(antworten.shown().last().text, QStringLiteral("Wählen Sie zunächst eine Adresse aus."));
     EXPECT_EQ(antworten.shown().last().caption, QStringLiteral("Gasthof Test"));

@@ -611,8 +611,10 @@ TEST_F(BelegSpeichern, FehlerLaesstAllesWieVorher)
         const RechnungsKopf& k = Rechnungskopf();
         EXPECT_EQ(k.txtReNummer, "0");
         EXPECT_EQ(k.txtReNummer_Eigen, "0");
-        EXPECT_EQ(k.txtMWST, "");
-        EXPECT_EQ(k.txtBrutto, "");
+        // The totals as before the store, all three alike.
+        EXPECT_EQ(k.txtNetto, "100");
+        EXPECT_EQ(k.txtMWST, "16");
+        EXPECT_EQ(k.txtBrutto, "116");
         ASSERT_FALSE(antworten.shown().isEmpty());
         EXPECT_EQ(antworten.shown().last().caption.value_or(QString()), "Gasthof Test");
     }

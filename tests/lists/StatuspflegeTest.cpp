@@ -96,7 +96,7 @@ TEST_F(Statuspflege, AuscheckenAbrechnenZuruecksetzen)
     // Settling: nothing before the day gives its message.
     antworten->reply(MsgResult::OK).replyInput(QStringLiteral("100"));
     f->mnuAbgerechnet_Click();
-    EXPECT_EQ(antworten->shownTexts().last(), "Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten.");
+    EXPECT_EQ(antworten->shownTexts().last(), "Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten.");
     antworten->reply(MsgResult::OK).replyInput(QStringLiteral("abc"));
     f->mnuAbgerechnet_Click();
     EXPECT_EQ(antworten->shownTexts().last(), " Es wurden 2 Reservierungen geändert.");

@@ -390,7 +390,7 @@ TEST_F(Feiertagtest, ImportLegtDieTabelleAnUndVermisstDieDatei)
     ASSERT_TRUE(QFile::remove(pfade.holiday));
     FeiertageImportieren();
     EXPECT_EQ(letzte().text, "Die Datenbank mit den Feiertagen (Feiertag.mdb) ist nicht im aktuellen Verzeichnis "
-                             "des Kalvoraes vorhanden.");
+                             "des Kalvora vorhanden.");
     EXPECT_EQ(letzte().style, MsgStyle(MsgIcon::Exclamation));
     EXPECT_EQ(letzte().caption, QStringLiteral("Feiertage importieren"));
     EXPECT_EQ(gespeichert(), "3 Neujahr 01.01.2028");

@@ -242,7 +242,7 @@ TEST_F(MwSttest, NachfolgerBrauchtLetztenTagUndDarfKeinenKreisSchliessen)
         {3, "31.12.2040", "16",
          QStringLiteral("Ein MwSt-Satz kann nicht sein eigener Nachfolger sein, auch nicht über andere Nachfolger.")},
         {3, "31.12.2040", "17", QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste.")},
-        {3, "31.02.2041", "16", QStringLiteral("Btte überprüfen Sie das Datum.")},
+        {3, "31.02.2041", "16", QStringLiteral("Bitte überprüfen Sie das Datum.")},
     };
     auto f = oeffnen();
     for (const Fall& fall : faelle) {
@@ -262,7 +262,7 @@ TEST_F(MwSttest, NachfolgerBrauchtLetztenTagUndDarfKeinenKreisSchliessen)
     g->DatenuebergabeMwSt(3);
     g->txtGueltigBis->setText(QStringLiteral("31.02.2027"));
     verlassen(g->txtGueltigBis);
-    EXPECT_EQ(letzte().text, "Btte überprüfen Sie das Datum.");
+    EXPECT_EQ(letzte().text, "Bitte überprüfen Sie das Datum.");
     EXPECT_TRUE(g->cboMwStNachfolger->Gesperrt());
 }
 

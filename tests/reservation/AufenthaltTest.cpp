@@ -224,7 +224,7 @@ TEST_F(Aufenthalt, FreieZimmerUndUeberschneidungswarnung)
     // Arrival equal to departure: the message, the warning cleared.
     f.fldVon->setText(QStringLiteral("14.08.2026"));
     ASSERT_FALSE(antworten->shown().isEmpty());
-    EXPECT_EQ(letzte().text, "Das Anfangs- und Enddatum sind gleich. Bitte korrigiren Sie die Eingaben.");
+    EXPECT_EQ(letzte().text, "Das Anfangs- und Enddatum sind gleich. Bitte korrigieren Sie die Eingaben.");
     EXPECT_EQ(letzte().caption, QStringLiteral("Kalvora"));
     EXPECT_FALSE(f.lbWarnung->isEnabled());
 

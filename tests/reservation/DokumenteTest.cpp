@@ -266,7 +266,7 @@ TEST_F(Dokumente, OfferWithoutRoomGoesToTheWaitingPositionAndOpensAgain)
     EXPECT_EQ(geoeffnet, QStringList{home_.filePath("Angebote/AB_1.doc")});
     r->mnuVorhBest->trigger();
     EXPECT_EQ(antworten->shownTexts().value(0),
-              QStringLiteral("Auf diesem Computer ist keine Reservierung mit dieser Kurzinfo gspeichert."));
+              QStringLiteral("Auf diesem Computer ist keine Reservierung mit dieser Kurzinfo gespeichert."));
     // Nothing happens without a short key.
     r->fldKuerzel->clear();
     r->mnuVorhRechnung->trigger();

@@ -53,7 +53,7 @@ public:
 
 const QString kAbgerechnet = QStringLiteral("Diese Reservierung wurde bereits abgerechnet.");
 const QString kEingecheckt = QStringLiteral(
-    "Der Gast ist bereits eingecheckt. Die Reservierung kann dewegen nicht in die Warteposition verschoben werden.");
+    "Der Gast ist bereits eingecheckt. Die Reservierung kann deswegen nicht in die Warteposition verschoben werden.");
 const QString kBlockFrage = QStringLiteral(
     "Diese Reservierung gehört zu einer Blockbuchung. Soll sie aus der Blockbuchung herausgenommen werden?");
 const QString kLoeschFrage = QStringLiteral("Soll die aktuelle Reservierung gelöscht werden?");

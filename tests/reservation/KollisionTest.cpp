@@ -21,7 +21,7 @@ const QString kUeberschneidung = QStringLiteral(
     "Es liegt eine Überschneidung mit anderer Reservierung vor. Bitte korrigieren Sie Zimmernummer oder Zeiten.");
 const QString kNichtGespeichert = QStringLiteral("Die Reservierung konnte nicht gespeichert werden");
 const QString kBlock = QStringLiteral(
-    "Diese Reservierung kann nicht gespeichert werden. Es existieren Blockbuchugen, die nicht verschoben werden "
+    "Diese Reservierung kann nicht gespeichert werden. Es existieren Blockbuchungen, die nicht verschoben werden "
     "können. Bitte ändern Sie die aktuelle Reservierung.");
 
 class Kollision : public Editorfixture {

@@ -236,6 +236,17 @@ TEST_F(Editor, GeloeschteReservierungKehrtSofortZurueck)
     EXPECT_EQ(frmReservierung::Aufruf.lnIdBelegung, 0);
 }
 
+// One reservation on the waiting position's day: the title counts it in the
+// singular.
+TEST_F(Editor, WartepositionstagMitEinerReservierung)
+{
+    const qint32 a = speichern(QStringLiteral("Berg01_09-21_09"), 10);
+    Prog().VorgabeVon = Prog().VorgabeBis = QDate(2025, 9, 3);
+    frmReservierung* f = oeffnen(a, QString::number(a));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Warteposition für den 03.09.2025 (1 vorläufige Reservierung)"));
+}
+
 TEST_F(Editor, WartepositionstagMitDreiReservierungen)
 {
     const qint32 a = speichern(QStringLiteral("Berg01_09-21_09"), 10);

@@ -277,9 +277,10 @@ TEST_F(Wiederherstellung, DatenbankenKommenZurueckUndDasUpdateLaeuftVorDemNeuauf
     ASSERT_EQ(texte.size(), 3) << texte.join(u'\n').toStdString();
     EXPECT_EQ(texte.at(0), QStringLiteral("Dieser Vorgang führt eine Datensicherung der aktuellen Daten durch und "
                                           "stellt danach den gewünschten alten Datenbestand vom ")
-                               + datum + QStringLiteral(" wieder her.\rMöchen Sie den Vorgang fortsetzen?"));
-    EXPECT_EQ(antworten.shown().at(0).caption, QStringLiteral("Datenwiederhersellung"));
-    EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Critical);
+                               + datum + QStringLiteral(" wieder her.\rMöchten Sie den Vorgang fortsetzen?"));
+    EXPECT_EQ(antworten.shown().at(0).caption, QStringLiteral("Datenwiederherstellung"));
+    EXPECT_EQ(antworten.shown().at(0).style.icon, MsgIcon::Question);
+    EXPECT_EQ(antworten.shown().at(0).style.buttons, MsgButtons::YesNo);
     EXPECT_TRUE(texte.at(1).startsWith(QStringLiteral("Die Daten wurden erfolgreich gesichert nach ") + stamm));
     EXPECT_EQ(texte.at(2), QStringLiteral("Die Daten wurden wiederhergestellt. Das Datenbankupdate wird gestartet."));
 
@@ -421,7 +422,7 @@ TEST_F(Wiederherstellung, GeoeffneteDateiVerhindertDieWiederherstellung)
     ASSERT_EQ(texte.size(), 2) << texte.join(u'\n').toStdString();
     EXPECT_EQ(texte.last(),
               QStringLiteral("Es sind Probleme beim Zugriff auf die Dateien aufgetreten. Schließen Sie auf allen "
-                             "Computern (bis auf diesen) den Kalvora und versuchen es dann noch einemal. Unter "
+                             "Computern (bis auf diesen) den Kalvora und versuchen es dann noch einmal. Unter "
                              "Umständen ist ein Neustart aller Computer nötig."));
     EXPECT_EQ(datenbankOrdner().size(), 1) << "no backup of its own before the refusal";
     EXPECT_TRUE(kv::test::NachMarkeAbbrechen(kind, "halte"));
@@ -536,7 +537,11 @@ TEST_F(Wiederherstellung, WordDokumente)
     waehlen(f, QStringLiteral("WO2024_02_01_10_00_00"));
     antworten.reply(MsgResult::Yes).reply(MsgResult::OK);
     f.cmdRueckSichern_Click();
-    EXPECT_EQ(antworten.shown().at(1).caption, QStringLiteral("Widerherstellung von Word-Vorlagen"));
+    EXPECT_EQ(antworten.shown().at(1).caption, QStringLiteral("Wiederherstellung von Word-Vorlagen"));
+    EXPECT_TRUE(antworten.shown().at(1).text.endsWith(
+        QStringLiteral(" in den Ordner des Kalvora.\rMöchten Sie den Vorgang fortsetzen?")))
+        << antworten.shown().at(1).text.toStdString();
+    EXPECT_EQ(antworten.shown().at(1).style.icon, MsgIcon::Question);
     EXPECT_EQ(antworten.shownTexts().last(), QStringLiteral("Die Daten wurden wiederhergestellt."));
     EXPECT_EQ(inhalt(ordner).value(QStringLiteral("REPORT.DOC")),
               inhalt(wo).value(QStringLiteral("REPORT.DOC")));

@@ -87,7 +87,7 @@ TEST_F(Altdaten, AbbruchLeerUndUngueltigeEingaben)
     ASSERT_EQ(antworten.shown().size(), 9);
     EXPECT_EQ(antworten.shown()[2].text, ZahlfeldMeldung(Tagefeld()));
     EXPECT_EQ(antworten.shown()[2].caption.value_or(QString()), "Datenpflege");
-    EXPECT_EQ(meldung(antworten), "Vor dem angegbenen Datum gab es keine nicht abgerechneten Daten.");
+    EXPECT_EQ(meldung(antworten), "Vor dem angegebenen Datum gab es keine nicht abgerechneten Daten.");
     EXPECT_EQ(abgerechnet(), 0);
 }
 

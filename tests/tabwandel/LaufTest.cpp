@@ -163,7 +163,7 @@ TEST_F(TabwandelLauf, FehlerMeldungDannErfolgImNaechstenLauf)
         ASSERT_EQ(antworten.shown().size(), 2);
         EXPECT_TRUE(antworten.shown()[0].text.endsWith(QStringLiteral(", 3078")));
         EXPECT_EQ(antworten.shown()[1].text,
-                  "Beim Datenbank-Update sind Fehler aufgetretem. Bitte drucken Sie eine Kontrolle aus.");
+                  "Beim Datenbank-Update sind Fehler aufgetreten. Bitte drucken Sie eine Kontrolle aus.");
         EXPECT_EQ(antworten.shown()[1].caption.value_or(QString()), "Datenbank-Update");
         EXPECT_FALSE(tf.ErfolgLos);
     }
@@ -209,7 +209,7 @@ TEST_F(TabwandelLauf, SpeichermangelGibtDenLangenHinweisZumDrucken)
     EXPECT_EQ(hinweis[1], QStringLiteral("Öffnen Sie die Datei (") + QCoreApplication::applicationFilePath() + u')');
     EXPECT_EQ(hinweis[2], "Entfernen Sie das Häkchen bei 'Word-Dokumente bearbeiten'");
     EXPECT_EQ(hinweis[3], "Klicken Sie auf 'Update der Datenbank starten'.");
-    EXPECT_EQ(hinweis[4], "Falls das Datenbank-Upate in Zusammenhang mit einem Update des Kalvoras benutzt wird, ");
+    EXPECT_EQ(hinweis[4], "Falls das Datenbank-Update in Zusammenhang mit einem Update des Kalvora benutzt wird, ");
     EXPECT_EQ(hinweis[5], "wird der Rest des Updates zunächst zu Ende geführt.");
     EXPECT_EQ(hinweis[6], " Möchten Sie den Hinweis drucken?");
     EXPECT_EQ(antworten.shown()[1].style, MsgStyle(MsgButtons::YesNo));
@@ -232,7 +232,7 @@ TEST_F(TabwandelLauf, LinkdatenbankFehltBeiDerAdressaufbereitung)
     EXPECT_EQ(antworten.shown()[0].caption.value_or(QString()), "Zahlungen ergänzen");
     EXPECT_TRUE(antworten.shown()[1].text.contains(QStringLiteral("Fehlt.mdb")));
     EXPECT_TRUE(antworten.shown()[1].text.endsWith(QStringLiteral(", 3024")));
-    EXPECT_EQ(antworten.shown()[2].text, "Das Datenbank-Upate war nicht erfolgreich. Schließen Sie alle Anwendungen "
+    EXPECT_EQ(antworten.shown()[2].text, "Das Datenbank-Update war nicht erfolgreich. Schließen Sie alle Anwendungen "
                                          "und versuchen es dann noch einmal.");
     EXPECT_FALSE(antworten.shown()[2].caption.has_value());
 }
@@ -408,7 +408,7 @@ protected:
         return QStringLiteral("    Word-Dokument ") + QString::fromUtf8(name)
                + (bearbeitet ? QStringLiteral(" wurde bearbeitet. ") : QStringLiteral(" konnte nicht bearbeitet werden. "));
     }
-    static QString kopfzeile() { return QStringLiteral("    Neue Felder für die Beipieldatenbank:"); }
+    static QString kopfzeile() { return QStringLiteral("    Neue Felder für die Beispieldatenbank:"); }
 
     // The log of a run on the old set: the eight templates, the central and
     // main list, the sample heading, the sample list (only the sample's

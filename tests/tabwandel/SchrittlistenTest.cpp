@@ -152,7 +152,7 @@ TEST_F(Schrittlisten, NeuerSatzBleibtWieErIst)
     EXPECT_TRUE(antworten.shown().isEmpty());
     // The sample heading stands between empty lines.
     EXPECT_TRUE(Fortschritt().text().contains(
-        QStringLiteral("\r\n    Neue Felder für die Beipieldatenbank:\r\n\r\n    Tabelle tbAdresskategorie")));
+        QStringLiteral("\r\n    Neue Felder für die Beispieldatenbank:\r\n\r\n    Tabelle tbAdresskategorie")));
 }
 
 TEST_F(Schrittlisten, AlterSatzWirdInEinemLaufZurDefinition)
@@ -259,7 +259,7 @@ TEST_F(Schrittlisten, OhneOwnerIdEndetDieListeBei218)
     ASSERT_EQ(antworten.shown().size(), 1);
     EXPECT_EQ(antworten.shown()[0].caption.value_or(QString()), "Datenbank-Update");
     EXPECT_TRUE(antworten.shown()[0].text.endsWith(QStringLiteral(", 3265")));
-    EXPECT_FALSE(Fortschritt().text().contains(QStringLiteral("Beipieldatenbank")));
+    EXPECT_FALSE(Fortschritt().text().contains(QStringLiteral("Beispieldatenbank")));
     EXPECT_EQ(zentral().fieldInfo(QStringLiteral("tblBelegung"), QStringLiteral("Kürzel")).size, 50);
 }
 
@@ -269,7 +269,7 @@ TEST_F(Schrittlisten, InstallEndetNachDerBeispielliste)
     Tw().aufruf.art = Befehlszeile::Art::Install;
     EXPECT_THROW(DatenbankenAktualisieren(tf), ProgrammEnde);
     EXPECT_EQ(beendet, 1);
-    EXPECT_TRUE(Fortschritt().text().contains(QStringLiteral("Beipieldatenbank")));
+    EXPECT_TRUE(Fortschritt().text().contains(QStringLiteral("Beispieldatenbank")));
 }
 
 // Run in a process of its own: the whole lists, stopped at a mark inside

@@ -377,7 +377,7 @@ TEST_F(Gestaltungsdialog, LogoAuswahlKopiertLoeschenSpeichertSofort)
     inetWeitereEinstellungen d(nullptr);
     d.Command10_Click();  // single layout: refused
     EXPECT_EQ(antworten.shownTexts(),
-              QStringList{QStringLiteral("Das einfügen eines Logos ist nur bei der FRAMED Version möglich.")});
+              QStringList{QStringLiteral("Das Einfügen eines Logos ist nur bei der FRAMED Version möglich.")});
     d.Option2->setChecked(true);
     d.Option2_Click();
     EXPECT_EQ(Inet().InetSitelayout, QStringLiteral("FRAMED"));

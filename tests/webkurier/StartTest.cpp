@@ -66,7 +66,7 @@ TEST_F(WebkurierStart, OrdnerDerNichtAngelegtWerdenKannBeendetDasProgramm)
     TestAnswers antworten;
     EXPECT_EQ(WebkurierStarten(), nullptr);
     EXPECT_EQ(antworten.shownTexts(),
-              QStringList{QStringLiteral("Fehler beim anlegen des Systemordners ") + ordner
+              QStringList{QStringLiteral("Fehler beim Anlegen des Systemordners ") + ordner
                           + QStringLiteral("/single. Bitte wenden Sie sich an den Hersteller der Software.")});
     EXPECT_EQ(beendet, 1);
     EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/framed")).isDir());

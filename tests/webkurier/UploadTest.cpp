@@ -328,7 +328,7 @@ TEST_F(Upload, FehlerZeigenDieAntwortDesServersUndLassenDieSeite)
         EXPECT_FALSE(text.contains(QStringLiteral("curl"), Qt::CaseInsensitive));
         EXPECT_FALSE(text.contains(kKennwort));
         EXPECT_TRUE(fenster->UebertragungsVerlauf.contains(
-            QStringLiteral("Fehler aufgetreten! Warte auf Meldung vom Internet Steueerelement...")));
+            QStringLiteral("Fehler aufgetreten! Warte auf Meldung vom Internet Steuerelement...")));
         // Every file under its final name as before; leftovers only ".neu".
         for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
             EXPECT_EQ(nachher.value(it.key()), it.value()) << it.key().toStdString() << "\n"
