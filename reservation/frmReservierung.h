@@ -414,6 +414,17 @@ private:
     bool AdressTaste(QWidget* w, QKeyEvent* k);
     bool AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e);
     void AdressHilfeZeigen(QWidget* w);
+    // The guest combo holds a typed name that no address has, and the block
+    // is neither new nor being edited.
+    bool NameOhneAdresse() const;
+    // What opens the locked block: "Neue Adresse" without a chosen address,
+    // else "Adresse ändern".
+    QString GesperrtHinweis() const;
+    // A click into a locked field of the block: for a typed name no address
+    // has, the question "Neue Adresse anlegen?" (OK opens the block with the
+    // focus in that field); otherwise, or after Cancel, the help line says
+    // what to press.
+    void GesperrtesFeldGeklickt(QWidget* w);
     void AdressFokusErhalten(QWidget* w, Qt::FocusReason grund);
     void AdressFokusVerloren(QWidget* w, Qt::FocusReason grund);
     void AdresseLaden(qint32 AdressID);
