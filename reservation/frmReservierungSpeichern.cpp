@@ -175,10 +175,14 @@ bool frmReservierung::BleibtInWarteposition() const
 {
     if (EigeneID() == 0 || !fldZimmer->currentText().trimmed().isEmpty())
         return false;
+    // The stored state the editor holds (the row as loaded, or as its last
+    // save wrote it), else the row as read when the window opened.
     if (m_stand)
         return m_stand->Werte.Geloescht;
-    return m_position >= 0 && std::size_t(m_position) < m_belegungen.size()
-           && m_belegungen[std::size_t(m_position)].ID == EigeneID() && m_belegungen[std::size_t(m_position)].Geloescht;
+    if (m_position < 0 || std::size_t(m_position) >= m_belegungen.size())
+        return false;
+    const Reservierung& geladen = m_belegungen[std::size_t(m_position)];
+    return geladen.ID == EigeneID() && geladen.Geloescht;
 }
 
 void frmReservierung::KuerzelNachfuehren()
