@@ -117,7 +117,13 @@ QString KuerzelVorschlag(const QString& gast, const QDate& von, const QDate& bis
 {
     if (!von.isValid() || !bis.isValid() || gast.isEmpty())
         return QString();
-    QString name = gast.left(6);
+    // The key names the reservation's saved documents: what cannot stand
+    // in a file name on Windows or Linux is left out.
+    QString name;
+    for (const QChar c : gast)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringLiteral("<>:\"/\\|?*").contains(c))
+            name += c;
+    name = name.left(6);
     name.remove(QLatin1Char(','));
     const QString tagMonat = QStringLiteral("dd_MM");
     return name + von.toString(tagMonat) + QLatin1Char('-') + bis.toString(tagMonat);

@@ -25,7 +25,9 @@ class Database;
 // The short key proposed from the guest's name and the dates: the first six
 // characters of the name without commas, then arrival day_month "-"
 // departure day_month ("Mayer, Hans", 05.03.–09.03. -> "Mayer05_03-09_03").
-// Empty when a date is invalid or the name is empty.
+// Characters no file name may hold on Windows or Linux (< > : " / \ | ? *
+// and control characters) are left out of the name first. Empty when a date
+// is invalid or the name is empty.
 QString KuerzelVorschlag(const QString& gast, const QDate& von, const QDate& bis);
 
 // True when the key is usable for reservation idBelegung: at least four

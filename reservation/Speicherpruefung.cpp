@@ -15,6 +15,18 @@ QString DatumsfolgeMeldung(QString von, QString bis)
     return QString();
 }
 
+QString GleicheDatenText()
+{
+    return QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigieren Sie die Eingaben.");
+}
+
+QString GleicheDatenMeldung(QString von, QString bis)
+{
+    if (DatumPruefen(von) && DatumPruefen(bis) && DatumLesen(von) == DatumLesen(bis))
+        return GleicheDatenText();
+    return QString();
+}
+
 QString KinderMeldung(const QString& gaeste, const QString& kinder)
 {
     const double g = std::max(1.0, ZahlLesen(gaeste, Anzahlfeld16(QString())).value_or(0));

@@ -1,7 +1,7 @@
 #pragma once
 // The checks of the reservation editor's save that need no window: the order
-// of the stay's dates, the children against the guests, and the creation
-// date a save stores for what the date box shows.
+// of the stay's dates and its one night at least, the children against the
+// guests, and the creation date a save stores for what the date box shows.
 #include <QDate>
 #include <QString>
 
@@ -11,6 +11,12 @@ namespace kv {
 // empty when the order is right or either text is no date (the save's other
 // checks name those).
 QString DatumsfolgeMeldung(QString von, QString bis);
+
+// The message for a stay whose arrival is its departure: such a stay has no
+// night, so the plan shows it in no cell. GleicheDatenMeldung is it for two
+// texts that are the same date (however typed), else empty.
+QString GleicheDatenText();
+QString GleicheDatenMeldung(QString von, QString bis);
 
 // The refusal of more children than guests (an empty or 0 guest count is
 // stored as 1, so it allows one child); empty when the counts agree or a

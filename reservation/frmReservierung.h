@@ -414,6 +414,17 @@ private:
     bool AdressTaste(QWidget* w, QKeyEvent* k);
     bool AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e);
     void AdressHilfeZeigen(QWidget* w);
+    // The guest combo holds a typed name that no address has, and the block
+    // is neither new nor being edited.
+    bool NameOhneAdresse() const;
+    // What opens the locked block: "Neue Adresse" without a chosen address,
+    // else "Adresse ändern".
+    QString GesperrtHinweis() const;
+    // A click into a locked field of the block: for a typed name no address
+    // has, the question "Neue Adresse anlegen?" (OK opens the block with the
+    // focus in that field); otherwise, or after Cancel, the help line says
+    // what to press.
+    void GesperrtesFeldGeklickt(QWidget* w);
     void AdressFokusErhalten(QWidget* w, Qt::FocusReason grund);
     void AdressFokusVerloren(QWidget* w, Qt::FocusReason grund);
     void AdresseLaden(qint32 AdressID);
@@ -483,6 +494,14 @@ private:
     // a failure is reported, never thrown.
     void AdresseAlleinSchreiben(const Adressauftrag& a) noexcept;
     void KuerzelBilden();
+    // The key shown is one KuerzelBilden built for a reservation not yet
+    // saved (not one the user typed): it follows the name and the dates.
+    bool KuerzelFolgt() const;
+    // KuerzelBilden again when the key follows (after a date was left).
+    void KuerzelNachfuehren();
+    // The reservation is stored in the waiting position and its room box is
+    // still empty: "Speichern" and "OK" save it there again, without a room.
+    bool BleibtInWarteposition() const;
     void EigeneNummerVergeben();
     bool ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer);
     void UeberschneidungAnzeigen(qint32 IDBelegung);
@@ -492,6 +511,8 @@ private:
     bool txtBeNummer_eigen_Validate();
     bool txtResDatum_Validate();
     bool m_UeberschneidungGemeldet = false;
+    // The key KuerzelBilden last put into fldKuerzel (empty: none).
+    QString m_KuerzelGebaut;
     // Reserv() refused a field with that field's own message: the caller
     // adds no second box.
     bool m_FeldGemeldet = false;

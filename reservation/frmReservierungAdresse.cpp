@@ -202,10 +202,16 @@ bool frmReservierung::AdressEreignis(QObject* o, QEvent* e)
 // A key in the address block; true when it is used up here.
 bool frmReservierung::AdressTaste(QWidget* w, QKeyEvent* k)
 {
-    // A locked field takes no key but Tab.
+    // A locked field takes no key but Tab, Escape and copying; a key that
+    // would have been typed says what opens the block.
     if (AdressFelder().contains(w) && AdressfeldGesperrt(w) && k->key() != Qt::Key_Tab
-        && k->key() != Qt::Key_Backtab)
+        && k->key() != Qt::Key_Backtab && k->key() != Qt::Key_Escape && !k->matches(QKeySequence::Copy)) {
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            QApplication::beep();
+            sspHilfe->setText(GesperrtHinweis());
+        }
         return true;
+    }
     if (w == chStammkunde) {
         if (k->key() == Qt::Key_F2) {
             chStammkunde_KeyDown(kF2);
@@ -252,8 +258,14 @@ bool frmReservierung::AdressTaste(QWidget* w, QKeyEvent* k)
 // A press or double click in the address block; true when it is used up.
 bool frmReservierung::AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e)
 {
-    if (AdressFelder().contains(w) && AdressfeldGesperrt(w))
+    if (AdressFelder().contains(w) && AdressfeldGesperrt(w)) {
+        // The click gave the field the focus (the keys go nowhere else);
+        // a typed name no address has is offered as a new address, which
+        // opens the block with the focus in the field clicked.
+        if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+            GesperrtesFeldGeklickt(w);
         return true;   // a locked combo does not open its list
+    }
     // A double click into a combo's text reaches the combo a second
     // time when the text box passes it on: it counts once.
     if (auto* c = qobject_cast<QComboBox*>(w);
@@ -265,6 +277,31 @@ bool frmReservierung::AdressMausGedrueckt(QObject* o, QWidget* w, QMouseEvent* e
             cboAdrRechnung_DblClick();
     }
     return false;
+}
+
+bool frmReservierung::NameOhneAdresse() const
+{
+    return !m_NeueAdresse && !m_AdresseAendern && !cboGastNeu->currentText().trimmed().isEmpty()
+           && BoundText(*cboGastNeu).isEmpty();
+}
+
+QString frmReservierung::GesperrtHinweis() const
+{
+    if (BoundText(*cboGastNeu).isEmpty() && !m_AdresseAendern)
+        return QStringLiteral("Für eine neue Adresse klicken Sie zuerst auf die Schaltfläche 'Neue Adresse'.");
+    return QStringLiteral("Zum Ändern der Adresse klicken Sie zuerst auf die Schaltfläche 'Adresse ändern'.");
+}
+
+void frmReservierung::GesperrtesFeldGeklickt(QWidget* w)
+{
+    if (NameOhneAdresse()) {
+        NeueAdresseFragen(true);
+        if (!AdressfeldGesperrt(w)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+    }
+    sspHilfe->setText(GesperrtHinweis());
 }
 
 // The help line for the text box under the pointer.
@@ -311,6 +348,9 @@ void frmReservierung::AdressFokusVerloren(QWidget* w, Qt::FocusReason grund)
 {
     if (m_pruefungLaeuft || grund == Qt::ActiveWindowFocusReason || grund == Qt::PopupFocusReason)
         return;
+    // A locked field was only looked at: nothing typed there to check.
+    if (AdressFelder().contains(w) && AdressfeldGesperrt(w))
+        return;
     if (w == cboGastNeu) {
         Validieren(w, [this] {
             bool cancel = false;
@@ -318,9 +358,17 @@ void frmReservierung::AdressFokusVerloren(QWidget* w, Qt::FocusReason grund)
             return !cancel;
         });
         // Moving to another field of the window asks about a new address;
-        // the new-address and close buttons do their own.
-        const QWidget* neu = QApplication::focusWidget();
-        if (m_NeueAdresseFragen && neu != cmdNeuAdress && neu != cmdZu && !(neu && neu->window() != window()))
+        // the new-address and close buttons do their own, and so does a
+        // click into the locked address block (its press asks).
+        QWidget* neu = QApplication::focusWidget();
+        QWidget* feld = neu;
+        for (QComboBox* c : {txtAnrede, fldStadt, cboLand})
+            if (neu && neu == c->lineEdit())
+                feld = c;
+        const bool gesperrtGeklickt =
+            grund == Qt::MouseFocusReason && feld && AdressFelder().contains(feld) && AdressfeldGesperrt(feld);
+        if (m_NeueAdresseFragen && neu != cmdNeuAdress && neu != cmdZu && !(neu && neu->window() != window())
+            && !gesperrtGeklickt)
             NeueAdresseFragen(true);
         cboGastNeu_LostFocus();
     } else if (w == cboAdrRechnung) {
@@ -375,7 +423,9 @@ void frmReservierung::AdressfelderSchalten(bool gesperrt)
             e->setReadOnly(gesperrt);
         else if (auto* c = qobject_cast<QComboBox*>(w))
             c->lineEdit()->setReadOnly(gesperrt);
-        w->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);
+        // Locked, out of the tab order, yet a click takes the focus: the
+        // keys typed then go nowhere, never into the field left.
+        w->setFocusPolicy(gesperrt ? Qt::ClickFocus : Qt::StrongFocus);
     }
     chStammkunde->setEnabled(!gesperrt);
     chStammkunde->setFocusPolicy(gesperrt ? Qt::NoFocus : Qt::StrongFocus);

@@ -292,6 +292,8 @@ void frmReservierung::fldDatum_LostFocus(QLineEdit* feld)
         }
         if (OptZiAuswahl1[1]->isChecked())
             FreieZimmerLaden();
+        // A key built for the dates before follows the new ones.
+        KuerzelNachfuehren();
     } catch (const std::exception& e) {
         FehlerMelden(e);
     }

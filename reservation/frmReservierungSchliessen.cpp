@@ -88,9 +88,13 @@ void frmReservierung::cmdZu_Click()
         for (QPushButton* b : cmdAbbrechen)
             b->setEnabled(false);
         cmdWarten->setEnabled(false);
-        P.InWarteposition = false;
+        // A stay in the waiting position has no room: saved without one, it
+        // stays there and the window closes.
+        P.InWarteposition = BleibtInWarteposition();
         KuerzelBilden();
-        if (Reserv()) {
+        const bool gespeichert = Reserv();
+        P.InWarteposition = false;
+        if (gespeichert) {
             // The window closes now: it is not painted again on its way
             // out (the plan behind it is what the user waits for). Should
             // it stay open after all, it is painted whole again.

@@ -116,8 +116,7 @@ bool frmReservierung::ZeitraumPruefen(qint32 IDBelegung, qint32 Zimmernummer)
         if (!DatumPruefen(vonText) || !DatumPruefen(bisText))
             return false;
         if (vonText == bisText) {
-            MsgBox(QStringLiteral("Das Anfangs- und Enddatum sind gleich. Bitte korrigieren Sie die Eingaben."),
-                   MsgButtons::OK, Prog().Programmtitel);
+            MsgBox(GleicheDatenText(), MsgButtons::OK, Prog().Programmtitel);
             return false;
         }
         const qint32 zimmer = fldZimmer->currentText().isEmpty()
@@ -167,43 +166,72 @@ void frmReservierung::UeberschneidungMelden()
     fldZimmer->setFocus();
 }
 
+bool frmReservierung::KuerzelFolgt() const
+{
+    return EigeneID() == 0 && !m_KuerzelGebaut.isEmpty() && fldKuerzel->text() == m_KuerzelGebaut;
+}
+
+bool frmReservierung::BleibtInWarteposition() const
+{
+    if (EigeneID() == 0 || !fldZimmer->currentText().trimmed().isEmpty())
+        return false;
+    // The stored state the editor holds (the row as loaded, or as its last
+    // save wrote it), else the row as read when the window opened.
+    if (m_stand)
+        return m_stand->Werte.Geloescht;
+    if (m_position < 0 || std::size_t(m_position) >= m_belegungen.size())
+        return false;
+    const Reservierung& geladen = m_belegungen[std::size_t(m_position)];
+    return geladen.ID == EigeneID() && geladen.Geloescht;
+}
+
+void frmReservierung::KuerzelNachfuehren()
+{
+    if (KuerzelFolgt())
+        KuerzelBilden();
+}
+
 void frmReservierung::KuerzelBilden()
 {
-    if (!fldKuerzel->text().isEmpty())
+    // A key the user typed, or the key of a saved reservation, stays; a key
+    // built here for a reservation not yet saved is built anew from the
+    // name and the dates as they are now.
+    if (!fldKuerzel->text().isEmpty() && !KuerzelFolgt())
         return;
+    QString k = fldKuerzel->text();
     try {
         QString vonText = fldVon->text();
         QString bisText = fldBis->text();
         if (DatumPruefen(vonText) && DatumPruefen(bisText) && !cboGastNeu->currentText().isEmpty()) {
             // Built from the dates read, so "5.3.26" gives 05_03 like "05.03.2026".
-            const QString k = KuerzelVorschlag(cboGastNeu->currentText(), DatumLesen(vonText), DatumLesen(bisText));
-            const QSignalBlocker still(fldKuerzel);
-            fldKuerzel->setText(k);
-            Geaendert();
+            const QString vorschlag =
+                KuerzelVorschlag(cboGastNeu->currentText(), DatumLesen(vonText), DatumLesen(bisText));
+            if (!vorschlag.isEmpty())
+                k = vorschlag;
         }
     } catch (const std::exception&) {
         // as the step fails: the next one runs
     }
-    if (fldKuerzel->text().isEmpty()) {
+    const auto zeigen = [this](const QString& text) {
+        if (text == fldKuerzel->text())
+            return;
+        const QSignalBlocker still(fldKuerzel);
+        fldKuerzel->setText(text);
+        Geaendert();
+    };
+    if (k.isEmpty()) {
         FarbeSetzen(fldKuerzel, FarbeHellrot);
         return;
     }
     std::optional<QString> frei;
     try {
-        frei = KuerzelFreiMachen(Arbeitsdatenbank(), fldKuerzel->text(), qint32(Val(fldID->text())));
+        frei = KuerzelFreiMachen(Arbeitsdatenbank(), k, qint32(Val(fldID->text())));
     } catch (const std::exception&) {
     }
-    if (!frei) {
-        // No free key could be found: the save refuses the red key.
-        FarbeSetzen(fldKuerzel, FarbeHellrot);
-        return;
-    }
-    if (*frei != fldKuerzel->text()) {
-        const QSignalBlocker still(fldKuerzel);
-        fldKuerzel->setText(*frei);
-        Geaendert();
-    }
-    FarbeSetzen(fldKuerzel, FarbeGruen);
+    // No free key could be found: the save refuses the red key.
+    zeigen(frei.value_or(k));
+    m_KuerzelGebaut = fldKuerzel->text();
+    FarbeSetzen(fldKuerzel, frei ? FarbeGruen : FarbeHellrot);
 }
 
 void frmReservierung::fldKuerzel_Change()
@@ -541,6 +569,11 @@ bool frmReservierung::EingabenPruefen(QDate& von, QDate& bis)
     // nights, and exchanging the dates unseen would store a stay nobody saw.
     if (const QString folge = DatumsfolgeMeldung(fldVon->text(), fldBis->text()); !folge.isEmpty())
         return Abweisen(folge, fldBis);
+    // A stay of no night is refused on every road that saves (the waiting
+    // position's too): the plan would show it in no cell, so nobody could
+    // open it there again.
+    if (const QString gleich = GleicheDatenMeldung(fldVon->text(), fldBis->text()); !gleich.isEmpty())
+        return Abweisen(gleich, fldBis);
     NaechteBerechnen();
     if (cboGastNeu->currentText().trimmed().size() < 3)
         return Abweisen(QStringLiteral("Bitte den Namen des Gastes eingeben oder aus der Liste auswählen. Der Name "
@@ -743,10 +776,13 @@ void frmReservierung::FensterNachDemSchreiben()
 bool frmReservierung::ReservierungSpeichern()
 {
     Programmzustand& P = Prog();
-    P.InWarteposition = false;
+    // A stay in the waiting position has no room: saved without one, it
+    // stays there.
+    P.InWarteposition = BleibtInWarteposition();
     cmdReservieren->setEnabled(false);
     KuerzelBilden();
     const bool ergebnis = Reserv();
+    P.InWarteposition = false;
     if (ergebnis) {
         P.NeueReservierung = false;
     } else if (ResVerwerfen) {

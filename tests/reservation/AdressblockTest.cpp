@@ -183,6 +183,78 @@ TEST_F(Adressblock, UnknownNameEmptiesTheBlockAndAsksWhenTheNameIsFinished)
     }
 }
 
+// A click into the locked block takes the focus there, so no key typed
+// after it lands in the name. For a typed name no address has, the click
+// asks "Neue Adresse anlegen?" (again after an earlier Cancel): OK opens the
+// block with the keys in the field clicked; Cancel, or a chosen address,
+// leaves the field locked and the help line names the button to press.
+TEST_F(Adressblock, ClickIntoTheLockedBlockNeverTypesIntoTheName)
+{
+    const QString neuHinweis =
+        QStringLiteral("Für eine neue Adresse klicken Sie zuerst auf die Schaltfläche 'Neue Adresse'.");
+    auto* f = neu();
+    f->cboGastNeu->setFocus();
+    QTest::keyClicks(f->cboGastNeu, QStringLiteral("Zimmermann"));
+    antworten->reply(MsgResult::Cancel);
+    QTest::keyClick(f->cboGastNeu, Qt::Key_Return);
+    ASSERT_EQ(antworten->shown().size(), 1);
+    EXPECT_FALSE(f->NeueAdresse());
+
+    // After Cancel: a click into "Vorname" asks again; Cancel once more,
+    // and the street typed goes nowhere.
+    antworten->reply(MsgResult::Cancel);
+    QTest::mouseClick(f->txtVorname, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f->txtVorname);
+    ASSERT_EQ(antworten->shown().size(), 2);
+    EXPECT_EQ(antworten->shown().at(1).text, QStringLiteral("Neue Adresse anlegen?"));
+    QTest::keyClicks(nullptr, QStringLiteral("Hauptstr. 1"));
+    EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zimmermann"));
+    EXPECT_EQ(f->txtVorname->text(), QString());
+    EXPECT_EQ(f->sspHilfe->text(), neuHinweis);
+    // OK on a click into the postcode: the block opens, the keys go there.
+    antworten->reply(MsgResult::OK);
+    QTest::mouseClick(f->fldPLZ, Qt::LeftButton);
+    EXPECT_EQ(antworten->shown().size(), 3);
+    EXPECT_TRUE(f->NeueAdresse());
+    EXPECT_EQ(QApplication::focusWidget(), f->fldPLZ);
+    QTest::keyClicks(nullptr, QStringLiteral("28195"));
+    EXPECT_EQ(f->fldPLZ->text(), QStringLiteral("28195"));
+    EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zimmermann"));
+
+    // The name typed, then a click straight into "Vorname": one question.
+    form.reset();
+    antworten.reset();
+    antworten = std::make_unique<TestAnswers>();
+    f = neu();
+    f->cboGastNeu->setFocus();
+    QTest::keyClicks(f->cboGastNeu, QStringLiteral("Zimmermann"));
+    antworten->reply(MsgResult::OK);
+    QTest::mouseClick(f->txtVorname, Qt::LeftButton);
+    EXPECT_EQ(antworten->shownTexts(), QStringList{QStringLiteral("Neue Adresse anlegen?")});
+    EXPECT_TRUE(f->NeueAdresse());
+    EXPECT_EQ(QApplication::focusWidget(), f->txtVorname);
+    QTest::keyClicks(nullptr, QStringLiteral("Jana"));
+    EXPECT_EQ(f->txtVorname->text(), QStringLiteral("Jana"));
+    EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Zimmermann"));
+
+    // A chosen address: the click asks nothing, the field keeps its text,
+    // and the help line names "Adresse ändern".
+    form.reset();
+    antworten.reset();
+    antworten = std::make_unique<TestAnswers>();
+    f = neu();
+    waehlen(schulz);
+    f->cboGastNeu->setFocus();
+    QTest::mouseClick(f->fldPLZ, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f->fldPLZ);
+    QTest::keyClicks(nullptr, QStringLiteral("99"));
+    EXPECT_TRUE(antworten->shown().isEmpty());
+    EXPECT_EQ(f->fldPLZ->text(), QStringLiteral("01067"));
+    EXPECT_EQ(f->cboGastNeu->currentText(), QStringLiteral("Schulz"));
+    EXPECT_EQ(f->sspHilfe->text(),
+              QStringLiteral("Zum Ändern der Adresse klicken Sie zuerst auf die Schaltfläche 'Adresse ändern'."));
+}
+
 TEST_F(Adressblock, WildcardsInTypedNamesMatchOnlyThemselves)
 {
     EXPECT_EQ(kv::NachnameSuchen(QStringLiteral("mei")).ID, meier);

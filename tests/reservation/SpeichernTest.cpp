@@ -3,6 +3,7 @@
 #include "reservation/Belegnummer.h"
 #include "reservation/Schluesselmodell.h"
 #include "reservation/Speichern.h"
+#include "reservation/Speicherpruefung.h"
 #include "tests/reservation/Editorfixture.h"
 
 #include <QComboBox>
@@ -483,6 +484,71 @@ TEST_F(Speichern, PruefungenInIhrerReihenfolge)
     EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), vorher + 1);
 }
 
+// A stay whose arrival is its departure has no night and no cell in the
+// plan: every road that saves refuses it with the message the dates gave,
+// the waiting position's and an offer's without a room too, and nothing is
+// stored.
+TEST_F(Speichern, AufenthaltOhneNachtWirdAufJedemWegVerweigert)
+{
+    struct Weg {
+        const char* was;
+        std::function<void(frmReservierung&)> vorher;
+        std::function<void(frmReservierung&)> speichern;
+    };
+    const auto nichts = [](frmReservierung&) {};
+    const Weg wege[] = {
+        {"Speichern", nichts, [](frmReservierung& g) { g.cmdReservieren_Click(); }},
+        {"OK", nichts, [](frmReservierung& g) { g.cmdZu_Click(); }},
+        {"In Warteposition", nichts, [](frmReservierung& g) { g.cmdWarten_Click(); }},
+        {"Bestätigung", nichts, [](frmReservierung& g) { g.cmdBestVorschau_Click(); }},
+        {"offer without a room",
+         [](frmReservierung& g) {
+             g.cboArt->setCurrentIndex(2);
+             g.fldZimmer->setCurrentIndex(-1);
+             g.fldZimmer->setEditText(QString());
+         },
+         [](frmReservierung& g) { g.cmdBestVorschau_Click(); }},
+        {"closing question",
+         [this](frmReservierung&) { antworten->reply(MsgResult::Yes); },
+         [](frmReservierung& g) {
+             g.Aenderung->setText(QStringLiteral("Ja"));
+             EXPECT_FALSE(g.Entladen());
+         }},
+        {"the same day typed otherwise",
+         [](frmReservierung& g) { g.fldBis->setText(QStringLiteral("10.8.26")); },
+         [](frmReservierung& g) { g.cmdReservieren_Click(); }},
+    };
+    for (const Weg& weg : wege) {
+        SCOPED_TRACE(weg.was);
+        frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
+        f->fldBis->setText(QStringLiteral("10.08.2026"));
+        neueAntworten();
+        weg.vorher(*f);
+        weg.speichern(*f);
+        EXPECT_TRUE(texte().contains(GleicheDatenText())) << texte().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(zahl("SELECT COUNT(*) FROM tblBelegung"), 0);
+        EXPECT_EQ(f->fldID->text(), QStringLiteral("0"));
+        EXPECT_FALSE(f->IstEntladen());
+    }
+
+    // A stored stay moved onto one day: refused, the stored dates stay.
+    const qint32 id = zeile(3, speicherTag(10, 8), speicherTag(12, 8), QStringLiteral("Fest10_08-12_08"));
+    form.reset();
+    neueAntworten();
+    Prog().NeueReservierung = false;
+    frmReservierung::Aufruf = {};
+    frmReservierung::Aufruf.lnIdBelegung = id;
+    form.reset(frmReservierung::Laden());
+    form->cboLand->setEditText(QStringLiteral("Deutschland"));
+    form->fldVon->setText(QStringLiteral("12.08.2026"));
+    neueAntworten();
+    form->cmdZu_Click();
+    EXPECT_EQ(texte().value(0), GleicheDatenText());
+    EXPECT_FALSE(form->IstEntladen());
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Von || Bis FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("2026-08-102026-08-12"));
+}
+
 TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
 {
     const qint32 fest = zeile(3, speicherTag(10, 8), speicherTag(14, 8), QStringLiteral("Fest10_08-14_08"));
@@ -495,11 +561,11 @@ TEST_F(Speichern, UeberschneidungVerhindertDasSchreiben)
         EXPECT_EQ(Prog().Ueberschneidungen.at(0).ID, fest);
         return int(QDialog::Rejected);
     };
-    for (const auto& [von, bis] : {std::pair{12, 12}, std::pair{11, 16}}) {
+    // One night inside the other stay, and a stay around its end.
+    for (const auto& [von, bis] : {std::pair{12, 13}, std::pair{11, 16}}) {
         neueAntworten();
         antworten->replyDialog(schliessen);
         frmReservierung* f = neu(speicherTag(von, 8), speicherTag(bis, 8));
-        f->fldBis->setText(speicherTag(bis, 8).toString(QStringLiteral("dd.MM.yyyy")));  // the preset makes 12.–13.
         f->cmdReservieren_Click();
         EXPECT_TRUE(texte().contains(kSpeichernUeberschneidung)) << texte().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(texte().last(), kSpeichernNichtGespeichert);
@@ -607,6 +673,121 @@ TEST_F(Speichern, WartepositionOhneZimmerpruefungUndOhneTest)
     // the emptied room box is the saved state: closing has nothing to ask
     EXPECT_EQ(f->Aenderung->text(), QStringLiteral("Nein"));
     EXPECT_TRUE(Prog().InWarteposition);  // the save leaves the flag to its caller
+}
+
+// A stay in the waiting position has no room by design: "OK" and
+// "Speichern" save it there again, or close it when nothing changed, like
+// any other stay; a room chosen takes it out of the waiting position.
+TEST_F(Speichern, WartepositionMitOkUndSpeichernOhneZimmer)
+{
+    db->execute(QStringLiteral("UPDATE Address SET Country = 'Deutschland'"));
+    frmReservierung* f = neu(speicherTag(10, 8), speicherTag(12, 8));
+    f->cmdWarten_Click();
+    ASSERT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    const qint32 id = f->fldID->text().toInt();
+    ASSERT_GT(id, 0);
+    const auto spalten = [&] {
+        return db->scalar(QStringLiteral("SELECT Gelöscht || '|' || IFNULL(Info, '') || '|' || Zimmernummer FROM "
+                                         "tblBelegung WHERE ID = ?"),
+                          {id})
+            .toString();
+    };
+    // Changed, then "Speichern", then "OK": saved there, the window closed.
+    f->fldInfo->setPlainText(QStringLiteral("Spät"));
+    f->cmdReservieren_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(spalten(), QStringLiteral("1|Spät|3"));
+    f->fldInfo->setPlainText(QStringLiteral("Spätanreise"));
+    f->cmdZu_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->IstEntladen());
+    EXPECT_EQ(spalten(), QStringLiteral("1|Spätanreise|3"));
+
+    // Opened from the plan's waiting row and left unchanged: "OK" closes it.
+    for (const QString& liste : {QString::number(id), QString()}) {
+        SCOPED_TRACE(liste.toStdString());
+        neueAntworten();
+        f = oeffnen(id, liste);
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->fldZimmer->currentText().isEmpty());
+        f->cmdZu_Click();
+        EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(f->IstEntladen());
+        EXPECT_EQ(spalten(), QStringLiteral("1|Spätanreise|3"));
+    }
+
+    // A room chosen: "OK" books it there, out of the waiting position.
+    neueAntworten();
+    f = oeffnen(id);
+    f->fldZimmer->setEditText(QStringLiteral("105"));
+    f->cmdZu_Click();
+    EXPECT_TRUE(texte().isEmpty()) << texte().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(spalten(), QStringLiteral("0|Spätanreise|5"));
+    EXPECT_FALSE(Prog().InWarteposition);
+
+    // A new stay without a room is still asked for one.
+    neueAntworten();
+    f = neu(speicherTag(20, 8), speicherTag(22, 8));
+    f->fldZimmer->setCurrentIndex(-1);
+    f->fldZimmer->setEditText(QString());
+    f->cmdZu_Click();
+    EXPECT_EQ(texte(), QStringList{QStringLiteral("Bitte Zimmernummer eingeben.")});
+}
+
+// A new reservation's key, as the program built it, follows the name and
+// the dates until the first save, and leaves out what no file name may
+// hold; a key the user typed, and the key of a saved reservation, stay.
+TEST_F(Speichern, GebildetesKuerzelFolgtNameUndDatenBisZumErstenSpeichern)
+{
+    frmReservierung* f = neu(speicherTag(17, 12), speicherTag(18, 12));
+    const auto nameVerlassen = [&](const QString& name) {
+        f->cboGastNeu->setEditText(name);
+        QFocusEvent raus(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(f->cboGastNeu, &raus);
+    };
+    const auto daten = [&](const char* von, const char* bis) {
+        f->fldBis->setText(QString::fromUtf8(bis));
+        EXPECT_TRUE(f->FeldVerlassen(f->fldBis));
+        f->fldVon->setText(QString::fromUtf8(von));
+        EXPECT_TRUE(f->FeldVerlassen(f->fldVon));
+    };
+    nameVerlassen(QStringLiteral("Schaltjahr"));
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Schalt17_12-18_12"));
+    daten("28.02.2028", "01.03.2028");
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Schalt28_02-01_03"));
+    nameVerlassen(QStringLiteral("Schulze"));
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Schulz28_02-01_03"));
+    // A pasted name: what no file name may hold is left out.
+    nameVerlassen(QStringLiteral("<Ma\"i:e/r>\\|?*\tx"));
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Maierx28_02-01_03"));
+    // Another reservation holds the key: the free key follows as well.
+    zeile(5, speicherTag(3, 3, 2028), speicherTag(4, 3, 2028), QStringLiteral("Maierx03_03-04_03"));
+    daten("03.03.2028", "04.03.2028");
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Maierx03_03-04_03/1"));
+    daten("02.03.2028", "04.03.2028");
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Maierx02_03-04_03"));
+
+    // Saved with a name corrected last: the key of the name saved.
+    f->cboGastNeu->setEditText(QStringLiteral("Maier, Hans"));
+    antworten->reply(MsgResult::OK);  // the new address
+    f->cmdReservieren_Click();
+    EXPECT_EQ(texte(), QStringList{QStringLiteral("Möchten Sie eine neue Adresse mit diesen Daten anlegen?")});
+    const qint32 id = f->fldID->text().toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Kürzel FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Maier02_03-04_03"));
+    // After the first save it stays.
+    daten("05.03.2028", "07.03.2028");
+    nameVerlassen(QStringLiteral("Meier"));
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Maier02_03-04_03"));
+
+    // A key the user typed stays as typed.
+    neueAntworten();
+    f = neu(speicherTag(17, 12), speicherTag(18, 12));
+    f->fldKuerzel->setText(QStringLiteral("Weihnachten"));
+    nameVerlassen(QStringLiteral("Schulze"));
+    daten("20.12.2026", "27.12.2026");
+    EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("Weihnachten"));
 }
 
 TEST_F(Speichern, KuerzelUndEigeneNummerImEditor)
