@@ -106,14 +106,26 @@ QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung, WeitereGeladen& g
     db::Database& d = Arbeitsdatenbank();
     geladen = {};
     QList<qint64> ids;
-    d.forEachRow(QStringLiteral("SELECT ID_Gast FROM WeitereGäste WHERE ID_Belegung = ?"), {idBelegung},
-                 [&](const db::Row& r) { ids << r.integer(0); });
+    QHash<qint32, db::Zeilenstand> adressen;
+    d.forEachRow(QStringLiteral("SELECT ID_Gast, ID_Adresse FROM WeitereGäste WHERE ID_Belegung = ?"), {idBelegung},
+                 [&](const db::Row& r) {
+                     ids << r.integer(0);
+                     if (!r.isNull(1))
+                         adressen.insert(qint32(r.integer(1)), db::Zeilenstand{});
+                 });
     for (const qint64 id : ids)
         geladen.Staende.insert(QString::number(id), db::ZeilenstandLesen(d, QStringLiteral("WeitereGäste"),
                                                                          QStringLiteral("ID_Gast"), id, kStandSpalten));
+    for (auto a = adressen.begin(); a != adressen.end(); ++a)
+        a.value() = GastAdresszeileLesen(a.key());
     const QList<WeitererGastZeile> zeilen = WeitereGaesteLaden(idBelegung);
-    for (const WeitererGastZeile& z : zeilen)
+    for (const WeitererGastZeile& z : zeilen) {
         geladen.Zeilen.insert(z.ID_Gast, z);
+        // A linked row shows its address: what it shows is the address as loaded.
+        const auto a = adressen.constFind(z.ID_Adresse.toInt());
+        if (!z.ID_Adresse.isEmpty() && a != adressen.cend() && a->gefunden())
+            geladen.Adressen.insert(a.key(), GastAdressstand{z, *a});
+    }
     return zeilen;
 }
 
@@ -123,6 +135,29 @@ void WeitereGeladenErgaenzen(WeitereGeladen& geladen, const WeitererGastZeile& z
     geladen.Zeilen.insert(id, zeile);
     geladen.Staende.insert(id, db::ZeilenstandLesen(Arbeitsdatenbank(), QStringLiteral("WeitereGäste"),
                                                     QStringLiteral("ID_Gast"), id.toLongLong(), kStandSpalten));
+    const qint32 adresse = zeile.ID_Adresse.trimmed().toInt();
+    if (adresse != 0) {
+        const db::Zeilenstand stand = GastAdresszeileLesen(adresse);
+        if (stand.gefunden())
+            geladen.Adressen.insert(adresse, GastAdressstand{zeile, stand});
+    }
+}
+
+void WeitereAdressenSpeichern(QList<WeitererGastZeile>& zeilen, WeitereGeladen& geladen)
+{
+    const QList<qint32> ids = GastAdressenSpeichern(zeilen, geladen.Adressen);
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        WeitererGastZeile& z = zeilen[i];
+        const QString id = QString::number(ids.at(i));
+        const auto vorher = geladen.Zeilen.find(z.ID_Gast.trimmed());
+        if (vorher != geladen.Zeilen.end() && !z.ID_Gast.trimmed().isEmpty() && vorher->ID_Adresse == id) {
+            const QString idGast = vorher->ID_Gast;
+            *vorher = z;
+            vorher->ID_Gast = idGast;
+            vorher->ID_Adresse = id;
+        }
+        z.ID_Adresse = id;
+    }
 }
 
 void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen, const WeitereGeladen* geladen)
@@ -130,6 +165,15 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen,
     db::Database& d = Arbeitsdatenbank();
     db::Transaction t(d);
     QList<QString> neu(zeilen.size());
+    // The refusal of a row another workstation changed or deleted: it names
+    // the person as loaded (not as typed over since) and says what to do.
+    const auto andersText = [&](const WeitererGastZeile& z, const char* was) {
+        const QString geladenerName = geladen ? geladen->Zeilen.value(z.ID_Gast.trimmed()).Name : QString();
+        return QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen Arbeitsplatz %2.")
+                   .arg(geladenerName.isEmpty() ? z.Name : geladenerName, QString::fromUtf8(was))
+               + QStringLiteral(" Ihre Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen Sie "
+                                "das Fenster und öffnen Sie es erneut, um den neuen Stand zu sehen.");
+    };
     // A stored row the user changed: refused when another workstation
     // changed or deleted it since the load.
     const auto unveraendertDort = [&](const WeitererGastZeile& z) {
@@ -138,17 +182,7 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen,
             stand == geladen->Staende.cend() ? std::nullopt : db::SeitdemGeaendert(d, *stand);
         if (seitdem && seitdem->isEmpty())
             return;
-        const QString name = geladen->Zeilen.value(z.ID_Gast.trimmed()).Name;
-        throw db::DbError(db::ErrorKind::Other,
-                          (seitdem ? QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen "
-                                                    "Arbeitsplatz geändert.")
-                                   : QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen "
-                                                    "Arbeitsplatz gelöscht."))
-                                  .arg(name.isEmpty() ? z.Name : name)
-                              + QStringLiteral(" Ihre Eingaben wurden nicht gespeichert und stehen weiter im "
-                                               "Fenster. Schließen Sie das Fenster und öffnen Sie es erneut, um den "
-                                               "neuen Stand zu sehen."),
-                          0, 3021);
+        throw db::DbError(db::ErrorKind::Other, andersText(z, seitdem ? "geändert" : "gelöscht"), 0, 3021);
     };
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const WeitererGastZeile& z = zeilen.at(i);
@@ -187,11 +221,7 @@ void WeitereGaesteSpeichern(qint32 idBelegung, QList<WeitererGastZeile>& zeilen,
                                                       "ID_Adresse = ? WHERE ID_Gast = ?"),
                                        werte);
             if (n == 0)
-                throw db::DbError(db::ErrorKind::Other,
-                                  QStringLiteral("Die weitere Person \"%1\" wurde inzwischen an einem anderen "
-                                                 "Arbeitsplatz gelöscht.")
-                                      .arg(z.Name),
-                                  0, 3021);
+                throw db::DbError(db::ErrorKind::Other, andersText(z, "gelöscht"), 0, 3021);
         }
     }
     t.commit();

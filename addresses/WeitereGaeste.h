@@ -24,10 +24,12 @@ int WeitereZeilenAnzahl(const QString& zimmer, const QString& anzahlGaeste);
 // its stored texts and keeps the link.
 QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung);
 
-// What the dialog loaded: each stored row as shown and as stored, by ID_Gast.
+// What the dialog loaded: each stored row as shown and as stored, by ID_Gast;
+// each linked address as shown and as stored, by its ID.
 struct WeitereGeladen {
     QHash<QString, WeitererGastZeile> Zeilen;
     QHash<QString, db::Zeilenstand> Staende;
+    QHash<qint32, GastAdressstand> Adressen;
 };
 
 // The further guests of a reservation (WeitereGaesteLaden) with the state a
@@ -36,8 +38,16 @@ struct WeitereGeladen {
 QList<WeitererGastZeile> WeitereGaesteLaden(qint32 idBelegung, WeitereGeladen& geladen);
 
 // Adds a row just stored by this dialog (the take-over of the guest) to what
-// it loaded.
+// it loaded, with its linked address as stored now and shown as the row.
 void WeitereGeladenErgaenzen(WeitereGeladen& geladen, const WeitererGastZeile& zeile);
+
+// The address buttons: turns the rows into addresses in one transaction
+// (GastAdressenSpeichern: a linked address gets only what the user changed,
+// a conflict with another workstation refuses all of them and throws) and
+// links each row to its address (ID_Adresse). A stored row that was linked
+// to the address written counts from then on as showing what was written,
+// so that the dialog's next save keeps the link.
+void WeitereAdressenSpeichern(QList<WeitererGastZeile>& zeilen, WeitereGeladen& geladen);
 
 // Stores the rows in one transaction: a named row is inserted (no ID_Gast)
 // or rewritten, an unnamed stored row is deleted, the rest is skipped. The

@@ -408,19 +408,26 @@ void frmWeitere::cmdLoeschen_Click()
 
 bool frmWeitere::AdressenSpeichern(bool nurMarkierte)
 {
-    int behandelt = 0;
+    QList<int> nummern;
+    QList<WeitererGastZeile> zeilen;
     for (int i = 0; i < m_AnzahlZeilen; ++i) {
         if (nurMarkierte && !Markiert(i + 1))
             continue;
         if (txtName[i]->text().trimmed().isEmpty())
             continue;
-        txtID_Adresse[i]->setText(QString::number(GastAdresseFinden(Zeile(i))));
-        MarkeSetzen(i + 1, false);
-        ++behandelt;
+        nummern << i;
+        zeilen << Zeile(i);
+    }
+    // All rows in one go: a refusal leaves every row and mark as it was.
+    if (!zeilen.isEmpty())
+        WeitereAdressenSpeichern(zeilen, m_geladen);
+    for (qsizetype n = 0; n < nummern.size(); ++n) {
+        txtID_Adresse[nummern.at(n)]->setText(zeilen.at(n).ID_Adresse);
+        MarkeSetzen(nummern.at(n) + 1, false);
     }
     if (m_e.AdresslisteAktualisieren)
         m_e.AdresslisteAktualisieren();
-    return behandelt > 0;
+    return !zeilen.isEmpty();
 }
 
 void frmWeitere::cmdAdressSpeichern_Click()

@@ -30,7 +30,12 @@ bool runJob(Job* job, int timeoutMs)
         done = true;
         loop.quit();
     });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    // The limit ends with the wait: no timer is left behind once the job
+    // answered.
+    QTimer grenze;
+    grenze.setSingleShot(true);
+    QObject::connect(&grenze, &QTimer::timeout, &loop, &QEventLoop::quit);
+    grenze.start(timeoutMs);
     job->start();
     if (!done)
         loop.exec();

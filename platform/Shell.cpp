@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -183,6 +185,26 @@ Companions& Companions::instance()
     return c;
 }
 
+namespace {
+
+// The grace timers close() started, by process id: each is stopped as soon as
+// its process is found gone, so that no timer outlives what it waits for.
+QHash<qint64, QPointer<QTimer>>& fristen()
+{
+    static QHash<qint64, QPointer<QTimer>> h;
+    return h;
+}
+
+void fristBeenden(qint64 pid)
+{
+    if (const QPointer<QTimer> t = fristen().take(pid)) {
+        t->stop();
+        t->deleteLater();
+    }
+}
+
+} // namespace
+
 bool Companions::alive(const Entry& e)
 {
     const auto s = procStat(e.pid);
@@ -191,7 +213,12 @@ bool Companions::alive(const Entry& e)
 
 void Companions::prune()
 {
-    entries_.removeIf([](const Entry& e) { return !alive(e); });
+    entries_.removeIf([](const Entry& e) {
+        if (alive(e))
+            return false;
+        fristBeenden(e.pid);
+        return true;
+    });
 }
 
 qint64 Companions::start(const QString& windowTitle, const QString& program,
@@ -234,10 +261,18 @@ int Companions::close(const QString& titlePart, int graceMs)
         if (::kill(pid_t(e.pid), SIGTERM) == 0)
             ++asked;
         const Entry copy = e;
-        QTimer::singleShot(graceMs, QCoreApplication::instance(), [copy] {
+        fristBeenden(e.pid);
+        auto* frist = new QTimer(QCoreApplication::instance());
+        frist->setSingleShot(true);
+        QObject::connect(frist, &QTimer::timeout, frist, [copy, frist] {
             if (alive(copy))
                 ::kill(pid_t(copy.pid), SIGKILL);
+            if (fristen().value(copy.pid) == frist)
+                fristen().remove(copy.pid);
+            frist->deleteLater();
         });
+        frist->start(graceMs);
+        fristen().insert(e.pid, frist);
     }
     return asked;
 }

@@ -203,10 +203,15 @@ public:
     // The texts tab's blocks as its fields hold them.
     QMap<QString, QString> TexteAusFenster() const;
     void WaescheFruehstueckAuslesen();   // "WäscheFrühstückAuslesen"
+    // The laundry row and the currency row as the fields hold them, written
+    // inside the caller's transaction (without one, each in its own): only
+    // what the user changed; a conflict with another workstation throws.
+    // The currency returns what follows the commit (the field and the value
+    // kept for the next save).
     void WaescheEinstellungenSpeichern();
     // The nine laundry, meal and option texts as a save writes them.
     std::array<QString, 9> WaescheAusFenster() const;
-    void WaehrungSpeichern();
+    std::function<void()> WaehrungSpeichern();
 
     // ---- handlers of the display tab ----
     // Leaving the box height: 320 when empty, within 290 .. 420, then the
@@ -369,7 +374,17 @@ private:
 
     // Saves a tab; false when a failure was reported (Apply stays enabled).
     bool TabSpeichern(int intTab);
-    bool AnzeigeSpeichern();
+    // The first three tabs' save (the tab's rows when Apply is enabled):
+    // with mitAllem (Apply, OK) also the room table, the currency and the
+    // laundry row. What goes into the working
+    // file is one transaction, all of it or nothing; then follow the
+    // program's values, the fields and the workstation's own rows. A refusal
+    // throws, and the rows as loaded stay what the next save compares with.
+    void TabUndEinstellungenSchreiben(int intTab, bool mitAllem);
+    // The rows of tab intTab (0 .. 2) inside the caller's transaction; returns
+    // what follows the commit.
+    std::function<void()> TabSchreiben(int intTab);
+    std::function<void()> AnzeigeSchreiben();
     // The room count check before the display tab is saved: a lowered count
     // asks, offers a backup, and marks the reservations above the new count
     // for deletion with the save.

@@ -425,36 +425,30 @@ std::array<QString, 9> frmParameter::WaescheAusFenster() const
 
 void frmParameter::WaescheEinstellungenSpeichern()
 {
-    try {
-        // The dialog's saves read the days by ZahlfelderPruefen first.
-        if (Val(txtWaesche1->text()) == 0)
-            txtWaesche1->setText(QStringLiteral("3"));
-        if (Val(txtWaesche2->text()) == 0)
-            txtWaesche2->setText(QStringLiteral("5"));
-        WaescheSchreiben(Arbeitsdatenbank(), WaescheAusFenster(), m_waeschestand.Waesche);
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    // The dialog's saves read the days by ZahlfelderPruefen first.
+    if (Val(txtWaesche1->text()) == 0)
+        txtWaesche1->setText(QStringLiteral("3"));
+    if (Val(txtWaesche2->text()) == 0)
+        txtWaesche2->setText(QStringLiteral("5"));
+    WaescheSchreiben(Arbeitsdatenbank(), WaescheAusFenster(), m_waeschestand.Waesche);
 }
 
-void frmParameter::WaehrungSpeichern()
+std::function<void()> frmParameter::WaehrungSpeichern()
 {
-    try {
-        const std::optional<QString> gespeichert =
-            WaehrungSchreiben(Arbeitsdatenbank(), txtWaehrung->text(), m_waeschestand.Waehrung);
-        if (!gespeichert)
-            return;
-        if (*gespeichert != txtWaehrung->text()) {
+    const std::optional<QString> gespeichert =
+        WaehrungSchreiben(Arbeitsdatenbank(), txtWaehrung->text(), m_waeschestand.Waehrung);
+    if (!gespeichert)
+        return {};
+    return [this, wert = *gespeichert] {
+        if (wert != txtWaehrung->text()) {
             // Another workstation's currency, kept while the user left the
             // field alone, is the one shown from now on.
             const QSignalBlocker stumm(txtWaehrung);
-            txtWaehrung->setText(*gespeichert);
-            m_waeschestand.Waehrung.Gezeigt.insert(QStringLiteral("F1"), *gespeichert);
+            txtWaehrung->setText(wert);
+            m_waeschestand.Waehrung.Gezeigt.insert(QStringLiteral("F1"), wert);
         }
         m0.Waehrung = txtWaehrung->text();
-    } catch (const std::exception& e) {
-        FehlerMelden(e);
-    }
+    };
 }
 
 } // namespace kv

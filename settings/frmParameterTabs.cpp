@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QSignalBlocker>
 
+#include <vector>
+
 namespace kv {
 
 namespace {
@@ -83,44 +85,11 @@ bool frmParameter::ZahlfelderPruefen(int tab)
 
 bool frmParameter::TabSpeichern(int intTab)
 {
-    Programmzustand& P = Prog();
     try {
         if (cmdUebernehmen->isEnabled() && intTab >= 0 && intTab <= 4) {
             if (!ZahlfelderPruefen(intTab))
                 return false;
             switch (intTab) {
-            case 0:
-                if (!AnzeigeSpeichern())
-                    return false;
-                break;
-            case 1: {
-                std::array<qint32, 11> farben{};
-                std::array<bool, 9> gezeigt{};
-                std::array<QString, 9> namen;
-                FarbenAusFenster(farben, gezeigt, namen);
-                farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen,
-                                         m_farbenstand ? &*m_farbenstand : nullptr);
-                for (std::size_t i = 0; i <= 10; ++i)
-                    FarbeSetzen(fldColor[i], farben[i]);
-                // The program-wide values only after the commit.
-                for (std::size_t k = 0; k <= 8; ++k) {
-                    if (gezeigt[k]) {
-                        P.Belegungsfarben[k] = farben[k];
-                        P.Belegungsarten[k] = Namensfeld(namen[k]);
-                    }
-                }
-                P.Wochenendfarbe1 = farben[9];
-                P.Wochenendfarbe2 = farben[10];
-                break;
-            }
-            case 2: {
-                const QMap<QString, QString> texte = TexteAusFenster();
-                // Afterwards m_textstand is what was saved.
-                TexteSchreiben(Arbeitsdatenbank(), texte, m_textstand ? &*m_textstand : nullptr);
-                P.AnzahlAusdrucke = fldDruckAnzahl->text().toInt();
-                MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
-                break;
-            }
             case 3:
                 ZimmerSpeichern();
                 break;
@@ -128,6 +97,7 @@ bool frmParameter::TabSpeichern(int intTab)
                 ZusatzSpeichern();
                 break;
             default:
+                TabUndEinstellungenSchreiben(intTab, false);
                 break;
             }
         }
@@ -141,61 +111,136 @@ bool frmParameter::TabSpeichern(int intTab)
     }
 }
 
-bool frmParameter::AnzeigeSpeichern()
+void frmParameter::TabUndEinstellungenSchreiben(int intTab, bool mitAllem)
 {
-    Programmzustand& P = Prog();
+    // What the next save compares with; the writes below move it on as they
+    // go, so a refusal puts it back.
+    const auto anzeigestand = m_anzeigestand;
+    const auto farbenstand = m_farbenstand;
+    const auto textstand = m_textstand;
+    const auto waeschestand = m_waeschestand;
+    std::vector<std::function<void()>> danach;
+    try {
+        db::Database& arbeit = Arbeitsdatenbank();
+        db::Transaction t(arbeit);
+        // The tab's own rows only when something on it changed.
+        if (cmdUebernehmen->isEnabled())
+            danach.push_back(TabSchreiben(intTab));
+        if (mitAllem) {
+            // The display tab brings the room table along.
+            if (intTab != 0) {
+                ZimmerzeilenAnpassen(arbeit, Prog().AnzahlZimmer);
+                danach.push_back([this] { PositionsListeFuellen(); });
+            }
+            danach.push_back(WaehrungSpeichern());
+            WaescheEinstellungenSpeichern();
+        }
+        t.commit();
+    } catch (...) {
+        m_anzeigestand = anzeigestand;
+        m_farbenstand = farbenstand;
+        m_textstand = textstand;
+        m_waeschestand = waeschestand;
+        throw;
+    }
+    for (const std::function<void()>& f : danach)
+        if (f)
+            f();
+}
+
+std::function<void()> frmParameter::TabSchreiben(int intTab)
+{
+    switch (intTab) {
+    case 0:
+        return AnzeigeSchreiben();
+    case 1: {
+        std::array<qint32, 11> farben{};
+        std::array<bool, 9> gezeigt{};
+        std::array<QString, 9> namen;
+        FarbenAusFenster(farben, gezeigt, namen);
+        farben = FarbenSchreiben(Arbeitsdatenbank(), farben, gezeigt, namen,
+                                 m_farbenstand ? &*m_farbenstand : nullptr);
+        // The boxes and the program-wide values only after the commit.
+        return [this, farben, gezeigt, namen] {
+            Programmzustand& P = Prog();
+            for (std::size_t i = 0; i <= 10; ++i)
+                FarbeSetzen(fldColor[i], farben[i]);
+            for (std::size_t k = 0; k <= 8; ++k) {
+                if (gezeigt[k]) {
+                    P.Belegungsfarben[k] = farben[k];
+                    P.Belegungsarten[k] = Namensfeld(namen[k]);
+                }
+            }
+            P.Wochenendfarbe1 = farben[9];
+            P.Wochenendfarbe2 = farben[10];
+        };
+    }
+    case 2: {
+        const QMap<QString, QString> texte = TexteAusFenster();
+        // Afterwards m_textstand is what was saved.
+        TexteSchreiben(Arbeitsdatenbank(), texte, m_textstand ? &*m_textstand : nullptr);
+        return [this] {
+            Prog().AnzahlAusdrucke = fldDruckAnzahl->text().toInt();
+            MitAdresseSchreiben(*arbeitsplatz(), optAbsender[0]->isChecked());
+        };
+    }
+    default:
+        return {};
+    }
+}
+
+std::function<void()> frmParameter::AnzeigeSchreiben()
+{
     // The fields were read by ZahlfelderPruefen: whole numbers within their
     // limits.
     int anzahl = fldAnzZimmer->text().toInt();
     if (Val(cboTage->currentText()) > MaxPlanTage)
         cboTage->setEditText(QString::number(MaxPlanTage));
-    const int wochentag = cboWochentag->currentIndex() + 1;
     db::Database& arbeit = Arbeitsdatenbank();
     bool fremdeAnzahl = false;
     std::optional<Anzeigestand> jetzt;
-    {
-        // The reservations of the rooms that go, the count and the room
-        // table in one transaction, after the questions and the backup.
-        db::Transaction t(arbeit);
-        if (m_loeschenUeber)
-            ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
-        const QString gespeichert = AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt(),
-                                                           m_anzeigestand ? &*m_anzeigestand : nullptr);
-        // A count another workstation set while the user left it alone
-        // stays, and the room table follows it.
-        if (gespeichert != fldAnzZimmer->text()) {
-            if (const int n = FuehrendeZahl(gespeichert); n > 0 && n != anzahl) {
-                anzahl = n;
-                fremdeAnzahl = true;
-            }
+    // The reservations of the rooms that go, the count and the room table in
+    // the caller's transaction, after the questions and the backup.
+    if (m_loeschenUeber)
+        ReservierungenUeberZimmerLoeschen(arbeit, *m_loeschenUeber);
+    const QString gespeichert = AnzeigeArbeitSchreiben(arbeit, fldAnzZimmer->text(), txtErsterTag->text().toInt(),
+                                                       m_anzeigestand ? &*m_anzeigestand : nullptr);
+    // A count another workstation set while the user left it alone stays,
+    // and the room table follows it.
+    if (gespeichert != fldAnzZimmer->text()) {
+        if (const int n = FuehrendeZahl(gespeichert); n > 0 && n != anzahl) {
+            anzahl = n;
+            fremdeAnzahl = true;
         }
-        ZimmerzeilenAnpassen(arbeit, anzahl);
-        // What was saved is what the next save compares with: read inside
-        // the transaction, so that no other workstation's change in between
-        // counts as loaded.
-        if (m_anzeigestand)
-            jetzt = AnzeigestandLesen(arbeit);
-        t.commit();
     }
-    if (fremdeAnzahl) {
-        // Shown only: the count is no input of the user's.
-        const QSignalBlocker stumm(fldAnzZimmer);
-        fldAnzZimmer->setText(QString::number(anzahl));
-    }
-    m_loeschenUeber.reset();
-    if (jetzt)
-        m_anzeigestand = Anzeigestand{{jetzt->Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
-                                      {jetzt->ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
-    P.AnzahlZimmer = anzahl;
-    AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
-                                 cboTage->currentText(), wochentag);
-    P.ZimmerSichtbar = txtDarstellen->text().toInt();
-    P.FarbabstandErsterTag = txtErsterTag->text().toInt();
-    P.Kastenhoehe = int(Val(cboHoehe->currentText()));
-    P.PlanTage = int(Val(cboTage->currentText()));
-    P.MarkierterWochentag = wochentag;
-    PositionsListeFuellen();
-    return true;
+    ZimmerzeilenAnpassen(arbeit, anzahl);
+    // What was saved is what the next save compares with: read inside the
+    // transaction, so that no other workstation's change in between counts
+    // as loaded.
+    if (m_anzeigestand)
+        jetzt = AnzeigestandLesen(arbeit);
+    return [this, anzahl, fremdeAnzahl, jetzt] {
+        Programmzustand& P = Prog();
+        const int wochentag = cboWochentag->currentIndex() + 1;
+        if (fremdeAnzahl) {
+            // Shown only: the count is no input of the user's.
+            const QSignalBlocker stumm(fldAnzZimmer);
+            fldAnzZimmer->setText(QString::number(anzahl));
+        }
+        m_loeschenUeber.reset();
+        if (jetzt)
+            m_anzeigestand = Anzeigestand{{jetzt->Raeume.Zeile, RaeumeFelder(fldAnzZimmer->text())},
+                                          {jetzt->ErsterTag.Zeile, ErsterTagFelder(txtErsterTag->text().toInt())}};
+        P.AnzahlZimmer = anzahl;
+        AnzeigeArbeitsplatzSchreiben(*arbeitsplatz(), txtDarstellen->text(), cboHoehe->currentText(),
+                                     cboTage->currentText(), wochentag);
+        P.ZimmerSichtbar = txtDarstellen->text().toInt();
+        P.FarbabstandErsterTag = txtErsterTag->text().toInt();
+        P.Kastenhoehe = int(Val(cboHoehe->currentText()));
+        P.PlanTage = int(Val(cboTage->currentText()));
+        P.MarkierterWochentag = wochentag;
+        PositionsListeFuellen();
+    };
 }
 
 frmParameter::Zimmerzahlentscheid frmParameter::ZimmerzahlPruefen()
@@ -262,18 +307,11 @@ bool frmParameter::EinstellungenUebernehmen(bool Anzeige)
         } else if (tab == 3) {
             ZimmerSpeichern();
         } else {
-            if (!TabSpeichern(tab))
-                return false;
-            // The display tab brought the room table along in its own
-            // transaction.
-            if (tab != 0) {
-                db::Transaction t(Arbeitsdatenbank());
-                ZimmerzeilenAnpassen(Arbeitsdatenbank(), P.AnzahlZimmer);
-                t.commit();
-                PositionsListeFuellen();
-            }
-            WaehrungSpeichern();
-            WaescheEinstellungenSpeichern();
+            // The tab, the room table, the currency and the laundry: all of
+            // it or, when one is refused, nothing (Apply stays enabled).
+            TabUndEinstellungenSchreiben(tab, true);
+            cmdUebernehmen->setEnabled(false);
+            rufe(Fenster().ErstesZimmerSetzen, 1);
             // The plan's scrolling, by the plan's own rule and the stored count.
             const bool bildlauf = P.AnzahlZimmer > P.ZimmerSichtbar;
             if (bildlauf)

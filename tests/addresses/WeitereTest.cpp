@@ -1,5 +1,6 @@
 // The further-guests dialog: its rows, the take-over of the guest, saving and
 // deleting rows in WeitereGäste, the field rules and the address buttons.
+#include "addresses/Adressblock.h"
 #include "addresses/WeitereGaeste.h"
 #include "addresses/frmWeitere.h"
 #include "tests/addresses/Adressfixture.h"
@@ -321,4 +322,95 @@ TEST_F(WeitereTest, RowChangedElsewhereIsKeptOrTheSaveRefused)
         EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste WHERE Ort = 'Köln'"), 0);
         db().execute(QStringLiteral("UPDATE WeitereGäste SET Vorname = 'v' WHERE ID_Gast = ?"), {alt});
     }
+}
+
+// "Adresse speichern" on a row linked to an address writes only what the
+// user changed in the row: a street another workstation changed meanwhile
+// stays, an address without a country keeps none, and a second save after
+// the first is no conflict with itself. The row then stays linked.
+TEST_F(WeitereTest, LinkedAddressSaveWritesOnlyWhatTheUserChanged)
+{
+    const qint32 adr =
+        adresse(QStringLiteral("Adler"), QStringLiteral("Ada"), QStringLiteral("Ring 1"), QStringLiteral("Wien"));
+    const qint32 id = weiterer(QStringLiteral("Adler"), adr);
+    auto f = oeffnen(QStringLiteral("2"), false);
+    ASSERT_EQ(f->txtName[0]->text(), QStringLiteral("Adler"));
+    EXPECT_EQ(f->cboLand[0]->currentText(), QStringLiteral("Deutschland"));   // shown for none
+    {
+        // Another workstation's address block changes the street.
+        kv::Adressstand block = kv::AdressstandLesen(adr);
+        block.Felder = *kv::AdresseLesen(adr);
+        kv::Adressfelder neu = block.Felder;
+        neu.Strasse = QStringLiteral("Neuer Weg 5");
+        kv::AdresseSchreiben(adr, neu, QStringLiteral("Empfang"), heute(), &block);
+    }
+    tippen(f->txtOrt[0], QStringLiteral("Graz"));
+    f->txtAuswahl_Click(1);
+    f->cmdAdressSpeichern_Click();
+    EXPECT_EQ(antworten.shownTexts().last(), QStringLiteral("Die Adressdaten wurden gespeichert."));
+    const auto spalte = [&](const char* s) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM Address WHERE ID = ?").arg(QLatin1String(s)), {adr});
+    };
+    EXPECT_EQ(spalte("Address").toString(), QStringLiteral("Neuer Weg 5"));
+    EXPECT_EQ(spalte("City").toString(), QStringLiteral("Graz"));
+    EXPECT_TRUE(spalte("IDLand").isNull());
+    EXPECT_EQ(f->txtID_Adresse[0]->text(), QString::number(adr));
+
+    tippen(f->txtOrt[0], QStringLiteral("Bregenz"));
+    f->cmdAlleSpeichern_Click();
+    EXPECT_EQ(antworten.shownTexts().last(), QStringLiteral("Die Adressdaten wurden gespeichert."));
+    EXPECT_EQ(spalte("City").toString(), QStringLiteral("Bregenz"));
+    EXPECT_EQ(spalte("Address").toString(), QStringLiteral("Neuer Weg 5"));
+
+    // The row shows what was written into its address: the save keeps the link.
+    f->cmdReservieren_Click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID_Adresse FROM WeitereGäste WHERE ID_Gast = ?"), {id}).toInt(), adr);
+}
+
+// A field changed here and at another workstation refuses the whole address
+// save with a message naming the address and the field: no row's address is
+// written, not even a new one, and every row keeps what it showed.
+TEST_F(WeitereTest, LinkedAddressChangedOnBothSidesRefusesTheWholeSave)
+{
+    const qint32 adr =
+        adresse(QStringLiteral("Adler"), QStringLiteral("Ada"), QStringLiteral("Ring 1"), QStringLiteral("Wien"));
+    weiterer(QStringLiteral("Adler"), adr);
+    auto f = oeffnen(QStringLiteral("2"), false);
+    tippen(f->txtName[1], QStringLiteral("Zeisig"));   // becomes a new address with the same save
+    db().execute(QStringLiteral("UPDATE Address SET City = 'Linz' WHERE ID = ?"), {adr});
+    tippen(f->txtOrt[0], QStringLiteral("Salzburg"));
+    tippen(f->txtStrasse[0], QStringLiteral("Gasse 2"));
+    const qint64 adressen = anzahl("SELECT COUNT(*) FROM Address");
+    f->cmdAlleSpeichern_Click();
+    ASSERT_FALSE(antworten.shownTexts().isEmpty());
+    EXPECT_TRUE(antworten.shownTexts().last().startsWith(
+        QStringLiteral("Die Adresse \"Adler\" wurde inzwischen an einem anderen Arbeitsplatz geändert, und zwar in "
+                       "Feldern, die Sie hier auch geändert haben: Ort.\nIhre Eingaben wurden nicht gespeichert")))
+        << antworten.shownTexts().last().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT City || '|' || Address FROM Address WHERE ID = ?"), {adr}).toString(),
+              QStringLiteral("Linz|Ring 1"));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM Address"), adressen);
+    EXPECT_TRUE(f->txtID_Adresse[1]->text().isEmpty());
+    EXPECT_EQ(f->txtOrt[0]->text(), QStringLiteral("Salzburg"));
+}
+
+// A further guest another workstation deleted while the dialog showed it: the
+// save is refused with a message that names the person as loaded (not as
+// typed over since) and says what to do; nothing of the save is stored.
+TEST_F(WeitereTest, GuestDeletedElsewhereIsNamedAsLoaded)
+{
+    const qint32 alt = weiterer(QStringLiteral("Alt"));
+    auto f = oeffnen(QStringLiteral("2"), false);
+    tippen(f->txtName[0], QStringLiteral("Umbenannt"));
+    tippen(f->txtName[1], QStringLiteral("Neu"));
+    db().execute(QStringLiteral("DELETE FROM WeitereGäste WHERE ID_Gast = ?"), {alt});
+    f->cmdReservieren_Click();
+    ASSERT_EQ(antworten.shownTexts().size(), 1);
+    EXPECT_EQ(antworten.shownTexts().last(),
+              QStringLiteral("Die weitere Person \"Alt\" wurde inzwischen an einem anderen Arbeitsplatz gelöscht. Ihre "
+                             "Eingaben wurden nicht gespeichert und stehen weiter im Fenster. Schließen Sie das "
+                             "Fenster und öffnen Sie es erneut, um den neuen Stand zu sehen."));
+    EXPECT_EQ(anzahl("SELECT COUNT(*) FROM WeitereGäste"), 0);
+    EXPECT_EQ(f->txtName[0]->text(), QStringLiteral("Umbenannt"));
+    EXPECT_TRUE(f->Geaendert());
 }

@@ -5,6 +5,8 @@
 #include "common/Werkzeuge.h"
 #include "common/clsMWST.h"
 #include "invoices/clsRechnung.h"
+#include "lists/Reservierungsliste.h"
+#include "common/Einstellungsgrenzen.h"
 
 #include <functional>
 
@@ -400,6 +402,22 @@ TEST_F(Ladertest, UnbrauchbarerWertNimmtDieVorgabeUndNenntDieEinstellungEinmal)
     EXPECT_EQ(Prog().AnzahlAusdrucke, 3);
     EXPECT_EQ(Prog().AnzahlZimmer, 12);
     EXPECT_EQ(Prog().Kastenhoehe, 420);
+}
+
+// Every display range the reservation list offers, stored as the list
+// stores it, loads as itself without a word: a house that chose the last
+// one ("10 Jahre") gets no message at each start.
+TEST_F(Ladertest, JedeAnzeigeDerSucheDerListeLaedtOhneMeldung)
+{
+    betriebsbereit();
+    ASSERT_EQ(AnzeigeEintraege().size() - 1, kGrenzeSuchenAnsicht.Groesste);
+    for (const int index : {0, AnzeigeFinden(QStringLiteral("1 Jahr")), AnzeigeFinden(QStringLiteral("10 Jahre"))}) {
+        SCOPED_TRACE(index);
+        AnzeigeVorgabeSpeichern(*lokal, index);
+        ASSERT_TRUE(EinstellungenLaden());
+        EXPECT_TRUE(antworten->shownTexts().isEmpty()) << antworten->shownTexts().join(u'|').toStdString();
+        EXPECT_EQ(Prog().SuchenAnsicht, index);
+    }
 }
 
 // ---------------------------------------------------------------------------

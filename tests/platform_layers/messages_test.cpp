@@ -278,7 +278,12 @@ TEST(Messages, FileDialogDatesInGermanAndColumnsWhole)
     QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &warten, &QEventLoop::quit, Qt::QueuedConnection);
     dlg.resize(900, 500);
     dlg.show();
-    QTimer::singleShot(30000, &warten, &QEventLoop::quit);  // a model that never reports fails below
+    // A model that never reports fails below. The limit ends with the wait,
+    // so that it never fires inside a later test.
+    QTimer grenze;
+    grenze.setSingleShot(true);
+    QObject::connect(&grenze, &QTimer::timeout, &warten, &QEventLoop::quit);
+    grenze.start(30000);
     warten.exec();
 
     const QModelIndex zeile = liste->model()->index(0, 3, liste->rootIndex());

@@ -70,6 +70,15 @@ public:
     {
         kv::PlanFenster() = gesichert;
         Editorfixture::TearDown();
+        // The stand-ins end with the test, and with them the waits of their
+        // closing: nothing of this test runs on into the next.
+        const QString titel = QString::fromUtf8(kv::AdressverwaltungTitel);
+        kv::Companions::instance().close(titel, 0);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!kv::Companions::instance().running(titel).isEmpty() && uhr.elapsed() < 5000)
+            QThread::msleep(10);
+        EXPECT_TRUE(kv::Companions::instance().running(titel).isEmpty());
     }
 
     // The large form: the billing combo is part of it.

@@ -411,6 +411,68 @@ TEST_F(Speicherntest, AndereRegisterBehaltenFremdeAenderungenOderWeisenAb)
     }
 }
 
+// Apply writes the tab, the currency and the laundry row as one: a conflict
+// in the currency or the laundry refuses the tab's fields too, the message
+// saying nothing was saved is true, and Apply stays enabled.
+TEST_F(Speicherntest, KonfliktBeiWaehrungOderWaescheSpeichertAuchDasRegisterNicht)
+{
+    struct Fall {
+        const char* name;
+        int tab;
+        const char* dort;
+        std::function<void(frmParameter&)> hier;
+        const char* feld;   // named in the message
+        std::vector<std::pair<const char*, const char*>> danach;
+        std::function<void()> programm;   // the program's values are as before
+    };
+    const std::vector<Fall> faelle{
+        {"Erster Tag und Währung", 0, "UPDATE tblParameter SET F1 = 'CHF' WHERE Satz = 'Währung'",
+         [](frmParameter& f) {
+             f.txtErsterTag->setText(QStringLiteral("40"));
+             f.txtWaehrung->setText(QStringLiteral("USD"));
+         },
+         "aktuelle Währung",
+         {{"SELECT F1 FROM tblParameter WHERE Satz = 'ErsterTag'", "25"},
+          {"SELECT F1 FROM tblParameter WHERE Satz = 'Währung'", "CHF"}},
+         [] { EXPECT_EQ(Prog().FarbabstandErsterTag, 0); }},
+        {"Farbe und Wäsche", 1, "UPDATE tblParameter SET F1 = 'Laken' WHERE Satz = 'Wäsche'",
+         [](frmParameter& f) {
+             frmParameter::FarbeSetzen(f.fldColor[1], 222);
+             f.txtWaesche1_Bez->setText(QStringLiteral("Tücher"));
+         },
+         "Wäsche",
+         {{"SELECT F2 FROM tblParameter WHERE Satz = 'Farben'", "200"},
+          {"SELECT F1 FROM tblParameter WHERE Satz = 'Wäsche'", "Laken"}},
+         [] { EXPECT_NE(Prog().Belegungsfarben[1], 222); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        kvtest::parameterZeile(*lokal, QStringLiteral("Farben"),
+                               {QStringLiteral("8388613"), QStringLiteral("200"), QStringLiteral("300")});
+        kvtest::parameterZeile(*lokal, QStringLiteral("ErsterTag"), {QStringLiteral("25")});
+        kvtest::parameterZeile(*lokal, QStringLiteral("Währung"), {QStringLiteral("EUR")});
+        frmParameter& f = oeffnen(fall.tab);
+        Prog().FarbabstandErsterTag = 0;
+        Prog().Belegungsfarben[1] = 0;
+        lokal->execute(QString::fromUtf8(fall.dort));
+        fall.hier(f);
+        f.cmdUebernehmen->setEnabled(true);
+        const qsizetype vorher = antworten->shownTexts().size();
+        f.cmdUebernehmen->click();
+        const QStringList texte = antworten->shownTexts().mid(vorher);
+        ASSERT_EQ(texte.size(), 1) << texte.join(u'|').toStdString();
+        EXPECT_TRUE(texte.front().startsWith(
+            QStringLiteral("Die Einstellungen wurden inzwischen an einem anderen Arbeitsplatz geändert")))
+            << texte.front().toStdString();
+        EXPECT_TRUE(texte.front().contains(QString::fromUtf8(fall.feld)));
+        EXPECT_TRUE(texte.front().contains(QStringLiteral("Ihre Eingaben wurden nicht gespeichert")));
+        for (const auto& [sql, wert] : fall.danach)
+            EXPECT_EQ(text(QString::fromUtf8(sql)), QString::fromUtf8(wert)) << sql;
+        fall.programm();
+        EXPECT_TRUE(f.cmdUebernehmen->isEnabled());
+    }
+}
+
 // ------------------------------------------------------------ tabs 3 and 4
 
 TEST_F(Speicherntest, ZimmerUndZusatzregisterSpeichernNurIhrenDatensatz)

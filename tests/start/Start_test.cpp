@@ -1102,33 +1102,48 @@ TEST_P(SchreibschutzTest, SchreibgeschuetzteDatenbank)
     QFile::setPermissions(datei("Kalvora.mdb"), QFileDevice::Permissions(0x6600));
 }
 
-// Tabwandel names a read-only central file and changes nothing, also when
-// run by root.
+// Tabwandel checks each of the four files of a run before it changes any:
+// the first read-only one is named and no file changes, also when run by
+// root; the workstation's own files (link database, workstation store)
+// as well as the shared ones.
 TEST_P(SchreibschutzTest, TabwandelLaesstSchreibgeschuetzteDateiUnveraendert)
 {
     zentraleAnlegen(datei("Zentral.mdb"));
     hauptAnlegen(datei("Kalvora.mdb"));
     lokalAnlegen(QStringLiteral("Lokal.mdb"), datei("Kalvora.mdb"), datei("Zentral.mdb"));
+    hauptAnlegen(programFolder() + QStringLiteral("/Beispiel.mdb"));
+    db::Workspace::instance().closeAll();
     setze(QStringLiteral("Zentral"), datei("Zentral.mdb"));
     setze(QStringLiteral("Pfad"), datei("Kalvora.mdb"));
     setze(QStringLiteral("LokalDB"), programFolder() + QStringLiteral("/Lokal.mdb"));
-    nurLesen(datei("Zentral.mdb"));
-    const QByteArray inhalt = dateiinhalt(datei("Zentral.mdb"));
-    tabwandel::Tw() = tabwandel::Zustand{};
-    tabwandel::PfadeLesen(0);
-    tabwandel::EigeneSchrittliste() = false;
-    tabwandel::clsTabFelder tf;
-    {
-        TestAnswers answers;
-        tabwandel::UpdateLauf(tf, false);
-        ASSERT_EQ(answers.shown().size(), 1);
-        EXPECT_TRUE(answers.shown()[0].text.startsWith(
-            QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(datei("Zentral.mdb"))))
-            << answers.shown()[0].text.toStdString();
+    const QStringList dateien = {datei("Zentral.mdb"), datei("Kalvora.mdb"),
+                                 programFolder() + QStringLiteral("/Lokal.mdb"),
+                                 programFolder() + QStringLiteral("/Beispiel.mdb")};
+    for (const QString& gesperrt : dateien) {
+        SCOPED_TRACE(gesperrt.toStdString());
+        QList<QByteArray> inhalt;
+        for (const QString& d : dateien)
+            inhalt << dateiinhalt(d);
+        nurLesen(gesperrt);
+        tabwandel::Tw() = tabwandel::Zustand{};
+        tabwandel::PfadeLesen(0);
+        ASSERT_EQ(QStringList({tabwandel::Tw().PfadZentral, tabwandel::Tw().PfadHaupt, tabwandel::Tw().PfadLokal,
+                               tabwandel::Tw().PfadBeispiel}),
+                  dateien);
+        tabwandel::EigeneSchrittliste() = false;
+        tabwandel::clsTabFelder tf;
+        {
+            TestAnswers answers;
+            tabwandel::UpdateLauf(tf, false);
+            ASSERT_EQ(answers.shown().size(), 1);
+            EXPECT_TRUE(answers.shown()[0].text.startsWith(QStringLiteral("Die Datei '%1' ist schreibgeschützt").arg(gesperrt)))
+                << answers.shown()[0].text.toStdString();
+        }
+        db::Workspace::instance().closeAll();
+        for (int i = 0; i < dateien.size(); ++i)
+            EXPECT_EQ(dateiinhalt(dateien[i]), inhalt[i]) << dateien[i].toStdString();
+        QFile::setPermissions(gesperrt, QFileDevice::Permissions(0x6600));
     }
-    db::Workspace::instance().closeAll();
-    EXPECT_EQ(dateiinhalt(datei("Zentral.mdb")), inhalt);
-    QFile::setPermissions(datei("Zentral.mdb"), QFileDevice::Permissions(0x6600));
 }
 
 // After a move, the new main file or its folder cannot be written: named
