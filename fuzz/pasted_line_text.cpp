@@ -34,17 +34,19 @@ QLineEdit& betragsfeld()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Made once and never destroyed: the run ends with the process, and Qt's
+    // objects must not be torn down after its own globals.
+    static QApplication* app = new QApplication(argc, argv);
     static Bestaetigen antworten;
     kv::setAnswerer(&antworten);
-    static QLineEdit feld;
-    static const bool eingerichtet = [] {
-        kv::Zahltasten(&feld, kv::Betragsfeld(QStringLiteral("Preis"), kv::Vorzeichen::Ohne));
-        feld.setMaxLength(12);
-        return true;
+    static QLineEdit* feld = [] {
+        auto* f = new QLineEdit;
+        kv::Zahltasten(f, kv::Betragsfeld(QStringLiteral("Preis"), kv::Vorzeichen::Ohne));
+        f->setMaxLength(12);
+        return f;
     }();
-    (void)eingerichtet;
-    return feld;
+    (void)app;
+    return *feld;
 }
 
 } // namespace
