@@ -193,15 +193,18 @@ TEST_F(Einfuegen, KombifeldUndNurLesen)
     combo.lineEdit()->installEventFilter(&comboRegel);
     combo.installEventFilter(&comboRegel);
     combo.setEditText(QString());
+    QCompleter* vervollstaendigung = new QCompleter(QStringList{QStringLiteral("Hausmeister")}, &combo);
+    vervollstaendigung->setCompletionMode(QCompleter::InlineCompletion);
+    combo.setCompleter(vervollstaendigung);
     tasteDruecken(&combo, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(combo.currentText(), "Haus Alt Zeile2");
     combo.setEditText(QString());
     EXPECT_TRUE(PasteAsTyping(*combo.lineEdit(), QStringLiteral("Haus")));
     EXPECT_EQ(combo.currentText(), "Haus");
     // The completion is back for typing, working for the box.
-    ASSERT_NE(combo.completer(), nullptr);
-    EXPECT_EQ(combo.lineEdit()->completer(), combo.completer());
-    EXPECT_EQ(combo.completer()->widget(), &combo);
+    EXPECT_EQ(combo.completer(), vervollstaendigung);
+    EXPECT_EQ(combo.lineEdit()->completer(), vervollstaendigung);
+    EXPECT_EQ(vervollstaendigung->widget(), &combo);
     // A combo box named by its label: the paste's message names it.
     SetFieldLabel(&combo, QStringLiteral("Zahlart"));
     combo.setEditText(QStringLiteral("Bar"));

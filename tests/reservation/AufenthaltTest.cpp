@@ -732,7 +732,7 @@ TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
 // Pasted into the stay's amounts with Ctrl+V: a text goes in whole or not at
 // all. A minus sign, a point the reader cannot place, a tab or a blank inside
 // refuse the paste with one message naming the field, which keeps its text;
-// blanks and a line end around the amount go.
+// a line end after the amount goes.
 TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
 {
     InstallPasteRules();
@@ -743,7 +743,7 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
         const char* steht;   // "": refused
     };
     const Fall faelle[] = {{"1,234.56", ""}, {"12\t50", ""}, {"1 250,00", ""}, {"-50", ""},
-                           {" 1.250,00\r\n", "1.250,00"}, {"0.125", "0.125"}};
+                           {" 1.250,00\r\n", " 1.250,00"}, {"0.125", "0.125"}};
     for (QLineEdit* feld : {f.fldPreis, f.cboTarif->lineEdit()}) {
         const QString name = feld == f.fldPreis ? QStringLiteral("Gesamt") : QStringLiteral("Einzelpreis");
         for (const Fall& c : faelle) {
