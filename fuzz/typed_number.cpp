@@ -2,8 +2,11 @@
 // is all number (digits, separators, a leading sign, blanks around it) and
 // reads as the SQL function val_de reads it; what the reader with a field's
 // limits accepts lies within them (a count whole, an amount to the cent), and
-// what the field then shows reads back as the same value; every beginning of
-// an accepted text passes the number fields' key filter.
+// what the field then shows reads back as the same value, and a field
+// without a sign takes no negative number; every beginning of an accepted
+// text passes the number fields' key filter (of a field without a sign when
+// no minus leads it); a point after a whole part of zeros only is the
+// decimal point ("0.125" reads as "0,125").
 #include "fuzz/FuzzCheck.h"
 #include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
@@ -14,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = kv::fuzz::utf8Text(data, size);
-    static const kv::Zahlfeld felder[] = {kv::Betragsfeld(QStringLiteral("Betrag")),
+    static const kv::Zahlfeld felder[] = {kv::Betragsfeld(QStringLiteral("Betrag"), kv::Vorzeichen::Mit),
+                                          kv::Betragsfeld(QStringLiteral("Preis"), kv::Vorzeichen::Ohne),
                                           kv::Anzahlfeld16(QStringLiteral("Gäste")),
                                           kv::Anzahlfeld32(QStringLiteral("Kinder")),
                                           kv::Prozentfeld(QStringLiteral("Anzahlung in Prozent")),
@@ -24,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!w)
             continue;
         KV_FUZZ_CHECK(std::isfinite(*w), text);
+        KV_FUZZ_CHECK(f.Vorzeichen() || *w >= 0, text);
         if (f.Ganzzahl) {
             KV_FUZZ_CHECK(*w >= f.Kleinste && *w <= f.Groesste && *w == std::trunc(*w), text);
             KV_FUZZ_CHECK(qint64(*w) >= 0 && qint64(*w) <= qint64(f.Groesste), text);
@@ -43,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What the number fields' key filter lets through: typed key by key, a
     // text the reader reads loses no key on the way.
     if (z)
-        for (qsizetype n = 0; n <= text.size(); ++n)
-            KV_FUZZ_CHECK(kv::ZahlAnfang(text.left(n)), text);
+        for (qsizetype n = 0; n <= text.size(); ++n) {
+            KV_FUZZ_CHECK(kv::ZahlAnfang(text.left(n), true), text);
+            if (!text.trimmed().startsWith(u'-'))
+                KV_FUZZ_CHECK(kv::ZahlAnfang(text.left(n), false), text);
+        }
     if (!z)
         return 0;
     const QString kern = text.trimmed();
@@ -55,5 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     KV_FUZZ_CHECK(!std::isnan(*z), text);
     KV_FUZZ_CHECK(*z == kv::db::valDe(kern), text);
+    // One point after zeros only: the decimal point, as a comma would be.
+    const qsizetype punkt = kern.indexOf(u'.');
+    if (punkt >= 0 && !kern.contains(u',') && kern.count(u'.') == 1) {
+        QString ganz = kern.left(punkt);
+        if (!ganz.isEmpty() && (ganz.at(0) == u'-' || ganz.at(0) == u'+'))
+            ganz.remove(0, 1);
+        if (ganz.count(u'0') == ganz.size()) {
+            QString komma = kern;
+            komma[punkt] = u',';
+            KV_FUZZ_CHECK(kv::ZahlAusEingabe(komma) == z, text);
+        }
+    }
     return 0;
 }

@@ -21,9 +21,14 @@ Abrechnungsstand AbrechnungsstandLesen(qint32 idRechnung, double SummeVergl)
     return s;
 }
 
+Zahlfeld AbrechnenBetragsfeld()
+{
+    return Betragsfeld(QStringLiteral("Betrag"), Vorzeichen::Mit);
+}
+
 std::optional<double> AbrechnenBetragLesen(const QString& text)
 {
-    const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    const std::optional<double> wert = ZahlLesen(text, AbrechnenBetragsfeld());
     if (!wert)
         return std::nullopt;
     return db::money::round2(*wert);

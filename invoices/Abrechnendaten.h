@@ -3,6 +3,8 @@
 // on opening (the rest still to pay, the invoice's payment kind) and the
 // amount and date as the user typed them. The booking itself is
 // clsRechnungAbrechnen::Bezahlen.
+#include "masterdata/Zahleingabe.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -19,6 +21,10 @@ struct Abrechnungsstand {
 // payments booked on it so far. Database failures reach the caller.
 Abrechnungsstand AbrechnungsstandLesen(qint32 idRechnung, double SummeVergl);
 
+// The settle dialog's amount 'Betrag', the rest to pay: it takes a sign, as
+// the payment it books does (an overpaid invoice leaves a negative rest, a
+// refund).
+Zahlfeld AbrechnenBetragsfeld();
 // A typed amount in German form ("300", "1.250,00", "-5,5"), rounded to
 // whole cents; nullopt for an empty text, one that is no number, and one
 // beyond 99.999.999,99.

@@ -40,7 +40,7 @@ std::vector<db::Spaltenwert> postenSpalten(const PostenWerte& w)
             {n[2], {}, w.IDBelegung},
             {n[3], {}, w.Artikel},
             {n[4], {}, w.Menge},
-            {n[5], {}, w.Preis},
+            {n[5], {}, w.Preis, false, true},  // an amount: compared in cents
             {n[6], {}, w.KeinDatum},
             {n[7], {}, ja ? QVariant() : QVariant(w.Abgerechnet), ja},
             {n[8], {}, w.IDSteuerschluessel},
@@ -188,16 +188,31 @@ std::optional<Postenfehler> PostenPruefen(PostenEingabe& e)
                             Postenfeld::Artikel};
     if (e.Menge.trimmed().isEmpty())
         e.Menge = QStringLiteral("1");
-    if (const std::optional<double> m = PostenzahlLesen(e.Menge); m && db::money::cents(*m) == 0)
+    if (const std::optional<double> m = PostenmengeLesen(e.Menge); m && db::money::cents(*m) == 0)
         e.Menge = QStringLiteral("1");
     if (e.Preis.trimmed().isEmpty())
         return Postenfehler{QStringLiteral("Das Feld 'Preis' darf zum Speichern nicht leer sein"), Postenfeld::Preis};
     return std::nullopt;
 }
 
-std::optional<double> PostenzahlLesen(const QString& text)
+Zahlfeld Mengenfeld()
 {
-    return ZahlLesen(text, Betragsfeld(QStringLiteral("Preis")));
+    return Betragsfeld(QStringLiteral("Menge"), Vorzeichen::Ohne);
+}
+
+Zahlfeld Postenpreisfeld()
+{
+    return Betragsfeld(QStringLiteral("Einzelpreis"), Vorzeichen::Mit);
+}
+
+std::optional<double> PostenmengeLesen(const QString& text)
+{
+    return ZahlLesen(text, Mengenfeld());
+}
+
+std::optional<double> PostenpreisLesen(const QString& text)
+{
+    return ZahlLesen(text, Postenpreisfeld());
 }
 
 QString PreisText(double preis)
@@ -207,8 +222,8 @@ QString PreisText(double preis)
 
 QString Gesamtpreis(const QString& Menge, const QString& Preis)
 {
-    const std::optional<double> m = PostenzahlLesen(Menge);
-    const std::optional<double> p = PostenzahlLesen(Preis);
+    const std::optional<double> m = PostenmengeLesen(Menge);
+    const std::optional<double> p = PostenpreisLesen(Preis);
     if (Menge.trimmed().isEmpty() || !m || !p)
         return QStringLiteral("0,00");
     return PreisText(*m * *p);

@@ -5,6 +5,7 @@
 // saved or deleted from the entry. Plain functions on the working database;
 // values reach SQL only as bound parameters. Database failures throw
 // db::DbError (with the layer's German message).
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Zeilenstand.h"
 
 #include <QDate>
@@ -56,9 +57,15 @@ struct Postenfehler {
 // nullopt when every check passed.
 std::optional<Postenfehler> PostenPruefen(PostenEingabe& e);
 
-// A quantity or price as typed ("1.250,00" is 1250, "12,5", "-5"): nullopt
-// when the text is no number or its amount lies beyond 99.999.999,99.
-std::optional<double> PostenzahlLesen(const QString& text);
+// The item's quantity 'Menge' (0 and up: its keys hold no minus sign) and
+// its price 'Einzelpreis' (a sign allowed: a credit item is negative).
+Zahlfeld Mengenfeld();
+Zahlfeld Postenpreisfeld();
+// A quantity or price as typed ("1.250,00" is 1250, "12,5"; a price also
+// "-5"): nullopt when the text is no number or lies beyond the field's
+// limits (99.999.999,99; a negative quantity).
+std::optional<double> PostenmengeLesen(const QString& text);
+std::optional<double> PostenpreisLesen(const QString& text);
 // A price as the field shows it after leaving: "#,##0.00", rounded to cents.
 QString PreisText(double preis);
 // The line total quantity × price in whole cents (halves away from zero), as

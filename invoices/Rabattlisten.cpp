@@ -31,9 +31,14 @@ std::vector<qint64> GleicheBetraege(double betrag)
 
 } // namespace
 
+Zahlfeld Rabattfeld()
+{
+    return Betragsfeld(QStringLiteral("Rabatt"), Vorzeichen::Ohne);
+}
+
 std::optional<double> RabattBetragAusText(const QString& text)
 {
-    return ZahlLesen(text, Betragsfeld(QStringLiteral("Rabatt")));
+    return ZahlLesen(text, Rabattfeld());
 }
 
 bool RabattBetragHinzufuegen(double betrag)

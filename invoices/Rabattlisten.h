@@ -4,16 +4,21 @@
 // how its header opens. The lists hold suggestions only: a document keeps
 // its own discount. Reads and writes run on the working database, values
 // as bound parameters, and throw db::DbError.
+#include "masterdata/Zahleingabe.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace kv {
 
+// The document's discount field 'Rabatt' (an amount or a percentage): its
+// keys hold no minus sign, so it takes 0 and up.
+Zahlfeld Rabattfeld();
 // A discount amount as typed or pasted, read by the one number reader as
-// the document's discount field reads it (Betragsfeld 'Rabatt': "12.5" and
-// "12,5" are 12,5, "1.250" is 1250); nullopt for a text that is none
-// ("12,5%", "abc") or beyond its limits.
+// the document's discount field reads it (Rabattfeld: "12.5" and "12,5" are
+// 12,5, "1.250" is 1250); nullopt for a text that is none ("12,5%", "abc",
+// "-5") or beyond its limits.
 std::optional<double> RabattBetragAusText(const QString& text);
 // Adds the amount, rounded to whole cents, unless a stored amount has the
 // same number of cents. True when a row was added.

@@ -81,6 +81,12 @@ Rechnungsposten::Rechnungsposten(const RechnungspostenAufruf& aufruf, QWidget* p
     for (int k = 0; k < 5; ++k) {
         raster->addWidget(alle[std::size_t(2 * k)], k + 1, 0);
         raster->addWidget(alle[std::size_t(2 * k + 1)], k + 1, 1);
+        // An amount is named by its charge's label, in its messages as in
+        // those of a paste.
+        QLineEdit* betragsbox = alle[std::size_t(2 * k + 1)];
+        ZahlfeldBenennen(betragsbox, Postenbetragsfeld(QString()));
+        connect(alle[std::size_t(2 * k)], &QLineEdit::textChanged, betragsbox,
+                [betragsbox](const QString& text) { ZahlfeldBenennen(betragsbox, Postenbetragsfeld(text)); });
     }
     auto* lbAnzahl = new QLabel(QStringLiteral("Anzahl der Ausdrucke"), this);
     txtAnzahlAusdruck = box(QStringLiteral("txtAnzahlAusdruck"), true);
@@ -319,7 +325,7 @@ bool Rechnungsposten::eventFilter(QObject* o, QEvent* e)
         const QChar c = text.at(0);
         if (istBeschriftung(box) && !BeschriftungZeichenErlaubt(c))
             return true;
-        if (istBetrag(box) && ZahltasteAbweisen(box, *k))
+        if (istBetrag(box) && ZahltasteAbweisen(box, *k, Postenbetragsfeld(QString())))
             return true;
         break;
     }

@@ -313,7 +313,8 @@ std::optional<qint32> ZahlungSchreiben(db::Database& d, const ZahlungsDaten& z, 
         const db::Params vorher = Zahlungswerte(geladen->Daten);
         std::vector<db::Spaltenwert> liste;
         for (int i = 0; i < kZahlungsspalten.size(); ++i)
-            liste.push_back({kZahlungsspalten.at(i), vorher.at(i), werte.at(i), false});
+            liste.push_back({kZahlungsspalten.at(i), vorher.at(i), werte.at(i), false,
+                             kZahlungsspalten.at(i) == QLatin1String("Betrag")});
         // The invoice as decided, against the one loaded; left alone when
         // the save decides none.
         if (rechnung)
@@ -471,9 +472,14 @@ QString Betragstext(double betrag)
     return germanNumber(cent / 100.0, 2, true);
 }
 
+Zahlfeld Zahlungsbetragsfeld()
+{
+    return Betragsfeld(QStringLiteral("Betrag"), Vorzeichen::Mit);
+}
+
 std::optional<double> BetragLesen(const QString& text)
 {
-    return ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    return ZahlLesen(text, Zahlungsbetragsfeld());
 }
 
 } // namespace kv::zahlungen

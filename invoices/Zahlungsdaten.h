@@ -7,6 +7,7 @@
 // A reservation list is the text "17" or "17,23,40"; every entry must be a
 // whole number (std::invalid_argument otherwise) and reaches SQL only as a
 // bound value. Everything throws db::DbError on a database failure.
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Zeilenstand.h"
 
@@ -178,9 +179,12 @@ int Restzeile(int r);
 // "1.250,00": an amount as the lists and fields show it, a rest of 0 cents
 // as "0,00".
 QString Betragstext(double betrag);
+// The payment's amount field 'Betrag': it takes a sign (a refund is a
+// negative payment).
+Zahlfeld Zahlungsbetragsfeld();
 // An amount as the one number reader reads it ("12.50" and "12,50" are
-// 12,50, "1.250,00" is 1250). nullopt when it is no number or lies beyond
-// 99.999.999,99.
+// 12,50, "1.250,00" is 1250, "-5" is -5). nullopt when it is no number or
+// lies beyond 99.999.999,99 either way.
 std::optional<double> BetragLesen(const QString& text);
 
 } // namespace kv::zahlungen

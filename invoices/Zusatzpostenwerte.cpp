@@ -107,7 +107,7 @@ bool BeschriftungZeichenErlaubt(QChar c)
 Zahlfeld Postenbetragsfeld(const QString& posten)
 {
     const QString name = posten.trimmed();
-    return Betragsfeld(name.isEmpty() ? QStringLiteral("Betrag") : name);
+    return Betragsfeld(name.isEmpty() ? QStringLiteral("Betrag") : name, Vorzeichen::Mit);
 }
 
 Zahlfeld Druckanzahlfeld()
@@ -119,7 +119,7 @@ std::optional<QString> BetragNachVerlassen(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    const std::optional<double> wert = ZahlLesen(text, Postenbetragsfeld(QString()));
     if (!wert)
         return std::nullopt;
     return germanNumber(db::money::round2(*wert), 2, false);
@@ -143,7 +143,7 @@ std::optional<Zusatzposten> PostenUebernehmen(const Posteneingabe& e, const Zusa
     auto lesen = [](const QString& text) -> std::optional<qint64> {
         if (text.trimmed().isEmpty())
             return 0;
-        const std::optional<double> wert = ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+        const std::optional<double> wert = ZahlLesen(text, Postenbetragsfeld(QString()));
         if (!wert)
             return std::nullopt;
         return db::money::cents(*wert);

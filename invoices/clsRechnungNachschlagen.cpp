@@ -2,6 +2,7 @@
 // reservations of a document or a block booking, the kind letter, and the
 // header of one document loaded into the invoice object.
 #include "invoices/clsRechnung.h"
+#include "invoices/Rabattlisten.h"
 #include "masterdata/Zahleingabe.h"
 
 #include "common/Programm.h"
@@ -161,7 +162,7 @@ void clsRechnung::RechnungsdatumZahlartFinden(qint32 idRechnung)
         const RechnungsKopf& kopf = Rechnungskopf();
         if (Val(kopf.cboRabatt_betrag) != 0) {
             const std::optional<double> wert =
-                ZahlLesen(kopf.cboRabatt_betrag, Betragsfeld(QStringLiteral("Rabatt")));
+                ZahlLesen(kopf.cboRabatt_betrag, Rabattfeld());
             if (!wert)
                 throw std::invalid_argument("Der Rabattbetrag ist keine Zahl: " +
                                             kopf.cboRabatt_betrag.toStdString());

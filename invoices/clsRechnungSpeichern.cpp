@@ -9,6 +9,7 @@
 #include "invoices/Belegnummern.h"
 #include "invoices/clsRechnungDetail.h"
 #include "invoices/clsRechnungAbrechnen.h"
+#include "invoices/Rabattlisten.h"
 #include "masterdata/Zahleingabe.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
@@ -36,13 +37,13 @@ QVariant nullOder(const std::optional<double>& v)
 
 // An amount box: empty reads 0; anything else must be an amount within the
 // field's limits.
-double betragLesen(QString& box, const char* name)
+double betragLesen(QString& box, const Zahlfeld& feld)
 {
     if (box.trimmed().isEmpty())
         box = QStringLiteral("0");
-    const std::optional<double> wert = ZahlLesen(box, Betragsfeld(QString::fromUtf8(name)));
+    const std::optional<double> wert = ZahlLesen(box, feld);
     if (!wert)
-        throw std::invalid_argument(ZahlfeldMeldung(Betragsfeld(QString::fromUtf8(name))).toStdString());
+        throw std::invalid_argument(ZahlfeldMeldung(feld).toStdString());
     box = germanNumber(*wert, 2, false);
     return *wert;
 }
@@ -112,7 +113,7 @@ Rabattfelder rabattfelder(double wert, const RechnungsKopf& k)
 Rabattfelder rabattfelderGeladen(const RechnungsKopf& k)
 {
     const QString box = k.cboRabatt_betrag.trimmed().isEmpty() ? QStringLiteral("0") : k.cboRabatt_betrag;
-    return rabattfelder(ZahlLesen(box, Betragsfeld(QStringLiteral("Rabatt"))).value_or(0), k);
+    return rabattfelder(ZahlLesen(box, Rabattfeld()).value_or(0), k);
 }
 
 // The written value of each header column (in KopfSpalten() order); a Null
@@ -129,7 +130,7 @@ std::vector<db::Spaltenwert> kopfwerte(const Kopffelder& f, const Rabattfelder& 
             {s.at(6), {}, f.bezug},
             {s.at(7), {}, nullOder(r.skontoProz)},
             {s.at(8), {}, nullOder(r.proz)},
-            {s.at(9), {}, nullOder(r.betrag)},
+            {s.at(9), {}, nullOder(r.betrag), false, true},  // an amount: compared in cents
             {s.at(10), {}, r.keiner ? QVariant() : QVariant(r.bezeichnung), true}};
 }
 
@@ -210,7 +211,7 @@ void kopfSchreiben(db::Database& d, qint32 key, const Kopffelder& f, const Rabat
 // The discount of the boxes, checked (the amount box shows it formatted).
 Rabattfelder rabattLesen(RechnungsKopf& k)
 {
-    const double wert = betragLesen(k.cboRabatt_betrag, "Rabatt");
+    const double wert = betragLesen(k.cboRabatt_betrag, Rabattfeld());
     const Rabattfelder r = rabattfelder(wert, k);
     // A percentage takes 0 to 100.
     for (const std::optional<double>& p : {r.proz, r.skontoProz})

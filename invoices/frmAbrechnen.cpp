@@ -60,7 +60,7 @@ frmAbrechnen::frmAbrechnen(const AbrechnenAufruf& aufruf, QWidget* parent)
     txtBetrag = new QLineEdit(this);
     txtBetrag->setObjectName(QStringLiteral("txtBetrag"));
     txtBetrag->setAlignment(Qt::AlignRight);
-    Zahltasten(txtBetrag);
+    Zahltasten(txtBetrag, AbrechnenBetragsfeld());
     txtDatumRechnung = new QLineEdit(this);
     txtDatumRechnung->setObjectName(QStringLiteral("txtDatumRechnung"));
     txtDatumRechnung->installEventFilter(this);

@@ -98,6 +98,7 @@ void frmRechnungPo::RechnungsadresseAufbauen()
         c->installEventFilter(filter);
         c->lineEdit()->installEventFilter(filter);
     }
+    ZahlfeldBenennen(cboRabatt_betrag, Rabattfeld());
     chAnzahlung->installEventFilter(filter);
     for (QRadioButton* r : opAnzeige)
         r->installEventFilter(filter);
@@ -459,7 +460,7 @@ bool frmRechnungPo::BetragTaste(QObject* feld, QKeyEvent* e)
         cboRabatt_betrag_Entfernen();
         return true;
     }
-    return ZahltasteAbweisen(feld, *e);
+    return ZahltasteAbweisen(feld, *e, Rabattfeld());
 }
 
 void frmRechnungPo::cboRabatt_betrag_Eingabe()

@@ -95,6 +95,9 @@ void frmRechnungPo::PostenfelderEinrichten()
                                                      txtPreis, txtBemerkung, cboArtikel, cboMwSt, cboAbgerechnet,
                                                      cboArtikel->lineEdit()})
         w->installEventFilter(filter);
+    for (const auto& [feld, regeln] : Postenzahlfelder())
+        ZahlfeldBenennen(feld, regeln);
+    ZahlfeldBenennen(cboMwSt, MwStSatzfeld());
 
     connect(cmdSpeichern, &QPushButton::clicked, this, &frmRechnungPo::cmdSpeichern_Click);
     connect(cmdLoeschen, &QPushButton::clicked, this, &frmRechnungPo::cmdLoeschen_Click);
@@ -189,8 +192,11 @@ bool frmRechnungPo::PostenTaste(QObject* obj, QKeyEvent* k)
         return true;
     }
     // Guests, quantity, price and VAT rate take what the number reader reads.
-    if (obj == txtGaeste || obj == txtMenge || obj == txtPreis || obj == cboMwSt)
-        return ZahltasteAbweisen(obj, *k);
+    if (obj == cboMwSt)
+        return ZahltasteAbweisen(obj, *k, MwStSatzfeld());
+    for (const auto& [feld, regeln] : Postenzahlfelder())
+        if (obj == feld)
+            return ZahltasteAbweisen(obj, *k, regeln);
     if (obj == txtBemerkung)
         return t == QStringLiteral("\"") || t == QStringLiteral("'") || t == QStringLiteral("~")
                || t == QStringLiteral(";");
@@ -245,7 +251,8 @@ bool frmRechnungPo::PostenfeldVerlassen(QWidget* feld)
         } else if (feld == txtMenge || feld == txtPreis) {
             auto* e = static_cast<QLineEdit*>(feld);
             if (!e->text().trimmed().isEmpty()) {
-                const std::optional<double> z = PostenzahlLesen(e->text());
+                const std::optional<double> z =
+                    feld == txtMenge ? PostenmengeLesen(e->text()) : PostenpreisLesen(e->text());
                 if (!z)
                     return ablehnen(ZahlfeldMeldung(feld == txtMenge ? Postenzahlfelder()[0].second
                                                                      : Postenzahlfelder()[1].second),
@@ -426,8 +433,8 @@ bool frmRechnungPo::fktPostenSpeichern(bool OhneAuswertung, bool OhneNeuerEintra
 
 std::vector<std::pair<QLineEdit*, Zahlfeld>> frmRechnungPo::Postenzahlfelder() const
 {
-    return {{txtMenge, Betragsfeld(QStringLiteral("Menge"))},
-            {txtPreis, Betragsfeld(QStringLiteral("Einzelpreis"))},
+    return {{txtMenge, Mengenfeld()},
+            {txtPreis, Postenpreisfeld()},
             {txtGaeste, Anzahlfeld16(QStringLiteral("Gäste"))}};
 }
 
@@ -459,8 +466,8 @@ bool frmRechnungPo::PostenSpeichern(bool Neu)
         if (!txtDatBis->text().trimmed().isEmpty())
             w.DatumBis = DatumLesen(txtDatBis->text());
         w.Artikel = cboArtikel->currentText();
-        const std::optional<double> menge = PostenzahlLesen(txtMenge->text());
-        const std::optional<double> preis = PostenzahlLesen(txtPreis->text());
+        const std::optional<double> menge = PostenmengeLesen(txtMenge->text());
+        const std::optional<double> preis = PostenpreisLesen(txtPreis->text());
         if (!menge || !preis)
             throw std::invalid_argument(
                 ZahlfeldMeldung(Postenzahlfelder()[menge ? 1 : 0].second).toStdString());
@@ -660,7 +667,7 @@ void frmRechnungPo::ArtikelvorgabeSpeichern()
         throw db::DbError(db::ErrorKind::Other, kListeWaehlen, 0, 0);
     double preis = 0;
     if (!txtPreis->text().trimmed().isEmpty()) {
-        const std::optional<double> p = PostenzahlLesen(txtPreis->text());
+        const std::optional<double> p = PostenpreisLesen(txtPreis->text());
         if (!p)
             throw std::invalid_argument(ZahlfeldMeldung(Postenzahlfelder()[1].second).toStdString());
         preis = db::money::round2(*p);

@@ -366,7 +366,7 @@ bool frmZahlung::txtPreis_Validate()
         return true;
     const std::optional<double> betrag = BetragLesen(text);
     if (!betrag) {
-        MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
+        MsgBox(ZahlfeldMeldung(Zahlungsbetragsfeld()), MsgButtons::OK | MsgIcon::Information);
         return false;
     }
     const bool marke = Ungespeichert();
@@ -590,7 +590,7 @@ bool frmZahlung::BetragUndDatumPruefen(std::optional<double>& betrag, QDate& dat
         return Verweigern(QStringLiteral("Das Feld 'Betrag' darf zum Speichern nicht leer sein"), txtPreis);
     betrag = BetragLesen(betragText);
     if (!betrag) {
-        MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Betrag"))), MsgButtons::OK | MsgIcon::Information);
+        MsgBox(ZahlfeldMeldung(Zahlungsbetragsfeld()), MsgButtons::OK | MsgIcon::Information);
         if (isVisible())
             txtPreis->setFocus();
         return false;

@@ -306,7 +306,7 @@ void frmZahlung::ReaktionenVerbinden()
         new Tastensperre(this, [](const QString& t) { return t != QLatin1String("\"") && t != QLatin1String(";"); });
     txtZahlDatum->installEventFilter(ohneAnfuehrung);
     txtBemerkung->installEventFilter(ohneAnfuehrung);
-    Zahltasten(txtPreis);
+    Zahltasten(txtPreis, Zahlungsbetragsfeld());
     Pruefung(txtZahlDatum, [this] { return txtZahlDatum_Validate(); });
     Pruefung(txtPreis, [this] { return txtPreis_Validate(); });
     Pruefung(cboZimmer, [this] { return cboZimmer_Validate(); });

@@ -6,6 +6,11 @@
 
 namespace kv {
 
+Zahlfeld Artikelpreisfeld()
+{
+    return Betragsfeld(QStringLiteral("Preis"), Vorzeichen::Ohne);
+}
+
 namespace {
 
 template <typename T>
@@ -71,7 +76,7 @@ void gegenGeladenSchreiben(db::Database& db, const Artikel& a, const Artikelstan
     const QVariantList alt = artikelWerte(geladen.Gezeigt);
     std::vector<db::Spaltenwert> werte;
     for (qsizetype i = 0; i < spalten.size(); ++i)
-        werte.push_back({spalten[i], alt[i], neu[i]});
+        werte.push_back({spalten[i], alt[i], neu[i], false, spalten[i] == QLatin1String("Preis")});
     db::GegenGeladenSchreiben(db, geladen.Zeile, werte, artikelFeldname, QStringLiteral("Der Artikel wurde"),
                               QStringLiteral("Wählen Sie den Artikel erneut aus, um den neuen Stand zu sehen."),
                               QStringLiteral("Der Artikel wurde inzwischen an einem anderen Arbeitsplatz gelöscht."));

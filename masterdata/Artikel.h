@@ -6,6 +6,7 @@
 // The name ArtKategorie is the table's primary key (letter case ignored, at
 // most 50 characters, the database refuses a duplicate or a longer name);
 // IDArtKategorie is the editor's key, drawn by the database for a new row.
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Zeilenstand.h"
 
@@ -14,6 +15,10 @@
 #include <optional>
 
 namespace kv {
+
+// The article's price field 'Preis': its keys hold no minus sign, so it
+// takes 0 and up.
+Zahlfeld Artikelpreisfeld();
 
 struct Artikel {
     std::optional<qint32> IDArtKategorie;   // none: a new row, or a row without key

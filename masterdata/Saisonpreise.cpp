@@ -54,7 +54,7 @@ void SaisonpreiseSpeichern(db::Database& db, qint32 zimmernummer, const Saisonpr
     if (geladen && geladen->Zeile.gefunden() && geladen->Zeile.ID.toLongLong() == zimmernummer) {
         std::vector<db::Spaltenwert> werte;
         for (int i = 0; i < 4; ++i)
-            werte.push_back({spalten[i], preiswert(geladen->Gezeigt[i]), preiswert(preise[i])});
+            werte.push_back({spalten[i], preiswert(geladen->Gezeigt[i]), preiswert(preise[i]), false, true});
         db::GegenGeladenSchreiben(
             db, geladen->Zeile, werte, [&](const QString& k) { return kSaisonen[spalten.indexOf(k)]; },
             QStringLiteral("Die Saisonpreise wurden"),

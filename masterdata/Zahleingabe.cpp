@@ -19,17 +19,20 @@ std::optional<double> ZahlAusEingabe(const QString& text)
         ++i;
     auto ziffer = [&](qsizetype k) { return k < s.size() && s.at(k) >= u'0' && s.at(k) <= u'9'; };
     // The same walk as val_de: it ends where val_de stops reading.
-    bool zahl = false, dezimal = false;
+    // wert: a digit other than 0 stands before the point, so a point may
+    // group thousands; after only zeros it is the decimal point.
+    bool zahl = false, wert = false, dezimal = false;
     while (i < s.size()) {
         const QChar c = s.at(i);
         if (ziffer(i)) {
             zahl = true;
+            wert = wert || c != u'0';
             ++i;
         } else if (c == u',' && !dezimal && ziffer(i + 1)) {
             dezimal = true;
             ++i;
         } else if (c == u'.' && !dezimal && ziffer(i + 1)) {
-            const bool gruppe = zahl && ziffer(i + 2) && ziffer(i + 3) && !ziffer(i + 4);
+            const bool gruppe = wert && ziffer(i + 2) && ziffer(i + 3) && !ziffer(i + 4);
             if (!gruppe)
                 dezimal = true;
             ++i;
@@ -44,18 +47,21 @@ std::optional<double> ZahlAusEingabe(const QString& text)
     return db::valDe(s);
 }
 
-bool ZahlAnfang(const QString& text)
+bool ZahlAnfang(const QString& text, bool vorzeichen)
 {
     // A prefix of a readable number either reads already or reads with one
     // more digit: a ',' or '.' at the end waits for its digit, a sign for
     // the number; every other character the reader refuses stays refused
     // whatever follows.
-    return text.trimmed().isEmpty() || ZahlAusEingabe(text) || ZahlAusEingabe(text + u'0');
+    const QString kern = text.trimmed();
+    if (!vorzeichen && kern.startsWith(u'-'))
+        return false;
+    return kern.isEmpty() || ZahlAusEingabe(text) || ZahlAusEingabe(text + u'0');
 }
 
-Zahlfeld Betragsfeld(const QString& Bezeichnung)
+Zahlfeld Betragsfeld(const QString& Bezeichnung, Vorzeichen vorzeichen)
 {
-    return {Bezeichnung, -kHoechstbetrag, kHoechstbetrag, false};
+    return {Bezeichnung, vorzeichen == Vorzeichen::Mit ? -kHoechstbetrag : 0.0, kHoechstbetrag, false};
 }
 
 Zahlfeld Anzahlfeld16(const QString& Bezeichnung)
@@ -87,6 +93,10 @@ std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld)
 {
     const std::optional<double> z = ZahlAusEingabe(text);
     if (!z || !std::isfinite(*z))
+        return std::nullopt;
+    // A field without a sign takes no negative number, not even one that
+    // rounds to 0 cents.
+    if (!feld.Vorzeichen() && *z < 0)
         return std::nullopt;
     if (feld.Ganzzahl) {
         if (*z != std::trunc(*z) || *z < feld.Kleinste || *z > feld.Groesste)

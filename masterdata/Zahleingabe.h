@@ -11,14 +11,16 @@ namespace kv {
 // The number the whole text stands for, read as the SQL function val_de
 // reads a German number: ',' is the decimal separator, and so is a '.',
 // unless it stands between digits before exactly three digits, where it
-// groups thousands ("16.5" is 16,5, "1.250,00" is 1250). Blanks around the
+// groups thousands ("16.5" is 16,5, "1.250,00" is 1250); a whole part of
+// zeros only has no thousands ("0.125" is 0,125). Blanks around the
 // text are ignored, a sign may lead. nullopt when the text is empty or
 // anything but the number is left over ("1,2,3", "16 %", "abc").
 std::optional<double> ZahlAusEingabe(const QString& text);
 // True when the text is the beginning of a number ZahlAusEingabe reads: one
-// already, blanks only, or one more digit makes it one ("-", "12,", "1.").
+// already, blanks only, or one more digit makes it one ("-", "12,", "1.");
+// with `vorzeichen` false no minus sign may lead it ("-" is no beginning).
 // What a number field's key filter lets through (masterdata/Zahltasten.h).
-bool ZahlAnfang(const QString& text);
+bool ZahlAnfang(const QString& text, bool vorzeichen);
 
 // The limits of a typed number field: its label (named in its message), the
 // smallest and largest value it takes, and whether it takes whole numbers
@@ -28,11 +30,19 @@ struct Zahlfeld {
     double Kleinste = 0;
     double Groesste = 0;
     bool Ganzzahl = false;
+    // True when the field takes a negative value (and its key filter the
+    // minus sign).
+    bool Vorzeichen() const { return Kleinste < 0; }
 };
-// The largest amount an amount or price field takes, either way.
+// The largest amount an amount or price field takes.
 inline constexpr double kHoechstbetrag = 99999999.99;
-// An amount or price field: -99.999.999,99 to 99.999.999,99 (to the cent).
-Zahlfeld Betragsfeld(const QString& Bezeichnung);
+// Whether an amount field takes a negative value: only those whose typed
+// keys hold the minus sign (a payment, a refund, an extra charge, an item's
+// price) do; prices, rates and the discount do not.
+enum class Vorzeichen { Ohne, Mit };
+// An amount or price field: 0 to 99.999.999,99, with Vorzeichen::Mit from
+// -99.999.999,99 (to the cent).
+Zahlfeld Betragsfeld(const QString& Bezeichnung, Vorzeichen vorzeichen);
 // A count stored in a 16-bit (Integer) or 32-bit (Long) column: whole
 // numbers from 0 up to what the column holds.
 Zahlfeld Anzahlfeld16(const QString& Bezeichnung);
@@ -49,7 +59,8 @@ Zahlfeld MwStSatzfeld();
 // The number the whole text stands for (as ZahlAusEingabe reads it) when it
 // lies within the field's limits (whole when the field takes whole numbers
 // only); nullopt for an empty text, a text that is no number, and a number
-// outside the limits.
+// outside the limits (a field without a sign refuses every negative
+// number, however small: "-0,001" is no 0).
 std::optional<double> ZahlLesen(const QString& text, const Zahlfeld& feld);
 // The message for a text ZahlLesen refused, naming the field's label and its
 // limits ("Bitte geben Sie in das Feld 'Gästezahl' eine ganze Zahl von 0 bis

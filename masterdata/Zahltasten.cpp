@@ -1,6 +1,7 @@
 #include "masterdata/Zahltasten.h"
 
 #include "masterdata/Zahleingabe.h"
+#include "platform/PasteRules.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,13 +22,16 @@ QLineEdit* Eingabe(QObject* feld)
 
 class Zahltastenfilter : public QObject {
 public:
-    using QObject::QObject;
+    Zahltastenfilter(const Zahlfeld& regeln, QObject* parent) : QObject(parent), m_regeln(regeln) {}
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
-        return ev->type() == QEvent::KeyPress && ZahltasteAbweisen(obj, *static_cast<QKeyEvent*>(ev));
+        return ev->type() == QEvent::KeyPress && ZahltasteAbweisen(obj, *static_cast<QKeyEvent*>(ev), m_regeln);
     }
+
+private:
+    Zahlfeld m_regeln;
 };
 
 } // namespace
@@ -45,7 +49,7 @@ std::optional<QString> TextNachTaste(QObject* feld, const QKeyEvent& taste)
     return text;
 }
 
-bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste)
+bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste, const Zahlfeld& regeln)
 {
     const QString t = taste.text();
     // Keys that type nothing, Backspace, Enter and Tab (their text is a
@@ -53,12 +57,18 @@ bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste)
     if (t.isEmpty() || !t.at(0).isPrint() || (taste.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
     const std::optional<QString> neu = TextNachTaste(feld, taste);
-    return neu && !ZahlAnfang(*neu);
+    return neu && !ZahlAnfang(*neu, regeln.Vorzeichen());
 }
 
-void Zahltasten(QWidget* feld)
+void ZahlfeldBenennen(QWidget* feld, const Zahlfeld& regeln)
 {
-    auto* filter = new Zahltastenfilter(feld);
+    SetFieldLabel(feld, regeln.Bezeichnung);
+}
+
+void Zahltasten(QWidget* feld, const Zahlfeld& regeln)
+{
+    ZahlfeldBenennen(feld, regeln);
+    auto* filter = new Zahltastenfilter(regeln, feld);
     feld->installEventFilter(filter);
     if (auto* c = qobject_cast<QComboBox*>(feld); c && c->lineEdit())
         c->lineEdit()->installEventFilter(filter);

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace kv {
 
+struct Zahlfeld;
+
 // The text the field would hold after the key: the key's characters in place
 // of the selection, or at the cursor. `feld` is a QLineEdit or an editable
 // QComboBox; nullopt for anything else.
@@ -19,13 +21,18 @@ std::optional<QString> TextNachTaste(QObject* feld, const QKeyEvent& taste);
 
 // True when the key is to be dropped: it types characters after which the
 // field's text can no longer become a number the reader reads ("1,2,",
-// "12a", "1,5."). Keys that type nothing (arrows, Delete, Tab, Enter),
-// Backspace and shortcuts always pass. A field's limits are no matter here:
-// its reader names them when the field is left or saved.
-bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste);
+// "12a", "1,5."), or a minus sign into a field that takes no negative value
+// (`regeln`). Keys that type nothing (arrows, Delete, Tab, Enter),
+// Backspace and shortcuts always pass. The field's other limits are no
+// matter here: its reader names them when the field is left or saved.
+bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste, const Zahlfeld& regeln);
+
+// Names a number field for the messages of its paste (platform/PasteRules.h)
+// by its label in `regeln`.
+void ZahlfeldBenennen(QWidget* feld, const Zahlfeld& regeln);
 
 // Puts the filter on a number field with no key rules of its own (a
-// QLineEdit or an editable QComboBox).
-void Zahltasten(QWidget* feld);
+// QLineEdit or an editable QComboBox), with the field's rules, and names it.
+void Zahltasten(QWidget* feld, const Zahlfeld& regeln);
 
 } // namespace kv

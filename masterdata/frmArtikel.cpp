@@ -98,7 +98,7 @@ frmArtikel::frmArtikel(QWidget* parent) : Stammdateneditor(parent)
     Aenderungsfeld(txtPreis);
     connect(cboMwSt, &MwStAuswahl::Geaendert, this, [this] { UngespeichertSetzen(true); });
     // chKeinDatum marks no change: a tick alone is kept only by saving.
-    Zahltasten(txtPreis);
+    Zahltasten(txtPreis, Artikelpreisfeld());
     GanzMarkieren(txtName);
     GanzMarkieren(txtPreis);
     Pruefung(txtPreis, [this] { return txtPreis_Validate(); });
@@ -192,7 +192,7 @@ bool frmArtikel::Pruefen()
         MsgBox(QStringLiteral("Bitte wählen Sie einen Eintrag aus der Liste."), MsgButtons::OK);
         return false;
     }
-    const Zahlfeld preis = Betragsfeld(QStringLiteral("Preis"));
+    const Zahlfeld preis = Artikelpreisfeld();
     if (!txtPreis->text().trimmed().isEmpty() && !ZahlLesen(txtPreis->text(), preis)) {
         MsgBox(ZahlfeldMeldung(preis), MsgButtons::OK);
         txtPreis->setFocus();
@@ -209,7 +209,7 @@ Artikel frmArtikel::Eingabe() const
         a.IDArtKategorie = key;
     a.ArtKategorie = txtName->text();
     if (!txtPreis->text().trimmed().isEmpty())
-        a.Preis = ZahlLesen(txtPreis->text(), Betragsfeld(QStringLiteral("Preis"))).value_or(0);
+        a.Preis = ZahlLesen(txtPreis->text(), Artikelpreisfeld()).value_or(0);
     a.MWST_SL = cboMwSt->Schluessel();
     a.Bemerkung = txtBemerkung->toPlainText();
     a.KeinDatum = chKeinDatum->isChecked();

@@ -78,7 +78,7 @@ frmMwSt::frmMwSt(QWidget* parent) : Stammdateneditor(parent)
     connect(cboMwStNachfolger, &MwStAuswahl::Geaendert, this, [this] { UngespeichertSetzen(true); });
     Aenderungsfeld(txtGueltigBis);
     // The rate is a number; the date keeps its digits and points.
-    Zahltasten(txtName);
+    Zahltasten(txtName, MwStSatzfeld());
     Tastenfilter(txtGueltigBis, QStringLiteral("0123456789,."));
     for (QLineEdit* feld : {txtName, txtGueltigBis})
         GanzMarkieren(feld);

@@ -45,7 +45,7 @@ frmSaisonpreise::frmSaisonpreise(QWidget* parent) : Stammdatenfenster(parent)
         *ziele[i] = feld;
         Aenderungsfeld(feld);
         GanzMarkieren(feld);
-        Zahltasten(feld);
+        Zahltasten(feld, Preisfeld(feld));
         Pruefung(feld, [this, feld] { return PreisfeldPruefen(feld); });
     }
 
@@ -110,7 +110,7 @@ Zahlfeld frmSaisonpreise::Preisfeld(const QLineEdit* feld) const
     const QList<QLineEdit*> felder = preisfelder();
     static const char* const texte[] = {"Hauptsaison", "Zwischensaison", "Nebensaison", "Sondersaison"};
     const qsizetype i = std::max<qsizetype>(0, felder.indexOf(const_cast<QLineEdit*>(feld)));
-    return Betragsfeld(QString::fromLatin1(texte[i]));
+    return Betragsfeld(QString::fromLatin1(texte[i]), Vorzeichen::Ohne);
 }
 
 bool frmSaisonpreise::PreisfeldPruefen(QLineEdit* feld)

@@ -13,9 +13,16 @@
 // time as key presses and releases sent to where typing goes, so every
 // filter a form set on its keys takes or refuses each character exactly as
 // it does when the user types it, and the field's length limit holds.
+//
+// A paste goes in whole or not at all: when the field refuses or changes a
+// character of it (a key its rules drop, a character beyond its length), the
+// field gets back what it held, and one message names the field and what
+// did not fit. Only blanks around the pasted text may go, where the field
+// takes the text without them.
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace kv {
 
@@ -23,13 +30,26 @@ namespace kv {
 // CR, U+2028, U+2029) and tabs inside it become one blank each, those at its
 // start and end go (a line copied with its line end); other control
 // characters (NUL among them) and halves of a surrogate pair without their
-// other half go. At most `limit` characters of the source are read (0: all).
+// other half go, and so do the invisible format characters (Unicode class
+// Cf: the right-to-left override U+202E, the zero-width space U+200B, the
+// soft hyphen), which would turn the shown text round or hide characters in
+// a name. At most `limit` characters of the source are read (0: all).
 QString PastedLineText(const QString& pasted, int limit = 0);
 
 // Types `text` (cleaned by PastedLineText) into the field as its user would:
-// in place of its selection, at its cursor. The path the paste routes take;
+// in place of its selection, at its cursor; whole or not at all (see above:
+// a refused paste shows its message through MsgBox and leaves the field as
+// it was). True when the text went in. The path the paste routes take;
 // tests call it to paste without a clipboard.
-void PasteAsTyping(QLineEdit& field, const QString& text);
+bool PasteAsTyping(QLineEdit& field, const QString& text);
+
+// The name a paste's message gives a field: the one set here (the number
+// fields set their label), else the field's accessible name, else the text
+// of the label whose buddy it is or that stands left of it in its layout
+// (without '&' and a closing ':'); empty when none is found. For the edit
+// part of a combo box the box counts as the field.
+void SetFieldLabel(QWidget* field, const QString& label);
+QString FieldLabel(const QLineEdit& field);
 
 // Installs the paste rules on the running application (once; later calls do
 // nothing).

@@ -20,9 +20,20 @@ QString Betragstext(double betrag)
     return germanNumber(betrag, 2, true);
 }
 
+Zahlfeld Einzelpreisfeld()
+{
+    return Betragsfeld(QStringLiteral("Einzelpreis"), Vorzeichen::Ohne);
+}
+
+Zahlfeld Gesamtpreisfeld()
+{
+    return Betragsfeld(QStringLiteral("Gesamt"), Vorzeichen::Ohne);
+}
+
 std::optional<double> BetragLesen(const QString& text)
 {
-    return ZahlLesen(text, Betragsfeld(QStringLiteral("Betrag")));
+    // Both fields have the same limits.
+    return ZahlLesen(text, Gesamtpreisfeld());
 }
 
 std::optional<QString> DatumVerschieben(const QString& text, int tage)

@@ -4,6 +4,7 @@
 // stepping by "+" and "-", the key filters of its fields, the guest count a
 // booking kind's name stands for, the rate list tblTarife and the reads of
 // the room lists. The editor's handlers call these; tests reach them here.
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 
 #include <QChar>
@@ -20,7 +21,12 @@ std::optional<qint64> NaechteZwischen(const QString& von, const QString& bis);
 
 // An amount as the editor shows it: "1.234,50", "55,00", "0,00".
 QString Betragstext(double betrag);
-// A typed amount ("1234,5", "1.234,50", " 55 "); nullopt when it is none.
+// The stay's amount fields, the nightly rate 'Einzelpreis' and the total
+// 'Gesamt': their keys hold no minus sign, so they take 0 and up.
+Zahlfeld Einzelpreisfeld();
+Zahlfeld Gesamtpreisfeld();
+// A typed amount of the stay ("1234,5", "1.234,50", " 55 "); nullopt when it
+// is none or negative ("-50").
 std::optional<double> BetragLesen(const QString& text);
 
 // The date of a valid date text moved by `tage` days, written "dd.mm.yyyy";

@@ -37,6 +37,7 @@ struct Spalte {
     const char* name;
     QVariant wert;
     bool behalten; // Null keeps the stored value (COALESCE)
+    bool geld = false; // an amount: compared in cents
 };
 
 std::vector<Spalte> SpaltenVon(const Belegungswerte& w)
@@ -64,8 +65,8 @@ std::vector<Spalte> SpaltenVon(const Belegungswerte& w)
         {"WerGeändert", w.WerGeaendert, false},
         {"Info", w.Info.trimmed(), false},
         {"Kürzel", w.Kuerzel.trimmed(), false},
-        {"PreisProNacht", w.PreisProNacht, false},
-        {"Preis", w.Preis, false},
+        {"PreisProNacht", w.PreisProNacht, false, true},
+        {"Preis", w.Preis, false, true},
         {"AnzahlÜbernachtungen", w.AnzahlUebernachtungen, false},
         {"Checked", w.Checked && !w.Geloescht, false},
         {"Gelöscht", w.Geloescht, false},
@@ -297,7 +298,8 @@ Schreibergebnis AbgleichenUndSchreiben(Schreiblauf& l)
     const std::vector<Spalte> geladen = SpaltenVon(stand.Werte);
     std::vector<db::Spaltenwert> werte;
     for (std::size_t i = 0; i < jetzt.size(); ++i)
-        werte.push_back({QString::fromUtf8(jetzt[i].name), geladen[i].wert, jetzt[i].wert, jetzt[i].behalten});
+        werte.push_back(
+            {QString::fromUtf8(jetzt[i].name), geladen[i].wert, jetzt[i].wert, jetzt[i].behalten, jetzt[i].geld});
     const db::Abgleich a = db::Abgleichen(d, stand.Zeile, *seitdem, werte);
     if (!a.Konflikte.isEmpty()) {
         w.Konflikte = a.Konflikte;

@@ -145,6 +145,8 @@ void frmReservierung::ZimmerwahlVerbinden()
 // Rate, price and the season price button.
 void frmReservierung::PreisfelderVerbinden()
 {
+    ZahlfeldBenennen(cboTarif, Einzelpreisfeld());
+    ZahlfeldBenennen(fldPreis, Gesamtpreisfeld());
     {
         Feldereignisse::Haken& h = m_felder->fuer(cboTarif);
         h.Taste = [this](QKeyEvent& k) {
@@ -152,7 +154,7 @@ void frmReservierung::PreisfelderVerbinden()
                 cboTarif_KeyDown(k.key());
                 return true;
             }
-            return ZahltasteAbweisen(cboTarif, k);
+            return ZahltasteAbweisen(cboTarif, k, Einzelpreisfeld());
         };
         h.Eintritt = [this] { AllesMarkieren(cboTarif); };
         h.Pruefen = [this] { return cboTarif_Validate(); };
@@ -162,7 +164,7 @@ void frmReservierung::PreisfelderVerbinden()
     {
         Feldereignisse::Haken& h = m_felder->fuer(fldPreis);
         h.Taste = [this](QKeyEvent& k) {
-            if (ZahltasteAbweisen(fldPreis, k))
+            if (ZahltasteAbweisen(fldPreis, k, Gesamtpreisfeld()))
                 return true;
             // A typed price is a lump sum: the rate becomes 0 at once.
             if (!k.text().isEmpty() && k.key() != Qt::Key_Tab && k.key() != Qt::Key_Backtab)
@@ -609,8 +611,8 @@ std::vector<std::pair<QWidget*, Zahlfeld>> frmReservierung::Zahlfelder() const
             {txtAnz_Kinder, Anzahlfeld32(QStringLiteral("davon Kinder"))},
             {fldWaesche1, Anzahlfeld16(QStringLiteral("Wäsche 1"))},
             {fldWaesche2, Anzahlfeld16(QStringLiteral("Wäsche 2"))},
-            {cboTarif, Betragsfeld(QStringLiteral("Einzelpreis"))},
-            {fldPreis, Betragsfeld(QStringLiteral("Gesamt"))}};
+            {cboTarif, Einzelpreisfeld()},
+            {fldPreis, Gesamtpreisfeld()}};
 }
 
 bool frmReservierung::cboTarif_Validate()
@@ -645,7 +647,7 @@ bool frmReservierung::fldPreis_Validate()
             return true;
         const std::optional<double> preis = BetragLesen(text);
         if (!preis) {
-            MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Gesamt"))), MsgButtons::OK | MsgIcon::Exclamation,
+            MsgBox(ZahlfeldMeldung(Gesamtpreisfeld()), MsgButtons::OK | MsgIcon::Exclamation,
                    Prog().Programmtitel);
             return false;
         }

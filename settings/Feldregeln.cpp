@@ -40,7 +40,7 @@ bool ZeichenGenommen(QChar c, Zeichenfilter filter, const QString& vorhanden)
     case Zeichenfilter::DKomma:
         return ziffer(c) || c == u',';
     case Zeichenfilter::Zahl:
-        return ziffer(c) || c == u',' || c == u'.' || c == u'-';
+        return ziffer(c) || c == u',' || c == u'.';
     case Zeichenfilter::DEinKomma:
         return ziffer(c) || (c == u',' && !vorhanden.contains(u','));
     }

@@ -17,8 +17,9 @@ enum class Zeichenfilter {
     DKomma,        // the digits and the comma (any number of them)
     DEinKomma,     // the digits and one comma
     OhneTrenner,   // every character but ~ ; (the apostrophe is taken)
-    Zahl,          // what a typed amount holds: digits, ',', '.', '-' (the
-                   // one number reader reads it on leaving and saving)
+    Zahl,          // what a typed amount without a sign holds: digits, ','
+                   // and '.' (the one number reader reads it on leaving and
+                   // saving)
 };
 
 // True when a field with `filter` and the text `vorhanden` (the text outside

@@ -48,7 +48,7 @@ db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int fe
 }
 
 void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
-                            const QHash<QString, QString>& namen, const QString& betreff)
+                            const QHash<QString, QString>& namen, const QString& betreff, const QStringList& geld)
 {
     std::optional<QStringList> seitdem = db::SeitdemGeaendert(d, geladen.Zeile);
     if (!geladen.Zeile.gefunden()) {
@@ -68,7 +68,7 @@ void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<
     std::vector<db::Spaltenwert> liste;
     for (auto it = werte.constBegin(); it != werte.constEnd(); ++it)
         if (geladen.Zeile.Spalten.contains(it.key()))
-            liste.push_back({it.key(), geladen.Gezeigt.value(it.key()), it.value()});
+            liste.push_back({it.key(), geladen.Gezeigt.value(it.key()), it.value(), false, geld.contains(it.key())});
     const db::Abgleich a = db::Abgleichen(d, geladen.Zeile, *seitdem, liste);
     if (!a.Konflikte.isEmpty()) {
         QStringList felder;

@@ -33,9 +33,10 @@ db::Zeilenstand ParameterstandLesen(db::Database& d, const QString& satz, int fe
 // its message beginning with `betreff` ("Das Zimmer wurde"); nothing is
 // written then. A row missing at the load that another workstation added
 // since counts as changed there in each field it holds; a row missing now
-// changes nothing.
+// changes nothing. The columns `geld` hold amounts (compared in cents).
 void GegenGeladenAbgleichen(db::Database& d, const Zeilengezeigt& geladen, QMap<QString, QVariant>& werte,
-                            const QHash<QString, QString>& namen, const QString& betreff);
+                            const QHash<QString, QString>& namen, const QString& betreff,
+                            const QStringList& geld = {});
 // One write transaction on the settings row `satz`: the fields of `werte`
 // (column → value as the window holds it now) are compared with `geladen`
 // as GegenGeladenAbgleichen does, the user's own changes written (the row

@@ -2,6 +2,11 @@
 
 namespace kv {
 
+Zahlfeld Zimmerpreisfeld()
+{
+    return Betragsfeld(QStringLiteral("Preis"), Vorzeichen::Ohne);
+}
+
 namespace {
 
 const QString kZimmerSpalten = QStringLiteral(
@@ -92,7 +97,7 @@ bool zeileSchreiben(db::Database& d, const QString& tabelle, const QString& schl
             {QStringLiteral("Beschriftung"), QStringLiteral("Beschriftung (max. 3 Zeichen)")},
             {QStringLiteral("Farbe"), QStringLiteral("Farbe")},
             {QStringLiteral("Spalte"), QStringLiteral("Spalte")}};
-        GegenGeladenAbgleichen(d, *geladen, werte, namen, betreff);
+        GegenGeladenAbgleichen(d, *geladen, werte, namen, betreff, {QStringLiteral("PreisDefault")});
     }
     if (werte.isEmpty())
         return true;

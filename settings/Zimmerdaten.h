@@ -4,6 +4,7 @@
 // tbZimmernummern, the check that keeps the room positions without gaps,
 // and the values of the plan's two extra columns (tbZusätze). Database
 // failures are thrown as db::DbError for the dialog to report.
+#include "masterdata/Zahleingabe.h"
 #include "platform/db/Database.h"
 #include "settings/Parameterdaten.h"
 #include "settings/Speichern.h"
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace kv {
+
+// A room's default price 'Preis': its keys hold no minus sign, so it takes
+// 0 and up.
+Zahlfeld Zimmerpreisfeld();
 
 // ---- rooms ----
 

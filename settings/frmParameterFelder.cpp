@@ -14,6 +14,7 @@
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
 #include "settings/Feldregeln.h"
+#include "settings/Zimmerdaten.h"
 #include "settings/Parameterdaten.h"
 #include "settings/Tabdaten.h"
 
@@ -148,9 +149,9 @@ void frmParameter::txtMWST_Validate()
 bool frmParameter::txtPreis_Validate()
 {
     const QString text = txtPreis->text();
-    if (text.isEmpty() || ZahlLesen(text, Betragsfeld(QStringLiteral("Preis"))))
+    if (text.isEmpty() || ZahlLesen(text, Zimmerpreisfeld()))
         return false;
-    MsgBox(ZahlfeldMeldung(Betragsfeld(QStringLiteral("Preis"))), MsgIcon::Exclamation);
+    MsgBox(ZahlfeldMeldung(Zimmerpreisfeld()), MsgIcon::Exclamation);
     txtPreis->selectAll();
     return true;
 }

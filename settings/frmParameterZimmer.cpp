@@ -238,7 +238,7 @@ void frmParameter::ZimmerSpeichern()
         }
         if (!gaeste || *gaeste == 0)
             txtAnzahlG->setText(QStringLiteral("1"));
-        const auto preis = ZahlLesen(txtPreis->text(), Betragsfeld(QStringLiteral("Preis")));
+        const auto preis = ZahlLesen(txtPreis->text(), Zimmerpreisfeld());
         if (!preis && !txtPreis->text().trimmed().isEmpty()) {
             MsgBox(QStringLiteral("Bitte überprüfen Sie die Eingabe"), MsgIcon::Exclamation);
             txtPreis->setFocus();
@@ -279,7 +279,7 @@ Zimmerwerte frmParameter::ZimmerwerteAusFenster() const
     w.Raucher = opRaucher[2]->isChecked() ? 2 : 1;
     const auto gaeste = ZahlLesen(txtAnzahlG->text(), Anzahlfeld16(QStringLiteral("Gästezahl")));
     w.AnzahlGaeste = !gaeste || *gaeste == 0 ? 1 : int(Val(txtAnzahlG->text()));
-    w.Preis = ZahlLesen(txtPreis->text(), Betragsfeld(QStringLiteral("Preis"))).value_or(0);
+    w.Preis = ZahlLesen(txtPreis->text(), Zimmerpreisfeld()).value_or(0);
     w.Bemerkungen = txtBemerkungen->text();
     w.KatBlockbuchung = txtBlockKat->currentText();
     // A value counts when it is shown or its colour says the room holds

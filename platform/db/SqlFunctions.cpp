@@ -558,19 +558,23 @@ double valDe(QStringView s)
 
     auto isDigit = [&](qsizetype k) { return k < s.size() && s.at(k) >= u'0' && s.at(k) <= u'9'; };
     QString digits;   // the number in C form
-    bool haveDigit = false, decimal = false;
+    // wholeValue: a digit other than 0 stands before the point, so a point
+    // there may group thousands ("1.250"); after only zeros it is the
+    // decimal point ("0.125" is 0,125).
+    bool haveDigit = false, wholeValue = false, decimal = false;
     while (i < s.size()) {
         const QChar c = s.at(i);
         if (isDigit(i)) {
             digits += c;
             haveDigit = true;
+            wholeValue = wholeValue || (!decimal && c != u'0');
             ++i;
         } else if (c == u',' && !decimal && isDigit(i + 1)) {
             digits += u'.';
             decimal = true;
             ++i;
         } else if (c == u'.' && !decimal && isDigit(i + 1)) {
-            const bool group = haveDigit && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
+            const bool group = wholeValue && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
             if (!group) {
                 digits += u'.';
                 decimal = true;

@@ -46,8 +46,9 @@ bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const c
 // is ignored (like VB's Val), no number at the start gives 0.
 //   ","  is the decimal separator ("120,5" -> 120.5);
 //   "."  followed by exactly three digits is a thousands separator
-//        ("1.250,00" -> 1250, "1.250" -> 1250); any other "." is taken as a
-//        decimal point when no "," came before ("45.5" -> 45.5).
+//        ("1.250,00" -> 1250, "1.250" -> 1250) when a digit other than 0
+//        stands before it; any other "." is taken as a decimal point when no
+//        "," came before ("45.5" -> 45.5, "0.125" -> 0.125).
 double valDe(QStringView text);
 
 } // namespace kv::db

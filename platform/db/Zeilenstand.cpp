@@ -16,6 +16,46 @@ QString quoteListe(const QStringList& spalten)
 
 bool leer(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
+// The amount a value stands for, if it is one.
+std::optional<double> betrag(const QVariant& v)
+{
+    if (leer(v))
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// The amount of a value as ZeilenstandLesen keeps it (the engine's literal).
+std::optional<double> betragAusLiteral(const QString& literal)
+{
+    bool ok = false;
+    const double d = literal.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+enum class Stand { Gleich, Anders, DortUnveraendert };
+
+// An amount changed on both sides, against the value stored now (column i
+// of the row): the same cents as the window's value, or the same cents as
+// at the load (the other workstation wrote the amount back unchanged), or
+// another amount.
+Stand geldStand(const Row& r, int i, const Spaltenwert& w, const Zeilenstand& stand)
+{
+    if (w.NullBehaelt && leer(w.Bearbeitet))
+        return Stand::Gleich;
+    if (r.isNull(i))
+        return leer(w.Bearbeitet) ? Stand::Gleich : Stand::Anders;
+    const double jetzt = r.real(i);
+    const std::optional<double> hier = betrag(w.Bearbeitet);
+    if (hier.has_value() && money::equal(jetzt, hier.value()))
+        return Stand::Gleich;
+    const std::optional<double> geladen = betragAusLiteral(stand.Werte.value(int(stand.Spalten.indexOf(w.Spalte))));
+    if (geladen.has_value() && money::equal(jetzt, geladen.value()))
+        return Stand::DortUnveraendert;
+    return Stand::Anders;
+}
+
 } // namespace
 
 Zeilenstand ZeilenstandLesen(Database& d, const QString& tabelle, const QString& schluessel, const QVariant& id,
@@ -58,6 +98,11 @@ bool VomBenutzerGeaendert(const Spaltenwert& w)
         return w.NullBehaelt ? false : !leer(w.Geladen);
     if (leer(w.Geladen))
         return true;
+    if (w.Geld) {
+        const std::optional<double> vorher = betrag(w.Geladen), jetzt = betrag(w.Bearbeitet);
+        if (vorher && jetzt)
+            return !money::equal(*vorher, *jetzt);
+    }
     return w.Geladen != w.Bearbeitet;
 }
 
@@ -82,26 +127,42 @@ Abgleich Abgleichen(Database& d, const Zeilenstand& stand, const QStringList& se
         return a;
     // Changed on both sides: equal values (as the engine would store the
     // window's one) are no conflict.
+    // An amount is read as stored and compared in cents here; every other
+    // column by the engine.
     QStringList teile;
     Params p;
     for (const Spaltenwert* w : beide) {
+        if (w->Geld) {
+            teile << w->Spalte;
+            continue;
+        }
         teile << (w->NullBehaelt ? QStringLiteral("%1 IS COALESCE(?, %1) COLLATE BINARY").arg(w->Spalte)
                                  : QStringLiteral("%1 IS ? COLLATE BINARY").arg(w->Spalte));
         p << w->Bearbeitet;
     }
     p << stand.ID;
-    QList<bool> gleich;
+    QList<Stand> befund;
     d.forEachRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                      .arg(teile.join(QStringLiteral(", ")), stand.Tabelle, stand.Schluessel),
                  p, [&](const Row& r) {
-                     if (!gleich.isEmpty())
+                     if (!befund.isEmpty())
                          return;
-                     for (int i = 0; i < int(beide.size()); ++i)
-                         gleich << (r.integer(i) != 0);
+                     for (int i = 0; i < int(beide.size()); ++i) {
+                         const Spaltenwert& w = *beide[std::size_t(i)];
+                         if (!w.Geld) {
+                             befund << (r.integer(i) != 0 ? Stand::Gleich : Stand::Anders);
+                             continue;
+                         }
+                         befund << geldStand(r, i, w, stand);
+                     }
                  });
-    for (int i = 0; i < int(beide.size()); ++i)
-        if (!gleich.value(i, false))
+    for (int i = 0; i < int(beide.size()); ++i) {
+        const Stand s = befund.value(i, Stand::Anders);
+        if (s == Stand::Anders)
             a.Konflikte << beide[std::size_t(i)]->Spalte;
+        else if (s == Stand::DortUnveraendert)
+            a.Schreiben << beide[std::size_t(i)]->Spalte;
+    }
     return a;
 }
 

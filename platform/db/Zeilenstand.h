@@ -47,12 +47,17 @@ Zeilenstand ZeilenstandLesen(Database& d, const QString& tabelle, const QString&
 std::optional<QStringList> SeitdemGeaendert(Database& d, const Zeilenstand& stand);
 
 // One column of a window's save: the value shown at load, the value to
-// write now, and whether a Null in `bearbeitet` means "keep what is stored".
+// write now, whether a Null in `bearbeitet` means "keep what is stored", and
+// whether the column holds an amount of money. Amounts are compared in whole
+// cents (money::), as everywhere in the program: the same price reached by
+// two sums (0,1 + 0,2 and 0,3) is the same price, no change and no
+// conflict; its stored double is not compared.
 struct Spaltenwert {
     QString Spalte;
     QVariant Geladen;
     QVariant Bearbeitet;
     bool NullBehaelt = false;
+    bool Geld = false;
 };
 
 struct Abgleich {
@@ -64,13 +69,15 @@ struct Abgleich {
 // Decides, inside the save's write transaction, which columns to write:
 // `seitdem` are the columns another workstation changed since the load (from
 // SeitdemGeaendert). A column changed on both sides to the same value (the
-// engine compares as it stores, texts exactly) is no conflict and needs no
-// write. Throws DbError.
+// engine compares as it stores, texts exactly, amounts of money in cents) is
+// no conflict and needs no write; an amount the other workstation wrote back
+// with the same cents counts as unchanged there. Throws DbError.
 Abgleich Abgleichen(Database& d, const Zeilenstand& stand, const QStringList& seitdem,
                     const std::vector<Spaltenwert>& werte);
 
 // True when the user changed the value against the one shown at load: both
-// compared as the window holds them (Null and an invalid value are alike).
+// compared as the window holds them (Null and an invalid value are alike;
+// amounts of money in cents).
 bool VomBenutzerGeaendert(const Spaltenwert& w);
 
 // The message of a save refused by a conflict: `betreff` begins it ("Die

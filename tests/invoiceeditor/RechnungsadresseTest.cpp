@@ -82,9 +82,10 @@ TEST(Rabattbetrag, TypedText)
         const char* text;
         std::optional<double> wert;
     };
-    // Read as the document's discount field reads it: the one number reader.
+    // Read as the document's discount field reads it: the one number reader;
+    // its keys hold no minus sign, so it takes no negative amount.
     const Fall faelle[] = {{"12", 12},         {"12,5", 12.5},       {" 0,30 ", 0.3},  {",5", 0.5},
-                           {"12.5", 12.5},     {"1.250", 1250},      {"-3", -3},       {"99999999,99", 99999999.99},
+                           {"12.5", 12.5},     {"1.250", 1250},      {"-3", {}},       {"99999999,99", 99999999.99},
                            {"123456789", {}},  {"", {}},             {",", {}},        {"abc", {}},
                            {"12,5%", {}},      {"1,2,3", {}},        {"12,", {}},      {"1 2", {}},
                            {"١٢", {}}};

@@ -170,6 +170,9 @@ TEST_F(Artikeltest, TexteWieGetipptTrennzeichenDraussenUndDieAblehnungenDerDaten
         // A price that is no number or lies beyond the limit: the field's message.
         {QStringLiteral("Kaffee"), QStringLiteral("1,2,3"), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
         {QStringLiteral("Kaffee"), QString(20, u'9'), QStringLiteral("Bitte geben Sie in das Feld 'Preis' ")},
+        // The price takes no sign.
+        {QStringLiteral("Kaffee"), QStringLiteral("-2,50"),
+         QStringLiteral("Bitte geben Sie in das Feld 'Preis' eine Zahl von 0 bis ")},
         {QString(), QString(), QStringLiteral("Das Feld 'Bezeichnung' darf zum Speichern nicht leer sein")},
     };
     for (const Fall& fall : faelle) {

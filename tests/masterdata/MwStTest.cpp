@@ -49,12 +49,13 @@ TEST(Zahleingabe, PunktIstDezimalzeichenAusserVorTausendergruppen)
     EXPECT_EQ(SatzText(19), "19");
 }
 
-// The one reader with a field's limits: amounts to 99.999.999,99 either way
-// (compared in cents), counts whole from 0 to what their column holds;
-// anything beyond is refused, never cut or wrapped.
+// The one reader with a field's limits: amounts to 99.999.999,99 (either way
+// where the field takes a sign; compared in cents), counts whole from 0 to
+// what their column holds; anything beyond is refused, never cut or wrapped.
 TEST(Zahleingabe, ZahlLesenHaeltDieGrenzenDesFeldes)
 {
-    const Zahlfeld betrag = Betragsfeld(QStringLiteral("Betrag"));
+    const Zahlfeld betrag = Betragsfeld(QStringLiteral("Betrag"), Vorzeichen::Mit);
+    const Zahlfeld preis = Betragsfeld(QStringLiteral("Preis"), Vorzeichen::Ohne);
     const Zahlfeld gaeste = Anzahlfeld16(QStringLiteral("Gästezahl"));
     const Zahlfeld kinder = Anzahlfeld32(QStringLiteral("davon Kinder"));
     const QString zwanzigNeunen(20, QLatin1Char('9'));
@@ -75,6 +76,10 @@ TEST(Zahleingabe, ZahlLesenHaeltDieGrenzenDesFeldes)
         {&betrag, QStringLiteral("inf"), std::nullopt},
         {&betrag, QStringLiteral(""), std::nullopt},
         {&betrag, QStringLiteral("12,5"), 12.5},
+        {&preis, QStringLiteral("99.999.999,99"), 99999999.99},
+        {&preis, QStringLiteral("0"), 0},
+        {&preis, QStringLiteral("-0,01"), std::nullopt},
+        {&preis, QStringLiteral("-0,001"), std::nullopt},
         {&gaeste, QStringLiteral("32767"), 32767},
         {&gaeste, QStringLiteral("32768"), std::nullopt},
         {&gaeste, QStringLiteral("99999999999"), std::nullopt},

@@ -71,8 +71,9 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
 {
     auto f = oeffnen();
     f->txtZwischen->clear();
-    // The point is the decimal sign too ("8.5" is 8,50, as everywhere).
-    for (QString t : {QStringLiteral("8"), QStringLiteral("."), QStringLiteral("a"), QStringLiteral("5"),
+    // The point is the decimal sign too ("8.5" is 8,50, as everywhere); a
+    // price takes no sign.
+    for (QString t : {QStringLiteral("-"), QStringLiteral("8"), QStringLiteral("."), QStringLiteral("a"), QStringLiteral("5"),
                       QStringLiteral("\x16")}) {
         QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
         QApplication::sendEvent(f->txtZwischen, &k);
@@ -91,7 +92,7 @@ TEST_F(Saisonpreistest, EingabefilterPruefungUndSchliessfrage)
     verlassen(f->txtSonder);
     ASSERT_EQ(antworten->shown().size(), 1);
     const QString sonder = QStringLiteral(
-        "Bitte geben Sie in das Feld 'Sondersaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+        "Bitte geben Sie in das Feld 'Sondersaison' eine Zahl von 0 bis 99.999.999,99 ein.");
     EXPECT_EQ(letzte().text, sonder);
     EXPECT_EQ(letzte().style, MsgStyle(MsgIcon::Exclamation));
     EXPECT_EQ(letzte().caption, QStringLiteral("Pension Testhaus"));
@@ -131,14 +132,14 @@ TEST_F(Saisonpreistest, PreiseWieDerEigenePreisDesZimmers)
     f->txtHaupt->setText(QStringLiteral("99.999.999.999,00"));
     f->mnuSpeichern->trigger();
     EXPECT_EQ(letzte().text,
-              "Bitte geben Sie in das Feld 'Hauptsaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+              "Bitte geben Sie in das Feld 'Hauptsaison' eine Zahl von 0 bis 99.999.999,99 ein.");
     EXPECT_EQ(preis("PreisHauptsaison"), vorher);
     f->txtHaupt->setText(QStringLiteral("12.50"));
     f->txtNeben->setText(QStringLiteral("1,0,0"));
     antworten->reply(MsgResult::Yes);
     f->close();
     EXPECT_EQ(letzte().text,
-              "Bitte geben Sie in das Feld 'Nebensaison' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+              "Bitte geben Sie in das Feld 'Nebensaison' eine Zahl von 0 bis 99.999.999,99 ein.");
     EXPECT_TRUE(f->isVisible());
     f->txtNeben->clear();
     f->mnuSpeichern->trigger();

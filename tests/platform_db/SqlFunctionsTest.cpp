@@ -375,10 +375,13 @@ TEST(SqlFunctions, GermanNumberText)
         {"120,5", 120.5}, {"1.250,00", 1250.0}, {"1.250", 1250.0}, {"1.250.000,75", 1250000.75},
         {"45.5", 45.5},   {"-3,25", -3.25},     {"  7 Nächte", 7.0}, {"12abc", 12.0},
         {"abc", 0.0},     {"", 0.0},           {",5", 0.5},       {"0", 0.0},
+        // After a whole part of zeros only the point is the decimal point.
+        {"0.125", 0.125}, {"-0.250", -0.25},   {"00.500", 0.5},   {"10.500", 10500.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(valDe(QString::fromUtf8(c.text)), c.value) << c.text;
     RawConnection db;
     EXPECT_DOUBLE_EQ(db.value("SELECT val_de('120,5')").toDouble(), 120.5);
+    EXPECT_DOUBLE_EQ(db.value("SELECT val_de('0.125')").toDouble(), 0.125);
     EXPECT_EQ(db.value("SELECT val_de(42)").toLongLong(), 42);
     EXPECT_FALSE(db.value("SELECT val_de(NULL)").isValid());
 }

@@ -2,6 +2,7 @@
 // nights and price, the free-room list, room defaults, the rate list, the
 // season button, the booking kind's guest count and the checks on leaving.
 #include "masterdata/clsSaisonpreis.h"
+#include "platform/PasteRules.h"
 #include "reservation/Aufenthalt.h"
 #include "reservation/Schluesselmodell.h"
 #include "reservation/Ueberschneidung.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTest>
@@ -135,7 +137,8 @@ TEST_F(Aufenthalt, BetragsfelderNehmenGetippteZahlenWieDerLeser)
     };
     const Fall faelle[] = {{"12.50", "12.50", "12,50"},
                            {"1.250,00", "1.250,00", "1.250,00"},
-                           {"-5.5", "-5.5", "-5,50"},
+                           {"-5.5", "5.5", "5,50"},       // no sign: the minus key is dropped
+                           {"0.125", "0.125", "0,13"},    // a point after 0 is the decimal point
                            {"1,2,5x", "1,25", "1,25"},
                            {"7,5.0", "7,50", "7,50"}};
     for (QWidget* feld : {static_cast<QWidget*>(f.cboTarif), static_cast<QWidget*>(f.fldPreis)}) {
@@ -680,6 +683,10 @@ TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
         {f.fldPreis, QStringLiteral("1") + QString(29, QLatin1Char('0')), "Gesamt"},
         {f.fldPreis, QStringLiteral("1e308"), "Gesamt"},
         {f.cboTarif, QStringLiteral("1e308"), "Einzelpreis"},
+        // Neither takes a negative amount, not even one of less than a cent.
+        {f.fldPreis, QStringLiteral("-50"), "Gesamt"},
+        {f.fldPreis, QStringLiteral("-0,001"), "Gesamt"},
+        {f.cboTarif, QStringLiteral("-45,00"), "Einzelpreis"},
     };
     auto setzen = [&](QWidget* feld, const QString& text) {
         if (feld == f.cboTarif)
@@ -720,6 +727,45 @@ TEST_F(Aufenthalt, ZahlenAusserhalbDerGrenzenWerdenAbgewiesen)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT AnzahlGäste FROM tblBelegung")).toInt(), 32767);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Anz_Kinder FROM tblBelegung")).toLongLong(), 32767);
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT Preis FROM tblBelegung")).toDouble(), 99999999.99);
+}
+
+// Pasted into the stay's amounts with Ctrl+V: a text goes in whole or not at
+// all. A minus sign, a point the reader cannot place, a tab or a blank inside
+// refuse the paste with one message naming the field, which keeps its text;
+// a line end after the amount goes.
+TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
+{
+    InstallPasteRules();
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    f.show();
+    struct Fall {
+        const char* eingefuegt;
+        const char* steht;   // "": refused
+    };
+    const Fall faelle[] = {{"1,234.56", ""}, {"12\t50", ""}, {"1 250,00", ""}, {"-50", ""},
+                           {" 1.250,00\r\n", " 1.250,00"}, {"0.125", "0.125"}};
+    for (QLineEdit* feld : {f.fldPreis, f.cboTarif->lineEdit()}) {
+        const QString name = feld == f.fldPreis ? QStringLiteral("Gesamt") : QStringLiteral("Einzelpreis");
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(name.toStdString() + " " + c.eingefuegt);
+            feld->setText(QStringLiteral("220,00"));
+            feld->setFocus();
+            feld->selectAll();
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.eingefuegt));
+            const auto vorher = antworten->shown().size();
+            QTest::keyClick(feld == f.fldPreis ? static_cast<QWidget*>(f.fldPreis) : f.cboTarif, Qt::Key_V,
+                            Qt::ControlModifier);
+            if (*c.steht) {
+                EXPECT_EQ(feld->text(), QString::fromUtf8(c.steht));
+                EXPECT_EQ(antworten->shown().size(), vorher);
+            } else {
+                EXPECT_EQ(feld->text(), "220,00");
+                ASSERT_EQ(antworten->shown().size(), vorher + 1);
+                EXPECT_TRUE(letzte().text.startsWith(QStringLiteral("Das Feld '%1' ").arg(name)))
+                    << letzte().text.toStdString();
+            }
+        }
+    }
 }
 
 // Cancelling never checks a field: the focus going to "Abbrechen" leaves an

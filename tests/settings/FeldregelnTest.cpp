@@ -139,7 +139,7 @@ TEST_F(Parametertest, WaescheUndPreisHaltenDenFokusBeiFalscherEingabe)
     const QString waesche =
         QStringLiteral("Bitte geben Sie in das Feld 'Wechsel: alle … Tage' eine ganze Zahl von 1 bis 365 ein.");
     const QString pruefen =
-        QStringLiteral("Bitte geben Sie in das Feld 'Preis' eine Zahl von -99.999.999,99 bis 99.999.999,99 ein.");
+        QStringLiteral("Bitte geben Sie in das Feld 'Preis' eine Zahl von 0 bis 99.999.999,99 ein.");
     const Fall faelle[] = {
         {0, &frmParameter::txtWaesche1, &frmParameter::txtDarstellen, "0", waesche},
         {0, &frmParameter::txtWaesche2, &frmParameter::txtDarstellen, "", waesche},
@@ -149,6 +149,8 @@ TEST_F(Parametertest, WaescheUndPreisHaltenDenFokusBeiFalscherEingabe)
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "", ""},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "1,2,3", pruefen},
         {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, ",", pruefen},
+        // A room's price takes no sign.
+        {3, &frmParameter::txtPreis, &frmParameter::txtBemerkungen, "-12,50", pruefen},
     };
     for (const Fall& fall : faelle) {
         frmParameter& f = oeffnen(fall.tab);

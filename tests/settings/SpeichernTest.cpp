@@ -201,15 +201,26 @@ TEST_F(Speicherntest, TexteNurDieDreizehnBausteine)
 }
 
 // A paste into a sender line goes through the line's typing rules (no ' ~ ;)
-// and keeps only what the line shows; the stored block is that text. A text
-// longer than a block holds is refused with the field's label.
+// in whole or not at all: a ";" in it refuses it with one message naming the
+// field, the line keeping its text; a text it takes goes in as the line
+// shows it, and the stored block is that text. A text longer than a block
+// holds is refused with the field's label.
 TEST_F(Speicherntest, TexteEingefuegtWieGetipptUndZuLangMitBeschriftung)
 {
     InstallPasteRules();
     for (const char* k : {"Absender1", "Brieftext"})
         lokal->execute(QStringLiteral("INSERT INTO tblTexte (Textbaustein, Inhalt) VALUES (?, '')"), {QString::fromUtf8(k)});
     frmParameter& f = oeffnen(2);
-    QGuiApplication::clipboard()->setText(QStringLiteral("Pension; \"Alt\"\tHaus\nZeile2") + QChar(1) + QChar(0)
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pension; \"Alt\""));
+    f.fldAbsender1->setText(QStringLiteral("bisher"));
+    const qsizetype gezeigt = antworten->shownTexts().size();
+    tasteDruecken(f.fldAbsender1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.fldAbsender1->text(), "bisher");
+    ASSERT_EQ(antworten->shownTexts().size(), gezeigt + 1);
+    EXPECT_TRUE(antworten->shownTexts().last().startsWith(QStringLiteral("Das Feld '")))
+        << antworten->shownTexts().last().toStdString();
+    EXPECT_TRUE(antworten->shownTexts().last().contains(QStringLiteral("das Zeichen ';'")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Pension \"Alt\"\tHaus\nZeile2") + QChar(1) + QChar(0)
                                           + QStringLiteral("Ende"));
     f.fldAbsender1->clear();
     tasteDruecken(f.fldAbsender1, Qt::Key_V, Qt::ControlModifier);
