@@ -427,7 +427,8 @@ void frmRechnungPo::Anordnen()
     fuss->addWidget(Frame3);
     fuss->addWidget(lbHilfe);
     static_cast<QBoxLayout*>(layout())->addLayout(fuss);
-    resize(twipsToPixelsX(14800), twipsToPixelsY(9800));
+    // As large as the design or its content asks, where the screen allows.
+    resize(QSize(twipsToPixelsX(14800), twipsToPixelsY(9800)).expandedTo(sizeHint()));
     FitOnScreen(*this);
 }
 
