@@ -5,6 +5,7 @@
 #include "common/Werkzeuge.h"
 #include "invoices/Eingabeliste.h"
 #include "invoices/Rechnungsposten.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
@@ -416,9 +417,19 @@ void frmRechnungPo::Anordnen()
         knoepfe->addWidget(b);
     knoepfe->addStretch();
     knoepfe->addWidget(cmdSchliessen);
-    haupt->addWidget(Frame3);
-    haupt->addWidget(lbHilfe);
-    resize(twipsToPixelsX(14800), twipsToPixelsY(9800));
+    // On a small screen the items and the two frames scroll; the document
+    // buttons ("Schließen" among them) and the help line stay in sight
+    // below them.
+    const QMargins rand = haupt->contentsMargins();
+    ScrollableContent(*this);
+    auto* fuss = new QVBoxLayout;
+    fuss->setContentsMargins(rand.left(), rand.top(), rand.right(), rand.bottom());
+    fuss->addWidget(Frame3);
+    fuss->addWidget(lbHilfe);
+    static_cast<QBoxLayout*>(layout())->addLayout(fuss);
+    // As large as the design or its content asks, where the screen allows.
+    resize(QSize(twipsToPixelsX(14800), twipsToPixelsY(9800)).expandedTo(sizeHint()));
+    FitOnScreen(*this);
 }
 
 // The texts the help line shows while the pointer is over a control.

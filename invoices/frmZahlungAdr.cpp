@@ -13,6 +13,7 @@
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -66,6 +67,8 @@ frmZahlungAdr::frmZahlungAdr(QWidget* parent)
     setObjectName(QStringLiteral("frmZahlungAdr"));
     setWindowTitle(Titel);
     resize(980, 620);
+    // Whole on a small screen too (1024×600): smaller there.
+    FitOnScreen(*this);
 
     auto* haupt = new QVBoxLayout(this);
     MenueAufbauen(haupt);

@@ -5,6 +5,7 @@
 #include "common/Spalten.h"
 #include "invoices/Sortierliste.h"
 #include "invoices/Zahlarten.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 #include "masterdata/Zahltasten.h"
 
@@ -81,6 +82,8 @@ void frmZahlung::Aufbauen()
     HilfetexteSetzen();
     StatusZeigen();
     resize(900, 620);
+    // Whole on a small screen too (1024×600): smaller there.
+    FitOnScreen(*this);
 }
 
 void frmZahlung::MenueAufbauen(QVBoxLayout* haupt)

@@ -9,6 +9,7 @@
 #include "platform/MeasuringAids.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -151,6 +152,9 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     oben->setGeometry(twipsToPixelsX(100), Menueleiste->sizeHint().height() + twipsToPixelsY(60),
                       twipsToPixelsX(kBreite - 400), oben->sizeHint().height());
     resize(twipsToPixelsX(kBreite), twipsToPixelsY(kHoehe));
+    // Whole on a small screen too (1024×600): narrower there, the grid
+    // scrolls.
+    FitOnScreen(*this);
 }
 
 frmSuchen::~frmSuchen() = default;

@@ -63,7 +63,8 @@ public:
     // being counted (the model's AnzahlBekannt fills it in).
     void AnzahlZeigen();
     // A width nobody chose (the standard width or the settings' delivered
-    // width of the column), widened to show the column's caption whole.
+    // width of the column), widened to show the column's caption and its
+    // common longest value whole.
     int Vorgabebreite(int Spalte, int Grundbreite = Standardspaltenbreite) const;
     // The column's width in the settings a new house gets.
     static int Lieferbreite(int Spalte);

@@ -198,17 +198,38 @@ void frmSuchen::SpalteAusblenden()
     MSFlexSuchen->setColWidth(MSFlexSuchen->Col(), 0);
 }
 
+namespace {
+
+// The longest value a column commonly holds, which a column of a width
+// nobody chose shows whole: a long surname, a town with its suffix, a long
+// street with its number, the key the reservation editor proposes (six
+// letters of the name, arrival and departure), prices up to 99 999,99.
+QString Spaltenmuster(int Spalte)
+{
+    switch (Spalte) {
+    case 8: return QStringLiteral("Zimmermannsgut");
+    case 10: return QStringLiteral("Bahnhofstraße 122a");
+    case 12: return QStringLiteral("Freiburg im Breisgau");
+    case 24: return QStringLiteral("Zimmer28_12-03_01");
+    case 25:
+    case 26: return QStringLiteral("99999,99");
+    default: return QString();
+    }
+}
+
+} // namespace
+
 int frmSuchen::Vorgabebreite(int Spalte, int Grundbreite) const
 {
-    // A column of a width nobody chose shows its caption whole at the font
-    // in use (cell padding and border included), the street column also a
-    // long usual street with its number.
+    // A column of a width nobody chose shows its caption and its common
+    // longest value whole at the font in use (cell padding and border
+    // included).
     const int kopf = MSFlexSuchen->horizontalHeader()->fontMetrics().horizontalAdvance(
                          MSFlexSuchen->TextMatrix(0, Spalte))
                      + 10;
-    const int strasse = Spalte == 10 ? MSFlexSuchen->fontMetrics().horizontalAdvance(QStringLiteral("Bahnhofstraße 122a")) + 10
-                                     : 0;
-    return std::max({Grundbreite, pixelsToTwipsX(kopf), pixelsToTwipsX(strasse)});
+    const QString muster = Spaltenmuster(Spalte);
+    const int wert = muster.isEmpty() ? 0 : MSFlexSuchen->fontMetrics().horizontalAdvance(muster) + 10;
+    return std::max({Grundbreite, pixelsToTwipsX(kopf), pixelsToTwipsX(wert)});
 }
 
 int frmSuchen::Lieferbreite(int Spalte)

@@ -6,6 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/Twips.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -437,13 +439,16 @@ void Stammdateneditor::FlexgridFuellen(qint32 key)
                 item->setTextAlignment(ausrichtung.at(c));
                 Raster->setItem(r, c, item);
             }
-        // Each column at least as wide as its heading, so no heading is cut.
+        // Each column at least as wide as its heading and its common longest
+        // value, so neither is cut.
         const QList<int> breiten = Spaltenbreiten();
         const QFontMetrics kopfSchrift(Raster->horizontalHeader()->font());
+        const QFontMetrics zellSchrift(Raster->font());
         int gesamt = 0;
         for (int c = 1; c < kopf.size(); ++c) {
-            const int breite = qMax(twipsToPixelsX(breiten.value(c)),
-                                    kopfSchrift.horizontalAdvance(kopf.at(c)) + 12);
+            const QString muster = Spaltenmuster(c);
+            const int breite = std::max({twipsToPixelsX(breiten.value(c)), kopfSchrift.horizontalAdvance(kopf.at(c)) + 12,
+                                         muster.isEmpty() ? 0 : zellSchrift.horizontalAdvance(muster) + 12});
             Raster->setColumnWidth(c, breite);
             gesamt += breite;
         }

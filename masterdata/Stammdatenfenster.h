@@ -161,6 +161,9 @@ protected:
     virtual QList<QStringList> RasterZeilen(int sortSpalte, bool absteigend) = 0;
     // Column widths in twips, column 0 first (it stays hidden).
     virtual QList<int> Spaltenbreiten() const = 0;
+    // The longest value a column commonly holds (empty: none given); the
+    // column is at least wide enough to show it whole at the grid's font.
+    virtual QString Spaltenmuster(int) const { return QString(); }
     // Reads the row into the fields (txtID included); false when it is gone.
     virtual bool ZeileLaden(qint32 key) = 0;
     virtual QList<Pflichtfeld> Pflichtfelder() const = 0;

@@ -155,6 +155,12 @@ QList<int> frmArtikel::Spaltenbreiten() const
     return {0, 1700, 800, 600, 1000, 1200};
 }
 
+QString frmArtikel::Spaltenmuster(int spalte) const
+{
+    // A price up to 99.999,99.
+    return spalte == 2 ? germanNumber(99999.99, 2, true) : QString();
+}
+
 Qt::Alignment frmArtikel::Spaltenausrichtung(int spalte) const
 {
     return (spalte == 2 || spalte == 3 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -42,6 +42,7 @@ protected:
     QStringList RasterKopf() const override;
     QList<QStringList> RasterZeilen(int sortSpalte, bool absteigend) override;
     QList<int> Spaltenbreiten() const override;
+    QString Spaltenmuster(int spalte) const override;
     Qt::Alignment Spaltenausrichtung(int spalte) const override;
     bool Sortierbar(int spalte) const override { return spalte != 4; }
     bool AuswahlBeimLoslassen() const override { return true; }

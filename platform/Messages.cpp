@@ -2,6 +2,7 @@
 
 #include "platform/Captions.h"
 #include "platform/Colour.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -282,6 +285,7 @@ MsgResult QtAnswerer::message(const Prompt& p)
         box.setEscapeButton(buttons.at(results.indexOf(MsgResult::Cancel)));
     else if (results.size() == 1)
         box.setEscapeButton(buttons.first());
+    FitTitle(box);
     box.exec();
     const qsizetype clicked = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     if (clicked < 0)
@@ -337,15 +341,36 @@ void PrepareFileDialog(QFileDialog& dlg)
     auto* liste = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!dateien || !liste)
         return;
-    const auto breiten = [liste] {
+    QDialog* fenster = &dlg;
+    const auto breiten = [fenster, liste] {
         QHeaderView* kopf = liste->header();
+        // The date column holds a whole date with its time ("28.12.2026 23:59").
+        const int datum = liste->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026 23:59"))
+                          + 2 * liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 8;
         for (int c = 0; c < kopf->count(); ++c) {
             int breite = std::max(static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(c), HeaderTextWidth(*kopf, c));
+            if (c == 3)
+                breite = std::max(breite, datum);
             // A long name does not push the other columns out of sight.
             if (c == 0)
                 breite = std::min(breite, liste->viewport()->width() / 2);
             kopf->resizeSection(c, std::max(breite, kopf->sectionSize(c)));
         }
+        // Every column in sight, the date too: the dialog grows by what the
+        // list lacks, as far as its screen allows.
+        const int fehlt = kopf->length() - liste->viewport()->width();
+        if (fehlt <= 0 || !fenster->isVisible())
+            return;
+        const QScreen* bildschirm = fenster->screen();
+        const QRect frei = bildschirm ? bildschirm->availableGeometry() : QRect();
+        const int rahmen = fenster->frameGeometry().width() - fenster->width();
+        const int breite = frei.isValid() ? std::min(fenster->width() + fehlt, frei.width() - rahmen)
+                                          : fenster->width() + fehlt;
+        if (breite <= fenster->width())
+            return;
+        fenster->resize(breite, fenster->height());
+        if (frei.isValid() && fenster->frameGeometry().right() > frei.right())
+            fenster->move(std::max(frei.left(), frei.right() + 1 - fenster->frameGeometry().width()), fenster->y());
     };
     QObject::connect(dateien, &QFileSystemModel::directoryLoaded, liste, breiten);
     QObject::connect(&dlg, &QFileDialog::directoryEntered, liste, breiten);

@@ -14,6 +14,7 @@
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 #include "masterdata/clsSaisonpreis.h"
 #include "reservation/Aufenthalt.h"
@@ -40,6 +41,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
@@ -557,15 +561,24 @@ void frmReservierung::FormGroesseSetzen(bool gross)
     lbWarnungSchrift->setText(g.WarnungText);
     setProperty("Breite", g.Breite);
     const int menuehoehe = menue->sizeHint().height();
-    const int hoehe = twipsToPixelsY(Fensterhoehe);
+    // As high as the design, or as the free area of a small screen allows
+    // (frame and title bar included); the form's area scrolls then.
+    int hoehe = twipsToPixelsY(Fensterhoehe);
+    if (const QScreen* bildschirm = screen())
+        hoehe = std::min(hoehe, bildschirm->availableGeometry().height() - kWindowFrame.top() - kWindowFrame.bottom());
     // The help line reaches down to the window's bottom margin: its longer
     // texts take four lines at the default font.
     const QRect h = sspHilfe->property(kEntwurf).toRect();
     const int hilfeUnten = pixelsToTwipsY(hoehe - menuehoehe) - 60;
     Platz(sspHilfe, h.left(), h.top(), g.HilfeBreite, std::max(h.height(), hilfeUnten - h.top()));
-    menue->setGeometry(0, 0, twipsToPixelsX(g.Breite), menuehoehe);
-    flaeche->setGeometry(0, menuehoehe, twipsToPixelsX(g.Breite), hoehe - menuehoehe);
-    setFixedSize(twipsToPixelsX(g.Breite), hoehe);
+    const int fensterbreite = twipsToPixelsX(g.Breite);
+    const int inhalt = std::max(hoehe - menuehoehe, sspHilfe->geometry().bottom() + 1 + twipsToPixelsY(60));
+    auto* rolle = findChild<QScrollArea*>(QStringLiteral("rolle"));
+    const int balken = inhalt > hoehe - menuehoehe ? rolle->verticalScrollBar()->sizeHint().width() : 0;
+    menue->setGeometry(0, 0, fensterbreite + balken, menuehoehe);
+    flaeche->resize(fensterbreite, inhalt);
+    rolle->setGeometry(0, menuehoehe, fensterbreite + balken, hoehe - menuehoehe);
+    setFixedSize(fensterbreite + balken, hoehe);
 
     cmdAbbrechen[0]->setVisible(!gross);
     cmdAbbrechen[gross ? 0 : 1]->setDefault(false);

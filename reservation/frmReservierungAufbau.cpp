@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 
@@ -104,7 +105,12 @@ void frmReservierung::Aufbauen()
 {
     menue = new QMenuBar(this);
     menue->setObjectName(QStringLiteral("menue"));
-    flaeche = new QWidget(this);
+    // The form's area scrolls where a small screen is lower than the form.
+    auto* rolle = new QScrollArea(this);
+    rolle->setObjectName(QStringLiteral("rolle"));
+    rolle->setFrameShape(QFrame::NoFrame);
+    flaeche = new QWidget;
+    rolle->setWidget(flaeche);
     flaeche->setObjectName(QStringLiteral("flaeche"));
     flaeche->setMouseTracking(true);
     flaeche->installEventFilter(this);

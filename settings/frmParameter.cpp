@@ -10,15 +10,14 @@
 #include "platform/Colour.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenFit.h"
 #include "platform/Settings.h"
 #include "platform/db/Database.h"
 #include "settings/Parameterdaten.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTabBar>
 
 namespace kv {
@@ -127,12 +126,10 @@ void frmParameter::Form_Load()
 {
     Programmzustand& P = Prog();
     try {
-        // 1. Centred on the screen.
-        adjustSize();
-        if (const QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect r = s->availableGeometry();
-            move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
-        }
+        // 1. As large as its content asks, centred on the screen; on a
+        // small screen smaller, its tabs scrolling.
+        resize(sizeHint());
+        FitOnScreen(*this);
         // 2. The tab loaders.
         subAnzeige();
         subFarben();

@@ -2,6 +2,8 @@
 // their captions, tool tips and help texts.
 #include "settings/frmParameter.h"
 
+#include "platform/ScreenFit.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -123,8 +125,6 @@ void frmParameter::RahmenAufbauen()
 
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(tabParameter, 1);
-    haupt->addWidget(fraHilfe);
-    haupt->addLayout(unten);
 
     AnzeigeAufbauen();
     FarbenAufbauen();
@@ -138,6 +138,17 @@ void frmParameter::RahmenAufbauen()
     tabParameter->addTab(tab4, QStringLiteral("Zusatzspalten"));
     tabParameter->tabBar()->setMouseTracking(true);
     Hilfe(tabParameter->tabBar(), QString());
+
+    // On a small screen the tabs scroll; the help line and the buttons stay
+    // in sight below them. (Wrapped once the tabs are built, so that the
+    // window asks for their whole size.)
+    const QMargins rand = haupt->contentsMargins();
+    ScrollableContent(*this);
+    auto* fuss = new QVBoxLayout;
+    fuss->setContentsMargins(rand.left(), 0, rand.right(), rand.bottom());
+    fuss->addWidget(fraHilfe);
+    fuss->addLayout(unten);
+    static_cast<QBoxLayout*>(layout())->addLayout(fuss);
 }
 
 void frmParameter::AnzeigeAufbauen()
@@ -407,6 +418,14 @@ void frmParameter::TexteAufbauen()
     fldEmail = feld(tab2, QStringLiteral("fldEmail"));
     fldInternet = feld(tab2, QStringLiteral("fldInternet"));
     fldAbsender4 = feld(tab2, QStringLiteral("fldAbsender4"));
+    // What each sender line prints as, in grey while the line is empty: the
+    // second line, not the first, is the house's name.
+    fldAbsender1->setPlaceholderText(QStringLiteral("Zusatz im Briefkopf, z. B. Hotel und Restaurant"));
+    fldAbsender2->setPlaceholderText(
+        QStringLiteral("Name des Hauses (Briefkopf, Absender, Unterschrift), z. B. Pension Lindenhof"));
+    fldAbsender3->setPlaceholderText(QStringLiteral("Straße und Hausnummer, z. B. Lindenweg 12"));
+    fldPLZ->setPlaceholderText(QStringLiteral("PLZ"));
+    fldAbsender5->setPlaceholderText(QStringLiteral("Ort, z. B. Kirchzarten"));
     txtSteuernummer = feld(tab2, QStringLiteral("txtSteuernummer"));
     fldDruckAnzahl = feld(tab2, QStringLiteral("fldDruckAnzahl"), QString(), 40);
     fldBrieftext = feld(tab2, QStringLiteral("fldBrieftext"));

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace kv::tabwandel {
@@ -37,9 +38,13 @@ frmHaupt::frmHaupt()
     auto* spalten = new QHBoxLayout(mitte);
     txtFortschritt = new QPlainTextEdit(mitte);
     txtFortschritt->setObjectName(QStringLiteral("txtFortschritt"));
-    txtFortschritt->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long line (a path, a field with its table) wraps at the box's edge
+    // instead of running on behind a scroll bar: every line is read whole
+    // at any window width.
+    txtFortschritt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtFortschritt->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtFortschritt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtFortschritt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFortschritt->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtFortschritt->setReadOnly(true);
     spalten->addWidget(txtFortschritt, 1);
 

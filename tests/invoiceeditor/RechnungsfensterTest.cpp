@@ -10,15 +10,21 @@
 #include "invoices/Rechnungsposten.h"
 #include "invoices/frmRechnungPo.h"
 #include "platform/Captions.h"
+#include "platform/ScreenFit.h"
 #include "platform/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 
 namespace kv::test {
@@ -282,6 +288,42 @@ TEST_F(Rechnungsfenster, Spaltenbreiten)
     EXPECT_EQ(antworten.shown().at(0).text, "Typen unverträglich");
     EXPECT_EQ(f->Rows(), 2);
     EXPECT_EQ(f->TextMatrix(1, 0), "");
+}
+
+// On a small screen (1024×600, frame and title bar included) the editor
+// fits: it opens whole on the screen's free area and can be that small; the
+// items and the two frames then scroll, while the document buttons with
+// "Schließen" stay in sight.
+TEST_F(Rechnungsfenster, PasstAufEinenKleinenBildschirm)
+{
+    Aufenthalt(10, 12, 1);
+    for (int i = 0; i < 14; ++i)
+        Artikel(10, QStringLiteral("Getränk %1").arg(i + 1), 2, 3.5, 1, QDate(2024, 2, 1 + i % 3));
+    auto f = laden(10);
+    const QSize klein = QSize(1024, 600).shrunkBy(kWindowFrame);
+    EXPECT_LE(f->minimumSizeHint().width(), klein.width());
+    EXPECT_LE(f->minimumSizeHint().height(), klein.height());
+    const QRect frei = f->screen()->availableGeometry();
+    EXPECT_TRUE(frei.contains(f->geometry().marginsAdded(kWindowFrame)))
+        << f->geometry().width() << "x" << f->geometry().height();
+
+    f->resize(klein);
+    f->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), klein);
+    for (QWidget* w : {static_cast<QWidget*>(f->cmdSchliessen), static_cast<QWidget*>(f->cmdZahlDetails),
+                       static_cast<QWidget*>(f->lbHilfe)}) {
+        const QRect platz(w->mapTo(f.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(f->rect().contains(platz)) << w->objectName().toStdString();
+    }
+    // The item entry's buttons are reached by scrolling.
+    auto* flaeche = f->findChild<QScrollArea*>();
+    ASSERT_NE(flaeche, nullptr);
+    flaeche->ensureWidgetVisible(f->cmdArtikel);
+    QCoreApplication::processEvents();
+    const QRect artikel(f->cmdArtikel->mapTo(flaeche->viewport(), QPoint(0, 0)), f->cmdArtikel->size());
+    EXPECT_TRUE(flaeche->viewport()->rect().contains(artikel));
+    f->hide();
 }
 
 TEST_F(Rechnungsfenster, Artikelliste)

@@ -32,7 +32,7 @@ TEST_F(Listenspalten, FehlendeZeilenEntstehenMitDenVorgaben)
         // Shown at least that wide; wider where the caption needs it.
         EXPECT_GE(f->MSFlexSuchen->ColWidth(k), 1200) << k;
     }
-    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(9), 1200);
     EXPECT_GT(f->MSFlexSuchen->ColWidth(2), 1200);
     for (int k = 29; k <= 31; ++k)
         EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 0);
@@ -102,13 +102,15 @@ TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
     const qint32 gast = adresse(QStringLiteral("Kurz"));
     reservierung(gast, QDate(2025, 3, 1), QDate(2025, 3, 20));
     auto f = laden();
+    const int vorgabe = f->MSFlexSuchen->ColWidth(8);
+    EXPECT_GE(vorgabe, 1200);
     f->MSFlexSuchen->setZelle(2, 8);
     f->SpalteAusblenden();
     EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 0);
     EXPECT_TRUE(f->MSFlexSuchen->horizontalHeader()->isSectionHidden(7));
     // Not saved: a refresh shows it again.
     f->cmdAktualisieren_Click();
-    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), vorgabe);
 
     f->MSFlexSuchen->setColWidth(3, 600);
     f->MSFlexSuchen->setZelle(2, 8);
@@ -120,7 +122,7 @@ TEST_F(Listenspalten, AusblendenEinblendenUndLayout)
     EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 0);
 
     f->AlleSpaltenEinblenden();
-    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 1200);
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), vorgabe);
     EXPECT_EQ(f->MSFlexSuchen->ColWidth(3), 600);
     for (int k = 29; k <= 31; ++k)
         EXPECT_EQ(f->MSFlexSuchen->ColWidth(k), 0);
@@ -167,6 +169,36 @@ TEST_F(Listenspalten, UeberschriftenSindGanz)
             EXPECT_EQ(f->MSFlexSuchen->ColWidth(6), 300);
         }
     }
+}
+
+// At the default widths a column holds the common longest value of its kind
+// whole at the font in use: a 14-letter surname, a town with its suffix, the
+// key the reservation editor proposes, a price up to 99 999,99. A width the
+// user chose stays.
+TEST_F(Listenspalten, LangeWerteSindGanz)
+{
+    db().execute(QStringLiteral("INSERT INTO Address (LastName, FirstName, City, Address) VALUES "
+                                "('Zimmermannsgut', 'Anna', 'Freiburg im Breisgau', 'Bahnhofstraße 122a')"));
+    const qint32 gast = qint32(db().lastInsertId());
+    const qint32 id = reservierung(gast, QDate(2025, 12, 28), QDate(2026, 1, 3));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'Zimmer28_12-03_01', PreisProNacht = 99999.99, "
+                                "Preis = 99999.99 WHERE ID = ?"),
+                 {id});
+    auto f = laden();
+    ASSERT_EQ(f->MSFlexSuchen->TextMatrix(2, 8), "Zimmermannsgut");
+    const QFontMetrics fm = f->MSFlexSuchen->fontMetrics();
+    for (const int k : {8, 10, 12, 24, 25, 26}) {
+        const QString wert = f->MSFlexSuchen->TextMatrix(2, k);
+        EXPECT_FALSE(wert.isEmpty()) << k;
+        EXPECT_LE(fm.horizontalAdvance(wert) + 6, twipsToPixelsX(f->MSFlexSuchen->ColWidth(k)))
+            << k << " " << wert.toStdString();
+    }
+
+    // A width the user saved stays as it is.
+    f->MSFlexSuchen->setColWidth(8, 900);
+    f->LayoutSpeichern();
+    f->cmdAktualisieren_Click();
+    EXPECT_EQ(f->MSFlexSuchen->ColWidth(8), 900);
 }
 
 TEST_F(Listenspalten, SortierenNachDatumUndZahlenAlsZahlen)

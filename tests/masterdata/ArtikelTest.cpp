@@ -61,6 +61,20 @@ TEST_F(Artikeltest, BeschriftungenSindGanz)
     EXPECT_EQ(CutCaptions(*f).join(u'|').toStdString(), "");
 }
 
+// The price column shows a price up to 99.999,99 whole at the grid's font.
+TEST_F(Artikeltest, PreisspalteZeigtGrossePreiseGanz)
+{
+    artikel(QStringLiteral("Saalmiete"), 99999.99, QVariant());
+    artikel(QStringLiteral("Halbpension"), 1250.5, QVariant());
+    auto f = oeffnen();
+    const QFontMetrics fm(f->ctrflexArtikel->font());
+    for (int r = 0; r < f->ctrflexArtikel->rowCount(); ++r) {
+        const QString preis = f->ctrflexArtikel->item(r, 2)->text();
+        EXPECT_LE(fm.horizontalAdvance(preis) + 6, f->ctrflexArtikel->columnWidth(2)) << preis.toStdString();
+    }
+    EXPECT_EQ(spalte(*f, 2), (QStringList{"1.250,50", "99.999,99"}));
+}
+
 TEST_F(Artikeltest, OrdnungNachGespeichertenZahlenLeereZellenUndBemerkungOhneWirkung)
 {
     lokal->execute(QStringLiteral("INSERT INTO tbSteuerschluessel (IDSteuerschluessel, Steuersatz) VALUES (1, 19), (2, 7)"));

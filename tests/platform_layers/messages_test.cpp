@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 #include "platform/QtGerman.h"
 #include "platform/Captions.h"
+#include "platform/ScreenFit.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TestAnswers.h"
 
@@ -18,9 +19,11 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 using namespace kv;
 
@@ -276,7 +279,6 @@ TEST(Messages, FileDialogDatesInGermanAndColumnsWhole)
     ASSERT_TRUE(dateien && liste);
     QEventLoop warten;
     QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &warten, &QEventLoop::quit, Qt::QueuedConnection);
-    dlg.resize(900, 500);
     dlg.show();
     // A model that never reports fails below. The limit ends with the wait,
     // so that it never fires inside a later test.
@@ -294,11 +296,60 @@ TEST(Messages, FileDialogDatesInGermanAndColumnsWhole)
     for (int c = 0; c < kopf->count(); ++c)
         EXPECT_GE(kopf->sectionSize(c), HeaderTextWidth(*kopf, c)) << c;
     EXPECT_GE(kopf->sectionSize(3), static_cast<QAbstractItemView*>(liste)->sizeHintForColumn(3));
+    // A whole date with its time, whatever the file's date.
+    EXPECT_GE(kopf->sectionSize(3), liste->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026 23:59")) + 6);
+    // At its opening size every column is in sight, the date too: none
+    // behind the scroll bar.
+    QCoreApplication::processEvents();
+    EXPECT_LE(kopf->length(), liste->viewport()->width());
+    EXPECT_LE(dlg.frameGeometry().right(), dlg.screen()->availableGeometry().right());
     dlg.hide();
     if (deutsch) {
         QCoreApplication::removeTranslator(deutsch);
         delete deutsch;
     }
+}
+
+// A window opens whole on the free area of its screen (its frame and title
+// bar included), centred; on a small screen it is made smaller.
+TEST(Messages, FensterplatzGanzAufDemBildschirm)
+{
+    const struct {
+        QRect frei;
+        QSize erwartet;
+    } faelle[] = {
+        {QRect(0, 0, 1920, 1040), QSize(1213, 653)},    // 1920×1080 with a panel
+        {QRect(0, 0, 1024, 600), QSize(1008, 552)},     // a small screen
+        {QRect(0, 32, 1024, 736), QSize(1008, 653)},    // 1024×768, the panel at the top
+        {QRect(1920, 0, 1280, 1024), QSize(1213, 653)}, // the second screen
+    };
+    for (const auto& f : faelle) {
+        const QRect platz = WindowPlace(QSize(1213, 653), f.frei);
+        EXPECT_EQ(platz.size(), f.erwartet);
+        const QRect aussen = platz.marginsAdded(kWindowFrame);
+        EXPECT_TRUE(f.frei.contains(aussen)) << platz.top() << ' ' << platz.bottom();
+        EXPECT_LE(std::abs(aussen.center().x() - f.frei.center().x()), 1);
+        EXPECT_LE(std::abs(aussen.center().y() - f.frei.center().y()), 1);
+    }
+}
+
+// A short message under a long caption: the box is wide enough for the
+// window system to show the whole title beside its buttons.
+TEST(Messages, MeldungIstBreitGenugFuerIhrenTitel)
+{
+    QMessageBox box;
+    box.setText(QStringLiteral("Gespeichert."));
+    box.setWindowTitle(QStringLiteral("Haus Bergwiesenhof am Feldberg"));
+    box.setIcon(QMessageBox::Information);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    FitTitle(box);
+    box.show();
+    QCoreApplication::processEvents();
+    QFont titel = box.font();
+    titel.setBold(true);
+    EXPECT_GE(box.width(), QFontMetrics(titel).horizontalAdvance(box.windowTitle()) + kTitleBarReserve);
+    EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    box.hide();
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // change with its snapshot, and the option groups with the renaming of a
 // booking kind.
 #include "platform/Captions.h"
+#include "platform/ScreenFit.h"
 #include "tests/settings/Parametertest.h"
 
+#include <QScreen>
 #include <QTabBar>
 
 using namespace kv;
@@ -31,6 +33,44 @@ TEST_F(Parametertest, BeschriftungenSindGanz)
         f.tabParameter->setCurrentIndex(tab);
         kv::FitCaptions(f);
         EXPECT_EQ(kv::CutCaptions(f).join(u'|').toStdString(), "") << tab;
+    }
+}
+
+// A new house's empty sender lines say in grey what each prints as (the
+// second line, not the first, is the house's name), each whole in its field.
+TEST_F(Parametertest, AbsenderzeilenSagenWasSieDrucken)
+{
+    kv::frmParameter& f = oeffnen(2);
+    EXPECT_TRUE(f.fldAbsender1->placeholderText().startsWith(QStringLiteral("Zusatz im Briefkopf")));
+    EXPECT_TRUE(f.fldAbsender2->placeholderText().startsWith(QStringLiteral("Name des Hauses")));
+    EXPECT_TRUE(f.fldAbsender3->placeholderText().startsWith(QStringLiteral("Straße und Hausnummer")));
+    for (QLineEdit* e : {f.fldAbsender1, f.fldAbsender2, f.fldAbsender3, f.fldPLZ, f.fldAbsender5}) {
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        EXPECT_FALSE(e->placeholderText().isEmpty()) << e->objectName().toStdString();
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->placeholderText()) + 10, e->width())
+            << e->objectName().toStdString();
+    }
+}
+
+// The dialog opens whole on the screen and can be as small as a 1024×600
+// screen's free area (frame and title bar included): its tabs then scroll,
+// the help line and the buttons stay in sight.
+TEST_F(Parametertest, PasstAufEinenKleinenBildschirm)
+{
+    kv::frmParameter& f = oeffnen(2);
+    const QSize klein = QSize(1024, 600).shrunkBy(kv::kWindowFrame);
+    EXPECT_LE(f.minimumSizeHint().width(), klein.width());
+    EXPECT_LE(f.minimumSizeHint().height(), klein.height());
+    EXPECT_TRUE(f.screen()->availableGeometry().contains(f.geometry().marginsAdded(kv::kWindowFrame)));
+    // As large as its content asks, where the screen allows.
+    EXPECT_EQ(f.size(), f.sizeHint().boundedTo(f.screen()->availableGeometry().size().shrunkBy(kv::kWindowFrame)));
+    EXPECT_GE(f.height(), 500);
+    f.resize(klein);
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(f.cmdOK), static_cast<QWidget*>(f.cmdAbbrechen),
+                       static_cast<QWidget*>(f.lbHilfe)}) {
+        const QRect platz(w->mapTo(&f, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(f.rect().contains(platz)) << w->objectName().toStdString();
     }
 }
 

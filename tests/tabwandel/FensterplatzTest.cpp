@@ -1,5 +1,9 @@
 #include "tabwandel/frmHaupt.h"
+#include "tabwandel/Tabwandel.h"
 
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -27,4 +31,23 @@ TEST(Fensterplatz, GanzAufDemBildschirm)
         EXPECT_LE(std::abs(aussen.center().y() - f.frei.center().y()), 1);
         EXPECT_LE(std::abs(aussen.center().x() - f.frei.center().x()), 1);
     }
+}
+
+// A long line of the log (a path, a template's name) wraps at the box's
+// edge: every line is read whole, none runs on behind a scroll bar.
+TEST(Fensterplatz, ProtokollzeilenGanzOhneScrollbalken)
+{
+    Fortschritt().leeren();
+    Fortschritt().zeile(QStringLiteral("    Word-Dokument /home/pension/.local/share/Kalvora/Vorlagen/"
+                                       "resbestätigung.doc wurde angepasst."));
+    {
+        frmHaupt f;
+        f.resize(720, 480);
+        f.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.txtFortschritt->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(f.txtFortschritt->toPlainText().contains(QStringLiteral("resbestätigung.doc wurde angepasst.")));
+        f.hide();
+    }
+    Fortschritt().leeren();
 }
