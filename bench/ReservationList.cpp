@@ -19,10 +19,14 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <cstdio>
 #include <functional>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,13 +63,13 @@ DatabasePtr listeEinrichten(const QString& dir)
 // The text put into the last-name column's filter cell of w and Enter, to
 // the grid painted; the number of rows then listed goes to gefunden when it
 // is not null.
-double filterzelleMessen(frmSuchen& w, const QString& text, const char* fehler, int* gefunden)
+double filterzelleMessen(frmSuchen& w, const QString& text, const char* fehler, int* gefunden, int spalte = 8)
 {
-    w.MSFlexSuchen->setTextMatrix(1, 8, text);
-    w.MSFlexSuchen->setZelle(2, 8);
+    w.MSFlexSuchen->setTextMatrix(1, spalte, text);
+    w.MSFlexSuchen->setZelle(2, spalte);
     QElapsedTimer t;
     t.start();
-    const bool ok = w.FilterzeileAnwenden(8);
+    const bool ok = w.FilterzeileAnwenden(spalte);
     w.grab();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (!ok)
@@ -90,6 +94,20 @@ double filterEntfernenMessen(frmSuchen& w)
 {
     filterMessen(w, QStringLiteral("Mü"));
     return filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
+}
+
+// The events of the open list w handled until its rows are counted: the
+// longest turn of the event loop meanwhile.
+double bisGezaehlt(frmSuchen& w)
+{
+    double laengste = 0;
+    QElapsedTimer runde;
+    while (!w.adoLokal->Gezaehlt()) {
+        runde.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
+    }
+    return laengste;
 }
 
 // The list window opened: the time to its first screen painted, and to the
@@ -388,6 +406,15 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest turn of the event loop "
                                  "while counting") + je,
                   {}};
+    // Then, in the same window, "Mü" typed into the last-name column and
+    // Enter: to the grid painted, and the longest time the window did not
+    // answer from Enter until the filter's rows are counted.
+    Figure filter{QStringLiteral("list filter \"Mü\", slow folder: \"Mü\" in column 8 after the count, test and "
+                                 "fill") + je,
+                  {}};
+    Figure filterStockt{QStringLiteral("list filter \"Mü\", slow folder, longest freeze: from Enter until the "
+                                       "filter's rows are counted") + je,
+                        {}};
     long long lesungen = 0;
     int gestoppt = 0;
     // The start's indexes and the marks brought up to date on the local
@@ -424,6 +451,10 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             if (w.MSFlexSuchen->TextMatrix(0, 0).toInt() != w.adoLokal->rowCount())
                 throw std::runtime_error("list on a slow folder: the count shown is not the rows listed");
             gestoppt = w.adoLokal->GestoppteZaehlschritte();
+            const double fuellen = filterzelleMessen(w, QStringLiteral("Mü"), "list filter on a slow folder: nothing found",
+                                                     nullptr);
+            filter.ms << fuellen;
+            filterStockt.ms << std::max(fuellen, bisGezaehlt(w));
             w.Form_Unload();
             lesungen = SlowFolder::reads() - vorher;
         }
@@ -434,7 +465,117 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads, %d count steps stopped at their limit "
                  "in the last run\n",
                  setYears(), lesungen, gestoppt);
-    return {offen, gezaehlt, stockt};
+    return {offen, gezaehlt, stockt, filter, filterStockt};
+}
+
+// The filters the open list meets less often: the first of a session, each
+// run with connections of their own (the list opened and counted, so only
+// what the filter reads itself is cold), a column no index serves ("80" in
+// the postcode column, then the cell emptied again), and the count while
+// another connection holds the central file for 2 s (as another
+// workstation's commit on a slow share), each with the longest time the
+// window did not answer.
+QList<Figure> listenfilterFigures(const QString& dir)
+{
+    constexpr int laeufe = 7;
+    Figure erster{QStringLiteral("list filter, first of a session: \"Mü\" in column 8 right after the list opened "
+                                 "and counted, test and fill (connections opened anew)"),
+                  {}};
+    for (int lauf = 0; lauf < laeufe; ++lauf) {
+        Prog() = Programmzustand{};
+        Workspace::instance().closeAll();
+        listeEinrichten(dir);
+        frmSuchen w;
+        w.Form_Load();
+        w.grab();
+        bisGezaehlt(w);
+        erster.ms << filterzelleMessen(w, QStringLiteral("Mü"), "list filter, first of a session: nothing found",
+                                       nullptr);
+        bisGezaehlt(w);
+        w.Form_Unload();
+    }
+    Prog() = Programmzustand{};
+    Workspace::instance().closeAll();
+
+    constexpr int plzSpalte = 11;
+    Figure plz{QStringLiteral("list filter \"PLZ 80\": \"80\" in column 11 (no index), test and fill"), {}};
+    Figure plzStockt{QStringLiteral("list filter \"PLZ 80\", longest freeze: from Enter until counted, the filter "
+                                    "and its removal"),
+                     {}};
+    Figure sperre{QStringLiteral("list count, lock held 2 s, longest freeze: the longest turn of the event loop while "
+                                 "another connection holds Zentral.mdb for 2 s during the count"),
+                  {}};
+    listeEinrichten(dir);
+    {
+        frmSuchen w;
+        w.Form_Load();
+        w.grab();
+        bisGezaehlt(w);
+        int gefunden = 0;
+        for (int run = 0; run < kReservationListWarmUp + 11; ++run) {
+            const double ms = filterzelleMessen(w, QStringLiteral("80"), "list filter \"PLZ 80\": nothing found",
+                                                &gefunden, plzSpalte);
+            double laengste = std::max(ms, bisGezaehlt(w));
+            laengste = std::max(laengste, filterzelleMessen(w, QString(), "list filter \"PLZ 80\" removed: nothing found",
+                                                            nullptr, plzSpalte));
+            laengste = std::max(laengste, bisGezaehlt(w));
+            if (run >= kReservationListWarmUp) {
+                plz.ms << ms;
+                plzStockt.ms << laengste;
+            }
+        }
+        plz.name += QStringLiteral(" (%1 rows)").arg(gefunden);
+        w.Form_Unload();
+    }
+    {
+        const QByteArray pfad = QFile::encodeName(QDir(dir).filePath(QStringLiteral("Zentral.mdb")));
+        const QByteArray pw = databasePassword().toUtf8();
+        for (int run = 0; run < 3; ++run) {
+            frmSuchen w;
+            w.Form_Load();
+            w.grab();
+            // The count is due; the other connection takes the file first.
+            std::atomic<int> stand{0};
+            std::thread halter([&] {
+                sqlite3* h = nullptr;
+                sqlite3_open_v2(pfad.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_key(h, pw.constData(), int(pw.size()));
+                sqlite3_busy_timeout(h, 10000);
+                const bool gehalten = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                stand = gehalten ? 1 : 3;
+                if (gehalten) {
+                    std::this_thread::sleep_for(std::chrono::seconds(2));
+                    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+                sqlite3_close_v2(h);
+                if (gehalten)
+                    stand = 2;
+            });
+            while (stand == 0)
+                std::this_thread::yield();
+            if (stand == 3) {
+                halter.join();
+                throw std::runtime_error("list count, lock held: the other connection got no lock");
+            }
+            QElapsedTimer t;
+            t.start();
+            double laengste = bisGezaehlt(w);
+            const double gezaehlt = double(t.nsecsElapsed()) / 1e6;
+            // Until the other connection let go, when the count ended first.
+            while (stand != 2) {
+                QElapsedTimer runde;
+                runde.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
+            }
+            halter.join();
+            sperre.ms << laengste;
+            std::fprintf(stderr, "list count, lock held 2 s, %d years: counted after %.0f ms\n", setYears(), gezaehlt);
+            w.Form_Unload();
+        }
+    }
+    Prog() = Programmzustand{};
+    return {erster, plz, plzStockt, sperre};
 }
 
 // KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone;
@@ -442,6 +583,9 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
 const int registriertReservationList = registerFigures("list", &reservationListFigures, true, true);
 const int paare = registerFigures("listpairs", &filterpaareMessen);
 const int langsam = registerFigures("listslow", &langsamerOrdnerFigures, true, true);
+// =listfilter the first filter of a session, the postcode filter and the
+// count while another connection holds the lock.
+const int listenfilter = registerFigures("listfilter", &listenfilterFigures, true, true);
 
 } // namespace
 

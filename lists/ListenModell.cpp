@@ -82,6 +82,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_seiten.clear();
     m_fehlerGemeldet = false;
     m_zaehlAb = QVariant();
+    m_zaehlFertig = false;
     m_zaehlSumme = 0;
     endResetModel();
     if (gezaehlt)
@@ -161,32 +162,49 @@ void ListenModell::Zaehlschritt()
     const auto jetzt = [&] { return m_zaehluhr ? m_zaehluhr() : echt.nsecsElapsed(); };
     const qint64 beginn = jetzt();
     constexpr qint64 grenze = qint64(Zaehlschrittgrenze) * 1000000;
+    bool gleich = false;
     try {
-        // A step of a set size runs to its end.
+        // A step of a set size runs to its end. The limit also ends a wait
+        // for a lock another workstation holds (its commit, a backup): the
+        // step is taken up again after the events waiting meanwhile.
         std::optional<db::StatementDeadline> frist;
         if (!m_schrittFest)
             frist.emplace(*m_db, [&] { return jetzt() - beginn >= grenze; });
-        kv::Zaehlschritt s;
         try {
-            s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
-        } catch (const db::DbError&) {
+            if (!m_zaehlFertig) {
+                const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
+                m_zaehlSumme += s.Anzahl;
+                m_zaehlAb = s.Weiter;
+                if (!m_schrittFest) {
+                    // The next step at this one's pace, kept within the aimed time.
+                    const double faktor =
+                        double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(jetzt() - beginn, 1));
+                    m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 1.0, 1e8));
+                }
+                if (m_zaehlAb.isValid()) {
+                    m_zaehler.start();
+                    return;
+                }
+                m_zaehlFertig = true;
+            }
+            // The sum holds when the files are still in the fill's state:
+            // the data versions only grow, so one check after the last step
+            // covers every step (each check reads every file once, which a
+            // slow shared folder makes dear). A change since the fill may
+            // have moved a reservation from one step's range into another's,
+            // and the rows shown are of the fill's state: the list is read
+            // anew, which counts again.
+            gleich = standGleich();
+        } catch (const db::DbError& e) {
             if (!frist || !frist->stopped())
                 throw;
-            // Taken up again from the same place, smaller, after the events
-            // waiting meanwhile.
+            // Taken up again from the same place after the events waiting
+            // meanwhile; a step stopped while reading, smaller (what it read
+            // stays in the connection's cache), one stopped while waiting
+            // for a lock, as it was.
             ++m_gestoppt;
-            m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
-            m_zaehler.start();
-            return;
-        }
-        m_zaehlSumme += s.Anzahl;
-        m_zaehlAb = s.Weiter;
-        if (!m_schrittFest) {
-            // The next step at this one's pace, kept within the aimed time.
-            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(jetzt() - beginn, 1));
-            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 1.0, 1e8));
-        }
-        if (m_zaehlAb.isValid()) {
+            if (e.kind() != db::ErrorKind::Locked)
+                m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
             m_zaehler.start();
             return;
         }
@@ -195,14 +213,10 @@ void ListenModell::Zaehlschritt()
         FehlerEinmalMelden(e);
         return;
     }
-    // The sum holds when the files are still in the fill's state: the
-    // data versions only grow, so one check after the last step covers
-    // every step (each check reads every file once, which a slow shared
-    // folder makes dear). A change since the fill may have moved a
-    // reservation from one step's range into another's, and the rows shown
-    // are of the fill's state: the list is read anew, which counts again.
-    if (!ImStand())
+    if (!gleich) {
+        NachlesenVormerken();
         return;
+    }
     SummeSetzen(m_zaehlSumme);
 }
 
@@ -220,6 +234,7 @@ void ListenModell::VorherSetzen(int Anzahl_)
     m_vorherOffen = false;
     // The count of the whole list starts anew.
     m_zaehlAb = QVariant();
+    m_zaehlFertig = false;
     m_zaehlSumme = 0;
     const int davor = std::max(0, Anzahl_ - m_fensterStelle);
     if (davor > 0) {
@@ -268,6 +283,15 @@ bool ListenModell::Angleichen()
 
 int ListenModell::Anzahl()
 {
+    // The count of the state the files are in now: a list counted before
+    // another workstation's change is read anew first, and counted again.
+    if (Gezaehlt() && m_db && !m_frischt) {
+        try {
+            Angleichen();
+        } catch (const std::exception& e) {
+            FehlerEinmalMelden(e);
+        }
+    }
     // Up to three tries, and one more for the rows before a reservation
     // read around it.
     for (int versuch = 0; versuch < (m_vorherOffen ? 4 : 3) && !Gezaehlt() && m_db; ++versuch) {
@@ -599,6 +623,7 @@ void ListenModell::FensterSetzen(Listenumgebung Umgebung)
     const bool gezaehlt = Umgebung.AmAnfang && Umgebung.AmEnde;
     m_anzahl = gezaehlt ? m_zeilen : -1;
     m_zaehlAb = QVariant();
+    m_zaehlFertig = false;
     m_zaehlSumme = 0;
     endResetModel();
     if (gezaehlt)

@@ -188,6 +188,7 @@ private:
     int m_gestoppt = 0;
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
+    bool m_zaehlFertig = false;   // every step counted, the check of the state due
     // A page: the IDs it was read for and their texts (empty when the
     // reservation no longer met the joins).
     struct Seite {

@@ -235,18 +235,37 @@ namespace {
 // a look at the clock, and a statement that reads a page per row (a lookup in
 // a second index) reads a few pages between two of them.
 constexpr int kDeadlineSteps = 200;
+
+// StatementDeadline::check, which the wait below asks.
+int (*g_deadlineCheck)(void*) = nullptr;
+
+// The wait for a lock another workstation holds, under a deadline: the
+// connection's usual wait, given up once the time is up (the statement then
+// fails as busy), since the engine's steps, where the deadline is asked
+// otherwise, do not run while it waits.
+int deadlineBusyWait(void* deadline, int count)
+{
+    if (g_deadlineCheck(deadline))
+        return 0;
+    return busyWaitStep(count, kBusyTimeoutMs) ? 1 : 0;
+}
 } // namespace
 
 StatementDeadline::StatementDeadline(Database& db, std::function<bool()> timeUp) : m_db(db), m_timeUp(std::move(timeUp))
 {
-    if (m_db.m_db)
+    g_deadlineCheck = &StatementDeadline::check;
+    if (m_db.m_db) {
         sqlite3_progress_handler(m_db.m_db, kDeadlineSteps, &StatementDeadline::check, this);
+        sqlite3_busy_handler(m_db.m_db, &deadlineBusyWait, this);
+    }
 }
 
 StatementDeadline::~StatementDeadline()
 {
-    if (m_db.m_db)
+    if (m_db.m_db) {
         sqlite3_progress_handler(m_db.m_db, 0, nullptr, nullptr);
+        setBusyWait(m_db.m_db, kBusyTimeoutMs);
+    }
 }
 
 int StatementDeadline::check(void* self)

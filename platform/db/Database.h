@@ -375,9 +375,13 @@ private:
 // A time limit for the statements of a connection while it lives: the
 // engine asks timeUp every few hundred of its steps (also right after a page
 // read that took long), and once it answers true the statement running then
-// fails with a DbError and stopped() is true from then on. For reads that
+// fails with a DbError and stopped() is true from then on. A wait for a lock
+// another workstation holds asks timeUp too (the engine takes no step while
+// it waits): once it answers true the wait is given up and the statement
+// fails as busy (ErrorKind::Locked), stopped() true as well. For reads that
 // must leave the window answering and can be taken up again in smaller
-// parts; never around a write. One at a time on a connection.
+// parts; never around a write. One at a time on a connection; it sets the
+// connection's usual wait (kBusyTimeoutMs) again when it ends.
 class StatementDeadline {
 public:
     StatementDeadline(Database& db, std::function<bool()> timeUp);

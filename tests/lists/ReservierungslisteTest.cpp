@@ -9,8 +9,10 @@
 #include "platform/Colour.h"
 #include "schema/KalvoraSchema.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <sqlite3.h>
 
 using namespace kv;
 using kvtest::Listenfixture;
@@ -779,5 +781,67 @@ TEST_F(Reservierungsliste, ZaehlschrittEndetRechtzeitigWennDieVerbindungLangsame
     EXPECT_LE(laengste, qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000 + 2 * kosten);
     EXPECT_EQ(m.rowCount(), 2999);
     EXPECT_EQ(gemeldet, QList<int>({2999}));
+    EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
+}
+
+// Another workstation's change after the list was counted: the count and
+// the row of a reservation asked for afterwards are those of the files as
+// they stand now (the list is read anew first), never of the rows held.
+TEST_F(Reservierungsliste, AnzahlUndZeileNachAenderungAmAnderenArbeitsplatz)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 250);
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    ASSERT_EQ(m.Anzahl(), 250);
+    ASSERT_EQ(m.ZeileVon(ids.at(120)), 120);
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID IN (SELECT ID FROM tblBelegung ORDER BY Von LIMIT 10)"));
+    EXPECT_EQ(m.Anzahl(), 240);
+    EXPECT_EQ(m.rowCount(), 240);
+    EXPECT_EQ(m.ZeileVon(ids.at(120)), 110);
+    EXPECT_EQ(m.ZeileVon(ids.at(5)), -1);
+    // A reservation ahead of all, the row asked for first.
+    anderer->execute(QStringLiteral(
+        "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, Preis, PreisProNacht, "
+        "AnzahlÜbernachtungen) VALUES (1, '1999-12-31', '2000-01-01', 100000, 1, 'neu', 1, 1, 1)"));
+    EXPECT_EQ(m.ZeileVon(ids.at(120)), 111);
+    EXPECT_EQ(m.Anzahl(), 241);
+    EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
+}
+
+// Another workstation holds the central file while the list counts (its
+// commit on a slow shared folder, a backup): no turn of the event loop
+// waits past a step's limit (the clock moved on by the wait's own
+// questions, 1 ms each), no message comes, and the count ends exact once
+// the file is free.
+TEST_F(Reservierungsliste, ZaehlenWartetNichtAufDieSperreEinesAnderenArbeitsplatzes)
+{
+    einzelneGaeste(db(), 3000);
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    ASSERT_FALSE(m.Gezaehlt());
+    qint64 jetzt = 0;
+    constexpr qint64 kosten = 1'000'000;   // ns
+    m.setZaehluhr([&] { return jetzt += kosten; });
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pfade.central).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto schliessen = qScopeGuard([&] { sqlite3_close_v2(h); });
+    const QByteArray pw = kennwort.toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m.ZaehlenAnstossen();
+    for (int runde = 0; runde < 4; ++runde) {
+        const qint64 vorher = jetzt;
+        QCoreApplication::processEvents();
+        EXPECT_LE(jetzt - vorher, qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000 + 2 * kosten) << runde;
+    }
+    EXPECT_FALSE(m.Gezaehlt());
+    EXPECT_GT(m.GestoppteZaehlschritte(), 0);
+    ASSERT_EQ(sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int runde = 0; runde < 20000 && !m.Gezaehlt(); ++runde)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(m.Gezaehlt());
+    EXPECT_EQ(m.rowCount(), 3000);
     EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
 }

@@ -126,7 +126,7 @@ TEST_F(Statuspflege, AuscheckenAbrechnenZuruecksetzen)
     EXPECT_EQ(antworten->shown().last().text,
               "Die Aktualisierung der Übersicht ergibt keine Daten. Möchten Sie stattdessen alle Filter entfernen?");
     EXPECT_EQ(antworten->shown().last().caption, Caption(QStringLiteral("Datenanzeige aktualisieren")));
-    EXPECT_EQ(f->adoLokal->Anzahl(), vorher);
+    EXPECT_EQ(f->adoLokal->rowCount(), vorher);
 }
 
 TEST_F(Statuspflege, VierzigtausendZaehlenUeber16Bit)

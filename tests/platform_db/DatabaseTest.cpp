@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace kv::db;
 
@@ -680,4 +681,42 @@ TEST_F(DbTest, DeadlineStopsALongReadAndLeavesTheConnectionUsable)
         EXPECT_FALSE(frist.stopped());
     }
     EXPECT_EQ(count(link, "tblBelegung"), 2);
+}
+
+// A read under a deadline while another workstation holds the file: the
+// wait for its lock asks the deadline too and is given up once the time is
+// up (here: the third question), the read fails as busy; once the deadline
+// ended, the connection waits as usual again and reads when the file is free.
+TEST_F(DbTest, DeadlineEndsTheWaitForAnotherWorkstationsLock)
+{
+    makeDatabaseSet();
+    auto link = ws().openLinkDatabase(file("Loka1.mdb"), kPw);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file("Zentra1.mdb")).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const QByteArray pw = QString(kPw).toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int fragen = 0;
+    {
+        StatementDeadline frist(*link, [&] { return ++fragen >= 3; });
+        try {
+            link->scalar("SELECT COUNT(*) FROM tblBelegung");
+            ADD_FAILURE() << "read past another workstation's lock";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Locked);
+        }
+        EXPECT_TRUE(frist.stopped());
+        EXPECT_EQ(fragen, 3);
+    }
+    // The usual wait again: another workstation's commit is waited for.
+    QThread* frei = QThread::create([h] {
+        QThread::msleep(50);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    frei->start();
+    EXPECT_EQ(count(link, "tblBelegung"), 2);
+    frei->wait();
+    delete frei;
+    sqlite3_close_v2(h);
 }
