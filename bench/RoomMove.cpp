@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace kv::bench {
@@ -56,22 +57,32 @@ public:
     }
     ~Sperrprobe()
     {
-        stoppen();
+        m_laeuft = false;
+        if (m_thread.joinable())
+            m_thread.join();
         sqlite3_close_v2(m_db);
     }
     void starten()
     {
         m_laeuft = true;
         m_laengste = 0;
+        m_fehler.clear();
         m_thread = std::thread([this] {
             while (m_laeuft) {
                 QElapsedTimer t;
                 t.start();
-                if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                // The engine may also answer busy without its busy handler
+                // (while the mover's commit holds the file): tried again.
+                int rc = SQLITE_BUSY;
+                while ((rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) == SQLITE_BUSY
+                       && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (rc == SQLITE_OK) {
                     m_laengste = std::max(m_laengste.load(), ms(t));
                     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-                } else {
-                    m_fehler = true;
+                } else if (m_fehler.empty()) {
+                    m_fehler = std::to_string(rc) + " " + std::to_string(sqlite3_extended_errcode(m_db)) + " "
+                               + sqlite3_errmsg(m_db);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
@@ -83,8 +94,8 @@ public:
         m_laeuft = false;
         if (m_thread.joinable())
             m_thread.join();
-        if (m_fehler)
-            throw std::runtime_error("room move: the probe did not get the lock");
+        if (!m_fehler.empty())
+            throw std::runtime_error("room move: the probe did not get the lock: " + m_fehler);
         return m_laengste;
     }
 
@@ -92,7 +103,7 @@ private:
     sqlite3* m_db = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_laeuft{false};
-    std::atomic<bool> m_fehler{false};
+    std::string m_fehler;  // the first failure's message, written by the thread
     std::atomic<double> m_laengste{0};
 };
 
