@@ -12,34 +12,45 @@
 
 namespace {
 
-// Every fixed piece the builder may write, from inputs of every kind.
-const QString& vokabular()
+// Every fixed piece the builder may write, from inputs of every kind (1,344
+// filters, each built once). Built by LLVMFuzzerInitialize before the first
+// input: in the time of the first input that needs it, it ran into
+// libFuzzer's timeout under the sanitizers.
+QString vokabularBauen()
 {
-    static const QString v = [] {
-        QString alle;
-        const QStringList arten = {QString(), QStringLiteral("n"), QStringLiteral("j"), QStringLiteral("<01.01.25"),
-                                   QStringLiteral(">01.01.25"), QStringLiteral("01.01.25"), QStringLiteral("abc")};
-        for (const QString& wort : {QStringLiteral("Alle"), QStringLiteral("AlleMitChecked"),
-                                    QStringLiteral("Anreise"), QStringLiteral("Abreise"),
-                                    QStringLiteral("Kundennummer"), QStringLiteral("Offene")})
-            for (const QString& t : arten) {
-                kv::Filterangaben a;
-                a.Texte = QStringList(28, t);
-                a.Wort = wort;
-                a.Datum = t;
-                a.Anzeige = 3;
-                for (int spalte = 0; spalte <= 31; ++spalte) {
-                    a.Spalte = spalte;
-                    alle += kv::FilterAbfrageBauen(a, QDate(2025, 3, 10)).Bedingung + u'\n'
-                            + kv::FilterAbfrageBauen(a, QDate(2025, 3, 10)).Ordnung + u'\n';
-                }
+    QString alle;
+    const QStringList arten = {QString(), QStringLiteral("n"), QStringLiteral("j"), QStringLiteral("<01.01.25"),
+                               QStringLiteral(">01.01.25"), QStringLiteral("01.01.25"), QStringLiteral("abc")};
+    for (const QString& wort : {QStringLiteral("Alle"), QStringLiteral("AlleMitChecked"), QStringLiteral("Anreise"),
+                                QStringLiteral("Abreise"), QStringLiteral("Kundennummer"), QStringLiteral("Offene")})
+        for (const QString& t : arten) {
+            kv::Filterangaben a;
+            a.Texte = QStringList(28, t);
+            a.Wort = wort;
+            a.Datum = t;
+            a.Anzeige = 3;
+            for (int spalte = 0; spalte <= 31; ++spalte) {
+                a.Spalte = spalte;
+                const kv::Listenabfrage q = kv::FilterAbfrageBauen(a, QDate(2025, 3, 10));
+                alle += q.Bedingung + u'\n' + q.Ordnung + u'\n';
             }
-        return alle;
-    }();
+        }
+    return alle;
+}
+
+QString& vokabular()
+{
+    static QString v;
     return v;
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    vokabular() = vokabularBauen();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

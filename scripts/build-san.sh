@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds build-san/: the libraries, tools and tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
-# The five programs and the benchmark are left out.
+# The five programs and the benchmark are left out. Arguments name the
+# targets to build instead of everything (kv_fuzz_list_filter ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh sanitize
@@ -30,4 +31,6 @@ shards=()
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${werror[@]}" "${debug[@]}" "${unity[@]}" "${shards[@]}" \
       -DCMAKE_CXX_COMPILER=clang++ \
       -DKV_SANITIZE=ON -DKV_FUZZ=ON -DKV_PROGRAMS=OFF >/dev/null
-cmake --build build-san -j"${KV_JOBS:-$(nproc)}"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build-san -j"${KV_JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,5 +1,6 @@
 #include "settings/Zimmerverschiebung.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kv {
@@ -27,7 +28,8 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
         if (zwischendurch)
             zwischendurch();
     };
-    db::Transaction t(datenbank);
+    // The write locks of the two files it changes.
+    db::Transaction t(datenbank, {QStringLiteral("tbZimmernummern"), QStringLiteral("tblBelegung")});
     // Every row's target is its own position, the moving room's the new one.
     datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET Reihenfolge_Hilf = Zimmernummer"));
     datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET Reihenfolge_Hilf = ? WHERE Zimmernummer = ?"),
@@ -46,8 +48,6 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
                           {von, nach});
     datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET Reihenfolge_Hilf = ? WHERE Zimmernummer = ?"),
                       {warteposition, warteposition});
-    datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = ? WHERE Zimmernummer = ?"),
-                      {kParkposition, von});
     // Each room goes to a position already free: from the room next to the
     // old position outwards.
     std::vector<std::pair<int, int>> zeilen;   // Zimmernummer, Reihenfolge_Hilf
@@ -59,19 +59,21 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     datenbank.forEachRow(auswahl, nachVorn ? db::Params{nach, von} : db::Params{von, nach}, [&](const db::Row& r) {
         zeilen.emplace_back(int(r.integer(0)), int(r.integer(1)));
     });
-    for (const auto& [zimmer, ziel] : zeilen) {
-        datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = ? WHERE Zimmernummer = ?"),
-                          {ziel, zimmer});
-        pause();
+    for (const auto& [zimmer, ziel] : zeilen)
         datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET Zimmernummer = ? WHERE Zimmernummer = ?"),
                           {ziel, zimmer});
-    }
-    // The parked room and its reservations take the new position.
-    datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = ? WHERE Zimmernummer = ?"),
-                      {nach, kParkposition});
-    pause();
     datenbank.execute(QStringLiteral("UPDATE tbZimmernummern SET Zimmernummer = ? WHERE Zimmernummer = ?"),
                       {nach, kParkposition});
+    pause();
+    // Every stay follows its room, in one statement: each page of the
+    // stays and of their indexes is changed once, where a statement per room
+    // changed every page of the table once per room (a room's stays lie all
+    // over the file), and wrote the pages out again and again while the
+    // transaction held the files.
+    datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = CASE WHEN Zimmernummer = ? THEN ? "
+                                     "ELSE Zimmernummer + ? END WHERE Zimmernummer BETWEEN ? AND ?"),
+                      {von, nach, nachVorn ? 1 : -1, std::min(von, nach), std::max(von, nach)});
+    pause();
     t.commit();
 }
 

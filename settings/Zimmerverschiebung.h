@@ -24,12 +24,13 @@ std::optional<int> ZielpositionLesen(const QString& eingabe, int anzahlZimmer);
 inline constexpr int kParkposition = 99;
 
 // Moves the room at position `von` to `nach` (both 1 .. anzahlZimmer, not
-// equal) in one transaction on `datenbank`: the room and its reservations
-// are parked at 99, the rooms between shift one by one towards the free
-// position, each with its reservations, then the parked ones take `nach`.
-// Reihenfolge_Hilf equals Zimmernummer in every row afterwards. `zwischendurch`
-// runs after the target is set, after each reservation update of the shift
-// and after the parked reservations are placed (the dialog repaints there);
+// equal) in one transaction on `datenbank`, which holds the write locks of
+// the rooms' and the stays' files only: the room is parked at 99, the rooms
+// between shift one by one towards the free position, the parked one takes
+// `nach`, then every stay of the rooms from `von` to `nach` follows its room
+// in one statement. Reihenfolge_Hilf equals Zimmernummer in every row
+// afterwards. `zwischendurch` runs after the target is set, after the rooms
+// have moved and after the stays have followed (the dialog repaints there);
 // whatever it throws ends the move like a failing statement. Any failure
 // rolls the whole move back and is passed on.
 void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int anzahlZimmer,
