@@ -748,9 +748,14 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
         const QString name = feld == f.fldPreis ? QStringLiteral("Gesamt") : QStringLiteral("Einzelpreis");
         for (const Fall& c : faelle) {
             SCOPED_TRACE(name.toStdString() + " " + c.eingefuegt);
+            f.cboTarif->setEditText(QStringLiteral("55,00"));
             feld->setText(QStringLiteral("220,00"));
             feld->setFocus();
             feld->selectAll();
+            // A key typed into "Gesamt" sets the rate to 0: a refused paste
+            // leaves the rate and the total as they were.
+            const QString tarif = f.cboTarif->currentText();
+            const QString preis = f.fldPreis->text();
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.eingefuegt));
             const auto vorher = antworten->shown().size();
             QTest::keyClick(feld == f.fldPreis ? static_cast<QWidget*>(f.fldPreis) : f.cboTarif, Qt::Key_V,
@@ -760,6 +765,8 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
                 EXPECT_EQ(antworten->shown().size(), vorher);
             } else {
                 EXPECT_EQ(feld->text(), "220,00");
+                EXPECT_EQ(f.cboTarif->currentText(), tarif);
+                EXPECT_EQ(f.fldPreis->text(), preis);
                 ASSERT_EQ(antworten->shown().size(), vorher + 1);
                 EXPECT_TRUE(letzte().text.startsWith(QStringLiteral("Das Feld '%1' ").arg(name)))
                     << letzte().text.toStdString();
