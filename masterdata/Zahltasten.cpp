@@ -64,7 +64,7 @@ void ZahlfeldBenennen(QWidget* feld, const Zahlfeld& regeln)
 {
     SetFieldLabel(feld, regeln.Bezeichnung);
     // The text after each pasted key, read as a typed key's is.
-    SetPasteCheck(feld, [vorzeichen = regeln.Vorzeichen()](const QString& nachher) {
+    SetPasteCheck(feld, [vorzeichen = regeln.Vorzeichen()](const QString&, const QString& nachher) {
         return ZahlAnfang(nachher, vorzeichen);
     });
 }

@@ -336,7 +336,7 @@ qsizetype vorabAbgewiesen(const QLineEdit& feld, const Feldstand& vorher, const 
         return -1;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype laenge = text.at(i).isHighSurrogate() ? 2 : 1;
-        if (!halter->pruefung(vorher.mit(text.left(i + laenge))))
+        if (!halter->pruefung(text.mid(i, laenge), vorher.mit(text.left(i + laenge))))
             return i;
         i += laenge;
     }

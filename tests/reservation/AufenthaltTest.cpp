@@ -775,6 +775,33 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
     }
 }
 
+// A '+' or '-' typed into a date moves it by a day and sets the price: in a
+// paste they are refused before any key goes in, so the dates and the price
+// stay as they were.
+TEST_F(Aufenthalt, EinfuegenInDatumVerschiebtNichts)
+{
+    InstallPasteRules();
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    f.show();
+    f.cboTarif->setEditText(QStringLiteral("55,00"));
+    f.fldPreis->setText(QStringLiteral("220,00"));
+    for (const char* eingefuegt : {"+", "-", "1+"}) {
+        for (QLineEdit* feld : {f.fldVon, f.fldBis}) {
+            SCOPED_TRACE(std::string(eingefuegt) + " " + feld->objectName().toStdString());
+            const QString datum = feld->text();
+            feld->setFocus();
+            feld->setCursorPosition(int(datum.size()));
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(eingefuegt));
+            const auto vorher = antworten->shown().size();
+            QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(feld->text(), datum);
+            EXPECT_EQ(f.fldPreis->text(), "220,00");
+            EXPECT_EQ(f.cboTarif->currentText(), "55,00");
+            EXPECT_EQ(antworten->shown().size(), vorher + 1);
+        }
+    }
+}
+
 // Cancelling never checks a field: the focus going to "Abbrechen" leaves an
 // unreadable total unchecked, and the window closes without saving.
 TEST_F(Aufenthalt, AbbrechenPrueftKeinFeld)
