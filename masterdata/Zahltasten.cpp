@@ -63,6 +63,10 @@ bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste, const Zahlfeld& re
 void ZahlfeldBenennen(QWidget* feld, const Zahlfeld& regeln)
 {
     SetFieldLabel(feld, regeln.Bezeichnung);
+    // The text after each pasted key, read as a typed key's is.
+    SetPasteCheck(feld, [vorzeichen = regeln.Vorzeichen()](const QString&, const QString& nachher) {
+        return ZahlAnfang(nachher, vorzeichen);
+    });
 }
 
 void Zahltasten(QWidget* feld, const Zahlfeld& regeln)

@@ -28,7 +28,10 @@ std::optional<QString> TextNachTaste(QObject* feld, const QKeyEvent& taste);
 bool ZahltasteAbweisen(QObject* feld, const QKeyEvent& taste, const Zahlfeld& regeln);
 
 // Names a number field for the messages of its paste (platform/PasteRules.h)
-// by its label in `regeln`.
+// by its label in `regeln`, and gives its paste the field's key rule as its
+// check: a paste with a key ZahltasteAbweisen would drop is refused before
+// any key reaches the field's handlers. For every field whose keys go
+// through ZahltasteAbweisen with `regeln`.
 void ZahlfeldBenennen(QWidget* feld, const Zahlfeld& regeln);
 
 // Puts the filter on a number field with no key rules of its own (a

@@ -309,6 +309,40 @@ qsizetype eintippen(QPointer<QLineEdit>& feld, QPointer<QObject>& ziel, const Fe
     return -1;
 }
 
+// Holds a field's paste check; a child of the field, so it goes with it.
+class PasteCheckHolder : public QObject {
+public:
+    PasteCheckHolder(PasteCheck check, QObject* parent) : QObject(parent), pruefung(std::move(check))
+    {
+        setObjectName(QStringLiteral("kvPasteCheck"));
+    }
+    PasteCheck pruefung;
+};
+
+PasteCheckHolder* pruefungVon(const QObject& w)
+{
+    return w.findChild<PasteCheckHolder*>(QStringLiteral("kvPasteCheck"), Qt::FindDirectChildrenOnly);
+}
+
+// The index in `text` of the first character the field's paste check
+// refuses, -1 when it takes all or the field has none. Types nothing.
+qsizetype vorabAbgewiesen(const QLineEdit& feld, const Feldstand& vorher, const QString& text)
+{
+    const PasteCheckHolder* halter = pruefungVon(feld);
+    if (!halter)
+        if (const QComboBox* combo = comboVon(feld))
+            halter = pruefungVon(*combo);
+    if (!halter || !halter->pruefung)
+        return -1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype laenge = text.at(i).isHighSurrogate() ? 2 : 1;
+        if (!halter->pruefung(text.mid(i, laenge), vorher.mit(text.left(i + laenge))))
+            return i;
+        i += laenge;
+    }
+    return -1;
+}
+
 QString zeichenName(const QString& zeichen)
 {
     if (zeichen == QStringLiteral(" "))
@@ -317,6 +351,15 @@ QString zeichenName(const QString& zeichen)
 }
 
 } // namespace
+
+void SetPasteCheck(QWidget* field, PasteCheck check)
+{
+    if (!field)
+        return;
+    delete pruefungVon(*field);
+    if (check)
+        new PasteCheckHolder(std::move(check), field);
+}
 
 void SetFieldLabel(QWidget* field, const QString& label)
 {
@@ -365,24 +408,28 @@ bool PasteAsTyping(QLineEdit& field, const QString& text)
                                 .arg(vorher.mit(versuch).size());
             continue;
         }
-        // An inline completion would add to what is typed: a paste is the
-        // text itself.
-        QPointer<QCompleter> vervollstaendigung = field.completer();
-        QPointer<QWidget> vervollstaendigt = vervollstaendigung ? vervollstaendigung->widget() : nullptr;
-        if (vervollstaendigung)
-            field.setCompleter(nullptr);
-        const qsizetype abgewiesen = eintippen(feld, ziel, vorher, versuch);
-        if (feld && vervollstaendigung) {
-            feld->setCompleter(vervollstaendigung);
-            // A combo box's completion works for the box.
-            if (vervollstaendigt)
-                vervollstaendigung->setWidget(vervollstaendigt);
+        // What the field's check refuses is refused before a key is typed.
+        qsizetype abgewiesen = vorabAbgewiesen(field, vorher, versuch);
+        if (abgewiesen < 0) {
+            // An inline completion would add to what is typed: a paste is
+            // the text itself.
+            QPointer<QCompleter> vervollstaendigung = field.completer();
+            QPointer<QWidget> vervollstaendigt = vervollstaendigung ? vervollstaendigung->widget() : nullptr;
+            if (vervollstaendigung)
+                field.setCompleter(nullptr);
+            abgewiesen = eintippen(feld, ziel, vorher, versuch);
+            if (feld && vervollstaendigung) {
+                feld->setCompleter(vervollstaendigung);
+                // A combo box's completion works for the box.
+                if (vervollstaendigt)
+                    vervollstaendigung->setWidget(vervollstaendigt);
+            }
+            if (!feld)
+                return false;
+            if (abgewiesen < 0)
+                return true;
+            vorher.zurueck(*feld);
         }
-        if (!feld)
-            return false;
-        if (abgewiesen < 0)
-            return true;
-        vorher.zurueck(*feld);
         if (meldung.isEmpty() || versuch != sauber) {
             const qsizetype laenge = versuch.at(abgewiesen).isHighSurrogate() ? 2 : 1;
             meldung = feldname

@@ -21,6 +21,8 @@
 // takes the text without them.
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -50,6 +52,20 @@ bool PasteAsTyping(QLineEdit& field, const QString& text);
 // part of a combo box the box counts as the field.
 void SetFieldLabel(QWidget* field, const QString& label);
 QString FieldLabel(const QLineEdit& field);
+
+// A field's own answer, asked before any key of a paste reaches the field:
+// called for each pasted character in turn with the character and the text
+// the field would show after it (the pasted text's first 1, 2, ...
+// characters in place of the selection), true when the field's key rules
+// would take that key. At the
+// first false the paste is refused whole with no key typed, so the field's
+// key handlers, which may change other fields as the user types (a typed
+// total sets the rate to 0), never see a part of a refused paste. Fields
+// whose key rules are a pure function of the text set it (the number
+// fields); a paste it passes is typed as before. An empty check removes it;
+// for the edit part of a combo box the box's check counts.
+using PasteCheck = std::function<bool(const QString& key, const QString& textAfterKey)>;
+void SetPasteCheck(QWidget* field, PasteCheck check);
 
 // Installs the paste rules on the running application (once; later calls do
 // nothing).

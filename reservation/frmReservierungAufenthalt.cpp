@@ -13,6 +13,7 @@
 #include "platform/Busy.h"
 #include "platform/GermanFormat.h"
 #include "platform/Messages.h"
+#include "platform/PasteRules.h"
 #include "platform/Shell.h"
 #include "common/Ladefunktionen.h"
 #include "masterdata/clsSaisonpreis.h"
@@ -102,6 +103,11 @@ void frmReservierung::DatumsfelderVerbinden()
             (feld == fldVon ? m_VonBeimEintritt : m_BisBeimEintritt) = feld->text();
             AllesMarkieren(feld);
         };
+        // A paste takes date characters only: a pasted '+' or '-' would
+        // move the date and set the price before the paste is refused.
+        SetPasteCheck(feld, [](const QString& taste, const QString&) {
+            return taste.size() == 1 && Datumszeichen(taste.at(0));
+        });
         h.Pruefen = [this, feld] { return fldDatum_Validate(feld); };
         h.Verlassen = [this, feld] { fldDatum_LostFocus(feld); };
     }
@@ -192,8 +198,12 @@ void frmReservierung::GaestefelderVerbinden()
     for (QLineEdit* feld : {fldAnzahlGaeste, txtAnz_Kinder, fldWaesche1, fldWaesche2, txtAlter}) {
         Feldereignisse::Haken& h = m_felder->fuer(feld);
         h.Eintritt = [feld] { AllesMarkieren(feld); };
-        if (feld != txtAlter)
+        if (feld != txtAlter) {
             h.Taste = [](QKeyEvent& k) { return Filtern(k, Ziffer); };
+            SetPasteCheck(feld, [](const QString& taste, const QString&) {
+                return taste.size() == 1 && Ziffer(taste.at(0));
+            });
+        }
     }
     m_felder->fuer(fldAnzahlGaeste).Pruefen = nichtLeer(fldAnzahlGaeste, QStringLiteral("Anzahl der Gäste"));
     m_felder->fuer(fldWaesche1).Pruefen = nichtLeer(fldWaesche1, QStringLiteral("Wäsche"));

@@ -748,9 +748,14 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
         const QString name = feld == f.fldPreis ? QStringLiteral("Gesamt") : QStringLiteral("Einzelpreis");
         for (const Fall& c : faelle) {
             SCOPED_TRACE(name.toStdString() + " " + c.eingefuegt);
+            f.cboTarif->setEditText(QStringLiteral("55,00"));
             feld->setText(QStringLiteral("220,00"));
             feld->setFocus();
             feld->selectAll();
+            // A key typed into "Gesamt" sets the rate to 0: a refused paste
+            // leaves the rate and the total as they were.
+            const QString tarif = f.cboTarif->currentText();
+            const QString preis = f.fldPreis->text();
             QGuiApplication::clipboard()->setText(QString::fromUtf8(c.eingefuegt));
             const auto vorher = antworten->shown().size();
             QTest::keyClick(feld == f.fldPreis ? static_cast<QWidget*>(f.fldPreis) : f.cboTarif, Qt::Key_V,
@@ -760,10 +765,39 @@ TEST_F(Aufenthalt, EinfuegenInBetragsfelderGanzOderGarNicht)
                 EXPECT_EQ(antworten->shown().size(), vorher);
             } else {
                 EXPECT_EQ(feld->text(), "220,00");
+                EXPECT_EQ(f.cboTarif->currentText(), tarif);
+                EXPECT_EQ(f.fldPreis->text(), preis);
                 ASSERT_EQ(antworten->shown().size(), vorher + 1);
                 EXPECT_TRUE(letzte().text.startsWith(QStringLiteral("Das Feld '%1' ").arg(name)))
                     << letzte().text.toStdString();
             }
+        }
+    }
+}
+
+// A '+' or '-' typed into a date moves it by a day and sets the price: in a
+// paste they are refused before any key goes in, so the dates and the price
+// stay as they were.
+TEST_F(Aufenthalt, EinfuegenInDatumVerschiebtNichts)
+{
+    InstallPasteRules();
+    frmReservierung& f = neu(QDate(2026, 8, 10), QDate(2026, 8, 14));
+    f.show();
+    f.cboTarif->setEditText(QStringLiteral("55,00"));
+    f.fldPreis->setText(QStringLiteral("220,00"));
+    for (const char* eingefuegt : {"+", "-", "1+"}) {
+        for (QLineEdit* feld : {f.fldVon, f.fldBis}) {
+            SCOPED_TRACE(std::string(eingefuegt) + " " + feld->objectName().toStdString());
+            const QString datum = feld->text();
+            feld->setFocus();
+            feld->setCursorPosition(int(datum.size()));
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(eingefuegt));
+            const auto vorher = antworten->shown().size();
+            QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(feld->text(), datum);
+            EXPECT_EQ(f.fldPreis->text(), "220,00");
+            EXPECT_EQ(f.cboTarif->currentText(), "55,00");
+            EXPECT_EQ(antworten->shown().size(), vorher + 1);
         }
     }
 }

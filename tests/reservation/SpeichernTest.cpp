@@ -4,9 +4,12 @@
 #include "reservation/Schluesselmodell.h"
 #include "reservation/Speichern.h"
 #include "reservation/Speicherpruefung.h"
+#include "platform/PasteRules.h"
 #include "tests/reservation/Editorfixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -887,6 +890,9 @@ TEST_F(Speichern, BemerkungErstellungsdatumUndTastenfilter)
     taste(f->fldKuerzel, Qt::Key_A, QStringLiteral("A"));
     taste(f->fldKuerzel, Qt::Key_Period, QStringLiteral("."));
     taste(f->fldKuerzel, Qt::Key_Space, QStringLiteral(" "));
+    // The pasted point is refused, and with it the whole paste.
+    InstallPasteRules();
+    QGuiApplication::clipboard()->setText(QStringLiteral("B."));
     taste(f->fldKuerzel, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(f->fldKuerzel->text(), QStringLiteral("A "));
     taste(f->txtBeNummer_eigen, Qt::Key_1, QStringLiteral("1"));
