@@ -309,13 +309,7 @@ QList<Figure> reservationListFigures(const QString& dir)
             const double ms = filterEntfernenMessen(w);
             QElapsedTimer t;
             t.start();
-            double laengste = 0;
-            QElapsedTimer runde;
-            while (!w.adoLokal->Gezaehlt()) {
-                runde.start();
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
-            }
+            const double laengste = bisGezaehlt(w);
             if (run >= kReservationListWarmUp) {
                 g.ms << ms;
                 platz.ms << ms + double(t.nsecsElapsed()) / 1e6;
