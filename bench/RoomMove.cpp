@@ -30,7 +30,7 @@ namespace {
 // Timed moves after an untimed one, each one way (the next one back).
 constexpr int kMoveRuns = 5;
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double msSeit(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Another workstation's writer: its own connection to Zentral.mdb takes the
 // file's write lock (BEGIN IMMEDIATE) and lets it go again every 2 ms, and
@@ -78,7 +78,7 @@ public:
                        && t.elapsed() < 60000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (rc == SQLITE_OK) {
-                    m_laengste = std::max(m_laengste.load(), ms(t));
+                    m_laengste = std::max(m_laengste.load(), msSeit(t));
                     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
                 } else if (m_fehler.empty()) {
                     m_fehler = std::to_string(rc) + " " + std::to_string(sqlite3_extended_errcode(m_db)) + " "
@@ -144,7 +144,7 @@ QList<Figure> roomMoveFigures(const QString& dir)
             QElapsedTimer t;
             t.start();
             ZimmerVerschiebenSchreiben(*db, von, nach, letzte);
-            const double zeit = ms(t);
+            const double zeit = msSeit(t);
             const double gewartet = probe.stoppen();
             // The floor: the same stays take their rooms of before in one
             // statement ...
@@ -158,7 +158,7 @@ QList<Figure> roomMoveFigures(const QString& dir)
                             {nach, von, vorn ? -1 : 1, letzte});
                 tr.commit();
             }
-            const double boden = ms(u);
+            const double boden = msSeit(u);
             // ... and back, untimed, so that rooms and stays agree again.
             {
                 Transaction tr(*db);

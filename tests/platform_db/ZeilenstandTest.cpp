@@ -11,7 +11,7 @@ using namespace kv::db;
 
 namespace {
 
-FieldDef feld(const QString& name, FieldType type, int size = 0)
+FieldDef postenFeld(const QString& name, FieldType type, int size = 0)
 {
     FieldDef f;
     f.name = name;
@@ -28,8 +28,8 @@ protected:
         d = Workspace::instance().createDatabase(ordner.filePath(QStringLiteral("Zeilen.mdb")),
                                                  QStringLiteral("test-kennwort"));
         d->createTable({"tbPosten",
-                        {feld("ID", FieldType::Long), feld("Preis", FieldType::Double),
-                         feld("Menge", FieldType::Double), feld("Name", FieldType::Text, 20)},
+                        {postenFeld("ID", FieldType::Long), postenFeld("Preis", FieldType::Double),
+                         postenFeld("Menge", FieldType::Double), postenFeld("Name", FieldType::Text, 20)},
                         {}});
     }
     void TearDown() override
