@@ -14,6 +14,15 @@
 #include <QApplication>
 #include <QLineEdit>
 
+// The amount field below needs a QApplication, which is never torn down (see
+// betragsfeld()); the font configuration library it loads keeps a few blocks
+// of its own until the process ends, which the leak check would report as
+// the target's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 
 // Acknowledges the paste's refusal.
