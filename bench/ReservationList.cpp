@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -95,6 +96,43 @@ double filterEntfernenMessen(frmSuchen& w)
     filterMessen(w, QStringLiteral("Mü"));
     return filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
 }
+
+// How long the window does not answer: a timer due every millisecond notes
+// the longest time between two of its turns. A read that waits for the
+// list's reader thread runs the window's events meanwhile, timers included;
+// a read on the window's thread does not. Measured from its making (or
+// neu()) to laengste().
+class Stockungsprobe {
+public:
+    Stockungsprobe()
+    {
+        m_uhr.setTimerType(Qt::PreciseTimer);
+        m_uhr.setInterval(1);
+        QObject::connect(&m_uhr, &QTimer::timeout, [this] { schlag(); });
+        m_letzte.start();
+        m_uhr.start();
+    }
+    void neu()
+    {
+        m_laengste = 0;
+        m_letzte.start();
+    }
+    double laengste()
+    {
+        schlag();
+        return m_laengste;
+    }
+
+private:
+    void schlag()
+    {
+        m_laengste = std::max(m_laengste, double(m_letzte.nsecsElapsed()) / 1e6);
+        m_letzte.start();
+    }
+    QTimer m_uhr;
+    QElapsedTimer m_letzte;
+    double m_laengste = 0;
+};
 
 // The events of the open list w handled until its rows are counted: the
 // longest turn of the event loop meanwhile.
@@ -301,15 +339,18 @@ QList<Figure> reservationListFigures(const QString& dir)
         Figure platz{QStringLiteral("list filter removed, counted: from Enter to the selected reservation's row and "
                                     "the count known (events handled)"),
                      {}};
-        Figure stockt{QStringLiteral("list filter removed, longest freeze: the longest turn of the event loop until "
-                                     "then"),
+        Figure stockt{QStringLiteral("list filter removed, longest freeze: the longest time the window did not "
+                                     "answer, from Enter until then"),
                       {}};
         int gefunden = 0;
         for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
-            const double ms = filterEntfernenMessen(w);
+            filterMessen(w, QStringLiteral("Mü"));
+            Stockungsprobe probe;
+            const double ms = filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
             QElapsedTimer t;
             t.start();
-            const double laengste = bisGezaehlt(w);
+            bisGezaehlt(w);
+            const double laengste = probe.laengste();
             if (run >= kReservationListWarmUp) {
                 g.ms << ms;
                 platz.ms << ms + double(t.nsecsElapsed()) / 1e6;
@@ -397,8 +438,8 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure offen{QStringLiteral("list open, slow folder: \"Alle\" opened to the first screen of rows") + je, {}};
     Figure gezaehlt{QStringLiteral("list count, slow folder: \"Alle\" opened to the count in the list's corner") + je,
                     {}};
-    Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest turn of the event loop "
-                                 "while counting") + je,
+    Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest time the window did not "
+                                 "answer while counting") + je,
                   {}};
     // Then, in the same window, "Mü" typed into the last-name column and
     // Enter: to the grid painted, and the longest time the window did not
@@ -406,8 +447,8 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure filter{QStringLiteral("list filter \"Mü\", slow folder: \"Mü\" in column 8 after the count, test and "
                                  "fill") + je,
                   {}};
-    Figure filterStockt{QStringLiteral("list filter \"Mü\", slow folder, longest freeze: from Enter until the "
-                                       "filter's rows are counted") + je,
+    Figure filterStockt{QStringLiteral("list filter \"Mü\", slow folder, longest freeze: the longest time the "
+                                       "window did not answer from Enter until the filter's rows are counted") + je,
                         {}};
     long long lesungen = 0;
     int gestoppt = 0;
@@ -433,22 +474,20 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             w.Form_Load();
             w.grab();
             offen.ms << double(t.nsecsElapsed()) / 1e6;
-            double laengste = 0;
-            QElapsedTimer runde;
-            while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty()) {
-                runde.start();
+            Stockungsprobe probe;
+            while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
-            }
             gezaehlt.ms << double(t.nsecsElapsed()) / 1e6;
-            stockt.ms << laengste;
+            stockt.ms << probe.laengste();
             if (w.MSFlexSuchen->TextMatrix(0, 0).toInt() != w.adoLokal->rowCount())
                 throw std::runtime_error("list on a slow folder: the count shown is not the rows listed");
             gestoppt = w.adoLokal->GestoppteZaehlschritte();
+            probe.neu();
             const double fuellen = filterzelleMessen(w, QStringLiteral("Mü"), "list filter on a slow folder: nothing found",
                                                      nullptr);
             filter.ms << fuellen;
-            filterStockt.ms << std::max(fuellen, bisGezaehlt(w));
+            bisGezaehlt(w);
+            filterStockt.ms << probe.laengste();
             w.Form_Unload();
             lesungen = SlowFolder::reads() - vorher;
         }
@@ -496,8 +535,8 @@ QList<Figure> listenfilterFigures(const QString& dir)
     Figure plzStockt{QStringLiteral("list filter \"PLZ 80\", longest freeze: from Enter until counted, the filter "
                                     "and its removal"),
                      {}};
-    Figure sperre{QStringLiteral("list count, lock held 2 s, longest freeze: the longest turn of the event loop while "
-                                 "another connection holds Zentral.mdb for 2 s during the count"),
+    Figure sperre{QStringLiteral("list count, lock held 2 s, longest freeze: the longest time the window did not "
+                                 "answer while another connection holds Zentral.mdb for 2 s during the count"),
                   {}};
     listeEinrichten(dir);
     {
@@ -507,12 +546,13 @@ QList<Figure> listenfilterFigures(const QString& dir)
         bisGezaehlt(w);
         int gefunden = 0;
         for (int run = 0; run < kReservationListWarmUp + 11; ++run) {
+            Stockungsprobe probe;
             const double ms = filterzelleMessen(w, QStringLiteral("80"), "list filter \"PLZ 80\": nothing found",
                                                 &gefunden, plzSpalte);
-            double laengste = std::max(ms, bisGezaehlt(w));
-            laengste = std::max(laengste, filterzelleMessen(w, QString(), "list filter \"PLZ 80\" removed: nothing found",
-                                                            nullptr, plzSpalte));
-            laengste = std::max(laengste, bisGezaehlt(w));
+            bisGezaehlt(w);
+            filterzelleMessen(w, QString(), "list filter \"PLZ 80\" removed: nothing found", nullptr, plzSpalte);
+            bisGezaehlt(w);
+            const double laengste = probe.laengste();
             if (run >= kReservationListWarmUp) {
                 plz.ms << ms;
                 plzStockt.ms << laengste;
@@ -553,17 +593,14 @@ QList<Figure> listenfilterFigures(const QString& dir)
             }
             QElapsedTimer t;
             t.start();
-            double laengste = bisGezaehlt(w);
+            Stockungsprobe probe;
+            bisGezaehlt(w);
             const double gezaehlt = double(t.nsecsElapsed()) / 1e6;
             // Until the other connection let go, when the count ended first.
-            while (stand != 2) {
-                QElapsedTimer runde;
-                runde.start();
+            while (stand != 2)
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-                laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
-            }
             halter.join();
-            sperre.ms << laengste;
+            sperre.ms << probe.laengste();
             std::fprintf(stderr, "list count, lock held 2 s, %d years: counted after %.0f ms\n", setYears(), gezaehlt);
             w.Form_Unload();
         }

@@ -28,11 +28,23 @@ QHash<int, QList<qint32>> inBloecken(const QList<qint32>& ids)
 }
 } // namespace
 
-ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent)
+ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent), m_leser(std::make_unique<Listenleser>())
 {
     m_zaehler.setSingleShot(true);
     m_zaehler.setInterval(0);
     connect(&m_zaehler, &QTimer::timeout, this, &ListenModell::Zaehlschritt);
+    // What came due while a read of the model's own waited for the reader
+    // (a step of the count, a read anew, pages the grid asked for) is taken
+    // up when it is done.
+    m_leser->setNachDemLesen(this, [this] {
+        const int a = std::exchange(m_aufgeschoben, 0);
+        if (a & AufgeschobenZaehlen)
+            ZaehlenAnstossen();
+        if (a & AufgeschobenNachlesen)
+            NachlesenFaellig();
+        if (a & AufgeschobenLaden)
+            SeitenLaden();
+    });
 }
 
 bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
@@ -45,19 +57,35 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     // which is why a sort of the whole list reads every ID at once.
     // The state of the files is read before and after the IDs: when both
     // agree, the IDs are of that state (a commit in between: read again).
-    std::vector<qint64> stand;
-    QList<qint32> ids;
-    for (int versuch = 0;; ++versuch) {
-        stand = ListenStand(*Datenbank);
-        ids = ListenIDsLesen(*Datenbank, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
-        if (ListenStand(*Datenbank) == stand)
-            break;
-        if (versuch == 2) {
-            // Still moving: the next read of the model reads anew.
-            stand.clear();
-            break;
+    // The texts of the first page come with them, so that the first screen
+    // is one read of the reader's thread.
+    struct Gelesen {
+        std::vector<qint64> stand;
+        QList<qint32> ids;
+        QList<Listenzeile> zeilen;
+    };
+    const Gelesen g = m_leser->Lesen(Datenbank, [Abfrage, Ordnung, Seitenweise](db::Database& d) {
+        Gelesen g;
+        for (int versuch = 0;; ++versuch) {
+            g.stand = ListenStand(d);
+            g.ids = ListenIDsLesen(d, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
+            if (ListenStand(d) == g.stand)
+                break;
+            if (versuch == 2) {
+                // Still moving: the next read of the model reads anew.
+                g.stand.clear();
+                break;
+            }
         }
-    }
+        if (!g.stand.empty() && !g.ids.isEmpty()) {
+            g.zeilen = ListenZeilenLesen(d, g.ids.mid(0, Seitengroesse));
+            if (ListenStand(d) != g.stand)
+                g.zeilen.clear();
+        }
+        return g;
+    });
+    std::vector<qint64> stand = g.stand;
+    const QList<qint32>& ids = g.ids;
     if (ids.isEmpty() && LeerAblehnen)
         return false;
     // A result that fits into the first page is counted by it.
@@ -80,10 +108,14 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_fensterAmEnde = false;
     m_vorherOffen = false;
     m_seiten.clear();
+    m_offeneSeiten.clear();
+    ++m_fuellung;
     m_fehlerGemeldet = false;
     m_zaehlAb = QVariant();
     m_zaehlFertig = false;
     m_zaehlSumme = 0;
+    if (!g.zeilen.isEmpty())
+        SeiteNehmen(0, ids.mid(0, Seitengroesse), g.zeilen);
     endResetModel();
     if (gezaehlt)
         emit AnzahlBekannt(m_anzahl);
@@ -92,22 +124,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
 
 bool ListenModell::standGleich() const
 {
-    return !m_stand.empty() && ListenStand(*m_db) == m_stand;
-}
-
-bool ListenModell::ImStand() const
-{
-    if (!m_db)
-        return false;
-    try {
-        if (standGleich())
-            return true;
-    } catch (const std::exception& e) {
-        FehlerEinmalMelden(e);
-        return false;
-    }
-    NachlesenVormerken();
-    return false;
+    return !m_stand.empty() && lesen([](db::Database& d) { return ListenStand(d); }) == m_stand;
 }
 
 void ListenModell::NachlesenVormerken() const
@@ -116,7 +133,17 @@ void ListenModell::NachlesenVormerken() const
     if (m_nachlesenVorgemerkt)
         return;
     m_nachlesenVorgemerkt = true;
-    QMetaObject::invokeMethod(const_cast<ListenModell*>(this), &ListenModell::Auffrischen, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(const_cast<ListenModell*>(this), &ListenModell::NachlesenFaellig, Qt::QueuedConnection);
+}
+
+void ListenModell::NachlesenFaellig()
+{
+    // Not in the middle of a read of the model's own (its caller waits).
+    if (m_leser->Liest()) {
+        m_aufgeschoben |= AufgeschobenNachlesen;
+        return;
+    }
+    Auffrischen();
 }
 
 void ListenModell::Auffrischen()
@@ -157,63 +184,95 @@ void ListenModell::Zaehlschritt()
 {
     if (Gezaehlt() || !m_db)
         return;
-    QElapsedTimer echt;
-    echt.start();
-    const auto jetzt = [&] { return m_zaehluhr ? m_zaehluhr() : echt.nsecsElapsed(); };
-    const qint64 beginn = jetzt();
-    constexpr qint64 grenze = qint64(Zaehlschrittgrenze) * 1000000;
-    bool gleich = false;
+    // Not in the middle of a read of the model's own (its caller waits).
+    if (m_leser->Liest()) {
+        m_aufgeschoben |= AufgeschobenZaehlen;
+        return;
+    }
+    // The step runs on the reader's thread; what it needs of the model goes
+    // with it, what it found comes back.
+    struct Schritt {
+        bool gezaehlt = false;        // a step ran (else only the check)
+        kv::Zaehlschritt s;
+        qint64 dauer = 0;              // ns
+        bool gestoppt = false;
+        db::ErrorKind grund = db::ErrorKind::Other;
+        std::vector<qint64> stand;     // after the last step
+    };
+    const bool fest = m_schrittFest;
+    const bool fertig = m_zaehlFertig;
+    const int groesse = m_zaehlschritt;
+    const Listenabfrage abfrage = Zaehlabfrage();
+    const QVariant ab = m_zaehlAb;
+    const std::function<qint64()> uhr = m_zaehluhr;
+    Schritt e;
     try {
-        // A step of a set size runs to its end. The limit also ends a wait
-        // for a lock another workstation holds (its commit, a backup): the
-        // step is taken up again after the events waiting meanwhile.
-        std::optional<db::StatementDeadline> frist;
-        if (!m_schrittFest)
-            frist.emplace(*m_db, [&] { return jetzt() - beginn >= grenze; });
-        try {
-            if (!m_zaehlFertig) {
-                const kv::Zaehlschritt s = ListenAnzahlSchritt(*m_db, Zaehlabfrage(), m_zaehlAb, m_zaehlschritt);
-                m_zaehlSumme += s.Anzahl;
-                m_zaehlAb = s.Weiter;
-                if (!m_schrittFest) {
-                    // The next step at this one's pace, kept within the aimed time.
-                    const double faktor =
-                        double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(jetzt() - beginn, 1));
-                    m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 1.0, 1e8));
+        e = lesen([=](db::Database& d) {
+            Schritt e;
+            QElapsedTimer echt;
+            echt.start();
+            const auto jetzt = [&] { return uhr ? uhr() : echt.nsecsElapsed(); };
+            const qint64 beginn = jetzt();
+            constexpr qint64 grenze = qint64(Zaehlschrittgrenze) * 1000000;
+            // A step of a set size runs to its end. The limit also ends a
+            // wait for a lock another workstation holds (its commit, a
+            // backup): the step is taken up again after what else waits.
+            std::optional<db::StatementDeadline> frist;
+            if (!fest)
+                frist.emplace(d, [&] { return jetzt() - beginn >= grenze; });
+            try {
+                if (!fertig) {
+                    e.s = ListenAnzahlSchritt(d, abfrage, ab, groesse);
+                    e.gezaehlt = true;
+                    e.dauer = jetzt() - beginn;
                 }
-                if (m_zaehlAb.isValid()) {
-                    m_zaehler.start();
-                    return;
-                }
-                m_zaehlFertig = true;
+                // The sum holds when the files are still in the fill's
+                // state: the data versions only grow, so one check after
+                // the last step covers every step (each check reads every
+                // file once, which a slow shared folder makes dear).
+                if (!e.s.Weiter.isValid())
+                    e.stand = ListenStand(d);
+            } catch (const db::DbError& f) {
+                if (!frist || !frist->stopped())
+                    throw;
+                e.gestoppt = true;
+                e.grund = f.kind();
             }
-            // The sum holds when the files are still in the fill's state:
-            // the data versions only grow, so one check after the last step
-            // covers every step (each check reads every file once, which a
-            // slow shared folder makes dear). A change since the fill may
-            // have moved a reservation from one step's range into another's,
-            // and the rows shown are of the fill's state: the list is read
-            // anew, which counts again.
-            gleich = standGleich();
-        } catch (const db::DbError& e) {
-            if (!frist || !frist->stopped())
-                throw;
-            // Taken up again from the same place after the events waiting
-            // meanwhile; a step stopped while reading, smaller (what it read
-            // stays in the connection's cache), one stopped while waiting
-            // for a lock, as it was.
-            ++m_gestoppt;
-            if (e.kind() != db::ErrorKind::Locked)
-                m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
+            return e;
+        });
+    } catch (const std::exception& f) {
+        // The rows stay at the first page; Anzahl() tries again.
+        FehlerEinmalMelden(f);
+        return;
+    }
+    if (e.gestoppt) {
+        // Taken up again from the same place; a step stopped while reading,
+        // smaller (what it read stays in the connection's cache), one
+        // stopped while waiting for a lock, as it was.
+        ++m_gestoppt;
+        if (e.grund != db::ErrorKind::Locked)
+            m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
+        m_zaehler.start();
+        return;
+    }
+    if (e.gezaehlt) {
+        m_zaehlSumme += e.s.Anzahl;
+        m_zaehlAb = e.s.Weiter;
+        if (!m_schrittFest) {
+            // The next step at this one's pace, kept within the aimed time.
+            const double faktor = double(Zaehlschrittdauer) * 1e6 / double(std::max<qint64>(e.dauer, 1));
+            m_zaehlschritt = int(std::clamp(m_zaehlschritt * std::clamp(faktor, 0.125, 2.0), 1.0, 1e8));
+        }
+        if (m_zaehlAb.isValid()) {
             m_zaehler.start();
             return;
         }
-    } catch (const std::exception& e) {
-        // The rows stay at the first page; Anzahl() tries again.
-        FehlerEinmalMelden(e);
-        return;
+        m_zaehlFertig = true;
     }
-    if (!gleich) {
+    // A change since the fill may have moved a reservation from one step's
+    // range into another's, and the rows shown are of the fill's state: the
+    // list is read anew, which counts again.
+    if (m_stand.empty() || e.stand != m_stand) {
         NachlesenVormerken();
         return;
     }
@@ -244,6 +303,8 @@ void ListenModell::VorherSetzen(int Anzahl_)
         m_fensterAnfang = davor;
         m_zeilen += davor;
         m_seiten.clear();
+        m_offeneSeiten.clear();
+        ++m_fuellung;
         endInsertRows();
     }
     if (m_fensterAmEnde)
@@ -303,9 +364,9 @@ int ListenModell::Anzahl()
             }
             if (Gezaehlt())
                 break;
-            const int n = ListenAnzahl(*m_db, Zaehlabfrage());
-            if (standGleich())
-                SummeSetzen(n);
+            const Listenabfrage abfrage = Zaehlabfrage();
+            if (const std::optional<int> n = imStandLesen([abfrage](db::Database& d) { return ListenAnzahl(d, abfrage); }))
+                SummeSetzen(*n);
         } catch (const std::exception& e) {
             FehlerEinmalMelden(e);
             break;
@@ -331,10 +392,31 @@ bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Liste
     if (Abfrage.Teile.empty())
         return false;
     // Read between two equal states of the files, as the first page is.
-    const std::vector<qint64> stand = ListenStand(*Datenbank);
-    std::optional<Listenumgebung> u = ListenUmgebungLesen(*Datenbank, Abfrage, ID_, UmgebungDavor, UmgebungDanach);
-    if (!u || u->Stelle < 0 || ListenStand(*Datenbank) != stand)
+    // The texts of the page the reservation is on come with them, so that
+    // the first screen is one read of the reader's thread.
+    struct Gelesen {
+        std::vector<qint64> stand;
+        std::optional<Listenumgebung> u;
+        QList<Listenzeile> zeilen;
+    };
+    Gelesen g = m_leser->Lesen(Datenbank, [Abfrage, ID_](db::Database& d) {
+        Gelesen g;
+        g.stand = ListenStand(d);
+        g.u = ListenUmgebungLesen(d, Abfrage, ID_, UmgebungDavor, UmgebungDanach);
+        if (g.u && g.u->Stelle >= 0) {
+            const int von = g.u->Stelle / Seitengroesse * Seitengroesse;
+            g.zeilen = ListenZeilenLesen(d, g.u->IDs.mid(von, Seitengroesse));
+        }
+        if (ListenStand(d) != g.stand)
+            g.u.reset();
+        return g;
+    });
+    std::optional<Listenumgebung>& u = g.u;
+    const std::vector<qint64>& stand = g.stand;
+    if (!u || u->Stelle < 0)
         return false;
+    const int seite = u->Stelle / Seitengroesse;
+    const QList<qint32> seitenIDs = u->IDs.mid(seite * Seitengroesse, Seitengroesse);
     // FensterSetzen resets the model: nothing shows between these and it.
     m_zaehler.stop();
     m_db = Datenbank;
@@ -344,6 +426,7 @@ bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Liste
     m_alleGelesen = false;
     m_fehlerGemeldet = false;
     FensterSetzen(std::move(*u));
+    SeiteNehmen(seite, seitenIDs, g.zeilen);
     return true;
 }
 
@@ -383,17 +466,18 @@ const QList<qint32>* ListenModell::Block(int block, int Bis) const
     if (!m_db || m_alleGelesen || m_vorherOffen)
         return nullptr;
     // Only a read of the fill's state joins what is held.
-    if (!ImStand())
-        return nullptr;
-    QList<qint32> ids;
+    std::optional<QList<qint32>> gelesen;
     try {
-        ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung, block * Blockgroesse, Blockgroesse);
+        gelesen = imStandLesen([abfrage = m_abfrage, ordnung = m_ordnung, block](db::Database& d) {
+            return ListenIDsLesen(d, abfrage, ordnung, block * Blockgroesse, Blockgroesse);
+        });
     } catch (const std::exception& e) {
         FehlerEinmalMelden(e);
         return nullptr;
     }
-    if (!ImStand())
+    if (!gelesen)
         return nullptr;
+    QList<qint32> ids = std::move(*gelesen);
     if (block == 0)
         m_ersteSeite = false;
     // The first block stays: the view comes back to it most.
@@ -425,8 +509,11 @@ QList<qint32> ListenModell::IDs()
         const QList<qint32> erster = m_bloecke.value(0);
         if (!m_db || (Gezaehlt() && !m_ersteSeite && erster.size() >= m_anzahl))
             return erster;
-        const QList<qint32> ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
-        if (m_frischt || standGleich())
+        const auto [ids, stand] = lesen([abfrage = m_abfrage, ordnung = m_ordnung](db::Database& d) {
+            QList<qint32> ids = ListenIDsLesen(d, abfrage, ordnung);
+            return std::pair(ids, ListenStand(d));
+        });
+        if (m_frischt || (!m_stand.empty() && stand == m_stand))
             return ids;
     }
     throw db::DbError(db::ErrorKind::Other,
@@ -447,7 +534,7 @@ qint32 ListenModell::GehalteneID(int Zeile_) const
     return b != m_bloecke.cend() ? b->value(Zeile_ % Blockgroesse) : 0;
 }
 
-qint32 ListenModell::ID(int Zeile_) const
+qint32 ListenModell::ID(int Zeile_)
 {
     if (Zeile_ < 0 || Zeile_ >= m_zeilen)
         return 0;
@@ -465,19 +552,21 @@ bool ListenModell::FensterErweitern(int Zeile_) const
     const bool davor = Zeile_ < m_fensterAnfang;
     const int fehlen = davor ? m_fensterAnfang - Zeile_ : Zeile_ - ende + 1;
     if (m_fenster.isEmpty() || m_vorherOffen || !m_db || (Zeile_ >= m_fensterAnfang && Zeile_ < ende)
-        || fehlen > Blockgroesse || m_bloecke.contains(Zeile_ / Blockgroesse) || !ImStand())
+        || fehlen > Blockgroesse || m_bloecke.contains(Zeile_ / Blockgroesse))
         return false;
     // At least a page, so that scrolling on reads by key a page at a time.
     const int anzahl = std::max(fehlen, int(Seitengroesse));
     std::optional<Listenumgebung> u;
     try {
-        u = ListenUmgebungLesen(*m_db, m_abfrage, davor ? m_fenster.first() : m_fenster.last(), davor ? anzahl : 0,
-                                davor ? 0 : anzahl);
+        const qint32 bei = davor ? m_fenster.first() : m_fenster.last();
+        u = imStandLesen([abfrage = m_abfrage, bei, davor, anzahl](db::Database& d) {
+            return ListenUmgebungLesen(d, abfrage, bei, davor ? anzahl : 0, davor ? 0 : anzahl);
+        }).value_or(std::nullopt);
     } catch (const std::exception& e) {
         FehlerEinmalMelden(e);
         return false;
     }
-    if (!u || u->Stelle < 0 || !ImStand())
+    if (!u || u->Stelle < 0)
         return false;
     if (davor) {
         const QList<qint32> neu = u->IDs.mid(0, u->Stelle);
@@ -558,10 +647,15 @@ int ListenModell::ZeileVon(qint32 ID_)
         // indexes; its row follows from the count of the rows before it
         // (FensterSetzen).
         if (!Gezaehlt() && m_ordnung == m_abfrage.Ordnung && !m_abfrage.Teile.empty()) {
-            std::optional<Listenumgebung> u =
-                ListenUmgebungLesen(*m_db, m_abfrage, ID_, UmgebungDavor, UmgebungDanach);
-            if (u) {
-                if (!ImStand() || u->Stelle < 0)
+            // Read within the state the rows show (else a read anew is due).
+            std::optional<std::optional<Listenumgebung>> gelesen =
+                imStandLesen([abfrage = m_abfrage, ID_](db::Database& d) {
+                    return ListenUmgebungLesen(d, abfrage, ID_, UmgebungDavor, UmgebungDanach);
+                });
+            if (!gelesen)
+                return -1;
+            if (std::optional<Listenumgebung>& u = *gelesen) {
+                if (u->Stelle < 0)
                     return -1;
                 const int stelle = u->Stelle;
                 FensterSetzen(std::move(*u));
@@ -572,22 +666,30 @@ int ListenModell::ZeileVon(qint32 ID_)
         // page costs a sort of the whole result, and so would every block
         // the view then reads there: every ID is read now, in one sort.
         if (m_ordnung != kIndexordnung) {
-            if (!ListenEnthaelt(*m_db, m_abfrage, ID_))
-                return -1;
-            const QList<qint32> ids = ListenIDsLesen(*m_db, m_abfrage, m_ordnung);
             // Kept only when read in the state the rows show.
-            if (!ImStand())
+            const std::optional<QList<qint32>> gelesen =
+                imStandLesen([abfrage = m_abfrage, ordnung = m_ordnung, ID_](db::Database& d) {
+                    return ListenEnthaelt(d, abfrage, ID_) ? ListenIDsLesen(d, abfrage, ordnung) : QList<qint32>();
+                });
+            if (!gelesen || gelesen->isEmpty())
                 return -1;
+            const QList<qint32>& ids = *gelesen;
             m_bloecke = inBloecken(ids);
             m_seiten.clear();
+            m_offeneSeiten.clear();
+            ++m_fuellung;
             m_ersteSeite = false;
             m_alleGelesen = true;
             AnzahlSetzen(int(ids.size()));
             return int(ids.indexOf(ID_));
         }
-        const int zeile = ListenZeileSuchen(*m_db, m_abfrage, m_ordnung, ID_);
-        if (!ImStand())
+        const std::optional<int> gesucht =
+            imStandLesen([abfrage = m_abfrage, ordnung = m_ordnung, ID_](db::Database& d) {
+                return ListenZeileSuchen(d, abfrage, ordnung, ID_);
+            });
+        if (!gesucht)
             return -1;
+        const int zeile = *gesucht;
         // A row past the first page: the view gets every row now.
         return zeile >= 0 && zeile < Anzahl() ? zeile : -1;
     } catch (const std::exception& e) {
@@ -618,6 +720,8 @@ void ListenModell::FensterSetzen(Listenumgebung Umgebung)
         m_zaehlschritt = Zaehlschrittgroesse;
     m_bloecke.clear();
     m_seiten.clear();
+    m_offeneSeiten.clear();
+    ++m_fuellung;
     m_ersteSeite = false;
     m_zeilen = int(m_fenster.size());
     const bool gezaehlt = Umgebung.AmAnfang && Umgebung.AmEnde;
@@ -641,34 +745,43 @@ const ListenModell::Seite* ListenModell::SeiteVon(int zeile) const
     if (it == m_seiten.end()) {
         const int von = seite * Seitengroesse;
         const int bis = std::min(von + Seitengroesse, m_zeilen) - 1;
-        Seite neu;
-        if (!ZeilenIDs(von, bis, neu.IDs) || !ImStand())
+        QList<qint32> ids;
+        if (!ZeilenIDs(von, bis, ids))
             return nullptr;
-        QList<Listenzeile> gelesen;
+        std::optional<QList<Listenzeile>> gelesen;
         try {
-            gelesen = ListenZeilenLesen(*m_db, neu.IDs);
+            gelesen = imStandLesen([ids](db::Database& d) { return ListenZeilenLesen(d, ids); });
         } catch (const std::exception& e) {
             FehlerEinmalMelden(e);
             return nullptr;
         }
-        if (!ImStand())
+        if (!gelesen)
             return nullptr;
-        // A reservation that no longer meets the joins cannot be among the
-        // IDs of the same state; an empty row would show it.
-        QHash<qint32, QStringList> nachID;
-        for (Listenzeile& z : gelesen)
-            nachID.insert(z.ID, std::move(z.Texte));
-        neu.Texte.reserve(neu.IDs.size());
-        for (qint32 id : std::as_const(neu.IDs))
-            neu.Texte << nachID.value(id);
-        if (m_seiten.size() >= kSeitenHoechstens)
-            m_seiten.clear();
-        it = m_seiten.insert(seite, std::move(neu));
+        SeiteNehmen(seite, ids, *gelesen);
+        it = m_seiten.find(seite);
     }
     return &*it;
 }
 
-QString ListenModell::Text(int Zeile_, int Spalte) const
+void ListenModell::SeiteNehmen(int seite, const QList<qint32>& IDs_, const QList<Listenzeile>& Zeilen) const
+{
+    // A reservation that no longer meets the joins cannot be among the IDs
+    // of the same state; an empty row would show it.
+    QHash<qint32, QStringList> nachID;
+    for (const Listenzeile& z : Zeilen)
+        nachID.insert(z.ID, z.Texte);
+    Seite neu;
+    neu.IDs = IDs_;
+    neu.Texte.reserve(IDs_.size());
+    for (qint32 id : IDs_)
+        neu.Texte << nachID.value(id);
+    if (m_seiten.size() >= kSeitenHoechstens)
+        m_seiten.clear();
+    m_seiten.insert(seite, std::move(neu));
+    m_offeneSeiten.remove(seite);
+}
+
+QString ListenModell::Text(int Zeile_, int Spalte)
 {
     // Everything held is of the fill's state: the ID of a row whose page
     // is not held comes from its block.
@@ -679,6 +792,64 @@ QString ListenModell::Text(int Zeile_, int Spalte) const
     const Seite* s = SeiteVon(Zeile_);
     const int i = Zeile_ % Seitengroesse;
     return s && i < s->Texte.size() ? s->Texte.at(i).value(Spalte - 1) : QString();
+}
+
+QString ListenModell::GehaltenerText(int Zeile_, int Spalte) const
+{
+    if (Zeile_ < 0 || Zeile_ >= m_zeilen)
+        return QString();
+    const int seite = Zeile_ / Seitengroesse;
+    auto s = m_seiten.constFind(seite);
+    if (s == m_seiten.cend()) {
+        // Read after the paint, on the reader's thread; the grid shows the
+        // row when it comes.
+        if (!m_offeneSeiten.contains(seite)) {
+            m_offeneSeiten.insert(seite);
+            if (!m_ladenVorgemerkt) {
+                m_ladenVorgemerkt = true;
+                QMetaObject::invokeMethod(const_cast<ListenModell*>(this), &ListenModell::SeitenLaden,
+                                          Qt::QueuedConnection);
+            }
+        }
+        if (Spalte == SpalteID) {
+            const qint32 id = GehalteneID(Zeile_);
+            return id != 0 ? QString::number(id) : QString();
+        }
+        return QString();
+    }
+    const int i = Zeile_ % Seitengroesse;
+    if (Spalte == SpalteID)
+        return QString::number(s->IDs.value(i));
+    return i < s->Texte.size() ? s->Texte.at(i).value(Spalte - 1) : QString();
+}
+
+void ListenModell::SeitenLaden()
+{
+    // Not in the middle of a read of the model's own (its caller waits).
+    if (m_leser->Liest()) {
+        m_aufgeschoben |= AufgeschobenLaden;
+        return;
+    }
+    m_ladenVorgemerkt = false;
+    // The pages the grid asked for, nearest first; one that left the rows
+    // meanwhile (a new fill) is dropped.
+    QList<int> seiten(m_offeneSeiten.cbegin(), m_offeneSeiten.cend());
+    std::sort(seiten.begin(), seiten.end());
+    const int fuellung = m_fuellung;
+    for (int seite : std::as_const(seiten)) {
+        if (fuellung != m_fuellung)
+            return;
+        m_offeneSeiten.remove(seite);
+        const int von = seite * Seitengroesse;
+        if (von >= m_zeilen || m_seiten.contains(seite))
+            continue;
+        if (!SeiteVon(von))
+            continue;
+        if (fuellung != m_fuellung)
+            return;
+        const int bis = std::min(von + Seitengroesse, m_zeilen) - 1;
+        emit dataChanged(index(von, 0), index(bis, ListenSpalten - 1), {Qt::DisplayRole});
+    }
 }
 
 int ListenModell::rowCount(const QModelIndex& parent) const
@@ -701,7 +872,7 @@ QVariant ListenModell::data(const QModelIndex& index, int role) const
                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    return Text(index.row(), spalte);
+    return GehaltenerText(index.row(), spalte);
 }
 
 QVariant ListenModell::headerData(int section, Qt::Orientation orientation, int role) const

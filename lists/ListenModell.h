@@ -26,17 +26,32 @@
 // saw (ListenStand), and every later read (a block, a page, the export's
 // IDs) first checks it and again after itself, the count after its last
 // step (what ListenStand holds only grows, so that covers every step). When a
-// write of this connection or another workstation's commit moved it, the
-// read is not used and the model reads the list anew (Auffrischen); the
-// rows held meanwhile still show, each with its own ID. The grid keeps the
-// user's place across it (NachlesenBeginnt / Nachgelesen).
+// commit of this program or of another workstation moved it, the read is
+// not used and the model reads the list anew (Auffrischen); the rows held
+// meanwhile still show, each with its own ID. The grid keeps the user's
+// place across it (NachlesenBeginnt / Nachgelesen).
+//
+// Every read runs on the thread of the model's reader (lists/Listenleser.h),
+// over a connection of its own, so that the window goes on answering while
+// a read waits for a slow shared folder or another workstation's lock; the
+// caller waits for the result, the user's input waits with it. A read hands
+// the reader copies of what it needs, and its result is taken on the
+// window's thread. What comes due meanwhile (a step of the count, a read
+// anew, pages the grid asked for) waits until the read is done. The grid's
+// paint never reads: data() shows what is held, and a page not held is read
+// after the paint and shown through dataChanged. A fill brings the texts of
+// the first screen with its IDs, in one read.
+#include "lists/Listenleser.h"
 #include "lists/Reservierungsliste.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -112,9 +127,9 @@ public:
     // does not hold them all), of the state the rows show: when the files
     // moved, the list is read anew first.
     QList<qint32> IDs();
-    // The reservation of a row (0-based), 0 outside the rows (and while a
-    // read anew is due for a row not held).
-    qint32 ID(int Zeile) const;
+    // The reservation of a row (0-based), read now when it is not held; 0
+    // outside the rows (and while a read anew is due for a row not held).
+    qint32 ID(int Zeile);
     // The reservation the model holds for a row, without any read (0: not
     // held).
     qint32 GehalteneID(int Zeile) const;
@@ -126,8 +141,13 @@ public:
     // The row of a reservation among the rows held, without any read (-1:
     // not held).
     int GehalteneZeile(qint32 ID) const;
-    // The shown text of grid column Spalte (1 to 31) in a row.
-    QString Text(int Zeile, int Spalte) const;
+    // The shown text of grid column Spalte (1 to 31) in a row, read now when
+    // its page is not held.
+    QString Text(int Zeile, int Spalte);
+    // The same without any read: empty while the row's page is not held,
+    // which is then read after the events waiting (the grid's paint asks
+    // here) and shown through dataChanged.
+    QString GehaltenerText(int Zeile, int Spalte) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -149,6 +169,37 @@ private:
     // LeerAblehnen (then false, the model unchanged).
     bool Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,
                bool Seitenweise, bool LeerAblehnen = false);
+    // Every read of the model runs on the reader's thread, over its own
+    // connection (the window answers meanwhile): a read hands over copies
+    // of what it needs.
+    template <typename F>
+    auto lesen(F&& Lesung) const
+    {
+        return m_leser->Lesen(m_db, std::forward<F>(Lesung));
+    }
+    // A read between two looks at the state of the files, both of the
+    // fill's state; else none, and a read anew is posted.
+    template <typename F>
+    auto imStandLesen(F Lesung) const -> std::optional<std::invoke_result_t<F&, db::Database&>>
+    {
+        using R = std::invoke_result_t<F&, db::Database&>;
+        struct Gelesen {
+            std::vector<qint64> vorher, nachher;
+            std::optional<R> r;
+        };
+        Gelesen g = lesen([&Lesung](db::Database& d) {
+            Gelesen g;
+            g.vorher = ListenStand(d);
+            g.r.emplace(Lesung(d));
+            g.nachher = ListenStand(d);
+            return g;
+        });
+        if (m_stand.empty() || g.vorher != m_stand || g.nachher != m_stand) {
+            NachlesenVormerken();
+            return std::nullopt;
+        }
+        return std::move(g.r);
+    }
     // Reads the rows around reservation ID of a query read in parts, in
     // its own order, and takes them as the new result (false: the query
     // does not list it or the files moved meanwhile, the model unchanged).
@@ -162,14 +213,18 @@ private:
     void FehlerEinmalMelden(const std::exception& e) const;
     // Whether the files still are in the state of the fill (throws).
     bool standGleich() const;
-    // The same; when not, a read anew is posted once (a failed check is
-    // reported and posts nothing).
-    bool ImStand() const;
+    // A read anew, posted once; it waits while a read of the model does.
     void NachlesenVormerken() const;
+    void NachlesenFaellig();
+    // Reads the pages the grid asked for (GehaltenerText).
+    void SeitenLaden();
+    // Takes a page's IDs and the texts read for them.
+    void SeiteNehmen(int seite, const QList<qint32>& IDs, const QList<Listenzeile>& Zeilen) const;
     // Reads anew now when the files moved (throws); false when they still
     // are not in the state read (a read anew under way: one is posted).
     bool Angleichen();
 
+    std::unique_ptr<Listenleser> m_leser;
     db::DatabasePtr m_db;
     Listenabfrage m_abfrage;
     QString m_ordnung;   // the order in force: the record source's or a sort's
@@ -197,6 +252,15 @@ private:
     };
     mutable QHash<int, QList<qint32>> m_bloecke;
     mutable QHash<int, Seite> m_seiten;
+    // Pages the grid asked for that are not held, and whether their read is
+    // posted; the fills so far (a read of pages stops when a new one came).
+    mutable QSet<int> m_offeneSeiten;
+    mutable bool m_ladenVorgemerkt = false;
+    int m_fuellung = 0;
+    // What came due while a read of the model's own waited (taken up when
+    // it is done).
+    enum { AufgeschobenZaehlen = 1, AufgeschobenNachlesen = 2, AufgeschobenLaden = 4 };
+    int m_aufgeschoben = 0;
     // The page holding a row, read now when it is not held (nullptr: not
     // readable now).
     const Seite* SeiteVon(int zeile) const;

@@ -320,7 +320,8 @@ public:
     // Removes a link (exact name); false when there is none.
     bool removeLink(const QString& name);
 
-    // The raw handle, for the benchmark's comparison only.
+    // The raw handle, for the benchmark's comparison and for
+    // sqlite3_interrupt from another thread (a reader's own connection).
     sqlite3* handle() const { return m_db; }
 
     struct Impl;
@@ -416,6 +417,18 @@ public:
     DatabasePtr openDatabase(const QString& path, const QString& password);
     // Opens a link database and attaches the files its links point at.
     DatabasePtr openLinkDatabase(const QString& path, const QString& password);
+    // What opens a connection of its own to the files an open connection
+    // has (the same file and password, a link database with its links
+    // attached), outside the cache: for a reader on another thread, which
+    // alone uses it and opens it there (the opener touches no state of the
+    // workspace). The opener throws as openLinkDatabase.
+    std::function<DatabasePtr()> separateOpener(const Database& like);
+    // Called by close() and closeAll() before they close anything: the
+    // holder of a separate connection closes it there, so that a compact,
+    // a restore or a backup finds the files as free as the cache leaves
+    // them. Returns the key for removeCloseHook. GUI thread only.
+    int addCloseHook(std::function<void()> hook);
+    void removeCloseHook(int key);
     // Creates a new, empty database file (fails when it exists).
     DatabasePtr createDatabase(const QString& path, const QString& password);
     // Creates a new link database with an empty link list.
@@ -464,6 +477,9 @@ private:
     // is no database.
     bool refusedSource(const QString& key, const QByteArray& password) const;
     QHash<QString, DatabasePtr> m_open;  // canonical path -> connection
+    QHash<int, std::function<void()>> m_closeHooks;
+    int m_nextHook = 0;
+    void runCloseHooks();
 };
 
 // Registers the collation DE and the SQL functions that stand in for Jet's

@@ -68,6 +68,50 @@ DatabasePtr Workspace::openLinkDatabase(const QString& path, const QString& pass
     return openCached(path, password, true);
 }
 
+std::function<DatabasePtr()> Workspace::separateOpener(const Database& like)
+{
+    like.d->checkOpen();
+    const QString key = like.m_path;
+    const QByteArray pw = like.d->password;
+    const bool link = like.m_isLink;
+    return [key, pw, link] {
+        if (!QFileInfo(key).isFile()) throw fileMissing(key);
+        auto lock = FileLock::shared(key, kBusyTimeoutMs);
+        sqlite3* h = openConnection(key, pw, false, false, true);
+        auto db = DatabasePtr(new Database());
+        db->m_db = h;
+        db->m_path = key;
+        db->d->password = pw;
+        db->d->lock = std::move(lock);
+        if (link) {
+            // The link list is there: the cached connection made it.
+            db->m_isLink = true;
+            db->d->loadLinks();
+            db->d->attachSources();
+        }
+        return db;
+    };
+}
+
+int Workspace::addCloseHook(std::function<void()> hook)
+{
+    const int key = ++m_nextHook;
+    m_closeHooks.insert(key, std::move(hook));
+    return key;
+}
+
+void Workspace::removeCloseHook(int key)
+{
+    m_closeHooks.remove(key);
+}
+
+void Workspace::runCloseHooks()
+{
+    const auto hooks = m_closeHooks;
+    for (const auto& hook : hooks)
+        hook();
+}
+
 DatabasePtr Workspace::createDatabase(const QString& path, const QString& password)
 {
     if (QFileInfo::exists(path))
@@ -224,12 +268,14 @@ std::optional<bool> Workspace::attachedHas(const QString& path, const QString& p
 
 void Workspace::close(const QString& path)
 {
+    runCloseHooks();
     const QString key = canonicalKey(path);
     if (DatabasePtr db = m_open.take(key)) db->closeConnection();
 }
 
 void Workspace::closeAll()
 {
+    runCloseHooks();
     const auto all = m_open;
     m_open.clear();
     for (const DatabasePtr& db : all) db->closeConnection();

@@ -10,6 +10,7 @@
 #include "schema/KalvoraSchema.h"
 
 #include <QFile>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <sqlite3.h>
@@ -639,7 +640,7 @@ QHash<qint32, QString> kuerzel(db::Database& d)
 }
 
 // Whether row r shows the texts of the reservation whose ID it gives.
-void zeilePasst(const ListenModell& m, const QHash<qint32, QString>& k, int r)
+void zeilePasst(ListenModell& m, const QHash<qint32, QString>& k, int r)
 {
     const qint32 id = m.ID(r);
     ASSERT_NE(id, 0) << r;
@@ -807,6 +808,41 @@ TEST_F(Reservierungsliste, AnzahlUndZeileNachAenderungAmAnderenArbeitsplatz)
     EXPECT_EQ(m.ZeileVon(ids.at(120)), 111);
     EXPECT_EQ(m.Anzahl(), 241);
     EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
+}
+
+// A typed filter whose read meets another workstation's lock on the central
+// file waits for it on the list's reader thread: the window's events go on
+// meanwhile (here a timer, which ends the other workstation's transaction),
+// and once the file is free the filter shows its rows, without a message.
+TEST_F(Reservierungsliste, FilterWartetAufEineSperreOhneDasFensterAnzuhalten)
+{
+    const qint32 gast = adresse(QStringLiteral("Gastmann"));
+    const qint32 andere = adresse(QStringLiteral("Weber"));
+    QList<qint32> erwartet;
+    for (int i = 0; i < 5; ++i) {
+        erwartet << reservierung(gast, QDate(2025, 4, 1).addDays(3 * i), QDate(2025, 4, 3).addDays(3 * i));
+        reservierung(andere, QDate(2025, 4, 2).addDays(3 * i), QDate(2025, 4, 4).addDays(3 * i), 2);
+    }
+    auto f = laden();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pfade.central).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const auto schliessen = qScopeGuard([&] { sqlite3_close_v2(h); });
+    const QByteArray pw = kennwort.toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int runden = 0;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        if (++runden == 5)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    uhr.start(1);
+    f->MSFlexSuchen->setZelle(1, 8);
+    filterTippen(*f, 8, QStringLiteral("Gast"));
+    EXPECT_GE(runden, 5);
+    EXPECT_EQ(f->adoLokal->IDs(), erwartet);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 8), QStringLiteral("Gastmann"));
 }
 
 // Another workstation holds the central file while the list counts (its

@@ -1,0 +1,174 @@
+#include "lists/Listenleser.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+namespace kv {
+
+// The thread and what it alone touches: the connection. The queue, the
+// handle for an interrupt and the end are shared under the mutex.
+struct Listenleser::Faden {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::function<void(Faden&)>> auftraege;
+    bool ende = false;
+    sqlite3* offen = nullptr;   // the open connection's handle (mutex)
+    db::DatabasePtr db;         // the thread's alone
+    std::thread t;
+
+    Faden() : t([this] { lauf(); }) {}
+    ~Faden()
+    {
+        {
+            const std::lock_guard l(m);
+            ende = true;
+        }
+        cv.notify_all();
+        t.join();
+    }
+    void lauf()
+    {
+        for (;;) {
+            std::function<void(Faden&)> a;
+            {
+                std::unique_lock l(m);
+                cv.wait(l, [this] { return ende || !auftraege.empty(); });
+                if (auftraege.empty())
+                    break;
+                a = std::move(auftraege.front());
+                auftraege.pop_front();
+            }
+            a(*this);
+        }
+        setzen(nullptr);
+    }
+    void einreihen(std::function<void(Faden&)> a)
+    {
+        {
+            const std::lock_guard l(m);
+            auftraege.push_back(std::move(a));
+        }
+        cv.notify_all();
+    }
+    // Takes a connection (or none) in place of the one open; the old one is
+    // closed on this thread.
+    void setzen(db::DatabasePtr neu)
+    {
+        {
+            const std::lock_guard l(m);
+            offen = neu ? neu->handle() : nullptr;
+        }
+        db = std::move(neu);
+    }
+};
+
+Listenleser::Listenleser() : m_faden(std::make_unique<Faden>())
+{
+    m_schliesshaken = db::Workspace::instance().addCloseHook([this] { Schliessen(); });
+}
+
+Listenleser::~Listenleser()
+{
+    db::Workspace::instance().removeCloseHook(m_schliesshaken);
+    m_faden.reset();
+}
+
+void Listenleser::Schliessen()
+{
+    // The close waits for the thread: a read under way is cut short.
+    std::mutex m;
+    std::condition_variable cv;
+    bool fertig = false;
+    {
+        const std::lock_guard l(m_faden->m);
+        if (m_faden->offen)
+            sqlite3_interrupt(m_faden->offen);
+    }
+    m_faden->einreihen([&](Faden& f) {
+        f.setzen(nullptr);
+        const std::lock_guard l(m);
+        fertig = true;
+        cv.notify_all();
+    });
+    std::unique_lock l(m);
+    cv.wait(l, [&] { return fertig; });
+    m_fuer = nullptr;
+}
+
+namespace {
+// What a read and its waiting caller share: the end of the read and the
+// loop to wake, which the caller takes back under the mutex before the loop
+// goes (a wake after that reaches nothing).
+struct Warten {
+    std::mutex m;
+    bool fertig = false;
+    bool geoeffnet = false;   // the connection was opened anew
+    QEventLoop* schleife = nullptr;
+    std::exception_ptr fehler;
+};
+} // namespace
+
+void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung)
+{
+    if (!Datenbank || !Datenbank->isOpen())
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist geschlossen."), 0, 3420);
+    // Another database, or its files attached anew: the reader's connection
+    // is opened anew, to what the database has now (and whenever it was
+    // closed meanwhile).
+    const bool neu = Datenbank.get() != m_fuer || Datenbank->attachCount() != m_anbindungen;
+    if (neu)
+        m_fuer = nullptr;
+    std::function<db::DatabasePtr()> oeffnen = db::Workspace::instance().separateOpener(*Datenbank);
+    auto w = std::make_shared<Warten>();
+    QEventLoop schleife;
+    w->schleife = &schleife;
+    m_faden->einreihen([w, neu, oeffnen, &Lesung](Faden& f) {
+        std::exception_ptr fehler;
+        try {
+            if (neu || !f.db) {
+                f.setzen(nullptr);
+                f.setzen(oeffnen());
+                const std::lock_guard l(w->m);
+                w->geoeffnet = true;
+            }
+            Lesung(*f.db);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        const std::lock_guard l(w->m);
+        w->fehler = fehler;
+        w->fertig = true;
+        if (w->schleife)
+            QMetaObject::invokeMethod(w->schleife, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    ++m_wartende;
+    for (;;) {
+        {
+            const std::lock_guard l(w->m);
+            if (w->fertig) {
+                w->schleife = nullptr;
+                break;
+            }
+        }
+        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    --m_wartende;
+    if (m_wartende == 0 && m_danach && m_kontext)
+        QTimer::singleShot(0, m_kontext, m_danach);
+    if (w->geoeffnet) {
+        m_fuer = Datenbank.get();
+        m_anbindungen = Datenbank->attachCount();
+    }
+    if (w->fehler)
+        std::rethrow_exception(w->fehler);
+}
+
+} // namespace kv
