@@ -845,6 +845,23 @@ TEST_F(Reservierungsliste, FilterWartetAufEineSperreOhneDasFensterAnzuhalten)
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 8), QStringLiteral("Gastmann"));
 }
 
+// The list's reader holds a connection of its own to the files: the
+// workspace closing every file (before a compact or a restore) closes it
+// too, so the compact finds the file free, and the next read opens it again.
+TEST_F(Reservierungsliste, KomprimierenFindetDieDateiNachDemLesenDerListeFrei)
+{
+    const qint32 gast = adresse(QStringLiteral("Krause"));
+    const qint32 id = reservierung(gast, QDate(2025, 4, 1), QDate(2025, 4, 3));
+    auto f = laden();
+    ASSERT_EQ(f->adoLokal->IDs(), QList<qint32>{id});
+    db::Workspace::instance().closeAll();
+    EXPECT_NO_THROW(db::Workspace::instance().compact(pfade.central, kennwort));
+    ArbeitsdatenbankOeffnen();
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    EXPECT_EQ(m.IDs(), QList<qint32>{id});
+}
+
 // Another workstation holds the central file while the list counts (its
 // commit on a slow shared folder, a backup): no turn of the event loop
 // waits past a step's limit (the clock moved on by the wait's own
