@@ -87,16 +87,6 @@ double filterMessen(frmSuchen& w, const QString& text, int* gefunden = nullptr)
     return ms;
 }
 
-// The filter removed as users remove it: after "Mü" in the last-name column
-// (untimed), the cell emptied and Enter, to the grid painted (the list comes
-// back in last-name order, the reservation selected under the filter in
-// view).
-double filterEntfernenMessen(frmSuchen& w)
-{
-    filterMessen(w, QStringLiteral("Mü"));
-    return filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
-}
-
 // How long the window does not answer: a timer due every millisecond notes
 // the longest time between two of its turns. A read that waits for the
 // list's reader thread runs the window's events meanwhile, timers included;
@@ -344,6 +334,10 @@ QList<Figure> reservationListFigures(const QString& dir)
                       {}};
         int gefunden = 0;
         for (int run = 0; run < kReservationListWarmUp + kReservationListRuns; ++run) {
+            // The filter removed as users remove it: after "Mü" in the
+            // last-name column (untimed), the cell emptied and Enter, to the
+            // grid painted (the list comes back in last-name order, the
+            // reservation selected under the filter in view).
             filterMessen(w, QStringLiteral("Mü"));
             Stockungsprobe probe;
             const double ms = filterzelleMessen(w, QString(), "list filter removed: nothing found", nullptr);
