@@ -5,6 +5,47 @@
 
 namespace kv {
 
+namespace {
+
+// Reads the pages the move's statement on the stays changes, before the
+// move takes any write lock: the stays of the rooms that move (through the
+// index over the room, read with them), and whole the indexes the engine
+// rewrites for each changed stay (those holding the room, and those over
+// part of the stays, which it rewrites for every changed row). Other
+// workstations may write meanwhile: nothing read here decides anything, it
+// only spares the move reading and decrypting these pages while it holds
+// the files (a commit of another workstation in between has the engine read
+// them again there). Each read holds the file for reading alone, a moment
+// each. An index the file does not have (an older file) is left out.
+void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
+{
+    struct Lesen {
+        const char* index;
+        const char* bedingung;  // what the index holds
+    };
+    const Lesen lesen[] = {{"tblBelegung.Zimmernummer", "Zimmernummer BETWEEN ? AND ?"},
+                           {"tblBelegung.Liste", "GastID IS NOT NULL"},
+                           {"tblBelegung.Zaehlung", "GastID IS NOT NULL"},
+                           {"tblBelegung.Plan", "GastID IS NOT NULL"},
+                           {"tblBelegung.Abg_offen", "Abgerechnet = 0"},
+                           {"tblBelegung.Abg_nicht_Ja", "Abg_Temp IS NOT 'Ja'"}};
+    const QString tabelle = QStringLiteral("tblBelegung");
+    for (const Lesen& l : lesen) {
+        const QString index = QString::fromLatin1(l.index);
+        if (datenbank.schemaObjectSql(tabelle, QStringLiteral("index"), index).isEmpty())
+            continue;
+        const QString bedingung = QString::fromLatin1(l.bedingung);
+        // The stays themselves with the first index: a column of each row
+        // reads its page of the table.
+        const bool zimmer = bedingung.contains(u'?');
+        datenbank.scalar(QStringLiteral("SELECT COUNT(%1) FROM tblBelegung INDEXED BY \"%2\" WHERE %3")
+                             .arg(zimmer ? QStringLiteral("Aufenthaltstage") : QStringLiteral("*"), index, bedingung),
+                         zimmer ? db::Params{erstes, letztes} : db::Params{});
+    }
+}
+
+} // namespace
+
 std::optional<int> ZielpositionLesen(const QString& eingabe, int anzahlZimmer)
 {
     const QString t = eingabe.trimmed();
@@ -28,6 +69,11 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
         if (zwischendurch)
             zwischendurch();
     };
+    // The stays' statement changes pages all over the stays' file: they stay
+    // in the cache until the commit, none is written out and read again
+    // while the move holds the files.
+    db::WideCache cache(datenbank, QStringLiteral("tblBelegung"));
+    StaysVorausLesen(datenbank, std::min(von, nach), std::max(von, nach));
     // The write locks of the two files it changes.
     db::Transaction t(datenbank, {QStringLiteral("tbZimmernummern"), QStringLiteral("tblBelegung")});
     // Every row's target is its own position, the moving room's the new one.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <sqlite3.h>
+#include <algorithm>
 #include <atomic>
 
 namespace kv::db {
@@ -274,6 +275,40 @@ int StatementDeadline::check(void* self)
     if (!d->m_stopped && d->m_timeUp())
         d->m_stopped = true;
     return d->m_stopped ? 1 : 0;
+}
+
+namespace {
+
+// The largest cache a WideCache gives a file, in KiB.
+constexpr qint64 kWideCacheMaxKiB = 1024 * 1024;
+
+} // namespace
+
+WideCache::WideCache(Database& db, const QString& table) : m_db(db)
+{
+    if (!m_db.m_db) return;
+    const std::optional<TableRef> r = m_db.d->resolve(table);
+    if (!r) return;
+    if (r->schema != QLatin1String("main")) m_db.d->ensureAttached(r->schema);
+    const char* datei = sqlite3_db_filename(m_db.m_db, r->schema.toUtf8().constData());
+    if (!datei || !*datei) return;
+    // The file and a quarter more: a cached page takes more memory than its
+    // size in the file.
+    const qint64 groesse = QFileInfo(QString::fromUtf8(datei)).size() / 1024;
+    const qint64 kib = std::clamp<qint64>(groesse + groesse / 4, -kCacheSizeKiB, kWideCacheMaxKiB);
+    execRaw(m_db.m_db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(quoteIdent(r->schema)).arg(kib));
+    m_schema = r->schema;
+}
+
+WideCache::~WideCache()
+{
+    if (m_schema.isEmpty() || !m_db.m_db) return;
+    try {
+        execRaw(m_db.m_db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(quoteIdent(m_schema)).arg(kCacheSizeKiB));
+    } catch (const DbError&) {
+        // The file was detached meanwhile: it gets the usual cache when it
+        // is attached again. A destructor must not throw.
+    }
 }
 
 void Database::Impl::checkOpen() const

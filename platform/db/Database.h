@@ -329,6 +329,7 @@ public:
 private:
     friend class Workspace;
     friend class StatementDeadline;
+    friend class WideCache;
     Database();
     sqlite3_stmt* beginRows(const QString& sql, const Params& params);
     bool nextRow(sqlite3_stmt* st);
@@ -396,6 +397,27 @@ private:
     Database& m_db;
     std::function<bool()> m_timeUp;
     bool m_stopped = false;
+};
+
+// A page cache as large as the file that holds a table (a linked table: its
+// source file), at most 1 GiB, while the guard lives; the usual one again
+// afterwards, which gives the memory back. For a write that changes pages all
+// over a large file: with the usual cache the engine writes changed pages out
+// before the commit and reads them in again, decrypting each once more, all
+// while it holds the file's write lock. Pages read before the write lock is
+// taken stay in the cache for the write as long as no other connection
+// commits to the file meanwhile (the engine drops them when one did).
+// Nothing happens when the table is not found.
+class WideCache {
+public:
+    WideCache(Database& db, const QString& table);
+    ~WideCache();
+    WideCache(const WideCache&) = delete;
+    WideCache& operator=(const WideCache&) = delete;
+
+private:
+    Database& m_db;
+    QString m_schema;  // the file's schema; empty when nothing was changed
 };
 
 // Result of a quiet probe: never a message, never an exception.

@@ -226,6 +226,18 @@ TEST_F(Verschiebetest, EinFehlerUnterwegsLaesstBeideTabellenWieSieWaren)
     EXPECT_EQ(alles(), mitParkplatz);
 }
 
+// A file without the index over the stays' room (an older one, or one a
+// companion program changed): the stays still follow their rooms, every one.
+TEST_F(Verschiebetest, OhneIndexUeberDasZimmerWandernDieAufenthalteMit)
+{
+    db().dropIndex(QStringLiteral("tblBelegung"), QStringLiteral("Zimmernummer"));
+    ZimmerVerschiebenSchreiben(db(), 1, 5, 5);
+    const Plan p = planLesen(db());
+    EXPECT_EQ(p.zimmer, "B C D E A Warte");
+    EXPECT_EQ(p.fremd + p.ohneZimmer + p.doppelt + p.geparkt + p.hilfAnders, 0);
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST(Zielposition, NurGanzeZahlenVonEinsBisZurZimmerzahl)
 {
     struct Fall {
