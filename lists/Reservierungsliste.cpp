@@ -294,6 +294,22 @@ struct Gefunden {};
 
 namespace {
 
+// Whether a condition names no field of the reservation outside those the
+// list's index holds (its ID included).
+bool nurFelderDerListe(const QString& Bedingung)
+{
+    static const QRegularExpression feld(QStringLiteral("tblBelegung\\.(\\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QStringList liste{QStringLiteral("ID"), QStringLiteral("GastID"), QStringLiteral("Zimmernummer"),
+                                   QStringLiteral("Gelöscht"), QStringLiteral("Checked"), QStringLiteral("Bis"),
+                                   QStringLiteral("Von"), QStringLiteral("Kürzel"), QStringLiteral("Preis"),
+                                   QStringLiteral("PreisProNacht"), QStringLiteral("AnzahlÜbernachtungen")};
+    for (auto it = feld.globalMatch(Bedingung); it.hasNext();)
+        if (!liste.contains(it.next().captured(1), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
 // The index a count of the query reads the reservations from: the count's
 // own (their four keys the joins test) when the condition names no other
 // field of the reservation, else the list's, which holds the fields a filter
@@ -414,7 +430,19 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
     Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
-    gastZuerst(Datenbank, q, QStringLiteral("tblBelegung.Liste"));
+    const QString liste = QStringLiteral("tblBelegung.Liste");
+    gastZuerst(Datenbank, q, liste);
+    // Sorted by a guest field's classes (SortierOrdnung) while the condition
+    // tests no field of the reservation beyond the list's index: the guests
+    // are read once, each one's reservations through that index, and the
+    // sort keys made once per guest row instead of a guest looked up for
+    // every reservation (the engine's choice otherwise, twice the time).
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
+    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von.startsWith(verbund)
+        && nurFelderDerListe(q.Abfrage) && indexDa(Datenbank, liste))
+        q.Von = QStringLiteral("Address CROSS JOIN tblBelegung INDEXED BY \"%1\" ON Address.ID = tblBelegung.GastID")
+                    .arg(liste)
+                + q.Von.mid(verbund.size());
     return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
            + QStringLiteral(" ORDER BY ") + ordnung;
 }

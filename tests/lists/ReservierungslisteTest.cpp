@@ -613,7 +613,8 @@ TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
 
 // A typed beginning in a guest field no index serves (name 2, postcode,
 // e-mail) and a customer number are tested on the guests first, each kept
-// guest's reservations then read through the list's index by the guest key:
+// guest's reservations then read through the list's index by the guest key
+// (so is the whole list sorted by such a field, the postcode emptied):
 // not the guest looked up for every reservation, nor the reservations read
 // from the count's index, which lacks the days the order needs. The first
 // page as the list reads it (its limit a bound value), and the count.
@@ -635,7 +636,7 @@ TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
         const char* wort;
     };
     for (const Fall& f : {Fall{9, "Mü", "Alle"}, Fall{11, "80", "Alle"}, Fall{14, "m", "Alle"},
-                          Fall{8, "-x", "Alle"}, Fall{0, "", "Kundennummer"}}) {
+                          Fall{8, "-x", "Alle"}, Fall{0, "", "Kundennummer"}, Fall{11, "", "Alle"}}) {
         Filterangaben a;
         a.Texte = QStringList(SichtbareSpalten, QString());
         if (f.spalte > 0)
