@@ -432,17 +432,16 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
     Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
     const QString liste = QStringLiteral("tblBelegung.Liste");
     gastZuerst(Datenbank, q, liste);
-    // Sorted by a guest field's classes (SortierOrdnung) while the condition
-    // tests no field of the reservation beyond the list's index: the guests
-    // are read once, each one's reservations through that index, and the
-    // sort keys made once per guest row instead of a guest looked up for
-    // every reservation (the engine's choice otherwise, twice the time).
+    // Sorted by a guest field's classes (SortierOrdnung) while the read
+    // needs no field of the reservation beyond the list's index (no other
+    // join, no other field in the condition): the guests are read once, each
+    // one's reservations through that index, instead of a guest looked up
+    // for every reservation (the engine's choice otherwise, twice the time).
     static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
-    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von.startsWith(verbund)
-        && nurFelderDerListe(q.Abfrage) && indexDa(Datenbank, liste))
+    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == verbund && nurFelderDerListe(q.Abfrage)
+        && indexDa(Datenbank, liste))
         q.Von = QStringLiteral("Address CROSS JOIN tblBelegung INDEXED BY \"%1\" ON Address.ID = tblBelegung.GastID")
-                    .arg(liste)
-                + q.Von.mid(verbund.size());
+                    .arg(liste);
     return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
            + QStringLiteral(" ORDER BY ") + ordnung;
 }
