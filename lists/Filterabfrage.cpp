@@ -79,7 +79,10 @@ public:
         werte << Praefixmuster(text);
         if (nullZulassen && b)
             m_geteilt.insert(feld, Geteilt{int(m_teile.size()), like, werte});
-        und(nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like, werte);
+        QString term = nullZulassen ? QStringLiteral("(%1 OR %2 IS NULL)").arg(like, feld) : like;
+        if (!b && feld.startsWith(QLatin1String("Address.")))
+            term = Gasttest(term);
+        und(term, werte);
     }
     void jaNein(const QString& text, const QString& nein, const QString& ja)
     {
@@ -331,7 +334,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         textfeld.clear();
         klassenfeld.clear();
     } else if (w == QLatin1String("Kundennummer")) {
-        b.und(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'"), Kundennummermuster(Angaben.Datum));
+        b.und(Gasttest(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'")),
+              Kundennummermuster(Angaben.Datum));
         ordnung = nachName;
         textfeld.clear();
         klassenfeld.clear();

@@ -174,6 +174,19 @@ QString ListenQuelle(bool MitZusatztabellen)
 
 namespace {
 
+// The likelihood Gasttest gives its term: about the share of guests a typed
+// beginning keeps, and a value no other term of the list's queries uses.
+const QString kGasttest = QStringLiteral(", 0.03125)");
+
+} // namespace
+
+QString Gasttest(const QString& Term)
+{
+    return QStringLiteral("likelihood(%1").arg(Term) + kGasttest;
+}
+
+namespace {
+
 // Whether every reservation meets at most one row of the room table and of
 // each display-table join: then a join that only decides whether a
 // reservation is listed may become a test whether its key occurs there,
@@ -230,6 +243,33 @@ Lesequelle quelleFuer(db::Database& Datenbank, const Listenabfrage& Abfrage, con
             ohne.Bedingung};
 }
 
+// The source q reading the reservations through the index given (an
+// index of the file; empty: unchanged).
+void ueberIndex(Lesequelle& q, const QString& Index)
+{
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
+    if (!Index.isEmpty() && q.Von.startsWith(verbund))
+        q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" INNER JOIN Address ").arg(Index) + q.Von.mid(verbund.size());
+}
+
+// Whether the index exists in the file.
+bool indexDa(db::Database& Datenbank, const QString& Index)
+{
+    return !Datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), Index).isEmpty();
+}
+
+// A read of the whole query (or a count) whose condition has a Gasttest:
+// the engine reads the guests first and the reservations of each kept one
+// by its guest key. Left to itself it may take the count's narrow index for
+// that, which holds neither the days an order needs nor the fields the
+// filter tests: a read of the table per reservation. The list's index holds
+// them (Index: that one, or the count's when the count names only the keys).
+void gastZuerst(db::Database& Datenbank, Lesequelle& q, const QString& Index)
+{
+    if (q.Abfrage.contains(kGasttest) && indexDa(Datenbank, Index))
+        ueberIndex(q, Index);
+}
+
 // " FROM ... WHERE ..." of a read: the source's own conditions, then the
 // given ones (each a whole term; empty ones left out).
 QString vonUndWo(const Lesequelle& Quelle, const QStringList& Bedingungen)
@@ -252,17 +292,23 @@ struct Gefunden {};
 
 } // namespace
 
-int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
-{
-    // A reservation without a guest fails the join anyway; named here, the
-    // count may read the guest-ordered index of the list's keys.
-    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
-    const QString sql = QStringLiteral("SELECT COUNT(*)")
-                        + vonUndWo(q, {QStringLiteral("tblBelegung.GastID IS NOT NULL"), klammer(q.Abfrage)});
-    return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
-}
-
 namespace {
+
+// Whether a condition names no field of the reservation outside those the
+// list's index holds (its ID included).
+bool nurFelderDerListe(const QString& Bedingung)
+{
+    static const QRegularExpression feld(QStringLiteral("tblBelegung\\.(\\w+)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QStringList liste{QStringLiteral("ID"), QStringLiteral("GastID"), QStringLiteral("Zimmernummer"),
+                                   QStringLiteral("Gelöscht"), QStringLiteral("Checked"), QStringLiteral("Bis"),
+                                   QStringLiteral("Von"), QStringLiteral("Kürzel"), QStringLiteral("Preis"),
+                                   QStringLiteral("PreisProNacht"), QStringLiteral("AnzahlÜbernachtungen")};
+    for (auto it = feld.globalMatch(Bedingung); it.hasNext();)
+        if (!liste.contains(it.next().captured(1), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
 
 // The index a count of the query reads the reservations from: the count's
 // own (their four keys the joins test) when the condition names no other
@@ -290,6 +336,18 @@ QString zaehlindex(db::Database& Datenbank, const QString& Bedingung)
 
 } // namespace
 
+int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    // A reservation without a guest fails the join anyway; named here, the
+    // count may read the guest-ordered index of the list's keys.
+    Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    gastZuerst(Datenbank, q, zaehlindex(Datenbank, q.Abfrage));
+    const QString sql = QStringLiteral("SELECT COUNT(*)")
+                        + vonUndWo(q, {QStringLiteral("tblBelegung.GastID IS NOT NULL"), klammer(q.Abfrage)});
+    return int(Datenbank.scalar(sql, Abfrage.Werte).toLongLong());
+}
+
+
 Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Ab, int Zeilen)
 {
     // The guest keys cut the reservations into ranges that follow one
@@ -302,11 +360,12 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
     db::Params grenzwerte;
     if (Ab.isValid())
         grenzwerte << Ab;
-    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
+    Lesequelle q = quelleFuer(Datenbank, Abfrage, QString());
     // The walk to the range's end reads the index the count reads next, so
     // that each of its pages is read once (on a slow shared folder every
     // page read counts).
     QString index = zaehlindex(Datenbank, q.Abfrage);
+    gastZuerst(Datenbank, q, index);
     if (!index.isEmpty())
         index = QStringLiteral(" INDEXED BY \"%1\"").arg(index);
     const QString weiter = QStringLiteral("SELECT tblBelegung.GastID FROM tblBelegung%1 "
@@ -326,6 +385,20 @@ Zaehlschritt ListenAnzahlSchritt(db::Database& Datenbank, const Listenabfrage& A
     if (bis.isValid()) {
         bedingungen << QStringLiteral("tblBelegung.GastID < ?");
         werte << bis;
+    }
+    // A condition on the guest's fields may be read from the guests first
+    // (their own index, or all of them when no index serves it): the same
+    // range of their keys, which the join makes equal to the reservations'
+    // guest keys, keeps such a read to the step's guests.
+    if (q.Abfrage.contains(QLatin1String("Address."))) {
+        if (Ab.isValid()) {
+            bedingungen << QStringLiteral("Address.ID >= ?");
+            werte << Ab;
+        }
+        if (bis.isValid()) {
+            bedingungen << QStringLiteral("Address.ID < ?");
+            werte << bis;
+        }
     }
     bedingungen << klammer(q.Abfrage);
     werte += Abfrage.Werte;
@@ -356,7 +429,19 @@ std::vector<qint64> ListenStand(db::Database& Datenbank)
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
-    const Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
+    Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
+    const QString liste = QStringLiteral("tblBelegung.Liste");
+    gastZuerst(Datenbank, q, liste);
+    // Sorted by a guest field's classes (SortierOrdnung) while the read
+    // needs no field of the reservation beyond the list's index (no other
+    // join, no other field in the condition): the guests are read once, each
+    // one's reservations through that index, instead of a guest looked up
+    // for every reservation (the engine's choice otherwise, twice the time).
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
+    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == verbund && nurFelderDerListe(q.Abfrage)
+        && indexDa(Datenbank, liste))
+        q.Von = QStringLiteral("Address CROSS JOIN tblBelegung INDEXED BY \"%1\" ON Address.ID = tblBelegung.GastID")
+                    .arg(liste);
     return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
            + QStringLiteral(" ORDER BY ") + ordnung;
 }
@@ -509,11 +594,9 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
     // by their guest key. The list's index holds every field the order and
     // the part test; the count's narrower one (same leading keys) would cost
     // a table read for each row, yet the engine may take it for the smaller.
-    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
     const QString liste = QStringLiteral("tblBelegung.Liste");
-    if (q.Von.startsWith(verbund)
-        && !Datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), liste).isEmpty())
-        q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" INNER JOIN Address ").arg(liste) + q.Von.mid(verbund.size());
+    if (indexDa(Datenbank, liste))
+        ueberIndex(q, liste);
     QStringList bedingungen{klammer(q.Abfrage)};
     db::Params werte = Teil.Werte;
     for (const Term& b : Bedingungen) {

@@ -85,6 +85,14 @@ Listenabfrage Basisabfrage(int Anzeige, const QDate& Heute);
 // out (MitZusatztabellen false).
 QString ListenQuelle(bool MitZusatztabellen = true);
 
+// A term of a condition that tests a field of the guest, keeps few guests
+// and has no index stretch of theirs (a typed beginning of the postcode, of
+// a name not beginning with a letter), marked so: reads of the query then
+// test the guests first, once each, and read the reservations of those it
+// keeps through the list's index by their guest key, instead of looking up
+// the guest of every reservation.
+QString Gasttest(const QString& Term);
+
 // The number of reservations the query lists.
 int ListenAnzahl(db::Database& Datenbank, const Listenabfrage& Abfrage);
 // The same count in steps, each a short read of its own: a step counts the

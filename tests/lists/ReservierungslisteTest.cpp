@@ -612,6 +612,52 @@ TEST_F(Reservierungsliste, ZaehlungUndGastfilterLesenNurDenIndex)
     }
 }
 
+// A typed beginning in a guest field no index serves (name 2, postcode,
+// e-mail) and a customer number are tested on the guests first, each kept
+// guest's reservations then read through the list's index by the guest key
+// (so is the whole list sorted by such a field, the postcode emptied):
+// not the guest looked up for every reservation, nor the reservations read
+// from the count's index, which lacks the days the order needs. The first
+// page as the list reads it (its limit a bound value), and the count.
+TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
+{
+    const qint32 gast = adresse(QStringLiteral("Müller"));
+    for (int i = 0; i < 20; ++i)
+        reservierung(gast, QDate(2024, 1, 1).addDays(3 * i), QDate(2024, 1, 3).addDays(3 * i));
+    db().execute(QStringLiteral("UPDATE Address SET AdressNr = 4711 WHERE ID = ?"), {gast});
+    const auto plan = [&](const QString& sql, const db::Params& werte) {
+        QStringList zeilen;
+        db().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, werte,
+                        [&](const db::Row& r) { zeilen << r.text(3); });
+        return zeilen.join(u'\n');
+    };
+    struct Fall {
+        int spalte;
+        const char* text;
+        const char* wort;
+    };
+    for (const Fall& f : {Fall{9, "Mü", "Alle"}, Fall{11, "80", "Alle"}, Fall{14, "m", "Alle"},
+                          Fall{8, "-x", "Alle"}, Fall{0, "", "Kundennummer"}, Fall{11, "", "Alle"}}) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        if (f.spalte > 0)
+            a.Texte[f.spalte - 1] = QString::fromUtf8(f.text);
+        a.Spalte = f.spalte;
+        a.Wort = QString::fromLatin1(f.wort);
+        a.Datum = QStringLiteral("47*");
+        const Listenabfrage q = FilterAbfrageBauen(a, heute());
+        const QString p = plan(ListenIDsAnweisung(db(), q) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                               q.Werte + db::Params{100, 0});
+        const QString was = QStringLiteral("column %1 %2\n").arg(f.spalte).arg(QString::fromUtf8(f.text)) + p;
+        EXPECT_TRUE(p.contains(QLatin1String("TABLE tblBelegung USING COVERING INDEX tblBelegung.Liste (GastID=?)")))
+            << qPrintable(was);
+        EXPECT_LT(p.indexOf(QLatin1String("TABLE Address")), p.indexOf(QLatin1String("TABLE tblBelegung")))
+            << qPrintable(was);
+        // The empty guest fields are admitted, the customer number matches.
+        EXPECT_EQ(ListenAnzahl(db(), q), f.spalte == 8 ? 0 : 20) << qPrintable(was);
+    }
+}
+
 namespace {
 
 // Reservations 0 .. n-1 in arrival order, each of its own guest "Nn" and
