@@ -856,6 +856,30 @@ TEST_F(Reservierungsliste, AnzahlUndZeileNachAenderungAmAnderenArbeitsplatz)
     EXPECT_EQ(m.IDs(), ListenIDsLesen(db(), m.Abfrage()));
 }
 
+namespace {
+// Another workstation's connection to the central file, which holds it
+// (BEGIN EXCLUSIVE: no other connection reads it) until frei().
+class ZentraleSperre {
+public:
+    ZentraleSperre(const QString& pfad, const QString& kennwort)
+    {
+        const QByteArray pw = kennwort.toUtf8();
+        m_offen = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr)
+                      == SQLITE_OK
+                  && sqlite3_key(m_h, pw.constData(), int(pw.size())) == SQLITE_OK;
+    }
+    ~ZentraleSperre() { sqlite3_close_v2(m_h); }
+    ZentraleSperre(const ZentraleSperre&) = delete;
+    ZentraleSperre& operator=(const ZentraleSperre&) = delete;
+    bool halten() { return m_offen && sqlite3_exec(m_h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool frei() { return sqlite3_exec(m_h, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* m_h = nullptr;
+    bool m_offen = false;
+};
+} // namespace
+
 // A typed filter whose read meets another workstation's lock on the central
 // file waits for it on the list's reader thread: the window's events go on
 // meanwhile (here a timer, which ends the other workstation's transaction),
@@ -870,18 +894,13 @@ TEST_F(Reservierungsliste, FilterWartetAufEineSperreOhneDasFensterAnzuhalten)
         reservierung(andere, QDate(2025, 4, 2).addDays(3 * i), QDate(2025, 4, 4).addDays(3 * i), 2);
     }
     auto f = laden();
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pfade.central).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    const auto schliessen = qScopeGuard([&] { sqlite3_close_v2(h); });
-    const QByteArray pw = kennwort.toUtf8();
-    sqlite3_key(h, pw.constData(), int(pw.size()));
-    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ZentraleSperre sperre(pfade.central, kennwort);
+    ASSERT_TRUE(sperre.halten());
     int runden = 0;
     QTimer uhr;
     QObject::connect(&uhr, &QTimer::timeout, [&] {
         if (++runden == 5)
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            sperre.frei();
     });
     uhr.start(1);
     f->MSFlexSuchen->setZelle(1, 8);
@@ -922,13 +941,8 @@ TEST_F(Reservierungsliste, ZaehlenWartetNichtAufDieSperreEinesAnderenArbeitsplat
     qint64 jetzt = 0;
     constexpr qint64 kosten = 1'000'000;   // ns
     m.setZaehluhr([&] { return jetzt += kosten; });
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pfade.central).constData(), &h, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    const auto schliessen = qScopeGuard([&] { sqlite3_close_v2(h); });
-    const QByteArray pw = kennwort.toUtf8();
-    sqlite3_key(h, pw.constData(), int(pw.size()));
-    ASSERT_EQ(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ZentraleSperre sperre(pfade.central, kennwort);
+    ASSERT_TRUE(sperre.halten());
     m.ZaehlenAnstossen();
     for (int runde = 0; runde < 4; ++runde) {
         const qint64 vorher = jetzt;
@@ -937,7 +951,7 @@ TEST_F(Reservierungsliste, ZaehlenWartetNichtAufDieSperreEinesAnderenArbeitsplat
     }
     EXPECT_FALSE(m.Gezaehlt());
     EXPECT_GT(m.GestoppteZaehlschritte(), 0);
-    ASSERT_EQ(sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(sperre.frei());
     for (int runde = 0; runde < 20000 && !m.Gezaehlt(); ++runde)
         QCoreApplication::processEvents();
     ASSERT_TRUE(m.Gezaehlt());
