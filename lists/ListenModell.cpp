@@ -205,6 +205,7 @@ void ListenModell::Zaehlschritt()
     const Listenabfrage abfrage = Zaehlabfrage();
     const QVariant ab = m_zaehlAb;
     const std::function<qint64()> uhr = m_zaehluhr;
+    const int fuellung = m_fuellung;
     Schritt e;
     try {
         e = lesen([=](db::Database& d) {
@@ -245,6 +246,10 @@ void ListenModell::Zaehlschritt()
         FehlerEinmalMelden(f);
         return;
     }
+    // A fill meanwhile (an event while the step waited) has a count of its
+    // own: this step's is dropped.
+    if (fuellung != m_fuellung)
+        return;
     if (e.gestoppt) {
         // Taken up again from the same place; a step stopped while reading,
         // smaller (what it read stays in the connection's cache), one
