@@ -124,18 +124,12 @@ private:
     double m_laengste = 0;
 };
 
-// The events of the open list w handled until its rows are counted: the
-// longest turn of the event loop meanwhile.
-double bisGezaehlt(frmSuchen& w)
+// The events of the open list w handled until its rows are counted (how
+// long the window did not answer meanwhile: Stockungsprobe).
+void bisGezaehlt(frmSuchen& w)
 {
-    double laengste = 0;
-    QElapsedTimer runde;
-    while (!w.adoLokal->Gezaehlt()) {
-        runde.start();
+    while (!w.adoLokal->Gezaehlt())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        laengste = std::max(laengste, double(runde.nsecsElapsed()) / 1e6);
-    }
-    return laengste;
 }
 
 // The list window opened: the time to its first screen painted, and to the
