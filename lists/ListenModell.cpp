@@ -1,5 +1,7 @@
 #include "lists/ListenModell.h"
 
+#include "lists/Statuspflege.h"
+
 #include "common/Werkzeuge.h"
 
 #include <QElapsedTimer>
@@ -345,6 +347,38 @@ bool ListenModell::Angleichen()
     }
     Auffrischen();
     return standGleich();
+}
+
+qint64 ListenModell::MarkenAktualisieren(const db::DatabasePtr& Datenbank)
+{
+    if (!Datenbank)
+        return 0;
+    struct Geprueft {
+        qint64 geaendert = 0;
+        quint64 verbindung = 0;
+        std::vector<qint64> stand;   // empty: the marks were written
+    };
+    const Listenleser* leser = m_leser.get();
+    const quint64 verbindung = m_markenVerbindung;
+    const std::vector<qint64> stand = m_markenStand;
+    const Geprueft g = m_leser->Lesen(Datenbank, [leser, verbindung, stand](db::Database& d) {
+        Geprueft g;
+        g.verbindung = leser->Verbindung();
+        // Taken before the look, so that a commit during it is seen next
+        // time.
+        std::vector<qint64> vorher = ListenStand(d);
+        if (!stand.empty() && g.verbindung == verbindung && vorher == stand) {
+            g.stand = std::move(vorher);
+            return g;
+        }
+        g.geaendert = AbgTempAktualisieren(d);
+        if (g.geaendert == 0)
+            g.stand = std::move(vorher);
+        return g;
+    });
+    m_markenVerbindung = g.verbindung;
+    m_markenStand = g.stand;
+    return g.geaendert;
 }
 
 int ListenModell::Anzahl()

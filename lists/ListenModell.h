@@ -101,6 +101,13 @@ public:
     void Sortieren(int Spalte, bool Absteigend);
 
     const Listenabfrage& Abfrage() const { return m_abfrage; }
+    // Brings the reservations' "Abg." marks up to date (AbgTempAktualisieren)
+    // over the reader's connection, so that neither the look at the marks
+    // on a slow shared folder nor a write waiting for another workstation's
+    // lock stops the window. Nothing is read when the marks were found right
+    // on that connection and nothing was written since. Returns the rows
+    // changed; throws db::DbError.
+    qint64 MarkenAktualisieren(const db::DatabasePtr& Datenbank);
     // The number of listed reservations; a count still under way is
     // finished now (at once, in one read).
     int Anzahl();
@@ -233,6 +240,10 @@ private:
     mutable bool m_ersteSeite = false;  // block 0 holds the first page only
     // What the fill's read saw (empty: not known, the next read reads anew).
     std::vector<qint64> m_stand;
+    // The reader's connection and its files' state when the marks were last
+    // found right on it (none: not yet).
+    quint64 m_markenVerbindung = 0;
+    std::vector<qint64> m_markenStand;
     mutable bool m_nachlesenVorgemerkt = false;
     bool m_frischt = false;   // a read anew under way
     // The count under way: where its next step starts and its sum so far.

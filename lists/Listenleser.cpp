@@ -2,8 +2,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
-#include <QElapsedTimer>
-#include <cstdio>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,6 +21,7 @@ struct Listenleser::Faden {
     bool ende = false;
     sqlite3* offen = nullptr;   // the open connection's handle (mutex)
     db::DatabasePtr db;         // the thread's alone
+    std::atomic<quint64> oeffnungen{0};  // connections opened so far
     std::thread t;
 
     Faden() : t([this] { lauf(); }) {}
@@ -66,6 +66,8 @@ struct Listenleser::Faden {
             const std::lock_guard l(m);
             offen = neu ? neu->handle() : nullptr;
         }
+        if (neu)
+            ++oeffnungen;
         db = std::move(neu);
     }
 };
@@ -79,6 +81,11 @@ Listenleser::~Listenleser()
 {
     db::Workspace::instance().removeCloseHook(m_schliesshaken);
     m_faden.reset();
+}
+
+quint64 Listenleser::Verbindung() const
+{
+    return m_faden->oeffnungen.load();
 }
 
 void Listenleser::Schliessen()

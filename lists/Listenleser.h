@@ -52,6 +52,9 @@ public:
     // Whether a read of this reader is under way (its caller waits for it):
     // what the events meanwhile would read waits until it is done.
     bool Liest() const { return m_wartende > 0; }
+    // Which of the reader's connections is open: a number that changes
+    // each time one is opened (a read may ask it, on the reader's thread).
+    quint64 Verbindung() const;
     // Closes the connection now (a read under way is interrupted); the next
     // read opens it again.
     void Schliessen();

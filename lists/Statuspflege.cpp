@@ -1,10 +1,5 @@
 #include "lists/Statuspflege.h"
 
-#include "lists/Reservierungsliste.h"
-
-#include <memory>
-#include <vector>
-
 namespace kv {
 
 namespace {
@@ -57,27 +52,6 @@ qint64 AbgTempAktualisieren(db::Database& Datenbank)
     db::Transaction t(Datenbank);
     const qint64 n = Datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = %1 WHERE %2").arg(kAbgNeu, veraltet));
     t.commit();
-    return n;
-}
-
-qint64 AbgTempAktualisieren(const db::DatabasePtr& Datenbank)
-{
-    // The connection and what its reads saw when its marks were last found
-    // right.
-    static std::weak_ptr<db::Database> geprueft;
-    static std::vector<qint64> stand;
-    if (!Datenbank)
-        return 0;
-    // Taken before the check, so that a commit during it is seen next time.
-    std::vector<qint64> vorher = ListenStand(*Datenbank);
-    if (geprueft.lock() == Datenbank && vorher == stand)
-        return 0;
-    geprueft.reset();
-    const qint64 n = AbgTempAktualisieren(*Datenbank);
-    if (n == 0) {
-        geprueft = Datenbank;
-        stand = std::move(vorher);
-    }
     return n;
 }
 

@@ -18,11 +18,6 @@ namespace kv {
 // transaction writes only the rows whose mark changes, so readers never see
 // a missing mark. Returns the rows changed.
 qint64 AbgTempAktualisieren(db::Database& Datenbank);
-// The same for the list window's opens: nothing is read when the marks were
-// found right on this connection and neither it nor another workstation
-// has written since (ListenStand unchanged), as the marks follow from the
-// rows alone.
-qint64 AbgTempAktualisieren(const db::DatabasePtr& Datenbank);
 
 // Checks out the checked-in stays that departed before the day.
 qint64 GaesteAuschecken(db::Database& Datenbank, const QDate& Stichtag);

@@ -323,8 +323,10 @@ void frmSuchen::mnuOffenPosten_Click()
 
 void frmSuchen::AbgTempAktualisieren()
 {
+    // On the list's reader: the window answers while the marks are looked
+    // at (and written, when one is out of date).
     Arbeitsdatenbank();
-    kv::AbgTempAktualisieren(Prog().DBBelegung);
+    adoLokal->MarkenAktualisieren(Prog().DBBelegung);
 }
 
 bool frmSuchen::AnzeigeAktualisieren(bool MitAbgTemp)

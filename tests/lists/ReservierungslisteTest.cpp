@@ -910,6 +910,30 @@ TEST_F(Reservierungsliste, FilterWartetAufEineSperreOhneDasFensterAnzuhalten)
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 8), QStringLiteral("Gastmann"));
 }
 
+// The list window's look at the "Abg." marks (and its write of a mark out of
+// date) runs on the list's reader too: while another workstation holds the
+// central file, the window's events go on (the timer ends the other
+// workstation's transaction), then the mark is written.
+TEST_F(Reservierungsliste, MarkenWartenAufEineSperreOhneDasFensterAnzuhalten)
+{
+    const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
+    Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {id});
+    ZentraleSperre sperre(pfade.central, kennwort);
+    ASSERT_TRUE(sperre.halten());
+    int runden = 0;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, [&] {
+        if (++runden == 5)
+            sperre.frei();
+    });
+    uhr.start(1);
+    auto f = laden();
+    EXPECT_GE(runden, 5);
+    EXPECT_EQ(Prog().DBBelegung->scalar(QStringLiteral("SELECT Abg_Temp FROM tblBelegung WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Nein"));
+    EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>{id});
+}
+
 // The list's reader holds a connection of its own to the files: the
 // workspace closing every file (before a compact or a restore) closes it
 // too, so the compact finds the file free, and the next read opens it again.

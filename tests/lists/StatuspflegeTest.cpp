@@ -2,6 +2,7 @@
 // old reservations.
 #include "Listenfixture.h"
 
+#include "lists/ListenModell.h"
 #include "lists/Statuspflege.h"
 #include "tests/support/Arbeitsplaetze.h"
 
@@ -321,31 +322,33 @@ TEST_F(Statuspflege, RichtigeMarkenOhneSchreibzugriff)
     kind.waitForFinished(30000);
 }
 
-// The list window's opens check the marks again only after a write, here
-// or by another workstation.
+// The list window looks at the marks over its reader's connection, and
+// again only after a write, here or by another workstation.
 TEST_F(Statuspflege, AbgBeimOeffnenNachJedemSchreibenNeuGeprueft)
 {
     const qint32 r = reservierung(adresse(QStringLiteral("Offen")), QDate(2025, 1, 1), QDate(2025, 1, 3));
     const db::DatabasePtr liste = Prog().DBBelegung;
-    EXPECT_EQ(AbgTempAktualisieren(liste), 1);
-    EXPECT_EQ(AbgTempAktualisieren(liste), 0);
+    ListenModell modell;
+    const auto pruefen = [&modell](const db::DatabasePtr& d) { return modell.MarkenAktualisieren(d); };
+    EXPECT_EQ(pruefen(liste), 1);
+    EXPECT_EQ(pruefen(liste), 0);
     EXPECT_EQ(abg(r), "Nein");
 
     setzen(r, "Abgerechnet", 1);
-    EXPECT_EQ(AbgTempAktualisieren(liste), 1);
+    EXPECT_EQ(pruefen(liste), 1);
     EXPECT_EQ(abg(r), "Ja");
-    EXPECT_EQ(AbgTempAktualisieren(liste), 0);
+    EXPECT_EQ(pruefen(liste), 0);
 
     // The files attached anew (their data versions start again) while
     // another workstation writes.
     const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
     liste->relink(db::LinkRole::Central, pfade.central);
     anderer->execute(QStringLiteral("INSERT INTO tbRePosten (IDBelegung, AbgerechnetPo) VALUES (?, 'Nein')"), {r});
-    EXPECT_EQ(AbgTempAktualisieren(liste), 1);
+    EXPECT_EQ(pruefen(liste), 1);
     EXPECT_EQ(abg(r), "Nein");
-    EXPECT_EQ(AbgTempAktualisieren(liste), 0);
+    EXPECT_EQ(pruefen(liste), 0);
 
     anderer->execute(QStringLiteral("UPDATE tbRePosten SET AbgerechnetPo = 'Ja' WHERE IDBelegung = ?"), {r});
-    EXPECT_EQ(AbgTempAktualisieren(liste), 1);
+    EXPECT_EQ(pruefen(liste), 1);
     EXPECT_EQ(abg(r), "Ja");
 }
