@@ -426,6 +426,9 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure offen{QStringLiteral("list open, slow folder: \"Alle\" opened to the first screen of rows") + je, {}};
     Figure gezaehlt{QStringLiteral("list count, slow folder: \"Alle\" opened to the count in the list's corner") + je,
                     {}};
+    Figure offenStockt{QStringLiteral("list open, slow folder, longest freeze: the longest time the window did not "
+                                      "answer from the open to the first screen (the marks' check included)") + je,
+                       {}};
     Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest time the window did not "
                                  "answer while counting") + je,
                   {}};
@@ -458,11 +461,13 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             listeEinrichten(dir);
             QElapsedTimer t;
             t.start();
+            Stockungsprobe probe;
             frmSuchen w;
             w.Form_Load();
             w.grab();
             offen.ms << double(t.nsecsElapsed()) / 1e6;
-            Stockungsprobe probe;
+            offenStockt.ms << probe.laengste();
+            probe.neu();
             while (w.MSFlexSuchen->TextMatrix(0, 0).isEmpty())
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
             gezaehlt.ms << double(t.nsecsElapsed()) / 1e6;
@@ -486,7 +491,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads, %d count steps stopped at their limit "
                  "in the last run\n",
                  setYears(), lesungen, gestoppt);
-    return {offen, gezaehlt, stockt, filter, filterStockt};
+    return {offen, offenStockt, gezaehlt, stockt, filter, filterStockt};
 }
 
 // The filters the open list meets less often: the first of a session, each
