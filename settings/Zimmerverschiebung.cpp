@@ -1,5 +1,8 @@
 #include "settings/Zimmerverschiebung.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 #include <vector>
 
@@ -44,6 +47,83 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
     }
 }
 
+// The indexes a move of many stays builds anew: the one over the room,
+// and those over part of the stays, which the engine rewrites for every
+// stay a statement changes, also where the change touches none of their
+// columns: a delete and an insert per index and stay, all over each index.
+// A move that changes most of the stays drops them inside its transaction
+// (the statement on the stays then walks the table in its own order) and
+// builds them again from their stored statements once the stays have
+// moved, one sorted pass each. No other connection ever sees them missing
+// (the transaction hides the gap, and a failure rolls the drop back with
+// the rest); another workstation's statements are prepared again once, as
+// after any change of the files' schema.
+const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste",   "tblBelegung.Zaehlung",
+                                     "tblBelegung.Plan",         "tblBelegung.Abg_offen", "tblBelegung.Abg_nicht_Ja"};
+
+// From this share of the stays on, the rebuild is the cheaper way: on forty
+// years it takes about as long as the rows' index rewrites of two thirds of
+// the stays, whatever the share.
+constexpr double kNeuAufbauenAb = 2.0 / 3.0;
+
+// An index to build again: its drop and its stored statement, both naming
+// the file that holds it.
+struct Neubau {
+    QString entfernen;
+    QString anlegen;
+};
+
+// The schema name under which the connection sees the stays' file.
+QString staysSchema(db::Database& datenbank)
+{
+    QStringList namen;
+    datenbank.forEachRow(QStringLiteral("PRAGMA database_list"), {}, [&](const db::Row& r) { namen << r.text(1); });
+    for (const QString& name : std::as_const(namen)) {
+        if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString q = QStringLiteral("\"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\"")));
+        if (datenbank
+                .scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'tblBelegung'")
+                            .arg(q))
+                .isValid())
+            return q;
+    }
+    return QString();
+}
+
+// The indexes of kNeuAufgebaut the file has, each with its statement to
+// build it again in the same file; none when the move changes too few stays
+// for the rebuild to pay. An index whose statement is not of the form the
+// program writes ("CREATE INDEX name ON ...", where the file's name is put
+// before the index's) is left to the rows' rewrites.
+std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
+{
+    const double alle = datenbank.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toDouble();
+    const double ziehen = datenbank
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Zimmernummer BETWEEN ? AND ?"),
+                                      {erstes, letztes})
+                              .toDouble();
+    if (alle <= 0 || ziehen < alle * kNeuAufbauenAb)
+        return {};
+    const QString schema = staysSchema(datenbank);
+    if (schema.isEmpty())
+        return {};
+    static const QRegularExpression kopf(QStringLiteral("^CREATE\\s+INDEX\\s+(\"[^\"]+\")\\s+ON\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    std::vector<Neubau> neu;
+    for (const char* name : kNeuAufgebaut) {
+        const QString sql =
+            datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), QString::fromLatin1(name));
+        const QRegularExpressionMatch m = kopf.match(sql);
+        if (!m.hasMatch())
+            continue;
+        const QString index = schema + u'.' + m.captured(1);
+        neu.push_back({QStringLiteral("DROP INDEX %1").arg(index),
+                       QString(sql).replace(m.capturedStart(1), m.capturedLength(1), index)});
+    }
+    return neu;
+}
+
 } // namespace
 
 std::optional<int> ZielpositionLesen(const QString& eingabe, int anzahlZimmer)
@@ -74,6 +154,7 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     // while the move holds the files.
     db::WideCache cache(datenbank, QStringLiteral("tblBelegung"));
     StaysVorausLesen(datenbank, std::min(von, nach), std::max(von, nach));
+    const std::vector<Neubau> neubau = neuZuBauen(datenbank, std::min(von, nach), std::max(von, nach));
     // The write locks of the two files it changes.
     db::Transaction t(datenbank, {QStringLiteral("tbZimmernummern"), QStringLiteral("tblBelegung")});
     // Every row's target is its own position, the moving room's the new one.
@@ -116,9 +197,13 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     // changed every page of the table once per room (a room's stays lie all
     // over the file), and wrote the pages out again and again while the
     // transaction held the files.
+    for (const Neubau& n : neubau)
+        datenbank.execute(n.entfernen);
     datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = CASE WHEN Zimmernummer = ? THEN ? "
                                      "ELSE Zimmernummer + ? END WHERE Zimmernummer BETWEEN ? AND ?"),
                       {von, nach, nachVorn ? 1 : -1, std::min(von, nach), std::max(von, nach)});
+    for (const Neubau& n : neubau)
+        datenbank.execute(n.anlegen);
     pause();
     t.commit();
 }

@@ -28,7 +28,9 @@ inline constexpr int kParkposition = 99;
 // the rooms' and the stays' files only: the room is parked at 99, the rooms
 // between shift one by one towards the free position, the parked one takes
 // `nach`, then every stay of the rooms from `von` to `nach` follows its room
-// in one statement. Reihenfolge_Hilf equals Zimmernummer in every row
+// in one statement (a move of most stays builds the stays' room index and
+// partial indexes anew inside the same transaction, as the engine would
+// rewrite them row by row). Reihenfolge_Hilf equals Zimmernummer in every row
 // afterwards. `zwischendurch` runs after the target is set, after the rooms
 // have moved and after the stays have followed (the dialog repaints there);
 // whatever it throws ends the move like a failing statement. Any failure

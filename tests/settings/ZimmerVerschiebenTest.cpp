@@ -238,6 +238,71 @@ TEST_F(Verschiebetest, OhneIndexUeberDasZimmerWandernDieAufenthalteMit)
     EXPECT_FALSE(db().inTransaction());
 }
 
+// The stays' indexes as the file holds them: name, statement and first
+// page (a rebuilt index has another one), and whether they agree with the
+// rows.
+QStringList staysIndizes(db::Database& d)
+{
+    QStringList schemas;
+    d.forEachRow(QStringLiteral("PRAGMA database_list"), {}, [&](const db::Row& r) {
+        if (r.text(1) != QLatin1String("temp"))
+            schemas << r.text(1);
+    });
+    QStringList l;
+    for (const QString& s : std::as_const(schemas))
+        d.forEachRow(QStringLiteral("SELECT name, sql, rootpage FROM \"%1\".sqlite_master WHERE type = 'index' "
+                                    "AND tbl_name = 'tblBelegung' ORDER BY name")
+                         .arg(s),
+                     {}, [&](const db::Row& r) { l << r.text(0) + u'|' + r.text(1) + u'|' + r.text(2); });
+    return l;
+}
+
+// A move of most stays builds the indexes over part of them anew inside its
+// transaction: afterwards the file has the same indexes with the same
+// statements, holding every stay as it now is; a failure after the stays
+// moved leaves them exactly as they were.
+TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
+{
+    // Guests, open and not marked "Ja": every partial index holds stays.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET GastID = ID, Abgerechnet = 0, Abg_Temp = 'Nein'"));
+    auto teilweise = [](const QStringList& l) {
+        QStringList t;
+        for (const QString& z : l)
+            if (z.contains(QLatin1String(" WHERE ")))
+                t << z.section(u'|', 0, 1);
+        return t;
+    };
+    auto stimmt = [&] {
+        return db().scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QStringLiteral("ok")
+               && db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Plan\" "
+                                             "WHERE GastID IS NOT NULL AND Zimmernummer = 5"))
+                          .toInt()
+                      == 2;
+    };
+    const QStringList vorher = staysIndizes(db());
+    ASSERT_EQ(teilweise(vorher).size(), 5);
+    ZimmerVerschiebenSchreiben(db(), 1, 5, 5);
+    const Plan p = planLesen(db());
+    EXPECT_EQ(p.zimmer, "B C D E A Warte");
+    EXPECT_EQ(p.fremd + p.ohneZimmer + p.doppelt + p.geparkt + p.hilfAnders, 0);
+    const QStringList nachher = staysIndizes(db());
+    EXPECT_EQ(teilweise(nachher), teilweise(vorher));
+    EXPECT_NE(nachher, vorher);   // built anew: other first pages
+    EXPECT_TRUE(stimmt());
+
+    int pausen = 0;
+    EXPECT_THROW(ZimmerVerschiebenSchreiben(db(), 5, 1, 5,
+                                            [&] {
+                                                if (++pausen == 3)
+                                                    throw db::DbError(db::ErrorKind::Other, QStringLiteral("weg"));
+                                            }),
+                 db::DbError);
+    EXPECT_EQ(staysIndizes(db()), nachher);
+    EXPECT_EQ(planLesen(db()).zimmer, "B C D E A Warte");
+    EXPECT_TRUE(stimmt());
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST(Zielposition, NurGanzeZahlenVonEinsBisZurZimmerzahl)
 {
     struct Fall {
