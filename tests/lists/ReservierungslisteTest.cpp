@@ -878,6 +878,30 @@ private:
     sqlite3* m_h = nullptr;
     bool m_offen = false;
 };
+
+// Another workstation's lock on the central file, which a timer of the
+// window's event loop ends at its fifth turn: a read that waits for it
+// without stopping the window sees at least five turns.
+class SperreBisZurFuenftenRunde {
+public:
+    SperreBisZurFuenftenRunde(const QString& pfad, const QString& kennwort) : m_sperre(pfad, kennwort)
+    {
+        m_gehalten = m_sperre.halten();
+        QObject::connect(&m_uhr, &QTimer::timeout, [this] {
+            if (++m_runden == 5)
+                m_sperre.frei();
+        });
+        m_uhr.start(1);
+    }
+    bool gehalten() const { return m_gehalten; }
+    int runden() const { return m_runden; }
+
+private:
+    ZentraleSperre m_sperre;
+    QTimer m_uhr;
+    bool m_gehalten = false;
+    int m_runden = 0;
+};
 } // namespace
 
 // A typed filter whose read meets another workstation's lock on the central
@@ -894,18 +918,11 @@ TEST_F(Reservierungsliste, FilterWartetAufEineSperreOhneDasFensterAnzuhalten)
         reservierung(andere, QDate(2025, 4, 2).addDays(3 * i), QDate(2025, 4, 4).addDays(3 * i), 2);
     }
     auto f = laden();
-    ZentraleSperre sperre(pfade.central, kennwort);
-    ASSERT_TRUE(sperre.halten());
-    int runden = 0;
-    QTimer uhr;
-    QObject::connect(&uhr, &QTimer::timeout, [&] {
-        if (++runden == 5)
-            sperre.frei();
-    });
-    uhr.start(1);
+    const SperreBisZurFuenftenRunde sperre(pfade.central, kennwort);
+    ASSERT_TRUE(sperre.gehalten());
     f->MSFlexSuchen->setZelle(1, 8);
     filterTippen(*f, 8, QStringLiteral("Gast"));
-    EXPECT_GE(runden, 5);
+    EXPECT_GE(sperre.runden(), 5);
     EXPECT_EQ(f->adoLokal->IDs(), erwartet);
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 8), QStringLiteral("Gastmann"));
 }
@@ -918,17 +935,10 @@ TEST_F(Reservierungsliste, MarkenWartenAufEineSperreOhneDasFensterAnzuhalten)
 {
     const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
     Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {id});
-    ZentraleSperre sperre(pfade.central, kennwort);
-    ASSERT_TRUE(sperre.halten());
-    int runden = 0;
-    QTimer uhr;
-    QObject::connect(&uhr, &QTimer::timeout, [&] {
-        if (++runden == 5)
-            sperre.frei();
-    });
-    uhr.start(1);
+    const SperreBisZurFuenftenRunde sperre(pfade.central, kennwort);
+    ASSERT_TRUE(sperre.gehalten());
     auto f = laden();
-    EXPECT_GE(runden, 5);
+    EXPECT_GE(sperre.runden(), 5);
     EXPECT_EQ(Prog().DBBelegung->scalar(QStringLiteral("SELECT Abg_Temp FROM tblBelegung WHERE ID = ?"), {id}).toString(),
               QStringLiteral("Nein"));
     EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>{id});
