@@ -389,7 +389,12 @@ bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const L
 {
     if (Bei != 0 && UmgebungFuellen(Datenbank, Abfrage, Bei))
         return true;
-    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true, true);
+    // In an order no index serves, read neither in parts nor by arrival, the
+    // engine sorts the whole result for the first page as for all of it, and
+    // the reservation's row (ZeileVon) costs that sort once more: every ID
+    // is read at once instead, the row and the count then known.
+    const bool ganz = Bei != 0 && Abfrage.Teile.empty() && Abfrage.Ordnung != kIndexordnung;
+    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, !ganz, true);
 }
 
 bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID_)

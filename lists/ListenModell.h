@@ -89,7 +89,9 @@ public:
     // it was and gives false (the first read tells, no test of its own).
     // With Bei, a reservation to be shown (0: none), a query read in parts
     // that lists it reads the rows around it instead of the first page, as
-    // ZeileVon would right after (the first page would be dropped unseen).
+    // ZeileVon would right after (the first page would be dropped unseen);
+    // a query in an order no index serves (no parts, not by arrival) reads
+    // every ID at once, in the one sort its row needs anyway.
     bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 Bei = 0);
     // Runs the record source again.
     void Erneuern();
