@@ -716,6 +716,10 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
                 EXPECT_EQ(modell.GehalteneZeile(erwartet.at(m - 2)), m - 2) << qPrintable(was);
                 EXPECT_EQ(modell.ZeileVon(erwartet.at(m - 2)), m - 2) << qPrintable(was);
                 EXPECT_EQ(modell.IDs(), erwartet) << qPrintable(was);
+                // So does the record source run again.
+                modell.Erneuern();
+                EXPECT_TRUE(modell.Gezaehlt()) << qPrintable(was);
+                EXPECT_EQ(modell.GehalteneZeile(erwartet.at(m / 2)), m / 2) << qPrintable(was);
             }
 
     // The postcodes as the list orders them: Null, then the empty one (both
