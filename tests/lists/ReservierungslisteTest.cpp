@@ -659,7 +659,7 @@ TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
 }
 
 // A column no index serves, sorted by its values (guest fields: postcode,
-// e-mail, name 2; the stay's own: remarks, settled mark, price), both ways,
+// e-mail, name 2, fax; the stay's own: remarks, settled mark, price), both ways,
 // with and without a condition on other fields: Null and empty values,
 // numbers with a decimal comma, texts, and ties between guests and between
 // stays of one day. The list reads the same order as the plain sort of the
@@ -676,8 +676,9 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
     int stay = 0;
     for (int g = 0; g < 2 * n; ++g) {
         const qint32 gast = adresse(QStringLiteral("G%1").arg(g), g % 3 ? QStringLiteral("Anna") : QStringLiteral("Otto"));
-        db().execute(QStringLiteral("UPDATE Address SET PostalCode = ?, Email = ?, Companyname = ? WHERE ID = ?"),
-                     {werte.at(g % n), werte.at((g + 5) % n), werte.at((g * 7) % n), gast});
+        db().execute(QStringLiteral("UPDATE Address SET PostalCode = ?, Email = ?, Companyname = ?, \"Tele-Fax\" = ? "
+                                    "WHERE ID = ?"),
+                     {werte.at(g % n), werte.at((g + 5) % n), werte.at((g * 7) % n), werte.at((g + 3) % n), gast});
         for (int j = 0; j < 5; ++j, ++stay) {
             const QDate von = QDate(2024, 1, 1).addDays((g + j) % 3);
             const qint32 id = reservierung(gast, von, von.addDays(1 + j % 2));
@@ -690,7 +691,7 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
     bedingt.Bedingung = QStringLiteral("Address.FirstName LIKE ? AND tblBelegung.Bis >= ?");
     bedingt.Werte = {QStringLiteral("A%"), QDate(2024, 1, 3)};
 
-    for (int spalte : {11, 14, 9, 23, 3, 26})
+    for (int spalte : {11, 14, 9, 16, 23, 3, 26})
         for (bool ab : {false, true})
             for (const Listenabfrage& quelle : {Basisabfrage(0, heute()), bedingt}) {
                 Listenabfrage q = quelle;
