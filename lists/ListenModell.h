@@ -10,9 +10,10 @@
 // reaches them. A sort by a column reads every ID at once, since the engine
 // sorts the whole result for any read of it (a sort into arrival order
 // excepted); so does a fill in such an order of the record source's own
-// when the window selects a reservation right after. The shown texts are read a page at a time, by ID through the
-// primary key; a page keeps the IDs it was read for, so a row's texts and
-// its ID always come from the same read. What the model holds after a fill
+// when the window selects a reservation right after. The shown texts are
+// read a page at a time, by ID through the primary key; a page keeps the IDs
+// it was read for, so a row's texts and its ID always come from the same
+// read. What the model holds after a fill
 // grows with what was shown, not with the size of the result.
 //
 // A reservation far down a query read in parts (a typed filter's indexed
