@@ -347,21 +347,6 @@ Gastsortierung gastsortierung(const QString& Ordnung)
     return {};
 }
 
-// The guest's fields a read of the guests on their own needs: the key, the
-// sorted field and every one the condition names.
-QString gastfelder(const QString& Feld, const QString& Bedingung)
-{
-    static const QRegularExpression genannt(QStringLiteral("\\bAddress\\.(\"(?:[^\"]|\"\")*\"|\\w+)"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
-    QStringList felder{QStringLiteral("ID"), Feld};
-    for (auto it = genannt.globalMatch(Bedingung); it.hasNext();) {
-        const QString f = it.next().captured(1);
-        if (!felder.contains(f, Qt::CaseInsensitive))
-            felder << f;
-    }
-    return felder.join(QStringLiteral(", "));
-}
-
 // The index a count of the query reads the reservations from: the count's
 // own (their four keys the joins test) when the condition names no other
 // field of the reservation, else the list's, which holds the fields a filter
@@ -494,16 +479,20 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
     if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == verbund && nurFelderDerListe(q.Abfrage)
         && indexDa(Datenbank, liste)) {
         QString gaeste = QStringLiteral("Address");
-        // The value sort of a guest column: its terms are the guest's, yet
-        // in the order they are computed for every reservation, a number
-        // test and a number read each (the larger part of the read). Read
-        // from the guests in a query of their own, computed once per guest;
-        // its limit keeps the engine from merging it into the join. The
-        // query keeps the table's name, so the condition reads the fields
-        // it names from it as before.
-        if (const Gastsortierung g = gastsortierung(ordnung); g.Spalte > 0) {
-            gaeste = QStringLiteral("(SELECT %1, %2 AS kvSortKlasse, %3 AS kvSortZahl FROM Address LIMIT -1) AS Address")
-                         .arg(gastfelder(g.Feld, q.Abfrage), wertklasse(g.Feld), zahlwert(g.Feld));
+        // The value sort of a guest column over every reservation: its
+        // terms are the guest's, yet in the order they are computed for
+        // every reservation, a number test and a number read each (the
+        // larger part of the read). They come from a read of the guests of
+        // its own instead, once for each guest with a reservation (which
+        // the join reads anyway); its limit keeps the engine from merging
+        // it into the join. A condition of the query's own may keep few
+        // reservations of many guests: the terms are then computed for
+        // those alone, as the order stands.
+        if (const Gastsortierung g = gastsortierung(ordnung); g.Spalte > 0 && q.Abfrage.isEmpty()) {
+            gaeste = QStringLiteral("(SELECT ID, %1, %2 AS kvSortKlasse, %3 AS kvSortZahl FROM Address WHERE EXISTS "
+                                    "(SELECT 1 FROM tblBelegung AS b INDEXED BY \"%4\" WHERE b.GastID = Address.ID) "
+                                    "LIMIT -1) AS Address")
+                         .arg(g.Feld, wertklasse(g.Feld), zahlwert(g.Feld), liste);
             const QString r = g.Absteigend ? QStringLiteral(" DESC") : QString();
             gelesen = QStringLiteral("Address.kvSortKlasse%1, Address.kvSortZahl%1, Address.%2 COLLATE DE%1, "
                                      "tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
