@@ -525,6 +525,9 @@ QList<Figure> listenfilterFigures(const QString& dir)
 
     constexpr int plzSpalte = 11;
     Figure plz{QStringLiteral("list filter \"PLZ 80\": \"80\" in column 11 (no index), test and fill"), {}};
+    Figure plzWeg{QStringLiteral("list filter \"PLZ 80\" removed: the cell emptied again, the whole list in the "
+                                 "column's order around the selected reservation, to its first screen"),
+                  {}};
     Figure plzStockt{QStringLiteral("list filter \"PLZ 80\", longest freeze: from Enter until counted, the filter "
                                     "and its removal"),
                      {}};
@@ -543,11 +546,13 @@ QList<Figure> listenfilterFigures(const QString& dir)
             const double ms = filterzelleMessen(w, QStringLiteral("80"), "list filter \"PLZ 80\": nothing found",
                                                 &gefunden, plzSpalte);
             bisGezaehlt(w);
-            filterzelleMessen(w, QString(), "list filter \"PLZ 80\" removed: nothing found", nullptr, plzSpalte);
+            const double weg =
+                filterzelleMessen(w, QString(), "list filter \"PLZ 80\" removed: nothing found", nullptr, plzSpalte);
             bisGezaehlt(w);
             const double laengste = probe.laengste();
             if (run >= kReservationListWarmUp) {
                 plz.ms << ms;
+                plzWeg.ms << weg;
                 plzStockt.ms << laengste;
             }
         }
@@ -599,7 +604,7 @@ QList<Figure> listenfilterFigures(const QString& dir)
         }
     }
     Prog() = Programmzustand{};
-    return {erster, plz, plzStockt, sperre};
+    return {erster, plz, plzWeg, plzStockt, sperre};
 }
 
 // KALVORA_BENCH_ONLY=list measures it alone; =listpairs the pairs alone;

@@ -20,6 +20,17 @@ constexpr int kBloeckeHoechstens = 16;
 // serves.
 const QString kIndexordnung = Listenabfrage().Ordnung;
 
+// Whether the query's own order is one no index serves: read neither in
+// parts nor by arrival. The engine then sorts the whole result for its first
+// page as for all of it, and the row of a reservation past that page
+// (ZeileVon) costs the sort once more: a fill that selects a reservation
+// right after reads every ID at once instead, its row and the count then
+// known.
+bool ohneIndex(const Listenabfrage& Abfrage)
+{
+    return Abfrage.Teile.empty() && Abfrage.Ordnung != kIndexordnung;
+}
+
 // IDs in blocks of Blockgroesse (block 0 also when there are none).
 QHash<int, QList<qint32>> inBloecken(const QList<qint32>& ids)
 {
@@ -423,7 +434,7 @@ bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const L
 {
     if (Bei != 0 && UmgebungFuellen(Datenbank, Abfrage, Bei))
         return true;
-    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, true, true);
+    return Lesen(Datenbank, Abfrage, Abfrage.Ordnung, Bei == 0 || !ohneIndex(Abfrage), true);
 }
 
 bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID_)
@@ -474,7 +485,8 @@ void ListenModell::Erneuern()
     if (!m_db)
         return;
     const Listenabfrage abfrage = m_abfrage;
-    Lesen(m_db, abfrage, abfrage.Ordnung, true);
+    // The window selects its reservation again right after.
+    Lesen(m_db, abfrage, abfrage.Ordnung, !ohneIndex(abfrage));
 }
 
 void ListenModell::Sortieren(int Spalte, bool Absteigend)

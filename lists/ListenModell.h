@@ -9,9 +9,11 @@
 // count under way. Further IDs are read a block at a time as the view
 // reaches them. A sort by a column reads every ID at once, since the engine
 // sorts the whole result for any read of it (a sort into arrival order
-// excepted). The shown texts are read a page at a time, by ID through the
-// primary key; a page keeps the IDs it was read for, so a row's texts and
-// its ID always come from the same read. What the model holds after a fill
+// excepted); so does a fill in such an order of the record source's own
+// when the window selects a reservation right after. The shown texts are
+// read a page at a time, by ID through the primary key; a page keeps the IDs
+// it was read for, so a row's texts and its ID always come from the same
+// read. What the model holds after a fill
 // grows with what was shown, not with the size of the result.
 //
 // A reservation far down a query read in parts (a typed filter's indexed
@@ -89,9 +91,12 @@ public:
     // it was and gives false (the first read tells, no test of its own).
     // With Bei, a reservation to be shown (0: none), a query read in parts
     // that lists it reads the rows around it instead of the first page, as
-    // ZeileVon would right after (the first page would be dropped unseen).
+    // ZeileVon would right after (the first page would be dropped unseen);
+    // a query in an order no index serves (no parts, not by arrival) reads
+    // every ID at once, in the one sort its row needs anyway.
     bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 Bei = 0);
-    // Runs the record source again.
+    // Runs the record source again; in an order no index serves it reads
+    // every ID at once, as the reservation selected again needs.
     void Erneuern();
     // Reads the list anew in the order in force (a sort stays), when the
     // files moved since the fill; NachlesenBeginnt and Nachgelesen frame it.

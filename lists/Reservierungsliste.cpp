@@ -310,6 +310,43 @@ bool nurFelderDerListe(const QString& Bedingung)
     return true;
 }
 
+// The value sort's first two terms on an expression (SortierOrdnung): the
+// class of the value (empty, number, other text) and the number of a
+// number.
+QString wertklasse(const QString& Ausdruck)
+{
+    return QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 WHEN %2 THEN 1 ELSE 2 END)")
+        .arg(Ausdruck, Zahltextbedingung(Ausdruck));
+}
+
+QString zahlwert(const QString& Ausdruck)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN val_de(%2) END)").arg(Zahltextbedingung(Ausdruck), Ausdruck);
+}
+
+// The guest field (as the table names it, quoted where it needs to be)
+// whose value sort the order is, and its direction; no field for any other
+// order.
+struct Gastsortierung {
+    int Spalte = 0;
+    QString Feld;
+    bool Absteigend = false;
+};
+
+Gastsortierung gastsortierung(const QString& Ordnung)
+{
+    static const QString gast = QStringLiteral("Address.");
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        const QString e = spaltenAusdruck(k);
+        if (!e.startsWith(gast))
+            continue;
+        for (bool ab : {false, true})
+            if (Ordnung == SortierOrdnung(k, ab))
+                return {k, e.mid(gast.size()), ab};
+    }
+    return {};
+}
+
 // The index a count of the query reads the reservations from: the count's
 // own (their four keys the joins test) when the condition names no other
 // field of the reservation, else the list's, which holds the fields a filter
@@ -438,12 +475,34 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
     // one's reservations through that index, instead of a guest looked up
     // for every reservation (the engine's choice otherwise, twice the time).
     static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
+    QString gelesen = ordnung;
     if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == verbund && nurFelderDerListe(q.Abfrage)
-        && indexDa(Datenbank, liste))
-        q.Von = QStringLiteral("Address CROSS JOIN tblBelegung INDEXED BY \"%1\" ON Address.ID = tblBelegung.GastID")
-                    .arg(liste);
+        && indexDa(Datenbank, liste)) {
+        QString gaeste = QStringLiteral("Address");
+        // The value sort of a guest column over every reservation: its
+        // terms are the guest's, yet in the order they are computed for
+        // every reservation, a number test and a number read each (the
+        // larger part of the read). They come from a read of the guests of
+        // its own instead, once for each guest with a reservation (which
+        // the join reads anyway); its limit keeps the engine from merging
+        // it into the join. A condition of the query's own may keep few
+        // reservations of many guests: the terms are then computed for
+        // those alone, as the order stands.
+        if (const Gastsortierung g = gastsortierung(ordnung); g.Spalte > 0 && q.Abfrage.isEmpty()) {
+            gaeste = QStringLiteral("(SELECT ID, %1, %2 AS kvSortKlasse, %3 AS kvSortZahl FROM Address WHERE EXISTS "
+                                    "(SELECT 1 FROM tblBelegung AS b INDEXED BY \"%4\" WHERE b.GastID = Address.ID) "
+                                    "LIMIT -1) AS Address")
+                         .arg(g.Feld, wertklasse(g.Feld), zahlwert(g.Feld), liste);
+            const QString r = g.Absteigend ? QStringLiteral(" DESC") : QString();
+            gelesen = QStringLiteral("Address.kvSortKlasse%1, Address.kvSortZahl%1, Address.%2 COLLATE DE%1, "
+                                     "tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
+                          .arg(r, g.Feld);
+        }
+        q.Von = QStringLiteral("%1 CROSS JOIN tblBelegung INDEXED BY \"%2\" ON Address.ID = tblBelegung.GastID")
+                    .arg(gaeste, liste);
+    }
     return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
-           + QStringLiteral(" ORDER BY ") + ordnung;
+           + QStringLiteral(" ORDER BY ") + gelesen;
 }
 
 QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung, int Von,
@@ -775,10 +834,7 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
     } else {
         // Empty texts first, then whole or decimal numbers by value, then
         // other texts.
-        const QString zahl = Zahltextbedingung(e);
-        o = QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN 0 WHEN %2 THEN 1 ELSE 2 END)%3, "
-                           "(CASE WHEN %2 THEN val_de(%1) END)%3, %1 COLLATE DE%3")
-                .arg(e, zahl, r);
+        o = QStringLiteral("%1%4, %2%4, %3 COLLATE DE%4").arg(wertklasse(e), zahlwert(e), e, r);
     }
     return o + QStringLiteral(", tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
 }

@@ -658,6 +658,107 @@ TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
     }
 }
 
+// A column no index serves, sorted by its values (guest fields: postcode,
+// e-mail, name 2, fax; the stay's own: remarks, settled mark, price), both ways,
+// with and without a condition on other fields: Null and empty values,
+// numbers with a decimal comma, texts, and ties between guests and between
+// stays of one day. The list reads the same order as the plain sort of the
+// whole: in one read, a page at a time, a reservation's row, and the model
+// filled around a reservation far down (its row and the count with the one
+// read of every ID).
+TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
+{
+    const QVariantList werte{QVariant(), QString(), QStringLiteral("9"), QStringLiteral("10"),
+                             QStringLiteral("1,5"), QStringLiteral("80331"), QStringLiteral("12a"),
+                             QStringLiteral("Berg"), QStringLiteral("Ärger"), QStringLiteral("-1"),
+                             QStringLiteral("0"), QStringLiteral("1,50")};
+    const qsizetype n = werte.size();
+    int stay = 0;
+    for (int g = 0; g < 2 * n; ++g) {
+        const qint32 gast = adresse(QStringLiteral("G%1").arg(g), g % 3 ? QStringLiteral("Anna") : QStringLiteral("Otto"));
+        db().execute(QStringLiteral("UPDATE Address SET PostalCode = ?, Email = ?, Companyname = ?, \"Tele-Fax\" = ? "
+                                    "WHERE ID = ?"),
+                     {werte.at(g % n), werte.at((g + 5) % n), werte.at((g * 7) % n), werte.at((g + 3) % n), gast});
+        for (int j = 0; j < 5; ++j, ++stay) {
+            const QDate von = QDate(2024, 1, 1).addDays((g + j) % 3);
+            const qint32 id = reservierung(gast, von, von.addDays(1 + j % 2));
+            db().execute(QStringLiteral("UPDATE tblBelegung SET Info = ?, Abg_Temp = ?, Preis = ? WHERE ID = ?"),
+                         {werte.at(stay % n), werte.at((stay / 2) % n), stay % 4 ? QVariant(stay % 7 * 10.5) : QVariant(), id});
+        }
+    }
+    ASSERT_GT(stay, ListenModell::Seitengroesse);
+    Listenabfrage bedingt;
+    bedingt.Bedingung = QStringLiteral("Address.FirstName LIKE ? AND tblBelegung.Bis >= ?");
+    bedingt.Werte = {QStringLiteral("A%"), QDate(2024, 1, 3)};
+
+    for (int spalte : {11, 14, 9, 16, 23, 3, 26})
+        for (bool ab : {false, true})
+            for (const Listenabfrage& quelle : {Basisabfrage(0, heute()), bedingt}) {
+                Listenabfrage q = quelle;
+                q.Ordnung = SortierOrdnung(spalte, ab);
+                const QString was = QStringLiteral("column %1%2, condition \"%3\"")
+                                        .arg(spalte)
+                                        .arg(ab ? QStringLiteral(" descending") : QString(), q.Bedingung);
+                QList<qint32> erwartet;
+                db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
+                                    + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
+                                    + QStringLiteral(" ORDER BY ") + q.Ordnung,
+                                q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+                const int m = int(erwartet.size());
+                ASSERT_GT(m, 40) << qPrintable(was);
+                EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << qPrintable(was);
+                for (int von : {0, 1, m / 2, m - 3})
+                    EXPECT_EQ(ListenIDsLesen(db(), q, QString(), von, 3), erwartet.mid(von, 3)) << qPrintable(was) << von;
+                EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.at(m / 3)), m / 3) << qPrintable(was);
+
+                ListenModell modell;
+                ASSERT_TRUE(modell.FuellenWennGefunden(Prog().DBBelegung, q, erwartet.at(m - 2))) << qPrintable(was);
+                EXPECT_TRUE(modell.Gezaehlt()) << qPrintable(was);
+                EXPECT_EQ(modell.GehalteneZeile(erwartet.at(m - 2)), m - 2) << qPrintable(was);
+                EXPECT_EQ(modell.ZeileVon(erwartet.at(m - 2)), m - 2) << qPrintable(was);
+                EXPECT_EQ(modell.IDs(), erwartet) << qPrintable(was);
+                // So does the record source run again.
+                modell.Erneuern();
+                EXPECT_TRUE(modell.Gezaehlt()) << qPrintable(was);
+                EXPECT_EQ(modell.GehalteneZeile(erwartet.at(m / 2)), m / 2) << qPrintable(was);
+            }
+
+    // The postcodes as the list orders them: Null, then the empty one (both
+    // of the first class), the numbers by their value, then the other texts;
+    // each value's stays by arrival, departure and key.
+    Listenabfrage alle = Basisabfrage(0, heute());
+    alle.Ordnung = SortierOrdnung(11, false);
+    QList<std::optional<QString>> plz;
+    QList<QStringList> tage;
+    for (qint32 id : ListenIDsLesen(db(), alle)) {
+        db().forEachRow(QStringLiteral("SELECT Address.PostalCode, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID "
+                                       "FROM tblBelegung JOIN Address ON Address.ID = tblBelegung.GastID "
+                                       "WHERE tblBelegung.ID = ?"),
+                        {id}, [&](const db::Row& r) {
+                            const std::optional<QString> wert =
+                                r.isNull(0) ? std::nullopt : std::optional<QString>(r.text(0));
+                            if (plz.isEmpty() || plz.last() != wert) {
+                                plz << wert;
+                                tage << QStringList();
+                            }
+                            tage.last() << r.text(1) + u' ' + r.text(2) + u' '
+                                               + QStringLiteral("%1").arg(r.integer(3), 8, 10, QLatin1Char('0'));
+                        });
+    }
+    ASSERT_GE(plz.size(), 7);
+    EXPECT_FALSE(plz.at(0).has_value());
+    QStringList vorn;
+    for (int i = 1; i <= 6; ++i)
+        vorn << plz.at(i).value_or(QStringLiteral("Null"));
+    EXPECT_EQ(vorn, QStringList({"", "0", "1,5", "1,50", "9", "10"}));
+    EXPECT_EQ(plz.size(), n);
+    for (const QStringList& t : std::as_const(tage)) {
+        QStringList sortiert = t;
+        std::sort(sortiert.begin(), sortiert.end());
+        EXPECT_EQ(t, sortiert);
+    }
+}
+
 namespace {
 
 // Reservations 0 .. n-1 in arrival order, each of its own guest "Nn" and
