@@ -463,9 +463,12 @@ constexpr qint64 kEintraegeJeGast = 20;
 // of entries (each ends at an arrival day, its ties included), the first
 // as long as the share of guests suggests, each next one twice as long;
 // once the walk has cost what the list's index would, the rest of the
-// group is read through that.
+// group is read through that. A group that holds a large share of the
+// guests (Gross: at least the count's cap; a country) is tested on each
+// entry's guest row in a first short stretch instead, since reading its
+// keys would cost more than the few entries its first page needs.
 QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Wert,
-                               qint64 Gaeste, qint64 Alle, int Anzahl)
+                               qint64 Gaeste, qint64 Alle, int Anzahl, bool Gross)
 {
     const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID"));
@@ -475,7 +478,9 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
     const QString gruppe = QStringLiteral("tblBelegung.GastID IN (SELECT g.ID FROM Address AS g WHERE g.%1 = ?)")
                                .arg(g.Feld.mid(QStringLiteral("Address.").size()));
     const qint64 budget = kEintraegeJeGast * Gaeste;
-    qint64 strecke = std::max<qint64>(256, Anzahl * Alle / std::max<qint64>(Gaeste, 1));
+    const qint64 geschaetzt = std::max<qint64>(256, Anzahl * Alle / std::max<qint64>(Gaeste, 1));
+    bool amGast = Gross;
+    qint64 strecke = amGast ? std::max<qint64>(256, 2 * qint64(Anzahl)) : geschaetzt;
     qint64 gegangen = 0;
     QVariant ab;   // the stretch begins after this arrival (invalid: with the first)
     QList<qint32> ids;
@@ -495,7 +500,8 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
         const bool letzte = bis.isNull() || !bis.isValid();
         // The tests the index answers first: the engine takes the terms in
         // their order, and one on a field of the table reads its row.
-        QStringList bedingungen{gruppe, QStringLiteral("tblBelegung.GastID IS NOT NULL")};
+        QStringList bedingungen{amGast ? QStringLiteral("%1 = ?").arg(g.Feld) : gruppe,
+                                QStringLiteral("tblBelegung.GastID IS NOT NULL")};
         db::Params werte{Wert};
         if (ab.isValid()) {
             bedingungen << QStringLiteral("tblBelegung.Von > ?");
@@ -517,7 +523,8 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
             return ids;
         ab = bis;
         gegangen += strecke;
-        strecke *= 2;
+        strecke = amGast ? geschaetzt : 2 * strecke;
+        amGast = false;
     }
     // The rest of the group, after the last stretch.
     ids += ListenIDsLesen(Datenbank,
@@ -561,10 +568,11 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
             break;
         // Its guests, counted up to eight times the least number (the walk
         // of a larger group is short anyway).
+        const qint64 deckel = 8 * schwelle;
         const qint64 gaeste =
             Datenbank
                 .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Address WHERE %1 = ? LIMIT ?)").arg(g.Feld),
-                        {wert, 8 * schwelle})
+                        {wert, deckel})
                 .toLongLong();
         if (gaeste < schwelle) {
             if (!nach.isValid())
@@ -573,7 +581,7 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
                                   0, Anzahl - int(ids.size()));
             break;
         }
-        ids += nachAnkunftLesen(Datenbank, Abfrage, wert, gaeste, alle, Anzahl - int(ids.size()));
+        ids += nachAnkunftLesen(Datenbank, Abfrage, wert, gaeste, alle, Anzahl - int(ids.size()), gaeste >= deckel);
         nach = wert;
     }
     return ids;

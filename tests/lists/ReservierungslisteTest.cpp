@@ -664,7 +664,7 @@ TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
 // each page length, whether a group's first rows lie among the first
 // arrivals, further on, or only after many others' (some arriving and
 // leaving on the same days), also with a second filter that keeps few of
-// the group's stays.
+// the group's stays, and for a name most guests bear.
 TEST_F(Reservierungsliste, GrosseNamensgruppenLesenDieErstenZeilenWieDasGanze)
 {
     const auto gaeste = [&](const QString& name, int n) {
@@ -677,7 +677,7 @@ TEST_F(Reservierungsliste, GrosseNamensgruppenLesenDieErstenZeilenWieDasGanze)
     const QList<qint32> muelz = gaeste(QStringLiteral("Mülz"), 14);
     const qint32 muench = adresse(QStringLiteral("Münch"));
     const QList<qint32> muetze = gaeste(QStringLiteral("Mütze"), 15);
-    const qint32 adler = adresse(QStringLiteral("Adler"));
+    const QList<qint32> adler = gaeste(QStringLiteral("Adler"), 200);
     {
         db::Transaction t(db());
         for (int i = 0; i < 1200; ++i) {
@@ -687,7 +687,7 @@ TEST_F(Reservierungsliste, GrosseNamensgruppenLesenDieErstenZeilenWieDasGanze)
                                 : i % 41 == 5 ? muelz.at((i / 41) % 14)
                                 : i % 53 == 7 ? muetze.at((i / 53) % 15)
                                 : i % 101 == 3 ? muench
-                                               : adler;
+                                               : adler.at(i % 200);
             const QDate von = QDate(2000, 1, 1).addDays(i / 3);
             reservierung(gast, von, von.addDays(1 + (i * 7) % 5));
         }
@@ -701,7 +701,7 @@ TEST_F(Reservierungsliste, GrosseNamensgruppenLesenDieErstenZeilenWieDasGanze)
         const char* text;
     };
     for (const Fall& f : {Fall{"Mü", 0, ""}, Fall{"MÜL", 0, ""}, Fall{"mü", 19, "<01.03.2000"},
-                          Fall{"Mü", 18, ">01.06.2000"}}) {
+                          Fall{"Mü", 18, ">01.06.2000"}, Fall{"Ad", 0, ""}, Fall{"Ad", 18, ">01.06.2000"}}) {
         Filterangaben a;
         a.Texte = QStringList(SichtbareSpalten, QString());
         a.Texte[7] = QString::fromUtf8(f.name);
