@@ -127,6 +127,8 @@ public:
         a.Teile.push_back(bauen(teile, eigene));
         teile[size_t(g->index)] = {g->bereich, g->werte};
         a.Teile.push_back(bauen(teile, eigene));
+        if (feld.startsWith(QLatin1String("Address.")))
+            a.Teile.back().Gruppen = Listenabfrage::Gastfeld{feld, g->bereich, g->werte};
         return a;
     }
 

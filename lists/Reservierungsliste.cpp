@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
 
@@ -463,6 +464,168 @@ std::vector<qint64> ListenStand(db::Database& Datenbank)
     return stand;
 }
 
+namespace {
+
+// The query with a further term and its bound values, read as a whole.
+Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const db::Params& Werte)
+{
+    const auto und = [&](const QString& b) { return b.isEmpty() ? Term : QStringLiteral("(%1) AND %2").arg(b, Term); };
+    Listenabfrage a = Abfrage;
+    a.Gruppen.reset();
+    a.Bedingung = und(a.Bedingung);
+    if (a.OhneVerbund)
+        a.OhneVerbund->Bedingung = und(a.OhneVerbund->Bedingung);
+    a.Werte += Werte;
+    return a;
+}
+
+// The arrival-ordered index of the stays with a guest, which holds the guest
+// key and the days.
+const QString kAnkunftsindex = QStringLiteral("tblBelegung.Plan");
+
+// Reading the stays of a group of guests through the list's index costs
+// about a page and a half per guest (each guest's stays lie apart from the
+// others'); for as many pages the arrival index yields about this many
+// entries (1 KiB pages): the most a read of the group through it may walk.
+constexpr qint64 kEintraegeJeGast = 20;
+
+// The first Anzahl IDs of the group of guests whose field equals Wert
+// (Gaeste of them, of about Alle guests in the file), in arrival order,
+// read through the arrival index: the stays in arrival order, each tested
+// against the group's guest keys, until Anzahl of them are listed. A group
+// with many guests has its share of every stretch of arrivals, so its
+// first page lies among the first entries, while the list's index would be
+// read at each guest's place (on 40 years "Müller": some 400 pages of the
+// arrival index against 2,800 of the list's). The walk goes in stretches
+// of entries (each ends at an arrival day, its ties included), the first
+// as long as the share of guests suggests, each next one twice as long;
+// once the walk has cost what the list's index would, the rest of the
+// group is read through that. A group that holds a large share of the
+// guests (Gross: at least the count's cap; a country) is tested on each
+// entry's guest row in a first short stretch instead, since reading its
+// keys would cost more than the few entries its first page needs.
+QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, const QVariant& Wert,
+                               qint64 Gaeste, qint64 Alle, int Anzahl, bool Gross)
+{
+    const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID"));
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
+    const QString von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ").arg(kAnkunftsindex)
+                        + q.Von.mid(verbund.size());
+    const QString gruppe = QStringLiteral("tblBelegung.GastID IN (SELECT g.ID FROM Address AS g WHERE g.%1 = ?)")
+                               .arg(g.Feld.mid(QStringLiteral("Address.").size()));
+    const qint64 budget = kEintraegeJeGast * Gaeste;
+    const qint64 geschaetzt = std::max<qint64>(256, Anzahl * Alle / std::max<qint64>(Gaeste, 1));
+    bool amGast = Gross;
+    qint64 strecke = amGast ? std::max<qint64>(256, 2 * qint64(Anzahl)) : geschaetzt;
+    qint64 gegangen = 0;
+    QVariant ab;   // the stretch begins after this arrival (invalid: with the first)
+    QList<qint32> ids;
+    while (gegangen < budget) {
+        strecke = std::min(strecke, budget - gegangen);
+        const QString nachAb = ab.isValid() ? QStringLiteral(" AND tblBelegung.Von > ?") : QString();
+        db::Params grenzwerte;
+        if (ab.isValid())
+            grenzwerte << ab;
+        // The arrival the stretch ends at (Null: it reaches the last entry);
+        // its text as stored, so that both stretches compare with the same.
+        const QVariant bis = Datenbank.scalar(
+            QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" WHERE tblBelegung.GastID IS "
+                           "NOT NULL%2 ORDER BY tblBelegung.Von LIMIT 1 OFFSET ?")
+                .arg(kAnkunftsindex, nachAb),
+            grenzwerte + db::Params{strecke});
+        const bool letzte = bis.isNull() || !bis.isValid();
+        // The tests the index answers first: the engine takes the terms in
+        // their order, and one on a field of the table reads its row.
+        QStringList bedingungen{amGast ? QStringLiteral("%1 = ?").arg(g.Feld) : gruppe,
+                                QStringLiteral("tblBelegung.GastID IS NOT NULL")};
+        db::Params werte{Wert};
+        if (ab.isValid()) {
+            bedingungen << QStringLiteral("tblBelegung.Von > ?");
+            werte << ab;
+        }
+        if (!letzte) {
+            bedingungen << QStringLiteral("tblBelegung.Von <= ?");
+            werte << bis;
+        }
+        bedingungen << klammer(q.Abfrage);
+        werte += Abfrage.Werte;
+        werte << Anzahl - int(ids.size());
+        Lesequelle p = q;
+        p.Von = von;
+        Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(p, bedingungen)
+                                 + QStringLiteral(" ORDER BY tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID LIMIT ?"),
+                             werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+        if (ids.size() >= Anzahl || letzte)
+            return ids;
+        ab = bis;
+        gegangen += strecke;
+        strecke = amGast ? geschaetzt : 2 * strecke;
+        amGast = false;
+    }
+    // The rest of the group, after the last stretch.
+    ids += ListenIDsLesen(Datenbank,
+                          mitTerm(Abfrage, QStringLiteral("%1 = ? AND tblBelegung.Von > ?").arg(g.Feld), {Wert, ab}),
+                          QString(), 0, Anzahl - int(ids.size()));
+    return ids;
+}
+
+// The first Anzahl IDs of a query with groups (Listenabfrage::Gruppen): the
+// groups of equal values of the field in their order, each one with enough
+// guests read through the arrival index (nachAnkunftLesen), the rest of the
+// query from the first group with fewer guests on as a whole. None when
+// the first group has few guests (then the whole query reads best) or the
+// query joins more than the guest.
+std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl)
+{
+    if (!Abfrage.Gruppen || Anzahl <= 0 || !indexDa(Datenbank, kAnkunftsindex))
+        return std::nullopt;
+    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
+    if (quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung).Von != verbund)
+        return std::nullopt;
+    const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
+    // About the guests in the file (their keys grow from 1).
+    const qint64 alle = Datenbank.scalar(QStringLiteral("SELECT max(ID) FROM Address")).toLongLong();
+    // The arrival index pays when its walk for the first rows, about
+    // Anzahl * alle / Gaeste entries, is at most half the budget.
+    const qint64 schwelle = qint64(std::ceil(std::sqrt(double(Anzahl) * double(std::max<qint64>(alle, 1))
+                                                       * 2.0 / double(kEintraegeJeGast))));
+    QList<qint32> ids;
+    QVariant nach;   // the value of the last group read
+    while (ids.size() < Anzahl) {
+        db::Params werte = g.Werte;
+        QString weiter;
+        if (nach.isValid()) {
+            weiter = QStringLiteral(" AND %1 > ?").arg(g.Feld);
+            werte << nach;
+        }
+        const QVariant wert = Datenbank.scalar(
+            QStringLiteral("SELECT %1 FROM Address WHERE %2%3 ORDER BY %1 LIMIT 1").arg(g.Feld, g.Term, weiter), werte);
+        if (wert.isNull() || !wert.isValid())
+            break;
+        // Its guests, counted up to eight times the least number (the walk
+        // of a larger group is short anyway).
+        const qint64 deckel = 8 * schwelle;
+        const qint64 gaeste =
+            Datenbank
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Address WHERE %1 = ? LIMIT ?)").arg(g.Feld),
+                        {wert, deckel})
+                .toLongLong();
+        if (gaeste < schwelle) {
+            if (!nach.isValid())
+                return std::nullopt;
+            ids += ListenIDsLesen(Datenbank, mitTerm(Abfrage, QStringLiteral("%1 > ?").arg(g.Feld), {nach}), QString(),
+                                  0, Anzahl - int(ids.size()));
+            break;
+        }
+        ids += nachAnkunftLesen(Datenbank, Abfrage, wert, gaeste, alle, Anzahl - int(ids.size()), gaeste >= deckel);
+        nach = wert;
+    }
+    return ids;
+}
+
+} // namespace
+
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
@@ -529,6 +692,10 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
         }
         return ids;
     }
+    // The first rows of a query in a guest field's order, by its groups.
+    if (Von <= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung))
+        if (std::optional<QList<qint32>> ids = gruppenweiseLesen(Datenbank, Abfrage, Anzahl))
+            return *ids;
     QString sql = ListenIDsAnweisung(Datenbank, Abfrage, Ordnung);
     db::Params werte = Abfrage.Werte;
     if (Anzahl >= 0 || Von > 0) {

@@ -73,6 +73,17 @@ struct Listenabfrage {
     // better than the whole; empty: read whole. Counts, searches and reads
     // in another order use the whole query.
     std::vector<Listenabfrage> Teile;
+    // A query in the order of an indexed text field of the guest (the field
+    // in the German collation, then arrival): that field (Address.X) and a
+    // term of the condition that tests it alone (with its own bound values),
+    // which keeps every guest the query can list. Set: its first rows may be
+    // read one group of equal values after another (ListenIDsLesen).
+    struct Gastfeld {
+        QString Feld;
+        QString Term;
+        db::Params Werte;
+    };
+    std::optional<Gastfeld> Gruppen;
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.

@@ -759,6 +759,65 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
     }
 }
 
+// A filter on a name whose groups of equal names (any letter case) hold
+// many guests reads its first rows group by group, a large group's stays
+// in arrival order: the same rows in the same order as the whole list, for
+// each page length, whether a group's first rows lie among the first
+// arrivals, further on, or only after many others' (some arriving and
+// leaving on the same days), also with a second filter that keeps few of
+// the group's stays, and for a name most guests bear.
+TEST_F(Reservierungsliste, GrosseNamensgruppenLesenDieErstenZeilenWieDasGanze)
+{
+    const auto gaeste = [&](const QString& name, int n) {
+        QList<qint32> g;
+        for (int i = 0; i < n; ++i)
+            g << adresse(i % 3 == 1 ? name.toUpper() : name);
+        return g;
+    };
+    const QList<qint32> mueller = gaeste(QStringLiteral("Müller"), 15);
+    const QList<qint32> muelz = gaeste(QStringLiteral("Mülz"), 14);
+    const qint32 muench = adresse(QStringLiteral("Münch"));
+    const QList<qint32> muetze = gaeste(QStringLiteral("Mütze"), 15);
+    const QList<qint32> adler = gaeste(QStringLiteral("Adler"), 200);
+    {
+        db::Transaction t(db());
+        for (int i = 0; i < 1200; ++i) {
+            // A season with a Müller arriving every day among the others.
+            const bool saison = i / 3 >= 80 && i / 3 < 110 && i % 3 == 1;
+            const qint32 gast = i % 37 == 0 || saison ? mueller.at((i / 3) % 15)
+                                : i % 41 == 5 ? muelz.at((i / 41) % 14)
+                                : i % 53 == 7 ? muetze.at((i / 53) % 15)
+                                : i % 101 == 3 ? muench
+                                               : adler.at(i % 200);
+            const QDate von = QDate(2000, 1, 1).addDays(i / 3);
+            reservierung(gast, von, von.addDays(1 + (i * 7) % 5));
+        }
+        for (int i : {3, 4, 5})
+            reservierung(mueller.at(i), QDate(2000, 2, 1), QDate(2000, 2, i == 5 ? 2 : 3));
+        t.commit();
+    }
+    struct Fall {
+        const char* name;
+        int spalte;       // a second filter column (0: none)
+        const char* text;
+    };
+    for (const Fall& f : {Fall{"Mü", 0, ""}, Fall{"MÜL", 0, ""}, Fall{"mü", 19, "<01.03.2000"},
+                          Fall{"Mü", 18, ">01.06.2000"}, Fall{"Ad", 0, ""}, Fall{"Ad", 18, ">01.06.2000"}}) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[7] = QString::fromUtf8(f.name);
+        if (f.spalte > 0)
+            a.Texte[f.spalte - 1] = QString::fromUtf8(f.text);
+        a.Spalte = 8;
+        const Listenabfrage q = FilterAbfrageBauen(a, heute());
+        const QList<qint32> alle = ListenIDsLesen(db(), q, QString(), 0, -1);
+        const QString was = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(f.name)).arg(f.spalte).arg(QString::fromUtf8(f.text));
+        ASSERT_GT(alle.size(), 5) << qPrintable(was);
+        for (int n : {1, 4, 7, 8, 9, 12, 20, 30, 40, 60})
+            EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, n), alle.mid(0, n)) << qPrintable(was) << " " << n;
+    }
+}
+
 namespace {
 
 // Reservations 0 .. n-1 in arrival order, each of its own guest "Nn" and
