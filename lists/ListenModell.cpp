@@ -120,9 +120,7 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     m_fensterStelle = 0;
     m_fensterAmEnde = false;
     m_vorherOffen = false;
-    m_seiten.clear();
-    m_offeneSeiten.clear();
-    ++m_fuellung;
+    SeitenVerwerfen();
     m_fehlerGemeldet = false;
     m_zaehlAb = QVariant();
     m_zaehlFertig = false;
@@ -320,9 +318,7 @@ void ListenModell::VorherSetzen(int Anzahl_)
         beginInsertRows(QModelIndex(), 0, davor - 1);
         m_fensterAnfang = davor;
         m_zeilen += davor;
-        m_seiten.clear();
-        m_offeneSeiten.clear();
-        ++m_fuellung;
+        SeitenVerwerfen();
         endInsertRows();
     }
     if (m_fensterAmEnde)
@@ -726,9 +722,7 @@ int ListenModell::ZeileVon(qint32 ID_)
                 return -1;
             const QList<qint32>& ids = *gelesen;
             m_bloecke = inBloecken(ids);
-            m_seiten.clear();
-            m_offeneSeiten.clear();
-            ++m_fuellung;
+            SeitenVerwerfen();
             m_ersteSeite = false;
             m_alleGelesen = true;
             AnzahlSetzen(int(ids.size()));
@@ -770,9 +764,7 @@ void ListenModell::FensterSetzen(Listenumgebung Umgebung)
     if (m_vorherOffen && !m_schrittFest)
         m_zaehlschritt = Zaehlschrittgroesse;
     m_bloecke.clear();
-    m_seiten.clear();
-    m_offeneSeiten.clear();
-    ++m_fuellung;
+    SeitenVerwerfen();
     m_ersteSeite = false;
     m_zeilen = int(m_fenster.size());
     const bool gezaehlt = Umgebung.AmAnfang && Umgebung.AmEnde;
@@ -812,6 +804,13 @@ const ListenModell::Seite* ListenModell::SeiteVon(int zeile) const
         it = m_seiten.find(seite);
     }
     return &*it;
+}
+
+void ListenModell::SeitenVerwerfen()
+{
+    m_seiten.clear();
+    m_offeneSeiten.clear();
+    ++m_fuellung;
 }
 
 void ListenModell::SeiteNehmen(int seite, const QList<qint32>& IDs_, const QList<Listenzeile>& Zeilen) const

@@ -13,8 +13,8 @@
 // when the window selects a reservation right after. The shown texts are
 // read a page at a time, by ID through the primary key; a page keeps the IDs
 // it was read for, so a row's texts and its ID always come from the same
-// read. What the model holds after a fill
-// grows with what was shown, not with the size of the result.
+// read. What the model holds after a fill grows with what was shown, not
+// with the size of the result.
 //
 // A reservation far down a query read in parts (a typed filter's indexed
 // column, the filter removed again) is found by its sort key: the rows
@@ -230,6 +230,10 @@ private:
     void NachlesenFaellig();
     // Reads the pages the grid asked for (GehaltenerText).
     void SeitenLaden();
+    // Drops the pages held and those the grid asked for: the rows are new,
+    // and a read of pages or a count step under way is dropped with them
+    // (the fills so far count on).
+    void SeitenVerwerfen();
     // Takes a page's IDs and the texts read for them.
     void SeiteNehmen(int seite, const QList<qint32>& IDs, const QList<Listenzeile>& Zeilen) const;
     // Reads anew now when the files moved (throws); false when they still

@@ -179,6 +179,14 @@ namespace {
 // beginning keeps, and a value no other term of the list's queries uses.
 const QString kGasttest = QStringLiteral(", 0.03125)");
 
+// The source of a read that joins the guest alone (quelleFuer), and its
+// part before the join's condition.
+const QString kGastverbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
+const QString kGastverbundAnfang = QStringLiteral("tblBelegung INNER JOIN Address ");
+
+// The list's index over the stays with a guest (the schema's partial index).
+const QString kListenindex = QStringLiteral("tblBelegung.Liste");
+
 } // namespace
 
 QString Gasttest(const QString& Term)
@@ -235,7 +243,7 @@ Lesequelle quelleFuer(db::Database& Datenbank, const Listenabfrage& Abfrage, con
     const auto wenn = [](bool b, const char* feld) {
         return b ? QStringLiteral(" WHERE %1 IS NOT NULL").arg(QLatin1String(feld)) : QString();
     };
-    return {QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID"),
+    return {kGastverbund,
             QStringLiteral("+tblBelegung.Zimmernummer IN (SELECT Zimmernummer FROM tbZimmernummern%1) "
                            "AND +tblBelegung.Gelöscht IN (SELECT WahrNichtWahr FROM TblHilfeDarstellung%2) "
                            "AND +tblBelegung.Checked IN (SELECT WahrNichtWahr FROM TblHilfeDarstellung%3)")
@@ -248,9 +256,9 @@ Lesequelle quelleFuer(db::Database& Datenbank, const Listenabfrage& Abfrage, con
 // index of the file; empty: unchanged).
 void ueberIndex(Lesequelle& q, const QString& Index)
 {
-    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
-    if (!Index.isEmpty() && q.Von.startsWith(verbund))
-        q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" INNER JOIN Address ").arg(Index) + q.Von.mid(verbund.size());
+    if (!Index.isEmpty() && q.Von.startsWith(kGastverbundAnfang))
+        q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" INNER JOIN Address ").arg(Index)
+                + q.Von.mid(kGastverbundAnfang.size());
 }
 
 // Whether the index exists in the file.
@@ -365,9 +373,9 @@ QString zaehlindex(db::Database& Datenbank, const QString& Bedingung)
     QStringList namen;
     if (nurSchluessel)
         namen << QStringLiteral("tblBelegung.Zaehlung");
-    namen << QStringLiteral("tblBelegung.Liste");
+    namen << kListenindex;
     for (const QString& name : std::as_const(namen))
-        if (!Datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), name).isEmpty())
+        if (indexDa(Datenbank, name))
             return name;
     return QString();
 }
@@ -509,9 +517,8 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
 {
     const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID"));
-    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ");
     const QString von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ").arg(kAnkunftsindex)
-                        + q.Von.mid(verbund.size());
+                        + q.Von.mid(kGastverbundAnfang.size());
     const QString gruppe = QStringLiteral("tblBelegung.GastID IN (SELECT g.ID FROM Address AS g WHERE g.%1 = ?)")
                                .arg(g.Feld.mid(QStringLiteral("Address.").size()));
     const qint64 budget = kEintraegeJeGast * Gaeste;
@@ -580,8 +587,7 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
 {
     if (!Abfrage.Gruppen || Anzahl <= 0 || !indexDa(Datenbank, kAnkunftsindex))
         return std::nullopt;
-    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
-    if (quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung).Von != verbund)
+    if (quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung).Von != kGastverbund)
         return std::nullopt;
     const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
     // About the guests in the file (their keys grow from 1).
@@ -630,17 +636,15 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
     Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
-    const QString liste = QStringLiteral("tblBelegung.Liste");
-    gastZuerst(Datenbank, q, liste);
+    gastZuerst(Datenbank, q, kListenindex);
     // Sorted by a guest field's classes (SortierOrdnung) while the read
     // needs no field of the reservation beyond the list's index (no other
     // join, no other field in the condition): the guests are read once, each
     // one's reservations through that index, instead of a guest looked up
     // for every reservation (the engine's choice otherwise, twice the time).
-    static const QString verbund = QStringLiteral("tblBelegung INNER JOIN Address ON Address.ID = tblBelegung.GastID");
     QString gelesen = ordnung;
-    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == verbund && nurFelderDerListe(q.Abfrage)
-        && indexDa(Datenbank, liste)) {
+    if (ordnung.startsWith(QLatin1String("(CASE WHEN Address.")) && q.Von == kGastverbund
+        && nurFelderDerListe(q.Abfrage) && indexDa(Datenbank, kListenindex)) {
         QString gaeste = QStringLiteral("Address");
         // The value sort of a guest column over every reservation: its
         // terms are the guest's, yet in the order they are computed for
@@ -655,14 +659,14 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
             gaeste = QStringLiteral("(SELECT ID, %1, %2 AS kvSortKlasse, %3 AS kvSortZahl FROM Address WHERE EXISTS "
                                     "(SELECT 1 FROM tblBelegung AS b INDEXED BY \"%4\" WHERE b.GastID = Address.ID) "
                                     "LIMIT -1) AS Address")
-                         .arg(g.Feld, wertklasse(g.Feld), zahlwert(g.Feld), liste);
+                         .arg(g.Feld, wertklasse(g.Feld), zahlwert(g.Feld), kListenindex);
             const QString r = g.Absteigend ? QStringLiteral(" DESC") : QString();
             gelesen = QStringLiteral("Address.kvSortKlasse%1, Address.kvSortZahl%1, Address.%2 COLLATE DE%1, "
                                      "tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
                           .arg(r, g.Feld);
         }
         q.Von = QStringLiteral("%1 CROSS JOIN tblBelegung INDEXED BY \"%2\" ON Address.ID = tblBelegung.GastID")
-                    .arg(gaeste, liste);
+                    .arg(gaeste, kListenindex);
     }
     return QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, {klammer(q.Abfrage)})
            + QStringLiteral(" ORDER BY ") + gelesen;
@@ -820,9 +824,8 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
     // by their guest key. The list's index holds every field the order and
     // the part test; the count's narrower one (same leading keys) would cost
     // a table read for each row, yet the engine may take it for the smaller.
-    const QString liste = QStringLiteral("tblBelegung.Liste");
-    if (indexDa(Datenbank, liste))
-        ueberIndex(q, liste);
+    if (indexDa(Datenbank, kListenindex))
+        ueberIndex(q, kListenindex);
     QStringList bedingungen{klammer(q.Abfrage)};
     db::Params werte = Teil.Werte;
     for (const Term& b : Bedingungen) {

@@ -491,6 +491,9 @@ public:
 private:
     Workspace() = default;
     DatabasePtr openCached(const QString& path, const QString& password, bool link);
+    // A new connection to the file at the canonical path, under the shared
+    // file lock (the cache is the caller's business).
+    static DatabasePtr newConnection(const QString& key, const QByteArray& password);
     // The open link database that has the file (canonical path key)
     // attached with password, and the file's schema there.
     std::optional<std::pair<DatabasePtr, QString>> attachedSource(const QString& key, const QByteArray& password);

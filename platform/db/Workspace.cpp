@@ -40,13 +40,7 @@ DatabasePtr Workspace::openCached(const QString& path, const QString& password, 
         db.reset();
     }
     if (!db || !db->isOpen()) {
-        auto lock = FileLock::shared(key, kBusyTimeoutMs);
-        sqlite3* h = openConnection(key, pw, false, false, true);
-        db = DatabasePtr(new Database());
-        db->m_db = h;
-        db->m_path = key;
-        db->d->password = pw;
-        db->d->lock = std::move(lock);
+        db = newConnection(key, pw);
         m_open.insert(key, db);
     }
     if (link && !db->m_isLink) {
@@ -55,6 +49,18 @@ DatabasePtr Workspace::openCached(const QString& path, const QString& password, 
         db->d->loadLinks();
         db->d->attachSources();
     }
+    return db;
+}
+
+DatabasePtr Workspace::newConnection(const QString& key, const QByteArray& password)
+{
+    auto lock = FileLock::shared(key, kBusyTimeoutMs);
+    sqlite3* h = openConnection(key, password, false, false, true);
+    auto db = DatabasePtr(new Database());
+    db->m_db = h;
+    db->m_path = key;
+    db->d->password = password;
+    db->d->lock = std::move(lock);
     return db;
 }
 
@@ -76,13 +82,7 @@ std::function<DatabasePtr()> Workspace::separateOpener(const Database& like)
     const bool link = like.m_isLink;
     return [key, pw, link] {
         if (!QFileInfo(key).isFile()) throw fileMissing(key);
-        auto lock = FileLock::shared(key, kBusyTimeoutMs);
-        sqlite3* h = openConnection(key, pw, false, false, true);
-        auto db = DatabasePtr(new Database());
-        db->m_db = h;
-        db->m_path = key;
-        db->d->password = pw;
-        db->d->lock = std::move(lock);
+        DatabasePtr db = newConnection(key, pw);
         if (link) {
             // The link list is there: the cached connection made it.
             db->m_isLink = true;

@@ -238,9 +238,10 @@ TEST_F(Verschiebetest, OhneIndexUeberDasZimmerWandernDieAufenthalteMit)
     EXPECT_FALSE(db().inTransaction());
 }
 
+namespace {
+
 // The stays' indexes as the file holds them: name, statement and first
-// page (a rebuilt index has another one), and whether they agree with the
-// rows.
+// page (a rebuilt index has another one).
 QStringList staysIndizes(db::Database& d)
 {
     QStringList schemas;
@@ -256,6 +257,8 @@ QStringList staysIndizes(db::Database& d)
                      {}, [&](const db::Row& r) { l << r.text(0) + u'|' + r.text(1) + u'|' + r.text(2); });
     return l;
 }
+
+} // namespace
 
 // A move of most stays builds the indexes over part of them anew inside its
 // transaction: afterwards the file has the same indexes with the same
