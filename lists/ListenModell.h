@@ -61,8 +61,10 @@ namespace kv {
 class ListenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Rows whose texts are read at a time.
-    static constexpr int Seitengroesse = 100;
+    // Rows whose texts are read at a time: about the rows a maximized
+    // window shows, since on a slow shared folder each row's texts cost a
+    // read or two of the folder before the first screen.
+    static constexpr int Seitengroesse = 50;
     // Rows the grid shows above a reservation it brings into view. The
     // rows read around a reservation are a page and these before it, so
     // that the first screen lies in one page: one read of texts, not two.

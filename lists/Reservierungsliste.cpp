@@ -522,7 +522,10 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
     const QString gruppe = QStringLiteral("tblBelegung.GastID IN (SELECT g.ID FROM Address AS g WHERE g.%1 = ?)")
                                .arg(g.Feld.mid(QStringLiteral("Address.").size()));
     const qint64 budget = kEintraegeJeGast * Gaeste;
-    const qint64 geschaetzt = std::max<qint64>(256, Anzahl * Alle / std::max<qint64>(Gaeste, 1));
+    // Half as long again as the group's share suggests: a stretch that
+    // falls short costs a second, twice as long; one a half longer fills
+    // the page nearly always (the query's own conditions drop a few).
+    const qint64 geschaetzt = std::max<qint64>(256, 3 * qint64(Anzahl) * Alle / (2 * std::max<qint64>(Gaeste, 1)));
     bool amGast = Gross;
     qint64 strecke = amGast ? std::max<qint64>(256, 2 * qint64(Anzahl)) : geschaetzt;
     qint64 gegangen = 0;
