@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 namespace kv {
 
@@ -21,6 +23,9 @@ struct Listenleser::Faden {
     bool ende = false;
     sqlite3* offen = nullptr;   // the open connection's handle (mutex)
     db::DatabasePtr db;         // the thread's alone
+    // The larger cache of the files of the reservations and the guests,
+    // for as long as the connection is open.
+    std::vector<std::unique_ptr<db::WideCache>> caches;
     std::atomic<quint64> oeffnungen{0};  // connections opened so far
     std::thread t;
 
@@ -62,6 +67,7 @@ struct Listenleser::Faden {
     // closed on this thread.
     void setzen(db::DatabasePtr neu)
     {
+        caches.clear();
         {
             const std::lock_guard l(m);
             offen = neu ? neu->handle() : nullptr;
@@ -69,7 +75,27 @@ struct Listenleser::Faden {
         if (neu)
             ++oeffnungen;
         db = std::move(neu);
+        if (db)
+            cachesVergroessern();
     }
+    // A filter on a guest field without an index reads every guest, and
+    // the list's other reads walk the list's index and the reservations:
+    // on forty years more pages than the usual cache holds, so that each
+    // read would push out what the next one needs and decrypt it again.
+    // The list's connection keeps them, up to kListenCacheKiB for each file
+    // (only the pages read take memory). Without it the reads are slower,
+    // never wrong.
+    void cachesVergroessern()
+    {
+        for (const QString& tabelle : {QStringLiteral("tblBelegung"), QStringLiteral("Address")}) {
+            try {
+                caches.push_back(std::make_unique<db::WideCache>(*db, tabelle, kListenCacheKiB));
+            } catch (const db::DbError&) {
+                // The read that needs the table reports the fault itself.
+            }
+        }
+    }
+    static constexpr qint64 kListenCacheKiB = 128 * 1024;
 };
 
 Listenleser::Listenleser() : m_faden(std::make_unique<Faden>())

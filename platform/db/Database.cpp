@@ -284,7 +284,7 @@ constexpr qint64 kWideCacheMaxKiB = 1024 * 1024;
 
 } // namespace
 
-WideCache::WideCache(Database& db, const QString& table) : m_db(db)
+WideCache::WideCache(Database& db, const QString& table, qint64 MaxKiB) : m_db(db)
 {
     if (!m_db.m_db) return;
     const std::optional<TableRef> r = m_db.d->resolve(table);
@@ -295,7 +295,9 @@ WideCache::WideCache(Database& db, const QString& table) : m_db(db)
     // The file and a quarter more: a cached page takes more memory than its
     // size in the file.
     const qint64 groesse = QFileInfo(QString::fromUtf8(datei)).size() / 1024;
-    const qint64 kib = std::clamp<qint64>(groesse + groesse / 4, -kCacheSizeKiB, kWideCacheMaxKiB);
+    const qint64 hoechstens = std::max<qint64>(MaxKiB > 0 ? std::min(MaxKiB, kWideCacheMaxKiB) : kWideCacheMaxKiB,
+                                               -kCacheSizeKiB);
+    const qint64 kib = std::clamp<qint64>(groesse + groesse / 4, -kCacheSizeKiB, hoechstens);
     execRaw(m_db.m_db, QStringLiteral("PRAGMA %1.cache_size=-%2").arg(quoteIdent(r->schema)).arg(kib));
     m_schema = r->schema;
 }

@@ -407,10 +407,12 @@ private:
 // while it holds the file's write lock. Pages read before the write lock is
 // taken stay in the cache for the write as long as no other connection
 // commits to the file meanwhile (the engine drops them when one did).
-// Nothing happens when the table is not found.
+// Nothing happens when the table is not found. MaxKiB (when above 0) bounds
+// the cache below the file's size, for a guard that lives as long as its
+// connection (the usual cache is the least either way).
 class WideCache {
 public:
-    WideCache(Database& db, const QString& table);
+    WideCache(Database& db, const QString& table, qint64 MaxKiB = 0);
     ~WideCache();
     WideCache(const WideCache&) = delete;
     WideCache& operator=(const WideCache&) = delete;
