@@ -111,9 +111,8 @@ public:
     // on a slow shared folder nor a write waiting for another workstation's
     // lock stops the window. Nothing is read when the marks were found right
     // on that connection and nothing was written since. Returns the rows
-    // changed; throws db::DbError.
-    // A check the window asked for (MarkenNachDemZeigenPruefen) is then
-    // done.
+    // changed; throws db::DbError. A check left due for after the paint
+    // (MarkenNachDemZeigenPruefen) is done by it.
     qint64 MarkenAktualisieren(const db::DatabasePtr& Datenbank);
     // The same check, once the grid has drawn the rows of a fill: it runs
     // on the count's timer, which the grid's paint starts, before any step
