@@ -427,7 +427,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure gezaehlt{QStringLiteral("list count, slow folder: \"Alle\" opened to the count in the list's corner") + je,
                     {}};
     Figure offenStockt{QStringLiteral("list open, slow folder, longest freeze: the longest time the window did not "
-                                      "answer from the open to the first screen (the marks' check included)") + je,
+                                      "answer from the open to the first screen (the marks' check after it)") + je,
                        {}};
     Figure stockt{QStringLiteral("list count, slow folder, longest freeze: the longest time the window did not "
                                  "answer while counting") + je,

@@ -187,17 +187,22 @@ void ListenModell::Auffrischen()
 
 void ListenModell::ZaehlenAnstossen()
 {
-    if (!Gezaehlt() && m_db && !m_zaehler.isActive())
+    if (m_db && (m_markenFaellig || !Gezaehlt()) && !m_zaehler.isActive())
         m_zaehler.start();
 }
 
 void ListenModell::Zaehlschritt()
 {
-    if (Gezaehlt() || !m_db)
+    if (!m_db || (!m_markenFaellig && Gezaehlt()))
         return;
     // Not in the middle of a read of the model's own (its caller waits).
     if (m_leser->Liest()) {
         m_aufgeschoben |= AufgeschobenZaehlen;
+        return;
+    }
+    // The marks first: the count then counts what they leave.
+    if (m_markenFaellig) {
+        MarkenpruefungAusfuehren();
         return;
     }
     // The step runs on the reader's thread; what it needs of the model goes
@@ -356,8 +361,45 @@ bool ListenModell::Angleichen()
     return standGleich();
 }
 
+void ListenModell::MarkenNachDemZeigenPruefen(const db::DatabasePtr& Datenbank)
+{
+    m_markenFaellig = Datenbank;
+}
+
+void ListenModell::MarkenpruefungAbsagen()
+{
+    m_markenFaellig.reset();
+    ++m_markenAbsagen;
+}
+
+void ListenModell::MarkenpruefungAusfuehren()
+{
+    const db::DatabasePtr d = std::exchange(m_markenFaellig, nullptr);
+    const int absagen = m_markenAbsagen;
+    qint64 geaendert = 0;
+    try {
+        geaendert = MarkenAktualisieren(d);
+    } catch (const std::exception& e) {
+        // The rows shown stay (the check wrote nothing); the count goes on.
+        FehlerEinmalMelden(e);
+        ZaehlenAnstossen();
+        return;
+    }
+    // Called off meanwhile (the window closed): nothing more is read.
+    if (absagen != m_markenAbsagen)
+        return;
+    // Marks written: the rows shown are of the state before (their "Abg."
+    // texts, and any count under way): the list is read anew, which keeps
+    // the user's place and counts again.
+    if (geaendert > 0)
+        Auffrischen();
+    ZaehlenAnstossen();
+}
+
 qint64 ListenModell::MarkenAktualisieren(const db::DatabasePtr& Datenbank)
 {
+    // A check after the paint that is still due is this one.
+    m_markenFaellig.reset();
     if (!Datenbank)
         return 0;
     struct Geprueft {

@@ -113,15 +113,28 @@ public:
     // on a slow shared folder nor a write waiting for another workstation's
     // lock stops the window. Nothing is read when the marks were found right
     // on that connection and nothing was written since. Returns the rows
-    // changed; throws db::DbError.
+    // changed; throws db::DbError. A check left due for after the paint
+    // (MarkenNachDemZeigenPruefen) is done by it.
     qint64 MarkenAktualisieren(const db::DatabasePtr& Datenbank);
+    // The same check, once the grid has drawn the rows of a fill: it runs
+    // on the count's timer, which the grid's paint starts, before any step
+    // of the count (a write of marks would make a count under way useless).
+    // When it wrote marks, the list is read anew, keeping the user's place,
+    // and then counted; an error of it is reported once and the count goes
+    // on.
+    void MarkenNachDemZeigenPruefen(const db::DatabasePtr& Datenbank);
+    // Whether that check is due.
+    bool MarkenpruefungFaellig() const { return m_markenFaellig != nullptr; }
+    // Drops that check when it is due, and a read anew after it when it is
+    // under way (the window closes).
+    void MarkenpruefungAbsagen();
     // The number of listed reservations; a count still under way is
     // finished now (at once, in one read).
     int Anzahl();
     // Whether the result is counted (rowCount() is then the count).
     bool Gezaehlt() const { return m_anzahl >= 0; }
-    // Starts the count in steps when it is due and not under way (the grid
-    // calls it after each paint).
+    // Starts the count in steps when it is due and not under way, and the
+    // marks' check when that is due (the grid calls it after each paint).
     void ZaehlenAnstossen();
     // Holds a count under way where it stands (ZaehlenAnstossen goes on).
     void ZaehlenAnhalten() { m_zaehler.stop(); }
@@ -255,6 +268,12 @@ private:
     // found right on it (none: not yet).
     quint64 m_markenVerbindung = 0;
     std::vector<qint64> m_markenStand;
+    // The marks' check due after the next paint (its database), and how
+    // often one was called off (a check under way then reads nothing anew).
+    db::DatabasePtr m_markenFaellig;
+    int m_markenAbsagen = 0;
+    // Runs the marks' check that is due (on the count's timer).
+    void MarkenpruefungAusfuehren();
     mutable bool m_nachlesenVorgemerkt = false;
     bool m_frischt = false;   // a read anew under way
     // The count under way: where its next step starts and its sum so far.

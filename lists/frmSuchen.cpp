@@ -190,7 +190,6 @@ bool frmSuchen::Form_Load()
         AnzeigeWirdGeladen = true;
         cboAnzeige->setCurrentIndex(std::clamp(P.SuchenAnsicht, 0, int(AnzeigeEintraege().size()) - 1));
         AnzeigeWirdGeladen = false;
-        AbgTempAktualisieren();
         if (!AbreisedatumMerken.isEmpty()) {
             txtAllgFilter->setText(QStringLiteral("Abreise"));
             if (!FilterzeileAnwenden(MSFlexSuchen->Col()))
@@ -215,6 +214,10 @@ bool frmSuchen::Form_Load()
             }
             MSFlexSuchen->setCellBackColor(colorFromBgr(ListenRaster::Markierungsfarbe));
         }
+        // The "Abg." marks are looked at once the first screen shows, on the
+        // list's reader before its count; a mark written reads the rows anew.
+        if (!m_entladen)
+            adoLokal->MarkenNachDemZeigenPruefen(P.DBBelegung);
         if (P.Beispielmodus) {
             mnuDruckenAllg->menuAction()->setVisible(false);
             mnuExport->menuAction()->setVisible(false);
@@ -253,6 +256,8 @@ void frmSuchen::Form_Unload()
     if (m_entladen)
         return;
     m_entladen = true;
+    // Nothing is checked or read anew for a window that is gone.
+    adoLokal->MarkenpruefungAbsagen();
     try {
         Prog().txtSuchenIstOffen = QStringLiteral("0");
         AbreisedatumMerken.clear();

@@ -115,7 +115,7 @@ TEST_F(Filter, TexteDerSpaltenAlsGebundeneMuster)
     db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = NULL"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Abgerechnet = 1 WHERE ID = ?"), {mueller});
 
-    auto f = laden();
+    auto f = oeffnen();
     ASSERT_EQ(f->adoLokal->Anzahl(), 5);
     // "Mü": both spellings and the guest without a last name.
     tippen(*f, 8, QStringLiteral("Mü"));
@@ -376,7 +376,7 @@ TEST_F(Filter, SchnellfilterAnreiseKundennummerOffene)
     const qint32 warte = reservierung(gast, heute(), heute().addDays(2), 3);
     db().execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID = ?"), {warte});
     const qint32 spaeter = reservierung(adresse(QStringLiteral("Berger")), heute().addDays(5), heute().addDays(7));
-    auto f = laden();
+    auto f = oeffnen();
     ASSERT_EQ(f->adoLokal->Anzahl(), 4);
 
     // Arrivals: offers and the waiting position are never listed; a wrong

@@ -91,6 +91,21 @@ protected:
         return f;
     }
 
+    // A loaded window as the user gets it: its first screen drawn and the
+    // check of the "Abg." marks that follows it done.
+    std::unique_ptr<kv::frmSuchen> oeffnen()
+    {
+        auto f = laden();
+        ersterBildschirm(*f);
+        return f;
+    }
+    static void ersterBildschirm(kv::frmSuchen& f)
+    {
+        f.MSFlexSuchen->grab();
+        for (int i = 0; i < 10000 && f.adoLokal->MarkenpruefungFaellig(); ++i)
+            QCoreApplication::processEvents();
+    }
+
     // Types the text into column k of the filter row key by key, as the
     // grid hands keys over, then Enter (unless told not to).
     static void filterTippen(kv::frmSuchen& f, int k, const QString& text, bool enter = true)

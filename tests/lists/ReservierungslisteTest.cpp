@@ -6,6 +6,7 @@
 #include "lists/Filterabfrage.h"
 #include "lists/ListenModell.h"
 #include "lists/Reservierungsliste.h"
+#include "lists/Statuspflege.h"
 #include "platform/Colour.h"
 #include "schema/KalvoraSchema.h"
 
@@ -13,6 +14,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace kv;
@@ -1041,14 +1044,20 @@ private:
 
 // Another workstation's lock on the central file, which a timer of the
 // window's event loop ends at its fifth turn: a read that waits for it
-// without stopping the window sees at least five turns.
+// without stopping the window sees at least five turns. Zwischendurch runs
+// at the second turn, while the lock is held.
 class SperreBisZurFuenftenRunde {
 public:
-    SperreBisZurFuenftenRunde(const QString& pfad, const QString& kennwort) : m_sperre(pfad, kennwort)
+    SperreBisZurFuenftenRunde(const QString& pfad, const QString& kennwort,
+                              std::function<void()> Zwischendurch = {})
+        : m_sperre(pfad, kennwort)
     {
         m_gehalten = m_sperre.halten();
-        QObject::connect(&m_uhr, &QTimer::timeout, [this] {
-            if (++m_runden == 5)
+        QObject::connect(&m_uhr, &QTimer::timeout, [this, Zwischendurch] {
+            ++m_runden;
+            if (m_runden == 2 && Zwischendurch)
+                Zwischendurch();
+            if (m_runden == 5)
                 m_sperre.frei();
         });
         m_uhr.start(1);
@@ -1095,13 +1104,177 @@ TEST_F(Reservierungsliste, MarkenWartenAufEineSperreOhneDasFensterAnzuhalten)
 {
     const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
     Prog().DBBelegung->execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {id});
+    auto f = laden();
     const SperreBisZurFuenftenRunde sperre(pfade.central, kennwort);
     ASSERT_TRUE(sperre.gehalten());
-    auto f = laden();
+    ersterBildschirm(*f);
     EXPECT_GE(sperre.runden(), 5);
     EXPECT_EQ(Prog().DBBelegung->scalar(QStringLiteral("SELECT Abg_Temp FROM tblBelegung WHERE ID = ?"), {id}).toString(),
               QStringLiteral("Nein"));
     EXPECT_EQ(f->adoLokal->IDs(), QList<qint32>{id});
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 3), QStringLiteral("Nein"));
+}
+
+namespace {
+// The mark "Abg." of a reservation as stored.
+QString abgGespeichert(db::Database& d, qint32 id)
+{
+    return d.scalar(QStringLiteral("SELECT Abg_Temp FROM tblBelegung WHERE ID = ?"), {id}).toString();
+}
+
+// Turns of the event loop until the window's list is counted and nothing
+// is due after its first screen.
+void bisGezaehlt(frmSuchen& f)
+{
+    f.MSFlexSuchen->grab();
+    for (int i = 0; i < 100000 && (!f.adoLokal->Gezaehlt() || f.adoLokal->MarkenpruefungFaellig()); ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+// The list opens to its rows first; the "Abg." marks are checked after the
+// first screen, before the count. A mark out of date is written, and the
+// rows are read anew once, so the grid shows it; the count is taken after
+// the write.
+TEST_F(Reservierungsliste, MarkenNachDemErstenBildschirmGeprueftUndNachgelesen)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 250);
+    AbgTempAktualisieren(db());
+    const qint32 veraltet = ids.at(1);
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {veraltet});
+
+    auto f = laden();
+    ListenModell& m = *f->adoLokal;
+    QSignalSpy nachgelesen(&m, &ListenModell::Nachgelesen);
+    QSignalSpy gezaehlt(&m, &ListenModell::AnzahlBekannt);
+    // The first screen, with the mark as stored: not checked yet.
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(3, SpalteID), QString::number(veraltet));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(3, 3), QStringLiteral("Ja"));
+    EXPECT_EQ(abgGespeichert(db(), veraltet), QStringLiteral("Ja"));
+    EXPECT_TRUE(m.MarkenpruefungFaellig());
+
+    f->MSFlexSuchen->grab();
+    bisGezaehlt(*f);
+    EXPECT_EQ(abgGespeichert(db(), veraltet), QStringLiteral("Nein"));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(3, 3), QStringLiteral("Nein"));
+    EXPECT_EQ(nachgelesen.count(), 1);
+    // Counted once, after the write (a count before it would have been of no
+    // use).
+    ASSERT_EQ(gezaehlt.count(), 1);
+    EXPECT_EQ(gezaehlt.at(0).at(0).toInt(), 250);
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QStringLiteral("250"));
+
+    // Marks that are right: looked at, nothing read anew.
+    auto g = laden();
+    QSignalSpy nochmal(g->adoLokal, &ListenModell::Nachgelesen);
+    g->MSFlexSuchen->grab();
+    bisGezaehlt(*g);
+    EXPECT_EQ(nochmal.count(), 0);
+    EXPECT_EQ(g->MSFlexSuchen->TextMatrix(0, 0), QStringLiteral("250"));
+
+    // Opened for a departure day: the same order, "Abreise" stays in the
+    // corner.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {veraltet});
+    frmSuchen h;
+    h.AbreisedatumMerken = QStringLiteral("03.01.2000");
+    ASSERT_TRUE(h.Form_Load());
+    ASSERT_EQ(h.MSFlexSuchen->TextMatrix(2, SpalteID), QString::number(veraltet));
+    EXPECT_EQ(h.MSFlexSuchen->TextMatrix(2, 3), QStringLiteral("Ja"));
+    h.MSFlexSuchen->grab();
+    bisGezaehlt(h);
+    EXPECT_EQ(abgGespeichert(db(), veraltet), QStringLiteral("Nein"));
+    EXPECT_EQ(h.MSFlexSuchen->TextMatrix(2, 3), QStringLiteral("Nein"));
+    EXPECT_EQ(h.MSFlexSuchen->TextMatrix(0, 0), QStringLiteral("Abreise"));
+    EXPECT_EQ(h.adoLokal->rowCount(), 1);
+}
+
+// An error of the check (here its write refused) is reported once; the
+// rows shown stay and are counted.
+TEST_F(Reservierungsliste, MarkenFehlerNachDemErstenBildschirmEinmalGemeldet)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 150);
+    const db::DatabasePtr zentral = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    zentral->execute(QStringLiteral("CREATE TRIGGER AbgGesperrt BEFORE UPDATE OF Abg_Temp ON tblBelegung "
+                                    "BEGIN SELECT RAISE(ABORT, 'Abg gesperrt'); END"));
+    const auto weg = qScopeGuard([&] { zentral->execute(QStringLiteral("DROP TRIGGER AbgGesperrt")); });
+    auto f = laden();
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, SpalteID), QString::number(ids.at(0)));
+    bisGezaehlt(*f);
+    EXPECT_EQ(antworten->shownTexts(), QStringList{QStringLiteral("Datenbankfehler (Code 1811).")});
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QStringLiteral("150"));
+    EXPECT_EQ(f->MSFlexSuchen->TextMatrix(151, SpalteID), QString::number(ids.at(149)));
+    EXPECT_EQ(abgGespeichert(db(), ids.at(0)), QString());
+}
+
+// A window closed while its marks' check is due checks nothing; one closed
+// while the check waits for another workstation's lock finishes that check
+// but reads nothing anew after it, and goes without harm.
+TEST_F(Reservierungsliste, FensterZuWaehrendDieMarkenpruefungAnstehtOderLaeuft)
+{
+    const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {id});
+    {
+        auto f = laden();
+        f->MSFlexSuchen->grab();
+        f->cmdAbbrechen->click();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(abgGespeichert(db(), id), QStringLiteral("Ja"));
+    }
+    auto f = laden();
+    QSignalSpy nachgelesen(f->adoLokal, &ListenModell::Nachgelesen);
+    f->MSFlexSuchen->grab();
+    bool unterwegs = false;
+    const SperreBisZurFuenftenRunde sperre(pfade.central, kennwort, [&] {
+        unterwegs = !f->adoLokal->MarkenpruefungFaellig();
+        f->cmdAbbrechen->click();
+    });
+    ASSERT_TRUE(sperre.gehalten());
+    for (int i = 0; i < 100000 && sperre.runden() < 6; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(unterwegs);
+    EXPECT_EQ(abgGespeichert(db(), id), QStringLiteral("Nein"));
+    EXPECT_EQ(nachgelesen.count(), 0);
+    f.reset();
+}
+
+// A filter typed while the marks' check is due comes first, and the check
+// follows its rows; one typed while the check waits for another
+// workstation's lock waits on the reader behind it (the window answers
+// meanwhile). Either way the filter is applied, its rows carry the mark
+// written, and its count is right.
+TEST_F(Reservierungsliste, FilterGetipptWaehrendDieMarkenpruefungAnstehtOderLaeuft)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 250);
+    AbgTempAktualisieren(db());
+    for (const bool waehrend : {false, true}) {
+        SCOPED_TRACE(waehrend ? "while under way" : "while due");
+        db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = 'Ja' WHERE ID = ?"), {ids.at(1)});
+        auto f = laden();
+        f->MSFlexSuchen->grab();
+        f->MSFlexSuchen->setZelle(1, 8);
+        std::optional<SperreBisZurFuenftenRunde> sperre;
+        if (waehrend) {
+            // Typed from an event of its own (the lock's timer turns on).
+            sperre.emplace(pfade.central, kennwort, [&] {
+                EXPECT_FALSE(f->adoLokal->MarkenpruefungFaellig());   // under way
+                QTimer::singleShot(0, f.get(), [&] { filterTippen(*f, 8, QStringLiteral("N1")); });
+            });
+            ASSERT_TRUE(sperre->gehalten());
+            for (int i = 0; i < 100000 && sperre->runden() < 6; ++i)
+                QCoreApplication::processEvents();
+        } else {
+            filterTippen(*f, 8, QStringLiteral("N1"));
+        }
+        bisGezaehlt(*f);
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(1, 8), QStringLiteral("N1"));
+        // N1, N10 to N19, N100 to N199.
+        EXPECT_EQ(f->adoLokal->rowCount(), 111);
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), QStringLiteral("111"));
+        EXPECT_EQ(abgGespeichert(db(), ids.at(1)), QStringLiteral("Nein"));
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, SpalteID), QString::number(ids.at(1)));
+        EXPECT_EQ(f->MSFlexSuchen->TextMatrix(2, 3), QStringLiteral("Nein"));
+    }
 }
 
 // The list's reader holds a connection of its own to the files: the
