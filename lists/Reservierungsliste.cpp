@@ -506,9 +506,9 @@ constexpr qint64 kEintraegeJeGast = 20;
 // read at each guest's place (on 40 years "Müller": some 400 pages of the
 // arrival index against 2,800 of the list's). The walk goes in stretches
 // of entries (each ends at an arrival day, its ties included), the first
-// as long as the share of guests suggests, each next one twice as long;
-// once the walk has cost what the list's index would, the rest of the
-// group is read through that. A group that holds a large share of the
+// half as long again as the share of guests suggests, each next one twice
+// as long; once the walk has cost what the list's index would, the rest of
+// the group is read through that. A group that holds a large share of the
 // guests (Gross: at least the count's cap; a country) is tested on each
 // entry's guest row in a first short stretch instead, since reading its
 // keys would cost more than the few entries its first page needs.

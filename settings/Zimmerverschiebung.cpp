@@ -1,7 +1,6 @@
 #include "settings/Zimmerverschiebung.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -73,24 +72,6 @@ struct Neubau {
     QString anlegen;
 };
 
-// The schema name under which the connection sees the stays' file.
-QString staysSchema(db::Database& datenbank)
-{
-    QStringList namen;
-    datenbank.forEachRow(QStringLiteral("PRAGMA database_list"), {}, [&](const db::Row& r) { namen << r.text(1); });
-    for (const QString& name : std::as_const(namen)) {
-        if (name.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString q = QStringLiteral("\"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\"")));
-        if (datenbank
-                .scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'tblBelegung'")
-                            .arg(q))
-                .isValid())
-            return q;
-    }
-    return QString();
-}
-
 // The indexes of kNeuAufgebaut the file has, each with its statement to
 // build it again in the same file; none when the move changes too few stays
 // for the rebuild to pay. An index whose statement is not of the form the
@@ -105,7 +86,7 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
                               .toDouble();
     if (alle <= 0 || ziehen < alle * kNeuAufbauenAb)
         return {};
-    const QString schema = staysSchema(datenbank);
+    const QString schema = datenbank.schemaOf(QStringLiteral("tblBelegung"));
     if (schema.isEmpty())
         return {};
     static const QRegularExpression kopf(QStringLiteral("^CREATE\\s+INDEX\\s+(\"[^\"]+\")\\s+ON\\s"),

@@ -274,6 +274,11 @@ public:
     // "index"), from the file that holds the table (a linked table's source
     // file); "" when there is none.
     QString schemaObjectSql(const QString& table, const QString& kind, const QString& name);
+    // The schema name (quoted) under which this connection sees the file
+    // that holds the table (a linked table's source file, attached when it
+    // is not yet); "" when there is no such table. For statements that name
+    // the file of a schema object themselves ("DROP INDEX schema.name").
+    QString schemaOf(const QString& table);
     QList<FieldInfo> fields(const QString& table);
     FieldInfo fieldInfo(const QString& table, const QString& field); // throws FieldMissing
     void createTable(const TableDef& def);                 // throws ObjectExists

@@ -521,6 +521,14 @@ QString Database::schemaObjectSql(const QString& table, const QString& kind, con
     return sql.isValid() && !sql.isNull() ? sql.toString() : QString();
 }
 
+QString Database::schemaOf(const QString& table)
+{
+    const std::optional<TableRef> t = d->resolve(table);
+    if (!t) return QString();
+    if (t->schema != QLatin1String("main")) d->ensureAttached(t->schema);
+    return quoteIdent(t->schema);
+}
+
 QList<FieldInfo> Database::fields(const QString& table)
 {
     return d->fieldsOf(d->requireTable(table));
