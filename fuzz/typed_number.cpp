@@ -1,6 +1,7 @@
 // The reading of typed numbers on any text: never a crash; an accepted text
 // is all number (digits, separators, a leading sign, blanks around it) and
-// reads as the SQL function val_de reads it; what the reader with a field's
+// reads as the SQL function val_de reads it (which reads the bytes as
+// stored, with the same result as on the text); what the reader with a field's
 // limits accepts lies within them (a count whole, an amount to the cent), and
 // what the field then shows reads back as the same value, and a field
 // without a sign takes no negative number; every beginning of an accepted
@@ -17,6 +18,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = kv::fuzz::utf8Text(data, size);
+    // The SQL function reads the stored bytes as the text's reader reads
+    // the text: the same number, bit for bit.
+    {
+        const double a = kv::db::valDe(text);
+        const double b = kv::db::valDeUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+        KV_FUZZ_CHECK(a == b || (std::isnan(a) && std::isnan(b)), text);
+    }
     static const kv::Zahlfeld felder[] = {kv::Betragsfeld(QStringLiteral("Betrag"), kv::Vorzeichen::Mit),
                                           kv::Betragsfeld(QStringLiteral("Preis"), kv::Vorzeichen::Ohne),
                                           kv::Anzahlfeld16(QStringLiteral("Gäste")),

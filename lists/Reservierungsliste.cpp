@@ -1014,7 +1014,7 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
 
 QString Zahltextbedingung(const QString& Ausdruck)
 {
-    return QStringLiteral("(%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(Ausdruck);
+    return QStringLiteral("zahltext(%1)").arg(Ausdruck);
 }
 
 QString TextSortierOrdnung(int Spalte)

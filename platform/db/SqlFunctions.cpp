@@ -18,6 +18,7 @@ SQLITE_EXTENSION_INIT3
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace kv::db {
 
@@ -457,8 +458,23 @@ void valDeFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-    default: return sqlite3_result_double(ctx, valDe(textArg(argv[0])));
+    default:
+        return sqlite3_result_double(
+            ctx, valDeUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0])));
     }
+}
+
+void zahltextFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    // As GLOB reads it: the text up to its first NUL.
+    const auto* t = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    bool zahl = t && n > 0 && t[0] >= '0' && t[0] <= '9';
+    for (int i = 1; zahl && i < n && t[i] != 0; ++i)
+        zahl = (t[i] >= '0' && t[i] <= '9') || t[i] == ',';
+    sqlite3_result_int(ctx, zahl ? 1 : 0);
 }
 
 struct Token {
@@ -549,34 +565,54 @@ bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const c
     return likeUtf8(m, reinterpret_cast<const unsigned char*>(text), n);
 }
 
-double valDe(QStringView s)
+namespace {
+
+// The walk of valDe over the characters of a text, as UTF-16 units or as
+// UTF-8 bytes: every character it takes is ASCII, and any other (a unit or
+// byte from 0x80 on) ends it, so both read the same number. The number is
+// gathered in C form on the stack (a longer one on the heap) and read in the
+// C locale, as QString::toDouble reads it (also out of range).
+template <typename Zeichen>
+double valDeLesen(const Zeichen* s, qsizetype n)
 {
     qsizetype i = 0;
-    while (i < s.size() && (s.at(i) == u' ' || s.at(i) == u'\t')) ++i;
+    while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
     bool negative = false;
-    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) negative = s.at(i++) == u'-';
+    if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
 
-    auto isDigit = [&](qsizetype k) { return k < s.size() && s.at(k) >= u'0' && s.at(k) <= u'9'; };
-    QString digits;   // the number in C form
+    auto isDigit = [&](qsizetype k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+    char kurz[64];
+    std::string lang;
+    qsizetype laenge = 0;
+    auto anfuegen = [&](char c) {
+        if (laenge < qsizetype(sizeof kurz)) {
+            kurz[laenge++] = c;
+            return;
+        }
+        if (lang.empty())
+            lang.assign(kurz, sizeof kurz);
+        lang += c;
+        ++laenge;
+    };
     // wholeValue: a digit other than 0 stands before the point, so a point
     // there may group thousands ("1.250"); after only zeros it is the
     // decimal point ("0.125" is 0,125).
     bool haveDigit = false, wholeValue = false, decimal = false;
-    while (i < s.size()) {
-        const QChar c = s.at(i);
+    while (i < n) {
+        const auto c = s[i];
         if (isDigit(i)) {
-            digits += c;
+            anfuegen(char(c));
             haveDigit = true;
-            wholeValue = wholeValue || (!decimal && c != u'0');
+            wholeValue = wholeValue || (!decimal && c != '0');
             ++i;
-        } else if (c == u',' && !decimal && isDigit(i + 1)) {
-            digits += u'.';
+        } else if (c == ',' && !decimal && isDigit(i + 1)) {
+            anfuegen('.');
             decimal = true;
             ++i;
-        } else if (c == u'.' && !decimal && isDigit(i + 1)) {
+        } else if (c == '.' && !decimal && isDigit(i + 1)) {
             const bool group = wholeValue && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
             if (!group) {
-                digits += u'.';
+                anfuegen('.');
                 decimal = true;
             }
             ++i;
@@ -585,8 +621,26 @@ double valDe(QStringView s)
         }
     }
     if (!haveDigit && !decimal) return 0.0;
-    const double v = digits.toDouble();
+    const QByteArrayView zahl = lang.empty() ? QByteArrayView(kurz, laenge) : QByteArrayView(lang);
+    bool gelesen = false;
+    double v = zahl.toDouble(&gelesen);
+    // Out of a double's range: the text's reading gives infinity where the
+    // bytes' gives 0.
+    if (!gelesen)
+        v = QString::fromLatin1(zahl).toDouble();
     return negative ? -v : v;
+}
+
+} // namespace
+
+double valDe(QStringView s)
+{
+    return valDeLesen(s.utf16(), s.size());
+}
+
+double valDeUtf8(const char* text, qsizetype bytes)
+{
+    return valDeLesen(reinterpret_cast<const unsigned char*>(text), bytes);
 }
 
 void registerFunctions(sqlite3* db)
@@ -603,6 +657,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "dateadd_d", 2, det, nullptr, dateaddD, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "dateadd_m", 2, det, nullptr, dateaddM, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "val_de", 1, det, nullptr, valDeFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "zahltext", 1, det, nullptr, zahltextFunc, nullptr, nullptr, nullptr);
 }
 
 } // namespace kv::db

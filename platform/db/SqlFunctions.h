@@ -14,6 +14,10 @@
 //   dateadd_d(D, N)       D plus N days, time of day kept, canonical text
 //   dateadd_m(D, N)       D plus N months (day clamped to the month's end)
 //   val_de(X)             numeric value of a German number text (see valDe)
+//   zahltext(X)           1 when X as text is a plain German number (a digit
+//                         first, then digits and commas only), else 0; NULL
+//                         for NULL: X GLOB '[0-9]*' AND X NOT GLOB '*[^0-9,]*'
+//                         in one look at the text
 // Dates are read from the canonical text "YYYY-MM-DD[ HH:MM:SS]"; NULL or an
 // unreadable date gives NULL.
 //
@@ -50,5 +54,7 @@ bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const c
 //        stands before it; any other "." is taken as a decimal point when no
 //        "," came before ("45.5" -> 45.5, "0.125" -> 0.125).
 double valDe(QStringView text);
+// The same on a text's UTF-8 bytes (the SQL function's road: no copy).
+double valDeUtf8(const char* text, qsizetype bytes);
 
 } // namespace kv::db

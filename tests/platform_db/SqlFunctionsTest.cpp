@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 
+#include <cmath>
 #include <limits>
 #include <QCoreApplication>
 #include <QFile>
@@ -378,12 +379,45 @@ TEST(SqlFunctions, GermanNumberText)
         // After a whole part of zeros only the point is the decimal point.
         {"0.125", 0.125}, {"-0.250", -0.25},   {"00.500", 0.5},   {"10.500", 10500.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(valDe(QString::fromUtf8(c.text)), c.value) << c.text;
     RawConnection db;
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(valDe(QString::fromUtf8(c.text)), c.value) << c.text;
+        // The SQL function reads the stored bytes the same way.
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT val_de('%1')").arg(QString::fromUtf8(c.text))).toDouble(),
+                         c.value)
+            << c.text;
+    }
+    // A number longer than the walk's buffer on the stack, and one too
+    // large for a double (infinite, as the text's reader gives it).
+    const QString lang = QStringLiteral("1") + QString(79, u'0') + QStringLiteral(",5 €");
+    EXPECT_DOUBLE_EQ(valDe(lang), 1e79);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("SELECT val_de('%1')").arg(lang)).toDouble(), 1e79);
+    const QString zuGross = QStringLiteral("1") + QString(400, u'0');
+    EXPECT_TRUE(std::isinf(valDe(zuGross)));
+    EXPECT_TRUE(std::isinf(db.value(QStringLiteral("SELECT val_de('%1')").arg(zuGross)).toDouble()));
     EXPECT_DOUBLE_EQ(db.value("SELECT val_de('120,5')").toDouble(), 120.5);
     EXPECT_DOUBLE_EQ(db.value("SELECT val_de('0.125')").toDouble(), 0.125);
     EXPECT_EQ(db.value("SELECT val_de(42)").toLongLong(), 42);
     EXPECT_FALSE(db.value("SELECT val_de(NULL)").isValid());
+}
+
+TEST(SqlFunctions, NumberTextAsTheTwoGlobsTellIt)
+{
+    // The list's value sort tells number texts by two GLOBs: zahltext gives
+    // the same answer for texts, numbers, Null and a text with a NUL.
+    RawConnection db;
+    const char* const werte[] = {"'12345'", "'01067'", "'12,5'", "'1,'",    "',5'",     "'1.250'", "''",
+                                 "' 80'",   "'80 '",   "'A-1010'", "'1a'", "'ü1'",     "'1ü'",    "NULL",
+                                 "42",      "12.5",    "-3",      "x'3132'", "'12' || char(0) || 'ab'"};
+    for (const char* w : werte) {
+        const QString wert = QString::fromUtf8(w);
+        const QVariant glob =
+            db.value(QStringLiteral("SELECT (%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(wert));
+        const QVariant eigen = db.value(QStringLiteral("SELECT zahltext(%1)").arg(wert));
+        EXPECT_EQ(eigen.isNull(), glob.isNull()) << w;
+        if (!glob.isNull())
+            EXPECT_EQ(eigen.toInt(), glob.toInt()) << w;
+    }
 }
 
 TEST(Money, RoundsHalfAwayFromZeroInCents)
