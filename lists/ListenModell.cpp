@@ -477,7 +477,7 @@ bool ListenModell::FuellenWennGefunden(const db::DatabasePtr& Datenbank, const L
 
 bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID_)
 {
-    if (Abfrage.Teile.empty())
+    if (!ListenUmgebungLesbar(Abfrage))
         return false;
     // Read between two equal states of the files, as the first page is.
     // The texts of the page the reservation is on come with them, so that
@@ -731,11 +731,11 @@ int ListenModell::ZeileVon(qint32 ID_)
     if (m_alleGelesen || (Gezaehlt() && !m_ersteSeite && m_bloecke.value(0).size() >= m_anzahl))
         return -1;
     try {
-        // A query read in parts, in its own order, not counted yet: the
-        // rows around the reservation are read by its key along the parts'
-        // indexes; its row follows from the count of the rows before it
-        // (FensterSetzen).
-        if (!Gezaehlt() && m_ordnung == m_abfrage.Ordnung && !m_abfrage.Teile.empty()) {
+        // A query read in parts (or by its guests' keys), in its own order,
+        // not counted yet: the rows around the reservation are read by its
+        // key along the parts' indexes (or its guest's neighbours); its row
+        // follows from the count of the rows before it (FensterSetzen).
+        if (!Gezaehlt() && m_ordnung == m_abfrage.Ordnung && ListenUmgebungLesbar(m_abfrage)) {
             // Read within the state the rows show (else a read anew is due).
             std::optional<std::optional<Listenumgebung>> gelesen =
                 imStandLesen([abfrage = m_abfrage, ID_](db::Database& d) {

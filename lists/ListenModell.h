@@ -17,8 +17,10 @@
 // with the size of the result.
 //
 // A reservation far down a query read in parts (a typed filter's indexed
-// column, the filter removed again) is found by its sort key: the rows
-// around it are read along the parts' indexes, and until the rows before
+// column, the filter removed again), or in the value sort of a guest column
+// no index serves (such a filter removed again), is found by its sort key:
+// the rows around it are read along the parts' indexes (or by the keys of
+// the guests nearest its guest's), and until the rows before
 // them are counted (in the count's steps, before the whole list is
 // counted) the model's rows are these alone, numbered from 0; then the rows
 // before come in above them (rowsInserted). A fill told which reservation
@@ -92,10 +94,11 @@ public:
     // The same, but a query that lists no reservation leaves the model as
     // it was and gives false (the first read tells, no test of its own).
     // With Bei, a reservation to be shown (0: none), a query read in parts
-    // that lists it reads the rows around it instead of the first page, as
-    // ZeileVon would right after (the first page would be dropped unseen);
-    // a query in an order no index serves (no parts, not by arrival) reads
-    // every ID at once, in the one sort its row needs anyway.
+    // (or in a guest column's value sort) that lists it reads the rows
+    // around it instead of the first page, as ZeileVon would right after
+    // (the first page would be dropped unseen); a query in another order no
+    // index serves (no parts, not by arrival) reads every ID at once, in the
+    // one sort its row needs anyway.
     bool FuellenWennGefunden(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 Bei = 0);
     // Runs the record source again; in an order no index serves it reads
     // every ID at once, as the reservation selected again needs.
@@ -227,8 +230,9 @@ private:
         }
         return std::move(g.r);
     }
-    // Reads the rows around reservation ID of a query read in parts, in
-    // its own order, and takes them as the new result (false: the query
+    // Reads the rows around reservation ID of a query read in parts (or
+    // in a guest column's value sort: ListenUmgebungLesbar), in its own
+    // order, and takes them as the new result (false: the query
     // does not list it or the files moved meanwhile, the model unchanged).
     bool UmgebungFuellen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, qint32 ID);
     // The block of IDs holding index Bis (0-based within the block).

@@ -1,11 +1,14 @@
 #include "lists/Reservierungsliste.h"
 
 #include "common/Einstellungswerte.h"
+#include "platform/db/SqlFunctions.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace kv {
 
@@ -635,6 +638,10 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
 
 } // namespace
 
+namespace {
+std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl);
+} // namespace
+
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
 {
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
@@ -699,10 +706,15 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
         }
         return ids;
     }
-    // The first rows of a query in a guest field's order, by its groups.
-    if (Von <= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung))
+    // The first rows of a query in a guest field's order, by its groups,
+    // or by its guests' keys where no index serves the order.
+    if (Von <= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
         if (std::optional<QList<qint32>> ids = gruppenweiseLesen(Datenbank, Abfrage, Anzahl))
             return *ids;
+        if (Anzahl > 0)
+            if (std::optional<QList<qint32>> ids = gastsortiertVonVorn(Datenbank, Abfrage, Anzahl))
+                return *ids;
+    }
     QString sql = ListenIDsAnweisung(Datenbank, Abfrage, Ordnung);
     db::Params werte = Abfrage.Werte;
     if (Anzahl >= 0 || Von > 0) {
@@ -848,14 +860,346 @@ QString oderTeil(const QString& Bedingung)
     return Bedingung.isEmpty() ? QStringLiteral("1") : QStringLiteral("(%1)").arg(Bedingung);
 }
 
+// A guest's key in the value sort of one of its fields (SortierOrdnung):
+// the class, the number (NaN for Null) and the text as stored (UTF-8;
+// Nullfeld for Null).
+struct Gastschluessel {
+    qint32 ID = 0;
+    int Klasse = 0;
+    double Zahl = std::nan("");
+    bool Nullfeld = true;
+    QByteArray Text;
+};
+
+// The order of those keys as the engine orders the three terms: Null
+// before any value, numbers by value, texts in the German collation.
+int schluesselVergleich(const Gastschluessel& a, const Gastschluessel& b)
+{
+    if (a.Klasse != b.Klasse)
+        return a.Klasse < b.Klasse ? -1 : 1;
+    const bool na = std::isnan(a.Zahl), nb = std::isnan(b.Zahl);
+    if (na != nb)
+        return na ? -1 : 1;
+    if (!na && a.Zahl != b.Zahl)
+        return a.Zahl < b.Zahl ? -1 : 1;
+    if (a.Nullfeld != b.Nullfeld)
+        return a.Nullfeld ? -1 : 1;
+    if (a.Nullfeld)
+        return 0;
+    return db::compareGermanUtf8(a.Text.constData(), int(a.Text.size()), b.Text.constData(), int(b.Text.size()));
+}
+
+// A listed reservation read for the rows around one: its guest's rank in
+// the walk (guests of equal keys share one) and its own terms of the order.
+struct Umgebungszeile {
+    int Rang = 0;
+    QString Von, Bis;
+    qint32 ID = 0;
+};
+
+// Guests of one side of a walk away from a key, nearest first: taken in
+// stretches, each ending after a whole group of equal keys.
+class Gastseite {
+public:
+    Gastseite(std::vector<Gastschluessel> Gaeste, bool Aufsteigend)
+        : m_gaeste(std::move(Gaeste)), m_aufsteigend(Aufsteigend)
+    {
+    }
+    bool leer() const { return m_genommen >= m_gaeste.size(); }
+    size_t genommen() const { return m_genommen; }
+    // At least Anzahl more guests (fewer at the end), each with its rank
+    // (guests of equal keys share one; the ranks go on from the stretch
+    // before).
+    std::vector<std::pair<qint32, int>> naechste(size_t Anzahl)
+    {
+        const auto naeher = [this](const Gastschluessel& a, const Gastschluessel& b) {
+            const int v = schluesselVergleich(a, b);
+            return m_aufsteigend ? v < 0 : v > 0;
+        };
+        const auto anfang = m_gaeste.begin() + qsizetype(m_genommen);
+        size_t ende = m_genommen + std::min(m_gaeste.size() - m_genommen, std::max<size_t>(Anzahl, 1));
+        if (ende < m_gaeste.size()) {
+            // The Anzahl nearest, then every other guest of the last one's
+            // key, so that no group is cut.
+            std::nth_element(anfang, m_gaeste.begin() + qsizetype(ende - 1), m_gaeste.end(), naeher);
+            const Gastschluessel grenze = m_gaeste[ende - 1];
+            ende = size_t(std::partition(m_gaeste.begin() + qsizetype(ende), m_gaeste.end(),
+                                         [&](const Gastschluessel& x) { return !naeher(grenze, x); })
+                          - m_gaeste.begin());
+        }
+        std::sort(anfang, m_gaeste.begin() + qsizetype(ende), naeher);
+        std::vector<std::pair<qint32, int>> gaeste;
+        for (size_t i = m_genommen; i < ende; ++i) {
+            if (m_letzter && schluesselVergleich(*m_letzter, m_gaeste[i]) != 0)
+                ++m_rang;
+            m_letzter = m_gaeste[i];
+            gaeste.emplace_back(m_gaeste[i].ID, m_rang);
+        }
+        m_genommen = ende;
+        return gaeste;
+    }
+
+private:
+    std::vector<Gastschluessel> m_gaeste;
+    bool m_aufsteigend;
+    size_t m_genommen = 0;
+    int m_rang = 0;
+    std::optional<Gastschluessel> m_letzter;
+};
+
+// The listed reservations of the given guests (with their ranks), each
+// with its terms of the order; a few hundred guests a read, by their keys
+// through the list's index (Quelle reads through it).
+QList<Umgebungszeile> zeilenDerGaeste(db::Database& Datenbank, const Listenabfrage& Abfrage, const Lesequelle& Quelle,
+                                      const std::vector<std::pair<qint32, int>>& Gaeste)
+{
+    constexpr size_t kJeLesung = 500;
+    QList<Umgebungszeile> zeilen;
+    for (size_t von = 0; von < Gaeste.size(); von += kJeLesung) {
+        const size_t bis = std::min(Gaeste.size(), von + kJeLesung);
+        QHash<qint32, int> rang;
+        QString platz;
+        db::Params werte;
+        for (size_t i = von; i < bis; ++i) {
+            rang.insert(Gaeste[i].first, Gaeste[i].second);
+            platz += platz.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            werte << Gaeste[i].first;
+        }
+        Datenbank.forEachRow(
+            QStringLiteral("SELECT tblBelegung.GastID, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
+                + vonUndWo(Quelle, {QStringLiteral("tblBelegung.GastID IS NOT NULL AND tblBelegung.GastID IN (%1)").arg(platz),
+                                    klammer(Quelle.Abfrage)}),
+            werte + Abfrage.Werte, [&](const db::Row& r) {
+                zeilen.push_back({rang.value(qint32(r.integer(0))), r.text(1), r.text(2), qint32(r.integer(3))});
+            });
+    }
+    return zeilen;
+}
+
+// The rows on one side of a reservation, nearest first, Anzahl at most:
+// the guests of that side stretch by stretch, the reservations of a group
+// of equal keys by arrival (Aufsteigend) or the other way round. None when
+// the side is not full after Hoechstens guests (a condition that keeps few
+// of their reservations: one sort of what it keeps costs less).
+std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
+                                        const Lesequelle& Quelle, Gastseite& Seite, bool Aufsteigend, int Anzahl,
+                                        size_t Hoechstens)
+{
+    QList<qint32> ids;
+    // About two and a half reservations to a guest: a stretch of Anzahl
+    // guests mostly fills the side at once.
+    size_t stretch = size_t(std::max(Anzahl, 16));
+    while (ids.size() < Anzahl && !Seite.leer()) {
+        if (Seite.genommen() >= Hoechstens)
+            return std::nullopt;
+        QList<Umgebungszeile> zeilen = zeilenDerGaeste(Datenbank, Abfrage, Quelle, Seite.naechste(stretch));
+        std::sort(zeilen.begin(), zeilen.end(), [Aufsteigend](const Umgebungszeile& a, const Umgebungszeile& b) {
+            if (a.Rang != b.Rang)
+                return a.Rang < b.Rang;
+            int v = a.Von.compare(b.Von);
+            if (v == 0)
+                v = a.Bis.compare(b.Bis);
+            if (v == 0)
+                v = a.ID < b.ID ? -1 : (a.ID > b.ID ? 1 : 0);
+            return Aufsteigend ? v < 0 : v > 0;
+        });
+        for (const Umgebungszeile& z : std::as_const(zeilen)) {
+            if (ids.size() >= Anzahl)
+                break;
+            ids << z.ID;
+        }
+        stretch = std::min<size_t>(2 * stretch, std::numeric_limits<int>::max());
+    }
+    return ids;
+}
+
+// The guests a side of Anzahl rows may take (seiteLesen): eight to a row,
+// a few thousand at least.
+size_t gaesteFuer(int Anzahl)
+{
+    return std::max<size_t>(4000, 8 * size_t(std::max(Anzahl, 0)));
+}
+
+// A query without parts in the ascending value sort of a guest field
+// (SortierOrdnung of a guest column) that joins the guest alone and tests
+// no field of the reservation beyond the list's index: no index serves that
+// order, and a read of its first rows, or of the rows around one, would
+// sort every listed reservation. Such reads take the guests' keys instead,
+// once each (the terms a sort of the reservations computes for every one),
+// and then the guests nearest where the read starts, in stretches, each
+// one's reservations through the list's index by its guest key. Guests of
+// equal keys form one group, whose reservations follow one another by
+// arrival, as the order has it. The source of those reads (through the
+// list's index) and the guest field, or none where this does not apply.
+struct Gastsortiert {
+    Lesequelle Quelle;
+    QString Feld;
+};
+
+std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    const Gastsortierung g = gastsortierung(Abfrage.Ordnung);
+    if (!Abfrage.Teile.empty() || g.Spalte <= 0 || g.Absteigend || ordnungsTerme(Abfrage.Ordnung).size() != 6
+        || !indexDa(Datenbank, kListenindex))
+        return std::nullopt;
+    Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+    // A condition on the guest's fields (a typed filter) is read as it
+    // stands: most guests would have no reservation it keeps.
+    if (q.Von != kGastverbund || !nurFelderDerListe(q.Abfrage) || q.Abfrage.contains(QLatin1String("Address.")))
+        return std::nullopt;
+    ueberIndex(q, kListenindex);
+    return Gastsortiert{q, QStringLiteral("Address.") + g.Feld};
+}
+
+// Every guest's key in the value sort of the field: its emptiness (Null,
+// or a text the field's collation finds equal to '') read by the engine,
+// the class and number made here of the text, as the engine's zahltext and
+// val_de make them of the same bytes (wertklasse, zahlwert), which costs a
+// third of their calls for every guest.
+std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const QString& Feld)
+{
+    std::vector<Gastschluessel> gaeste;
+    Datenbank.forEachRow(QStringLiteral("SELECT ID, (%1 IS NULL OR %1 = ''), %1 FROM Address").arg(Feld), {},
+                         [&](const db::Row& r) {
+                             Gastschluessel k;
+                             k.ID = qint32(r.integer(0));
+                             k.Nullfeld = r.isNull(2);
+                             if (!k.Nullfeld)
+                                 k.Text = r.text(2).toUtf8();
+                             const bool zahl = db::zahltextUtf8(k.Text.constData(), k.Text.size());
+                             k.Klasse = r.integer(1) ? 0 : zahl ? 1 : 2;
+                             if (zahl)
+                                 k.Zahl = db::valDeUtf8(k.Text.constData(), k.Text.size());
+                             gaeste.push_back(std::move(k));
+                         });
+    return gaeste;
+}
+
+// The first Anzahl IDs of such a query (gastsortiert).
+std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl)
+{
+    const std::optional<Gastsortiert> g = gastsortiert(Datenbank, Abfrage);
+    if (!g)
+        return std::nullopt;
+    Gastseite alle(gastschluesselLesen(Datenbank, g->Feld), true);
+    return seiteLesen(Datenbank, Abfrage, g->Quelle, alle, true, Anzahl, gaesteFuer(Anzahl));
+}
+
+// ListenUmgebungLesen for such a query.
+std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
+                                                        qint32 ID, int Davor, int Danach)
+{
+    const std::optional<Gastsortiert> g = gastsortiert(Datenbank, Abfrage);
+    if (!g)
+        return std::nullopt;
+    const QStringList terme = ordnungsTerme(Abfrage.Ordnung);
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+
+    // The reservation's terms of the order (by its key), for its guest's
+    // key and the rows before it.
+    Listenumgebung u;
+    QList<QVariant> schluessel;
+    {
+        const db::Recordset rs = Datenbank.openRecordset(
+            QStringLiteral("SELECT %1").arg(terme.join(QStringLiteral(", ")))
+                + vonUndWo(q, {klammer(q.Abfrage), QStringLiteral("tblBelegung.ID = ?")}) + QStringLiteral(" LIMIT 1"),
+            Abfrage.Werte + db::Params{ID});
+        if (rs.eof())
+            return u;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            schluessel << rs.field(i).value();
+    }
+    Gastschluessel eigener;
+    eigener.Klasse = schluessel.at(0).toInt();
+    if (!schluessel.at(1).isNull())
+        eigener.Zahl = schluessel.at(1).toDouble();
+    eigener.Nullfeld = schluessel.at(2).isNull();
+    eigener.Text = schluessel.at(2).toString().toUtf8();
+
+    // Every guest's key, split by the reservation's: below, equal, above.
+    std::vector<Gastschluessel> unten, gleich, oben;
+    for (Gastschluessel& k : gastschluesselLesen(Datenbank, g->Feld)) {
+        const int v = schluesselVergleich(k, eigener);
+        (v < 0 ? unten : v == 0 ? gleich : oben).push_back(std::move(k));
+    }
+    const Lesequelle& ueberListe = g->Quelle;
+
+    // Its group: every reservation of those guests, by arrival.
+    // Its group is read whole, whatever its size (a town's postcode may be
+    // thousands of guests'), but one of most guests (an empty field of
+    // nearly everyone) is left to the sort of the whole, which then costs
+    // less.
+    if (gleich.size() > std::max(gaesteFuer(Davor + Danach), (unten.size() + gleich.size() + oben.size()) / 2))
+        return std::nullopt;
+    Gastseite gruppe(std::move(gleich), true);
+    const std::optional<QList<qint32>> gruppenIDs =
+        seiteLesen(Datenbank, Abfrage, ueberListe, gruppe, true, std::numeric_limits<int>::max(), SIZE_MAX);
+    const int a = int(gruppenIDs->indexOf(ID));
+    if (a < 0)
+        return u;   // changed between the reads (the caller checks the state)
+
+    // Before it, nearest first: its group, then the guests below its key.
+    QList<qint32> davor = gruppenIDs->mid(std::max(0, a - Davor), std::min(a, Davor));
+    std::reverse(davor.begin(), davor.end());
+    if (davor.size() < Davor) {
+        Gastseite seite(std::move(unten), false);
+        const int fehlen = Davor - int(davor.size());
+        const std::optional<QList<qint32>> mehr =
+            seiteLesen(Datenbank, Abfrage, ueberListe, seite, false, fehlen, gaesteFuer(fehlen));
+        if (!mehr)
+            return std::nullopt;
+        davor += *mehr;
+    }
+    u.AmAnfang = davor.size() < Davor;
+
+    // After it: its group, then the guests above its key.
+    QList<qint32> danach = gruppenIDs->mid(a + 1, Danach);
+    if (danach.size() < Danach) {
+        Gastseite seite(std::move(oben), true);
+        const int fehlen = Danach - int(danach.size());
+        const std::optional<QList<qint32>> mehr =
+            seiteLesen(Datenbank, Abfrage, ueberListe, seite, true, fehlen, gaesteFuer(fehlen));
+        if (!mehr)
+            return std::nullopt;
+        danach += *mehr;
+    }
+    u.AmEnde = danach.size() < Danach;
+
+    std::reverse(davor.begin(), davor.end());
+    u.Stelle = int(davor.size());
+    u.IDs = davor;
+    u.IDs << ID;
+    u.IDs += danach;
+
+    // Every row before it, for its count: the query's rows before its key.
+    const Term vor = vorDemSchluessel(terme, schluessel);
+    u.Vorher.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(Abfrage.Bedingung), vor.Text);
+    u.Vorher.Werte = Abfrage.Werte + vor.Werte;
+    u.Vorher.Ordnung = Abfrage.Ordnung;
+    if (Abfrage.OhneVerbund) {
+        Listenabfrage_OhneVerbund ohne = *Abfrage.OhneVerbund;
+        ohne.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(ohne.Bedingung), vor.Text);
+        u.Vorher.OhneVerbund = ohne;
+    }
+    return u;
+}
+
 } // namespace
+
+bool ListenUmgebungLesbar(const Listenabfrage& Abfrage)
+{
+    if (!Abfrage.Teile.empty())
+        return true;
+    const Gastsortierung g = gastsortierung(Abfrage.Ordnung);
+    return g.Spalte > 0 && !g.Absteigend;
+}
 
 std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID,
                                                   int Davor, int Danach)
 {
     const std::vector<Listenabfrage>& teile = Abfrage.Teile;
     if (teile.empty())
-        return std::nullopt;
+        return gastsortiertUmgebungLesen(Datenbank, Abfrage, ID, Davor, Danach);
     std::vector<QStringList> terme;
     for (const Listenabfrage& t : teile) {
         terme.push_back(ordnungsTerme(t.Ordnung));

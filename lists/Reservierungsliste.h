@@ -138,11 +138,16 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
 // key of the part that lists it instead of by their place: at most Davor of
 // them before it, itself, at most Danach after it, each stretch through the
 // parts' own orders (which their indexes serve) without sorting the whole
-// result. Stelle is its index in IDs; AmAnfang and AmEnde tell that IDs
+// result. A query without parts in the ascending value sort of a guest
+// field (SortierOrdnung of a guest column), which no index serves, is read
+// by its guests' keys instead: each guest's key once, the guests nearest the
+// reservation's on either side, and their reservations through the list's
+// index. Stelle is its index in IDs; AmAnfang and AmEnde tell that IDs
 // reach the first and the last row of the result; Vorher selects every row
 // before it, so that its count is the reservation's row. None when the query
-// has no parts or a part's order is not made of ascending terms; Stelle -1
-// when the query does not list the reservation.
+// is read neither way (ListenUmgebungLesbar false, or it joins more than the
+// guest) or a part's order is not made of ascending terms; Stelle -1 when
+// the query does not list the reservation.
 struct Listenumgebung {
     QList<qint32> IDs;
     int Stelle = -1;
@@ -152,6 +157,8 @@ struct Listenumgebung {
 };
 std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage, qint32 ID,
                                                   int Davor, int Danach);
+// Whether ListenUmgebungLesen may read the query so (by its text alone).
+bool ListenUmgebungLesbar(const Listenabfrage& Abfrage);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

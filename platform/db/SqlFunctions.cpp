@@ -468,13 +468,8 @@ void zahltextFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    // As GLOB reads it: the text up to its first NUL.
-    const auto* t = sqlite3_value_text(argv[0]);
-    const int n = sqlite3_value_bytes(argv[0]);
-    bool zahl = t && n > 0 && t[0] >= '0' && t[0] <= '9';
-    for (int i = 1; zahl && i < n && t[i] != 0; ++i)
-        zahl = (t[i] >= '0' && t[i] <= '9') || t[i] == ',';
-    sqlite3_result_int(ctx, zahl ? 1 : 0);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int(ctx, zahltextUtf8(t, sqlite3_value_bytes(argv[0])) ? 1 : 0);
 }
 
 struct Token {
@@ -641,6 +636,16 @@ double valDe(QStringView s)
 double valDeUtf8(const char* text, qsizetype bytes)
 {
     return valDeLesen(reinterpret_cast<const unsigned char*>(text), bytes);
+}
+
+bool zahltextUtf8(const char* text, qsizetype bytes)
+{
+    // As GLOB reads it: the text up to its first NUL.
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    bool zahl = t && bytes > 0 && t[0] >= '0' && t[0] <= '9';
+    for (qsizetype i = 1; zahl && i < bytes && t[i] != 0; ++i)
+        zahl = (t[i] >= '0' && t[i] <= '9') || t[i] == ',';
+    return zahl;
 }
 
 void registerFunctions(sqlite3* db)

@@ -56,5 +56,9 @@ bool likeMatchUtf8(const char* text, int n, const char* pattern, int np, const c
 double valDe(QStringView text);
 // The same on a text's UTF-8 bytes (the SQL function's road: no copy).
 double valDeUtf8(const char* text, qsizetype bytes);
+// Whether a text of UTF-8 is a plain German number as the SQL function
+// zahltext tells it: a digit first, then digits and commas only, up to the
+// first NUL.
+bool zahltextUtf8(const char* text, qsizetype bytes);
 
 } // namespace kv::db

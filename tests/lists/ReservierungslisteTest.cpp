@@ -667,8 +667,7 @@ TEST_F(Reservierungsliste, UnindiziertesGastfeldLiestDieGaesteZuerst)
 // numbers with a decimal comma, texts, and ties between guests and between
 // stays of one day. The list reads the same order as the plain sort of the
 // whole: in one read, a page at a time, a reservation's row, and the model
-// filled around a reservation far down (its row and the count with the one
-// read of every ID).
+// filled around a reservation far down (its row once counted, all its IDs).
 TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
 {
     const QVariantList werte{QVariant(), QString(), QStringLiteral("9"), QStringLiteral("10"),
@@ -716,7 +715,7 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
 
                 ListenModell modell;
                 ASSERT_TRUE(modell.FuellenWennGefunden(Prog().DBBelegung, q, erwartet.at(m - 2))) << qPrintable(was);
-                EXPECT_TRUE(modell.Gezaehlt()) << qPrintable(was);
+                EXPECT_EQ(modell.Anzahl(), m) << qPrintable(was);
                 EXPECT_EQ(modell.GehalteneZeile(erwartet.at(m - 2)), m - 2) << qPrintable(was);
                 EXPECT_EQ(modell.ZeileVon(erwartet.at(m - 2)), m - 2) << qPrintable(was);
                 EXPECT_EQ(modell.IDs(), erwartet) << qPrintable(was);
@@ -760,6 +759,94 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
         std::sort(sortiert.begin(), sortiert.end());
         EXPECT_EQ(t, sortiert);
     }
+}
+
+// The whole list in the value sort of a guest column no index serves (the
+// order a filter on it leaves when it is emptied again): the rows around a
+// reservation and the first rows are read by the guests' keys, nearest
+// first, and are those of the plain sort of the whole, for every
+// reservation, near and far, with and without a condition of the query's
+// own. Equal keys of different texts
+// ("Berg" and "BERG", "1067" and "01067") make one group whose stays follow
+// by arrival; many guests without a listed stay share the keys, so the
+// guests are taken in several stretches, and a stretch never cuts a group.
+TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWieDasGanze)
+{
+    const QVariantList werte{QVariant(),           QString(),           QStringLiteral("1067"),
+                             QStringLiteral("01067"), QStringLiteral("1,5"), QStringLiteral("80331"),
+                             QStringLiteral("12a"), QStringLiteral("Berg"), QStringLiteral("BERG"),
+                             QStringLiteral("Ärger"), QStringLiteral("0")};
+    const qsizetype n = werte.size();
+    const auto setzen = [&](qint32 gast, int i) {
+        db().execute(QStringLiteral("UPDATE Address SET PostalCode = ?, Email = ?, Companyname = ? WHERE ID = ?"),
+                     {werte.at(i % n), werte.at((i + 4) % n), werte.at((i * 7) % n), gast});
+    };
+    {
+        db::Transaction t(db());
+        for (int g = 0; g < 3 * n; ++g) {
+            const qint32 gast = adresse(QStringLiteral("G%1").arg(g), g % 3 ? QStringLiteral("Anna") : QStringLiteral("Otto"));
+            setzen(gast, g);
+            for (int j = 0; j < 3; ++j) {
+                const QDate von = QDate(2024, 1, 1).addDays((g + j) % 4);
+                reservierung(gast, von, von.addDays(1 + j % 2));
+            }
+        }
+        for (int g = 0; g < 20 * n; ++g)
+            setzen(adresse(QStringLiteral("Ohne%1").arg(g)), g);
+        t.commit();
+    }
+    Listenabfrage bedingt;
+    bedingt.Bedingung = QStringLiteral("tblBelegung.Bis >= ? AND tblBelegung.Zimmernummer IS NOT NULL");
+    bedingt.Werte = {QDate(2024, 1, 3)};
+
+    for (int spalte : {11, 14, 9})
+        for (const Listenabfrage& quelle : {Basisabfrage(0, heute()), bedingt}) {
+            Listenabfrage q = quelle;
+            q.Ordnung = SortierOrdnung(spalte, false);
+            const QString was = QStringLiteral("column %1, condition \"%2\"").arg(spalte).arg(q.Bedingung);
+            QList<qint32> erwartet;
+            db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
+                                + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
+                                + QStringLiteral(" ORDER BY ") + q.Ordnung,
+                            q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+            const int m = int(erwartet.size());
+            ASSERT_GT(m, 40) << qPrintable(was);
+            for (int zeile = 0; zeile < m; ++zeile)
+                for (const auto& [davor, danach] : {std::pair{3, 4}, std::pair{1, 30}, std::pair{25, 1}}) {
+                    const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, erwartet.at(zeile), davor, danach);
+                    ASSERT_TRUE(u) << qPrintable(was);
+                    EXPECT_EQ(u->IDs, erwartet.mid(std::max(0, zeile - davor), std::min(zeile, davor) + 1 + danach))
+                        << qPrintable(was) << " at " << zeile << ", " << davor << "/" << danach;
+                    EXPECT_EQ(u->Stelle, std::min(zeile, davor)) << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(u->AmAnfang, zeile < davor) << qPrintable(was) << " at " << zeile;
+                    EXPECT_EQ(u->AmEnde, m - zeile - 1 < danach) << qPrintable(was) << " at " << zeile;
+                    if (davor == 3) {
+                        EXPECT_EQ(ListenAnzahl(db(), u->Vorher), zeile) << qPrintable(was) << " at " << zeile;
+                    }
+                }
+            // Its first rows, also past the guests' first stretch.
+            for (int anzahl : {1, 3, 40, m + 5})
+                EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, anzahl), erwartet.mid(0, anzahl)) << qPrintable(was);
+            // A reservation the query does not list.
+            const qint32 fremd = reservierung(adresse(QStringLiteral("Fremd"), QStringLiteral("Xaver")),
+                                              QDate(2023, 1, 1), QDate(2023, 1, 2));
+            if (!q.Bedingung.isEmpty()) {
+                EXPECT_EQ(ListenUmgebungLesen(db(), q, fremd, 3, 4)->Stelle, -1) << qPrintable(was);
+            }
+            db().execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {fremd});
+        }
+    // Descending, sorted by a field of the stay, or with a condition on the
+    // guest's fields (most guests would have no reservation it keeps): not
+    // read this way.
+    Listenabfrage ab = Basisabfrage(0, heute());
+    ab.Ordnung = SortierOrdnung(11, true);
+    EXPECT_FALSE(ListenUmgebungLesen(db(), ab, 1, 3, 4));
+    ab.Ordnung = SortierOrdnung(23, false);
+    EXPECT_FALSE(ListenUmgebungLesen(db(), ab, 1, 3, 4));
+    ab.Ordnung = SortierOrdnung(11, false);
+    ab.Bedingung = QStringLiteral("Address.FirstName LIKE ?");
+    ab.Werte = {QStringLiteral("A%")};
+    EXPECT_FALSE(ListenUmgebungLesen(db(), ab, 1, 3, 4));
 }
 
 // A filter on a name whose groups of equal names (any letter case) hold

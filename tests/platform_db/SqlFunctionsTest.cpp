@@ -415,8 +415,9 @@ TEST(SqlFunctions, NumberTextAsTheTwoGlobsTellIt)
             db.value(QStringLiteral("SELECT (%1 GLOB '[0-9]*' AND %1 NOT GLOB '*[^0-9,]*')").arg(wert));
         const QVariant eigen = db.value(QStringLiteral("SELECT zahltext(%1)").arg(wert));
         EXPECT_EQ(eigen.isNull(), glob.isNull()) << w;
-        if (!glob.isNull())
+        if (!glob.isNull()) {
             EXPECT_EQ(eigen.toInt(), glob.toInt()) << w;
+        }
     }
 }
 
