@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace kv {
 
@@ -868,7 +869,7 @@ struct Gastschluessel {
     int Klasse = 0;
     double Zahl = std::nan("");
     bool Nullfeld = true;
-    QByteArray Text;
+    std::string Text;   // a short one without a block of its own
 };
 
 // The order of those keys as the engine orders the three terms: Null
@@ -886,7 +887,7 @@ int schluesselVergleich(const Gastschluessel& a, const Gastschluessel& b)
         return a.Nullfeld ? -1 : 1;
     if (a.Nullfeld)
         return 0;
-    return db::compareGermanUtf8(a.Text.constData(), int(a.Text.size()), b.Text.constData(), int(b.Text.size()));
+    return db::compareGermanUtf8(a.Text.data(), int(a.Text.size()), b.Text.data(), int(b.Text.size()));
 }
 
 // A listed reservation read for the rows around one: its guest's rank in
@@ -1065,11 +1066,11 @@ std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const Q
                              k.ID = qint32(r.integer(0));
                              k.Nullfeld = r.isNull(2);
                              if (!k.Nullfeld)
-                                 k.Text = r.text(2).toUtf8();
-                             const bool zahl = db::zahltextUtf8(k.Text.constData(), k.Text.size());
+                                 k.Text = r.utf8(2);
+                             const bool zahl = db::zahltextUtf8(k.Text.data(), qsizetype(k.Text.size()));
                              k.Klasse = r.integer(1) ? 0 : zahl ? 1 : 2;
                              if (zahl)
-                                 k.Zahl = db::valDeUtf8(k.Text.constData(), k.Text.size());
+                                 k.Zahl = db::valDeUtf8(k.Text.data(), qsizetype(k.Text.size()));
                              gaeste.push_back(std::move(k));
                          });
     return gaeste;
@@ -1114,7 +1115,7 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
     if (!schluessel.at(1).isNull())
         eigener.Zahl = schluessel.at(1).toDouble();
     eigener.Nullfeld = schluessel.at(2).isNull();
-    eigener.Text = schluessel.at(2).toString().toUtf8();
+    eigener.Text = schluessel.at(2).toString().toStdString();
 
     // Every guest's key, split by the reservation's: below, equal, above.
     std::vector<Gastschluessel> unten, gleich, oben;

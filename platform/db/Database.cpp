@@ -541,6 +541,12 @@ QString Row::text(int i) const
                              sqlite3_column_bytes(m_st, i));
 }
 
+std::string_view Row::utf8(int i) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+    return t ? std::string_view(t, size_t(sqlite3_column_bytes(m_st, i))) : std::string_view();
+}
+
 QDate Row::date(int i) const
 {
     if (sqlite3_column_type(m_st, i) == SQLITE_TEXT) {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <utility>
 #include <stdexcept>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -126,6 +127,9 @@ public:
     double real(int i) const;      // null -> 0
     bool boolean(int i) const { return real(i) != 0; }  // as Field::toBool()
     QString text(int i) const;     // null -> ""
+    // The bytes of a value as text (UTF-8, as the engine hands a text to a
+    // function), without a copy: valid until the next row; empty for Null.
+    std::string_view utf8(int i) const;
     // A stored date ("YYYY-MM-DD", with or without a time of day); other
     // values as Field::toDate() reads them.
     QDate date(int i) const;

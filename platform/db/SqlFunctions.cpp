@@ -616,6 +616,31 @@ double valDeLesen(const Zeichen* s, qsizetype n)
         }
     }
     if (!haveDigit && !decimal) return 0.0;
+    // A number of at most 15 digits with at most 22 decimals is its digits
+    // as a whole number divided by a power of ten: both exact in a double,
+    // so the quotient is the correctly rounded value a full reading gives.
+    if (lang.empty()) {
+        static constexpr double zehner[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        quint64 ganz = 0;
+        int ziffern = 0, nachkomma = 0;
+        bool punkt = false, passt = true;
+        for (qsizetype k = 0; k < laenge && passt; ++k) {
+            if (kurz[k] == '.') {
+                punkt = true;
+                continue;
+            }
+            if (ganz != 0 || kurz[k] != '0')
+                ++ziffern;
+            ganz = ganz * 10 + quint64(kurz[k] - '0');
+            nachkomma += punkt ? 1 : 0;
+            passt = ziffern <= 15 && nachkomma <= 22;
+        }
+        if (passt) {
+            const double v = double(ganz) / zehner[nachkomma];
+            return negative ? -v : v;
+        }
+    }
     const QByteArrayView zahl = lang.empty() ? QByteArrayView(kurz, laenge) : QByteArrayView(lang);
     bool gelesen = false;
     double v = zahl.toDouble(&gelesen);

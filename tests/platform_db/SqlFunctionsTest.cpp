@@ -387,6 +387,16 @@ TEST(SqlFunctions, GermanNumberText)
                          c.value)
             << c.text;
     }
+    // Numbers read by their digits and a power of ten, and those past that
+    // road (more digits, more decimals): each the double the whole text's
+    // reading gives.
+    for (const char* zahl : {"0,1", "0,3", "4,35", "1,005", "2,675", "80331", "01067", "123456789012345",
+                             "1234567890123456", "9007199254740993", "0,0000000000000000000001",
+                             "0,00000000000000000000001", "1,7976931348623157", "99999999999999,99",
+                             "0,1000000000000000055511151231257827", "000000000000000000000012,5"}) {
+        const QString text = QString::fromLatin1(zahl);
+        EXPECT_EQ(valDe(text), QString(text).replace(u',', u'.').toDouble()) << zahl;
+    }
     // A number longer than the walk's buffer on the stack, and one too
     // large for a double (infinite, as the text's reader gives it).
     const QString lang = QStringLiteral("1") + QString(79, u'0') + QStringLiteral(",5 €");
