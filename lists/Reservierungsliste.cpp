@@ -981,7 +981,8 @@ QList<Umgebungszeile> zeilenDerGaeste(db::Database& Datenbank, const Listenabfra
 // the guests of that side stretch by stretch, the reservations of a group
 // of equal keys by arrival (Aufsteigend) or the other way round. None when
 // the side is not full after Hoechstens guests (a condition that keeps few
-// of their reservations: one sort of what it keeps costs less).
+// of their reservations: one sort of what it keeps costs less), or a
+// stretch's last group takes it past them.
 std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
                                         const Lesequelle& Quelle, Gastseite& Seite, bool Aufsteigend, int Anzahl,
                                         size_t Hoechstens)
@@ -993,7 +994,12 @@ std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabf
     while (ids.size() < Anzahl && !Seite.leer()) {
         if (Seite.genommen() >= Hoechstens)
             return std::nullopt;
-        QList<Umgebungszeile> zeilen = zeilenDerGaeste(Datenbank, Abfrage, Quelle, Seite.naechste(stretch));
+        // A stretch that reaches into a group of more guests than that (an
+        // empty field of most guests) too.
+        const std::vector<std::pair<qint32, int>> gaeste = Seite.naechste(stretch);
+        if (Seite.genommen() > Hoechstens && gaeste.size() > stretch)
+            return std::nullopt;
+        QList<Umgebungszeile> zeilen = zeilenDerGaeste(Datenbank, Abfrage, Quelle, gaeste);
         std::sort(zeilen.begin(), zeilen.end(), [Aufsteigend](const Umgebungszeile& a, const Umgebungszeile& b) {
             if (a.Rang != b.Rang)
                 return a.Rang < b.Rang;

@@ -835,6 +835,24 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
             }
             db().execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {fremd});
         }
+    // An empty postcode of most guests: a reservation in that group, or
+    // one whose nearest guests on a side reach into it, is left to the sort
+    // of the whole; one whose neighbours lie elsewhere is not.
+    {
+        db::Transaction t(db());
+        for (int g = 0; g < 4500; ++g)
+            adresse(QStringLiteral("Leer%1").arg(g));
+        t.commit();
+    }
+    Listenabfrage plz = Basisabfrage(0, heute());
+    plz.Ordnung = SortierOrdnung(11, false);
+    const QList<qint32> alle = ListenIDsLesen(db(), plz);
+    EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.first(), 3, 4));
+    EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.at(3 * 3 + 1), 30, 4));
+    const std::optional<Listenumgebung> hinten = ListenUmgebungLesen(db(), plz, alle.last(), 3, 4);
+    ASSERT_TRUE(hinten);
+    EXPECT_EQ(hinten->IDs, alle.mid(alle.size() - 4));
+
     // Descending, sorted by a field of the stay, or with a condition on the
     // guest's fields (most guests would have no reservation it keeps): not
     // read this way.
