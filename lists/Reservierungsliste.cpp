@@ -641,6 +641,73 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
 
 namespace {
 std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl);
+
+// The guest field (Address.X) whose value sort or text sort the order is,
+// ascending: the rows of guests without a value come first in it, by
+// arrival, departure and key. Empty for any other order.
+QString leerZuerstFeld(const QString& Ordnung)
+{
+    static const QString gast = QStringLiteral("Address.");
+    for (int k = 1; k <= SichtbareSpalten; ++k) {
+        const QString e = spaltenAusdruck(k);
+        if (e.startsWith(gast) && (Ordnung == SortierOrdnung(k, false) || Ordnung == TextSortierOrdnung(k)))
+            return e;
+    }
+    return QString();
+}
+
+// The first Anzahl IDs of a query in such an order when most guests have no
+// value in the field (name 2, remarks, fax): they are the first rows of
+// guests without one, which the arrival index yields in their order, each
+// guest looked up by its key, where the engine would otherwise sort nearly
+// every reservation for them. The walk takes a stretch of the index about
+// four times as long as the rows it needs at the share of such guests
+// (guessed from the first two thousand); none when it does not fill them
+// (the query then reads as it stands) or the share is below half.
+std::optional<QList<qint32>> ohneWertZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl)
+{
+    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
+    const QString feld = leerZuerstFeld(Abfrage.Ordnung);
+    if (feld.isEmpty() || Anzahl <= 0 || !Abfrage.Teile.empty() || !indexDa(Datenbank, kVonindex))
+        return std::nullopt;
+    Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+    if (q.Von != kGastverbund)
+        return std::nullopt;
+    double anteil = 0;
+    Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM Address LIMIT 2000) AS Address")
+                             .arg(feld),
+                         {}, [&](const db::Row& r) {
+                             if (r.integer(0) > 0)
+                                 anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
+                         });
+    if (anteil < 0.5)
+        return std::nullopt;
+    const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / anteil)) + 64;
+    // The arrival the stretch ends at (Null: it reaches the last stay).
+    const QVariant bis = Datenbank.scalar(
+        QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" ORDER BY tblBelegung.Von LIMIT 1 "
+                       "OFFSET ?")
+            .arg(kVonindex),
+        {strecke});
+    QStringList bedingungen{klammer(q.Abfrage), QStringLiteral("%1 IS NULL").arg(feld)};
+    db::Params werte = Abfrage.Werte;
+    if (!bis.isNull() && bis.isValid()) {
+        bedingungen << QStringLiteral("tblBelegung.Von <= ?");
+        werte << bis;
+    }
+    werte << Anzahl;
+    // The stays in the index's order (arrival, departure, key), each one's
+    // guest by its key after it.
+    q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ON Address.ID = tblBelegung.GastID")
+                .arg(kVonindex);
+    QList<qint32> ids;
+    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen)
+                             + QStringLiteral(" ORDER BY tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID LIMIT ?"),
+                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    if (ids.size() < Anzahl)
+        return std::nullopt;
+    return ids;
+}
 } // namespace
 
 QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung)
@@ -708,13 +775,17 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
         return ids;
     }
     // The first rows of a query in a guest field's order, by its groups,
-    // or by its guests' keys where no index serves the order.
+    // or those of the guests without a value by arrival, or by its guests'
+    // keys where no index serves the order.
     if (Von <= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
         if (std::optional<QList<qint32>> ids = gruppenweiseLesen(Datenbank, Abfrage, Anzahl))
             return *ids;
-        if (Anzahl > 0)
+        if (Anzahl > 0) {
+            if (std::optional<QList<qint32>> ids = ohneWertZuerst(Datenbank, Abfrage, Anzahl))
+                return *ids;
             if (std::optional<QList<qint32>> ids = gastsortiertVonVorn(Datenbank, Abfrage, Anzahl))
                 return *ids;
+        }
     }
     QString sql = ListenIDsAnweisung(Datenbank, Abfrage, Ordnung);
     db::Params werte = Abfrage.Werte;

@@ -867,6 +867,57 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
     EXPECT_FALSE(ListenUmgebungLesen(db(), ab, 1, 3, 4));
 }
 
+// A filter on a guest field most guests leave empty (name 2, remarks, fax)
+// keeps the guests without a value, whose rows come first: the first rows
+// are read along the arrival index and are those of the plain sort of the
+// whole, for the text's order and the value's, with and without a display
+// range, also where the empty rows do not fill them.
+TEST_F(Reservierungsliste, FastLeeresGastfeldLiestDieErstenZeilenNachAnkunft)
+{
+    {
+        db::Transaction t(db());
+        for (int g = 0; g < 240; ++g) {
+            const qint32 gast = adresse(QStringLiteral("G%1").arg(g));
+            if (g % 10 == 3)
+                db().execute(QStringLiteral("UPDATE Address SET Companyname = ?, \"Tele-Fax\" = ? WHERE ID = ?"),
+                             {g % 20 == 3 ? QStringLiteral("xaver") : QStringLiteral("Xylo"), QStringLiteral("1%1").arg(g),
+                              gast});
+            for (int j = 0; j < 2; ++j) {
+                const QDate von = QDate(2023, 12, 1).addDays((g * 7 + j * 13) % 60);
+                reservierung(gast, von, von.addDays(1 + (g + j) % 3));
+            }
+        }
+        t.commit();
+    }
+    struct Fall {
+        int spalte;
+        const char* text;
+        int anzeige;
+    };
+    for (const Fall& f : {Fall{9, "x", 0}, Fall{16, "1", 0}, Fall{9, "x", 3}, Fall{9, "", 0}}) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[f.spalte - 1] = QString::fromUtf8(f.text);
+        a.Spalte = f.spalte;
+        a.Wort = QStringLiteral("Alle");
+        a.Anzeige = f.anzeige;
+        Listenabfrage q = FilterAbfrageBauen(a, QDate(2024, 1, 10));
+        if (*f.text == 0)
+            q.Ordnung = SortierOrdnung(f.spalte, false);
+        const QString was = QStringLiteral("column %1 \"%2\", range %3").arg(f.spalte).arg(QString::fromUtf8(f.text)).arg(f.anzeige);
+        QList<qint32> erwartet;
+        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
+                            + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
+                            + QStringLiteral(" ORDER BY ") + q.Ordnung,
+                        q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+        const int m = int(erwartet.size());
+        ASSERT_GT(m, 20) << qPrintable(was);
+        for (int anzahl : {1, 3, 50, m - 30, m - 1, m + 5})
+            EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, anzahl), erwartet.mid(0, anzahl))
+                << qPrintable(was) << ", " << anzahl;
+    }
+}
+
 // A filter on a name whose groups of equal names (any letter case) hold
 // many guests reads its first rows group by group, a large group's stays
 // in arrival order: the same rows in the same order as the whole list, for
