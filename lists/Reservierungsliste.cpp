@@ -656,6 +656,20 @@ QString leerZuerstFeld(const QString& Ordnung)
     return QString();
 }
 
+// The share of guests without a value in the field (Address.X), guessed
+// from the first two thousand.
+double ohneWertAnteil(db::Database& Datenbank, const QString& Feld)
+{
+    double anteil = 0;
+    Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM Address LIMIT 2000) AS Address")
+                             .arg(Feld),
+                         {}, [&](const db::Row& r) {
+                             if (r.integer(0) > 0)
+                                 anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
+                         });
+    return anteil;
+}
+
 // The first Anzahl IDs of a query in such an order when most guests have no
 // value in the field (name 2, remarks, fax): they are the first rows of
 // guests without one, which the arrival index yields in their order, each
@@ -673,13 +687,7 @@ std::optional<QList<qint32>> ohneWertZuerst(db::Database& Datenbank, const Liste
     Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
     if (q.Von != kGastverbund)
         return std::nullopt;
-    double anteil = 0;
-    Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM Address LIMIT 2000) AS Address")
-                             .arg(feld),
-                         {}, [&](const db::Row& r) {
-                             if (r.integer(0) > 0)
-                                 anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
-                         });
+    const double anteil = ohneWertAnteil(Datenbank, feld);
     if (anteil < 0.5)
         return std::nullopt;
     const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / anteil)) + 64;
@@ -1163,6 +1171,94 @@ std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const 
     return seiteLesen(Datenbank, Abfrage, g->Quelle, alle, true, Anzahl, gaesteFuer(Anzahl));
 }
 
+// The rows on one side of a reservation whose guest has no value in the
+// field, nearest first, where most guests have none (Anteil): those of
+// other guests without one, along the index over arrival and departure from
+// the reservation's place (Schluessel: its arrival, departure and key), each
+// stay's guest looked up by its key, over a stretch about four times as
+// long as the rows needed at that share. Ende tells that the stretch
+// reached the end of the index; none when it did not and still left the
+// side short.
+std::optional<QList<qint32>> ohneWertSeite(db::Database& Datenbank, const Listenabfrage& Abfrage, Lesequelle q,
+                                           const QString& Feld, const QList<QVariant>& Schluessel, bool Nachher,
+                                           int Anzahl, double Anteil, bool& Ende)
+{
+    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
+    Ende = false;
+    if (Anzahl <= 0)
+        return QList<qint32>();
+    const QVariant& von = Schluessel.at(0);
+    const QVariant& bis = Schluessel.at(1);
+    const QVariant& id = Schluessel.at(2);
+    const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / Anteil)) + 64;
+    const QString richtung = Nachher ? QStringLiteral(">") : QStringLiteral("<");
+    const QString ab = Nachher ? QString() : QStringLiteral(" DESC");
+    const QVariant grenze = Datenbank.scalar(
+        QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" WHERE tblBelegung.Von %2= ? "
+                       "ORDER BY tblBelegung.Von%3 LIMIT 1 OFFSET ?")
+            .arg(kVonindex, richtung, ab),
+        {von, strecke});
+    Ende = grenze.isNull() || !grenze.isValid();
+    QStringList bedingungen{klammer(q.Abfrage), QStringLiteral("%1 IS NULL").arg(Feld),
+                            QStringLiteral("tblBelegung.Von %1= ?").arg(richtung),
+                            QStringLiteral("(tblBelegung.Von %1 ? OR (tblBelegung.Von = ? AND (tblBelegung.Bis %1 ? OR "
+                                           "(tblBelegung.Bis = ? AND tblBelegung.ID %1 ?))))")
+                                .arg(richtung)};
+    db::Params werte = Abfrage.Werte;
+    werte << von << von << von << bis << bis << id;
+    if (!Ende) {
+        bedingungen << QStringLiteral("tblBelegung.Von %1= ?").arg(Nachher ? QStringLiteral("<") : QStringLiteral(">"));
+        werte << grenze;
+    }
+    werte << Anzahl;
+    q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ON Address.ID = tblBelegung.GastID")
+                .arg(kVonindex);
+    QList<qint32> ids;
+    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen)
+                             + QStringLiteral(" ORDER BY tblBelegung.Von%1, tblBelegung.Bis%1, tblBelegung.ID%1 LIMIT ?")
+                                   .arg(ab),
+                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    if (ids.size() < Anzahl && !Ende)
+        return std::nullopt;
+    return ids;
+}
+
+// ListenUmgebungLesen for a reservation whose guest has no value in the
+// field, where most guests have none: its group (the first of the order)
+// is read by arrival around it (ohneWertSeite). None when the group ends
+// before Danach rows after it while other guests have a value (those rows
+// then need the guests' keys).
+std::optional<Listenumgebung> ohneWertUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
+                                                    const Lesequelle& q, const QString& Feld, qint32 ID,
+                                                    const QList<QVariant>& Schluessel, int Davor, int Danach)
+{
+    const double anteil = ohneWertAnteil(Datenbank, Feld);
+    if (anteil < 0.5 || Schluessel.size() != 6)
+        return std::nullopt;
+    const QList<QVariant> tage = Schluessel.mid(3);
+    bool anfang = false, ende = false;
+    std::optional<QList<qint32>> davor =
+        ohneWertSeite(Datenbank, Abfrage, q, Feld, tage, false, Davor, anteil, anfang);
+    if (!davor)
+        return std::nullopt;
+    std::optional<QList<qint32>> danach =
+        ohneWertSeite(Datenbank, Abfrage, q, Feld, tage, true, Danach, anteil, ende);
+    if (!danach || (danach->size() < Danach
+                    && Datenbank.scalar(QStringLiteral("SELECT 1 FROM Address WHERE %1 IS NOT NULL LIMIT 1").arg(Feld))
+                           .isValid()))
+        return std::nullopt;
+    Listenumgebung u;
+    // Nothing comes before the guests without a value.
+    u.AmAnfang = davor->size() < Davor;
+    u.AmEnde = danach->size() < Danach;
+    std::reverse(davor->begin(), davor->end());
+    u.Stelle = int(davor->size());
+    u.IDs = *davor;
+    u.IDs << ID;
+    u.IDs += *danach;
+    return u;
+}
+
 // ListenUmgebungLesen for such a query.
 std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
                                                         qint32 ID, int Davor, int Danach)
@@ -1187,12 +1283,31 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
         for (int i = 0; i < rs.fieldCount(); ++i)
             schluessel << rs.field(i).value();
     }
+    // Every row before it, for its count: the query's rows before its key.
+    const Term vor = vorDemSchluessel(terme, schluessel);
+    const auto mitVorher = [&](Listenumgebung e) {
+        e.Vorher.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(Abfrage.Bedingung), vor.Text);
+        e.Vorher.Werte = Abfrage.Werte + vor.Werte;
+        e.Vorher.Ordnung = Abfrage.Ordnung;
+        if (Abfrage.OhneVerbund) {
+            Listenabfrage_OhneVerbund ohne = *Abfrage.OhneVerbund;
+            ohne.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(ohne.Bedingung), vor.Text);
+            e.Vorher.OhneVerbund = ohne;
+        }
+        return e;
+    };
+
     Gastschluessel eigener;
     eigener.Klasse = schluessel.at(0).toInt();
     if (!schluessel.at(1).isNull())
         eigener.Zahl = schluessel.at(1).toDouble();
     eigener.Nullfeld = schluessel.at(2).isNull();
     eigener.Text = schluessel.at(2).toString().toStdString();
+    // A guest without a value, among most guests without one: by arrival.
+    if (eigener.Nullfeld)
+        if (std::optional<Listenumgebung> o =
+                ohneWertUmgebungLesen(Datenbank, Abfrage, q, g->Feld, ID, schluessel, Davor, Danach))
+            return mitVorher(std::move(*o));
 
     // Every guest's key, split by the reservation's: below, equal, above.
     std::vector<Gastschluessel> unten, gleich, oben;
@@ -1248,18 +1363,7 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
     u.IDs = davor;
     u.IDs << ID;
     u.IDs += danach;
-
-    // Every row before it, for its count: the query's rows before its key.
-    const Term vor = vorDemSchluessel(terme, schluessel);
-    u.Vorher.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(Abfrage.Bedingung), vor.Text);
-    u.Vorher.Werte = Abfrage.Werte + vor.Werte;
-    u.Vorher.Ordnung = Abfrage.Ordnung;
-    if (Abfrage.OhneVerbund) {
-        Listenabfrage_OhneVerbund ohne = *Abfrage.OhneVerbund;
-        ohne.Bedingung = QStringLiteral("%1 AND %2").arg(oderTeil(ohne.Bedingung), vor.Text);
-        u.Vorher.OhneVerbund = ohne;
-    }
-    return u;
+    return mitVorher(std::move(u));
 }
 
 } // namespace

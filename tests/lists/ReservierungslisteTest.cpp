@@ -835,9 +835,11 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
             }
             db().execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {fremd});
         }
-    // An empty postcode of most guests: a reservation in that group, or
-    // one whose nearest guests on a side reach into it, is left to the sort
-    // of the whole; one whose neighbours lie elsewhere is not.
+    // No postcode for most guests. A reservation of a guest without one is
+    // read by arrival among those (the first group of the order), as long as
+    // that group fills the rows after it; one whose nearest guests on a side
+    // reach into the group is left to the sort of the whole, and one whose
+    // neighbours lie elsewhere is read as before.
     {
         db::Transaction t(db());
         for (int g = 0; g < 4500; ++g)
@@ -847,8 +849,18 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
     Listenabfrage plz = Basisabfrage(0, heute());
     plz.Ordnung = SortierOrdnung(11, false);
     const QList<qint32> alle = ListenIDsLesen(db(), plz);
-    EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.first(), 3, 4));
-    EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.at(3 * 3 + 1), 30, 4));
+    const int leere = 3 * 3;   // the stays of the guests without a postcode, first
+    for (int zeile = 0; zeile < leere; ++zeile) {
+        const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), plz, alle.at(zeile), 3, leere - 1 - zeile);
+        ASSERT_TRUE(u) << zeile;
+        EXPECT_EQ(u->IDs, alle.mid(std::max(0, zeile - 3), std::min(zeile, 3) + leere - zeile)) << zeile;
+        EXPECT_EQ(u->Stelle, std::min(zeile, 3)) << zeile;
+        EXPECT_EQ(u->AmAnfang, zeile < 3) << zeile;
+        EXPECT_FALSE(u->AmEnde) << zeile;
+        EXPECT_EQ(ListenAnzahl(db(), u->Vorher), zeile) << zeile;
+        EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.at(zeile), 3, leere - zeile)) << zeile;
+    }
+    EXPECT_FALSE(ListenUmgebungLesen(db(), plz, alle.at(leere + 1), 30, 4));
     const std::optional<Listenumgebung> hinten = ListenUmgebungLesen(db(), plz, alle.last(), 3, 4);
     ASSERT_TRUE(hinten);
     EXPECT_EQ(hinten->IDs, alle.mid(alle.size() - 4));
