@@ -670,6 +670,63 @@ double ohneWertAnteil(db::Database& Datenbank, const QString& Feld)
     return anteil;
 }
 
+// The rows of guests without a value in the field, where most guests have
+// none (Anteil), in the order's direction from a reservation's place
+// (Schluessel: its arrival, departure and key; empty: from the first stay),
+// nearest first, Anzahl at most: along the index over arrival and departure,
+// each stay's guest looked up by its key after it, over a stretch about four
+// times as long as the rows needed at that share. Ende tells that the
+// stretch reached the end of the index; none when it did not and still left
+// the rows short.
+std::optional<QList<qint32>> ohneWertSeite(db::Database& Datenbank, const Listenabfrage& Abfrage, Lesequelle q,
+                                           const QString& Feld, const QList<QVariant>& Schluessel, bool Nachher,
+                                           int Anzahl, double Anteil, bool& Ende)
+{
+    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
+    Ende = false;
+    if (Anzahl <= 0)
+        return QList<qint32>();
+    const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / Anteil)) + 64;
+    const QString richtung = Nachher ? QStringLiteral(">") : QStringLiteral("<");
+    const QString ab = Nachher ? QString() : QStringLiteral(" DESC");
+    QStringList bedingungen{klammer(q.Abfrage), QStringLiteral("%1 IS NULL").arg(Feld)};
+    db::Params werte = Abfrage.Werte;
+    QString vonDort;   // the stretch starts at the reservation's arrival
+    db::Params dort;
+    if (!Schluessel.isEmpty()) {
+        const QVariant& von = Schluessel.at(0);
+        vonDort = QStringLiteral(" WHERE tblBelegung.Von %1= ?").arg(richtung);
+        dort << von;
+        bedingungen << QStringLiteral("tblBelegung.Von %1= ?").arg(richtung)
+                    << QStringLiteral("(tblBelegung.Von %1 ? OR (tblBelegung.Von = ? AND (tblBelegung.Bis %1 ? OR "
+                                      "(tblBelegung.Bis = ? AND tblBelegung.ID %1 ?))))")
+                           .arg(richtung);
+        werte << von << von << von << Schluessel.at(1) << Schluessel.at(1) << Schluessel.at(2);
+    }
+    // The arrival the stretch ends at (Null: it reaches the end).
+    const QVariant grenze = Datenbank.scalar(
+        QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\"%2 ORDER BY tblBelegung.Von%3 "
+                       "LIMIT 1 OFFSET ?")
+            .arg(kVonindex, vonDort, ab),
+        dort + db::Params{strecke});
+    Ende = grenze.isNull() || !grenze.isValid();
+    if (!Ende) {
+        bedingungen << QStringLiteral("tblBelegung.Von %1= ?").arg(Nachher ? QStringLiteral("<") : QStringLiteral(">"));
+        werte << grenze;
+    }
+    werte << Anzahl;
+    q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ON Address.ID = tblBelegung.GastID")
+                .arg(kVonindex);
+    QList<qint32> ids;
+    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen)
+                             + QStringLiteral(" ORDER BY tblBelegung.Von%1, tblBelegung.Bis%1, tblBelegung.ID%1 LIMIT ?")
+                                   .arg(ab),
+                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+    if (ids.size() < Anzahl && !Ende)
+        return std::nullopt;
+    return ids;
+}
+
 // The first Anzahl IDs of a query in such an order when most guests have no
 // value in the field (name 2, remarks, fax): they are the first rows of
 // guests without one, which the arrival index yields in their order, each
@@ -680,39 +737,18 @@ double ohneWertAnteil(db::Database& Datenbank, const QString& Feld)
 // (the query then reads as it stands) or the share is below half.
 std::optional<QList<qint32>> ohneWertZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl)
 {
-    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
     const QString feld = leerZuerstFeld(Abfrage.Ordnung);
-    if (feld.isEmpty() || Anzahl <= 0 || !Abfrage.Teile.empty() || !indexDa(Datenbank, kVonindex))
+    if (feld.isEmpty() || Anzahl <= 0 || !Abfrage.Teile.empty() || !indexDa(Datenbank, QStringLiteral("tblBelegung.Von")))
         return std::nullopt;
-    Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
     if (q.Von != kGastverbund)
         return std::nullopt;
     const double anteil = ohneWertAnteil(Datenbank, feld);
     if (anteil < 0.5)
         return std::nullopt;
-    const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / anteil)) + 64;
-    // The arrival the stretch ends at (Null: it reaches the last stay).
-    const QVariant bis = Datenbank.scalar(
-        QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" ORDER BY tblBelegung.Von LIMIT 1 "
-                       "OFFSET ?")
-            .arg(kVonindex),
-        {strecke});
-    QStringList bedingungen{klammer(q.Abfrage), QStringLiteral("%1 IS NULL").arg(feld)};
-    db::Params werte = Abfrage.Werte;
-    if (!bis.isNull() && bis.isValid()) {
-        bedingungen << QStringLiteral("tblBelegung.Von <= ?");
-        werte << bis;
-    }
-    werte << Anzahl;
-    // The stays in the index's order (arrival, departure, key), each one's
-    // guest by its key after it.
-    q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ON Address.ID = tblBelegung.GastID")
-                .arg(kVonindex);
-    QList<qint32> ids;
-    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen)
-                             + QStringLiteral(" ORDER BY tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID LIMIT ?"),
-                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
-    if (ids.size() < Anzahl)
+    bool ende = false;
+    std::optional<QList<qint32>> ids = ohneWertSeite(Datenbank, Abfrage, q, feld, {}, true, Anzahl, anteil, ende);
+    if (!ids || ids->size() < Anzahl)
         return std::nullopt;
     return ids;
 }
@@ -1061,10 +1097,10 @@ QList<Umgebungszeile> zeilenDerGaeste(db::Database& Datenbank, const Listenabfra
 // of equal keys by arrival (Aufsteigend) or the other way round. None when
 // the side is not full after Hoechstens guests (a condition that keeps few
 // of their reservations: one sort of what it keeps costs less), or a
-// stretch's last group takes it past them.
+// stretch's last group makes it longer than Gruppengrenze guests.
 std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabfrage& Abfrage,
                                         const Lesequelle& Quelle, Gastseite& Seite, bool Aufsteigend, int Anzahl,
-                                        size_t Hoechstens)
+                                        size_t Hoechstens, size_t Gruppengrenze)
 {
     QList<qint32> ids;
     // About two and a half reservations to a guest: a stretch of Anzahl
@@ -1073,10 +1109,10 @@ std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabf
     while (ids.size() < Anzahl && !Seite.leer()) {
         if (Seite.genommen() >= Hoechstens)
             return std::nullopt;
-        // A stretch that reaches into a group of more guests than that (an
-        // empty field of most guests) too.
+        // A stretch that reaches into a group of more guests than
+        // Gruppengrenze (an empty field of most guests) too.
         const std::vector<std::pair<qint32, int>> gaeste = Seite.naechste(stretch);
-        if (Seite.genommen() > Hoechstens && gaeste.size() > stretch)
+        if (gaeste.size() > stretch && gaeste.size() > Gruppengrenze)
             return std::nullopt;
         QList<Umgebungszeile> zeilen = zeilenDerGaeste(Datenbank, Abfrage, Quelle, gaeste);
         std::sort(zeilen.begin(), zeilen.end(), [Aufsteigend](const Umgebungszeile& a, const Umgebungszeile& b) {
@@ -1104,6 +1140,15 @@ std::optional<QList<qint32>> seiteLesen(db::Database& Datenbank, const Listenabf
 size_t gaesteFuer(int Anzahl)
 {
     return std::max<size_t>(4000, 8 * size_t(std::max(Anzahl, 0)));
+}
+
+// The guests a group of equal keys read whole may hold, of Alle guests, for
+// Anzahl rows: whatever its size (a town's postcode may be thousands of
+// guests'), but not most guests (an empty field of nearly everyone), where
+// the sort of the whole costs less.
+size_t gruppengrenze(size_t Alle, int Anzahl)
+{
+    return std::max(gaesteFuer(Anzahl), Alle / 2);
 }
 
 // A query without parts in the ascending value sort of a guest field
@@ -1167,60 +1212,10 @@ std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const 
     const std::optional<Gastsortiert> g = gastsortiert(Datenbank, Abfrage);
     if (!g)
         return std::nullopt;
-    Gastseite alle(gastschluesselLesen(Datenbank, g->Feld), true);
-    return seiteLesen(Datenbank, Abfrage, g->Quelle, alle, true, Anzahl, gaesteFuer(Anzahl));
-}
-
-// The rows on one side of a reservation whose guest has no value in the
-// field, nearest first, where most guests have none (Anteil): those of
-// other guests without one, along the index over arrival and departure from
-// the reservation's place (Schluessel: its arrival, departure and key), each
-// stay's guest looked up by its key, over a stretch about four times as
-// long as the rows needed at that share. Ende tells that the stretch
-// reached the end of the index; none when it did not and still left the
-// side short.
-std::optional<QList<qint32>> ohneWertSeite(db::Database& Datenbank, const Listenabfrage& Abfrage, Lesequelle q,
-                                           const QString& Feld, const QList<QVariant>& Schluessel, bool Nachher,
-                                           int Anzahl, double Anteil, bool& Ende)
-{
-    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
-    Ende = false;
-    if (Anzahl <= 0)
-        return QList<qint32>();
-    const QVariant& von = Schluessel.at(0);
-    const QVariant& bis = Schluessel.at(1);
-    const QVariant& id = Schluessel.at(2);
-    const qint64 strecke = qint64(std::ceil(4.0 * Anzahl / Anteil)) + 64;
-    const QString richtung = Nachher ? QStringLiteral(">") : QStringLiteral("<");
-    const QString ab = Nachher ? QString() : QStringLiteral(" DESC");
-    const QVariant grenze = Datenbank.scalar(
-        QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" WHERE tblBelegung.Von %2= ? "
-                       "ORDER BY tblBelegung.Von%3 LIMIT 1 OFFSET ?")
-            .arg(kVonindex, richtung, ab),
-        {von, strecke});
-    Ende = grenze.isNull() || !grenze.isValid();
-    QStringList bedingungen{klammer(q.Abfrage), QStringLiteral("%1 IS NULL").arg(Feld),
-                            QStringLiteral("tblBelegung.Von %1= ?").arg(richtung),
-                            QStringLiteral("(tblBelegung.Von %1 ? OR (tblBelegung.Von = ? AND (tblBelegung.Bis %1 ? OR "
-                                           "(tblBelegung.Bis = ? AND tblBelegung.ID %1 ?))))")
-                                .arg(richtung)};
-    db::Params werte = Abfrage.Werte;
-    werte << von << von << von << bis << bis << id;
-    if (!Ende) {
-        bedingungen << QStringLiteral("tblBelegung.Von %1= ?").arg(Nachher ? QStringLiteral("<") : QStringLiteral(">"));
-        werte << grenze;
-    }
-    werte << Anzahl;
-    q.Von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ON Address.ID = tblBelegung.GastID")
-                .arg(kVonindex);
-    QList<qint32> ids;
-    Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen)
-                             + QStringLiteral(" ORDER BY tblBelegung.Von%1, tblBelegung.Bis%1, tblBelegung.ID%1 LIMIT ?")
-                                   .arg(ab),
-                         werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
-    if (ids.size() < Anzahl && !Ende)
-        return std::nullopt;
-    return ids;
+    std::vector<Gastschluessel> gaeste = gastschluesselLesen(Datenbank, g->Feld);
+    const size_t grenze = gruppengrenze(gaeste.size(), Anzahl);
+    Gastseite alle(std::move(gaeste), true);
+    return seiteLesen(Datenbank, Abfrage, g->Quelle, alle, true, Anzahl, gaesteFuer(Anzahl), grenze);
 }
 
 // ListenUmgebungLesen for a reservation whose guest has no value in the
@@ -1318,44 +1313,38 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
     const Lesequelle& ueberListe = g->Quelle;
 
     // Its group: every reservation of those guests, by arrival.
-    // Its group is read whole, whatever its size (a town's postcode may be
-    // thousands of guests'), but one of most guests (an empty field of
-    // nearly everyone) is left to the sort of the whole, which then costs
-    // less.
-    if (gleich.size() > std::max(gaesteFuer(Davor + Danach), (unten.size() + gleich.size() + oben.size()) / 2))
+    // Its group is read whole, up to the limit of a group's guests.
+    const size_t grenze = gruppengrenze(unten.size() + gleich.size() + oben.size(), Davor + Danach);
+    if (gleich.size() > grenze)
         return std::nullopt;
     Gastseite gruppe(std::move(gleich), true);
     const std::optional<QList<qint32>> gruppenIDs =
-        seiteLesen(Datenbank, Abfrage, ueberListe, gruppe, true, std::numeric_limits<int>::max(), SIZE_MAX);
+        seiteLesen(Datenbank, Abfrage, ueberListe, gruppe, true, std::numeric_limits<int>::max(), SIZE_MAX, SIZE_MAX);
     const int a = int(gruppenIDs->indexOf(ID));
     if (a < 0)
         return u;   // changed between the reads (the caller checks the state)
 
-    // Before it, nearest first: its group, then the guests below its key.
+    // A side filled up to Soll rows from the guests beyond its group (false:
+    // left to the sort of the whole).
+    const auto auffuellen = [&](QList<qint32>& ids, std::vector<Gastschluessel>& gaeste, bool aufsteigend, int soll) {
+        if (ids.size() >= soll)
+            return true;
+        Gastseite seite(std::move(gaeste), aufsteigend);
+        const int fehlen = soll - int(ids.size());
+        const std::optional<QList<qint32>> mehr =
+            seiteLesen(Datenbank, Abfrage, ueberListe, seite, aufsteigend, fehlen, gaesteFuer(fehlen), grenze);
+        if (mehr)
+            ids += *mehr;
+        return mehr.has_value();
+    };
+    // Before it, nearest first: its group, then the guests below its key;
+    // after it: its group, then the guests above its key.
     QList<qint32> davor = gruppenIDs->mid(std::max(0, a - Davor), std::min(a, Davor));
     std::reverse(davor.begin(), davor.end());
-    if (davor.size() < Davor) {
-        Gastseite seite(std::move(unten), false);
-        const int fehlen = Davor - int(davor.size());
-        const std::optional<QList<qint32>> mehr =
-            seiteLesen(Datenbank, Abfrage, ueberListe, seite, false, fehlen, gaesteFuer(fehlen));
-        if (!mehr)
-            return std::nullopt;
-        davor += *mehr;
-    }
-    u.AmAnfang = davor.size() < Davor;
-
-    // After it: its group, then the guests above its key.
     QList<qint32> danach = gruppenIDs->mid(a + 1, Danach);
-    if (danach.size() < Danach) {
-        Gastseite seite(std::move(oben), true);
-        const int fehlen = Danach - int(danach.size());
-        const std::optional<QList<qint32>> mehr =
-            seiteLesen(Datenbank, Abfrage, ueberListe, seite, true, fehlen, gaesteFuer(fehlen));
-        if (!mehr)
-            return std::nullopt;
-        danach += *mehr;
-    }
+    if (!auffuellen(davor, unten, false, Davor) || !auffuellen(danach, oben, true, Danach))
+        return std::nullopt;
+    u.AmAnfang = davor.size() < Davor;
     u.AmEnde = danach.size() < Danach;
 
     std::reverse(davor.begin(), davor.end());

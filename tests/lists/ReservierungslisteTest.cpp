@@ -23,7 +23,20 @@ using kvtest::Listenfixture;
 
 namespace {
 
-class Reservierungsliste : public Listenfixture {};
+class Reservierungsliste : public Listenfixture {
+protected:
+    // The IDs of the query in its order, read as one plain statement over
+    // the list's joins.
+    QList<qint32> ganzSortiert(const Listenabfrage& q)
+    {
+        QList<qint32> ids;
+        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
+                            + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
+                            + QStringLiteral(" ORDER BY ") + q.Ordnung,
+                        q.Werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+        return ids;
+    }
+};
 
 int index(const char* text)
 {
@@ -701,11 +714,7 @@ TEST_F(Reservierungsliste, UnindizierteSpalteSortiertWieDieGanzeAbfrage)
                 const QString was = QStringLiteral("column %1%2, condition \"%3\"")
                                         .arg(spalte)
                                         .arg(ab ? QStringLiteral(" descending") : QString(), q.Bedingung);
-                QList<qint32> erwartet;
-                db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
-                                    + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
-                                    + QStringLiteral(" ORDER BY ") + q.Ordnung,
-                                q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+                const QList<qint32> erwartet = ganzSortiert(q);
                 const int m = int(erwartet.size());
                 ASSERT_GT(m, 40) << qPrintable(was);
                 EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << qPrintable(was);
@@ -804,11 +813,7 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
             Listenabfrage q = quelle;
             q.Ordnung = SortierOrdnung(spalte, false);
             const QString was = QStringLiteral("column %1, condition \"%2\"").arg(spalte).arg(q.Bedingung);
-            QList<qint32> erwartet;
-            db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
-                                + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
-                                + QStringLiteral(" ORDER BY ") + q.Ordnung,
-                            q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+            const QList<qint32> erwartet = ganzSortiert(q);
             const int m = int(erwartet.size());
             ASSERT_GT(m, 40) << qPrintable(was);
             for (int zeile = 0; zeile < m; ++zeile)
@@ -864,6 +869,21 @@ TEST_F(Reservierungsliste, GastsortierteListeLiestDieZeilenUmEineReservierungWie
     const std::optional<Listenumgebung> hinten = ListenUmgebungLesen(db(), plz, alle.last(), 3, 4);
     ASSERT_TRUE(hinten);
     EXPECT_EQ(hinten->IDs, alle.mid(alle.size() - 4));
+    // A group of thousands of guests that is not most of them (a town's
+    // postcode) is read whole where a side reaches into it: every
+    // reservation past the guests without a postcode and the empty ones.
+    {
+        db::Transaction t(db());
+        for (int g = 0; g < 4100; ++g)
+            db().execute(QStringLiteral("INSERT INTO Address (LastName, PostalCode) VALUES (?, '1067')"),
+                         {QStringLiteral("Stadt%1").arg(g)});
+        t.commit();
+    }
+    for (int zeile = 2 * leere; zeile < alle.size(); ++zeile) {
+        const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), plz, alle.at(zeile), 3, 4);
+        ASSERT_TRUE(u) << zeile;
+        EXPECT_EQ(u->IDs, alle.mid(zeile - 3, 8)) << zeile;
+    }
 
     // Descending, sorted by a field of the stay, or with a condition on the
     // guest's fields (most guests would have no reservation it keeps): not
@@ -917,11 +937,7 @@ TEST_F(Reservierungsliste, FastLeeresGastfeldLiestDieErstenZeilenNachAnkunft)
         if (*f.text == 0)
             q.Ordnung = SortierOrdnung(f.spalte, false);
         const QString was = QStringLiteral("column %1 \"%2\", range %3").arg(f.spalte).arg(QString::fromUtf8(f.text)).arg(f.anzeige);
-        QList<qint32> erwartet;
-        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle()
-                            + (q.Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + q.Bedingung)
-                            + QStringLiteral(" ORDER BY ") + q.Ordnung,
-                        q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+        const QList<qint32> erwartet = ganzSortiert(q);
         const int m = int(erwartet.size());
         ASSERT_GT(m, 20) << qPrintable(was);
         for (int anzahl : {1, 3, 50, m - 30, m - 1, m + 5})
