@@ -976,6 +976,17 @@ QString oderTeil(const QString& Bedingung)
     return Bedingung.isEmpty() ? QStringLiteral("1") : QStringLiteral("(%1)").arg(Bedingung);
 }
 
+// The rows around a reservation taken into u: those before it (nearest
+// first), itself, those after it.
+void umgebungSetzen(Listenumgebung& u, QList<qint32> Davor, qint32 ID, const QList<qint32>& Danach)
+{
+    std::reverse(Davor.begin(), Davor.end());
+    u.Stelle = int(Davor.size());
+    u.IDs = std::move(Davor);
+    u.IDs << ID;
+    u.IDs += Danach;
+}
+
 // A guest's key in the value sort of one of its fields (SortierOrdnung):
 // the class, the number (NaN for Null) and the text as stored (UTF-8;
 // Nullfeld for Null).
@@ -1246,11 +1257,7 @@ std::optional<Listenumgebung> ohneWertUmgebungLesen(db::Database& Datenbank, con
     // Nothing comes before the guests without a value.
     u.AmAnfang = davor->size() < Davor;
     u.AmEnde = danach->size() < Danach;
-    std::reverse(davor->begin(), davor->end());
-    u.Stelle = int(davor->size());
-    u.IDs = *davor;
-    u.IDs << ID;
-    u.IDs += *danach;
+    umgebungSetzen(u, std::move(*davor), ID, *danach);
     return u;
 }
 
@@ -1347,11 +1354,7 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
     u.AmAnfang = davor.size() < Davor;
     u.AmEnde = danach.size() < Danach;
 
-    std::reverse(davor.begin(), davor.end());
-    u.Stelle = int(davor.size());
-    u.IDs = davor;
-    u.IDs << ID;
-    u.IDs += danach;
+    umgebungSetzen(u, std::move(davor), ID, danach);
     return mitVorher(std::move(u));
 }
 
@@ -1442,11 +1445,7 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
         danach += teilLesen(Datenbank, teile[i], {}, teile[i].Ordnung, Danach - int(danach.size()));
     u.AmEnde = danach.size() < Danach;
 
-    std::reverse(davor.begin(), davor.end());
-    u.Stelle = int(davor.size());
-    u.IDs = davor;
-    u.IDs << ID;
-    u.IDs += danach;
+    umgebungSetzen(u, std::move(davor), ID, danach);
 
     // Every row before it: the parts before whole, and its own part before
     // its key. The parts hold the same terms but for their own, so the rows
