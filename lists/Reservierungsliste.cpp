@@ -494,6 +494,8 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
 // The arrival-ordered index of the stays with a guest, which holds the guest
 // key and the days.
 const QString kAnkunftsindex = QStringLiteral("tblBelegung.Plan");
+// The index over arrival and departure (their order, then the key).
+const QString kVonindex = QStringLiteral("tblBelegung.Von");
 
 // Reading the stays of a group of guests through the list's index costs
 // about a page and a half per guest (each guest's stays lie apart from the
@@ -682,7 +684,6 @@ std::optional<QList<qint32>> ohneWertSeite(db::Database& Datenbank, const Listen
                                            const QString& Feld, const QList<QVariant>& Schluessel, bool Nachher,
                                            int Anzahl, double Anteil, bool& Ende)
 {
-    static const QString kVonindex = QStringLiteral("tblBelegung.Von");
     Ende = false;
     if (Anzahl <= 0)
         return QList<qint32>();
@@ -738,7 +739,7 @@ std::optional<QList<qint32>> ohneWertSeite(db::Database& Datenbank, const Listen
 std::optional<QList<qint32>> ohneWertZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl)
 {
     const QString feld = leerZuerstFeld(Abfrage.Ordnung);
-    if (feld.isEmpty() || Anzahl <= 0 || !Abfrage.Teile.empty() || !indexDa(Datenbank, QStringLiteral("tblBelegung.Von")))
+    if (feld.isEmpty() || Anzahl <= 0 || !Abfrage.Teile.empty() || !indexDa(Datenbank, kVonindex))
         return std::nullopt;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
     if (q.Von != kGastverbund)
@@ -1171,10 +1172,12 @@ size_t gruppengrenze(size_t Alle, int Anzahl)
 // and then the guests nearest where the read starts, in stretches, each
 // one's reservations through the list's index by its guest key. Guests of
 // equal keys form one group, whose reservations follow one another by
-// arrival, as the order has it. The source of those reads (through the
-// list's index) and the guest field, or none where this does not apply.
+// arrival, as the order has it. The query's source, the same through the
+// list's index (the reads by guest key) and the guest field, or none where
+// this does not apply.
 struct Gastsortiert {
     Lesequelle Quelle;
+    Lesequelle UeberListe;
     QString Feld;
 };
 
@@ -1184,13 +1187,14 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
     if (!Abfrage.Teile.empty() || g.Spalte <= 0 || g.Absteigend || ordnungsTerme(Abfrage.Ordnung).size() != 6
         || !indexDa(Datenbank, kListenindex))
         return std::nullopt;
-    Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+    const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
     // A condition on the guest's fields (a typed filter) is read as it
     // stands: most guests would have no reservation it keeps.
     if (q.Von != kGastverbund || !nurFelderDerListe(q.Abfrage) || q.Abfrage.contains(QLatin1String("Address.")))
         return std::nullopt;
-    ueberIndex(q, kListenindex);
-    return Gastsortiert{q, QStringLiteral("Address.") + g.Feld};
+    Lesequelle ueberListe = q;
+    ueberIndex(ueberListe, kListenindex);
+    return Gastsortiert{q, ueberListe, QStringLiteral("Address.") + g.Feld};
 }
 
 // Every guest's key in the value sort of the field: its emptiness (Null,
@@ -1226,7 +1230,7 @@ std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const 
     std::vector<Gastschluessel> gaeste = gastschluesselLesen(Datenbank, g->Feld);
     const size_t grenze = gruppengrenze(gaeste.size(), Anzahl);
     Gastseite alle(std::move(gaeste), true);
-    return seiteLesen(Datenbank, Abfrage, g->Quelle, alle, true, Anzahl, gaesteFuer(Anzahl), grenze);
+    return seiteLesen(Datenbank, Abfrage, g->UeberListe, alle, true, Anzahl, gaesteFuer(Anzahl), grenze);
 }
 
 // ListenUmgebungLesen for a reservation whose guest has no value in the
@@ -1269,7 +1273,8 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
     if (!g)
         return std::nullopt;
     const QStringList terme = ordnungsTerme(Abfrage.Ordnung);
-    const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
+    const Lesequelle& q = g->Quelle;
+    const Lesequelle& ueberListe = g->UeberListe;
 
     // The reservation's terms of the order (by its key), for its guest's
     // key and the rows before it.
@@ -1317,10 +1322,9 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
         const int v = schluesselVergleich(k, eigener);
         (v < 0 ? unten : v == 0 ? gleich : oben).push_back(std::move(k));
     }
-    const Lesequelle& ueberListe = g->Quelle;
 
-    // Its group: every reservation of those guests, by arrival.
-    // Its group is read whole, up to the limit of a group's guests.
+    // Its group: every reservation of those guests, by arrival, read whole
+    // up to the limit of a group's guests.
     const size_t grenze = gruppengrenze(unten.size() + gleich.size() + oben.size(), Davor + Danach);
     if (gleich.size() > grenze)
         return std::nullopt;

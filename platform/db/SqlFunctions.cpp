@@ -18,7 +18,6 @@ SQLITE_EXTENSION_INIT3
 
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace kv::db {
 
@@ -576,19 +575,7 @@ double valDeLesen(const Zeichen* s, qsizetype n)
     if (i < n && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
 
     auto isDigit = [&](qsizetype k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
-    char kurz[64];
-    std::string lang;
-    qsizetype laenge = 0;
-    auto anfuegen = [&](char c) {
-        if (laenge < qsizetype(sizeof kurz)) {
-            kurz[laenge++] = c;
-            return;
-        }
-        if (lang.empty())
-            lang.assign(kurz, sizeof kurz);
-        lang += c;
-        ++laenge;
-    };
+    QVarLengthArray<char, 64> digits;   // the number in C form
     // wholeValue: a digit other than 0 stands before the point, so a point
     // there may group thousands ("1.250"); after only zeros it is the
     // decimal point ("0.125" is 0,125).
@@ -596,18 +583,18 @@ double valDeLesen(const Zeichen* s, qsizetype n)
     while (i < n) {
         const auto c = s[i];
         if (isDigit(i)) {
-            anfuegen(char(c));
+            digits.append(char(c));
             haveDigit = true;
             wholeValue = wholeValue || (!decimal && c != '0');
             ++i;
         } else if (c == ',' && !decimal && isDigit(i + 1)) {
-            anfuegen('.');
+            digits.append('.');
             decimal = true;
             ++i;
         } else if (c == '.' && !decimal && isDigit(i + 1)) {
             const bool group = wholeValue && isDigit(i + 2) && isDigit(i + 3) && !isDigit(i + 4);
             if (!group) {
-                anfuegen('.');
+                digits.append('.');
                 decimal = true;
             }
             ++i;
@@ -619,20 +606,20 @@ double valDeLesen(const Zeichen* s, qsizetype n)
     // A number of at most 15 digits with at most 22 decimals is its digits
     // as a whole number divided by a power of ten: both exact in a double,
     // so the quotient is the correctly rounded value a full reading gives.
-    if (lang.empty()) {
+    {
         static constexpr double zehner[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         quint64 ganz = 0;
         int ziffern = 0, nachkomma = 0;
         bool punkt = false, passt = true;
-        for (qsizetype k = 0; k < laenge && passt; ++k) {
-            if (kurz[k] == '.') {
+        for (qsizetype k = 0; k < digits.size() && passt; ++k) {
+            if (digits[k] == '.') {
                 punkt = true;
                 continue;
             }
-            if (ganz != 0 || kurz[k] != '0')
+            if (ganz != 0 || digits[k] != '0')
                 ++ziffern;
-            ganz = ganz * 10 + quint64(kurz[k] - '0');
+            ganz = ganz * 10 + quint64(digits[k] - '0');
             nachkomma += punkt ? 1 : 0;
             passt = ziffern <= 15 && nachkomma <= 22;
         }
@@ -641,7 +628,7 @@ double valDeLesen(const Zeichen* s, qsizetype n)
             return negative ? -v : v;
         }
     }
-    const QByteArrayView zahl = lang.empty() ? QByteArrayView(kurz, laenge) : QByteArrayView(lang);
+    const QByteArrayView zahl(digits.constData(), digits.size());
     bool gelesen = false;
     double v = zahl.toDouble(&gelesen);
     // Out of a double's range: the text's reading gives infinity where the
