@@ -63,10 +63,12 @@ namespace kv {
 class ListenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Rows whose texts are read at a time: about the rows a maximized
-    // window shows, since on a slow shared folder each row's texts cost a
-    // read or two of the folder before the first screen.
-    static constexpr int Seitengroesse = 50;
+    // Rows whose texts are read at a time: a little more than the window
+    // shows at its opening size (22 rows), since on a slow shared folder
+    // each row costs about three reads of the folder before the first
+    // screen (its stay, its guest, the guest's key). A larger window reads
+    // its further pages right after the paint.
+    static constexpr int Seitengroesse = 25;
     // Rows the grid shows above a reservation it brings into view. The
     // rows read around a reservation are a page and these before it, so
     // that the first screen lies in one page: one read of texts, not two.
@@ -141,6 +143,9 @@ public:
     void ZaehlenAnstossen();
     // Holds a count under way where it stands (ZaehlenAnstossen goes on).
     void ZaehlenAnhalten() { m_zaehler.stop(); }
+    // The reader's connection to Datenbank opened now, while the window
+    // sets itself up (Listenleser::Vorbereiten).
+    void Vorbereiten(const db::DatabasePtr& Datenbank) { m_leser->Vorbereiten(Datenbank); }
     // Reservations every step of the count covers (set, the step no longer
     // follows the time).
     void setZaehlschritt(int Zeilen)

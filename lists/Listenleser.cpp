@@ -136,6 +136,25 @@ void Listenleser::Schliessen()
     m_fuer = nullptr;
 }
 
+void Listenleser::Vorbereiten(const db::DatabasePtr& Datenbank)
+{
+    if (!Datenbank || !Datenbank->isOpen()
+        || (Datenbank.get() == m_fuer && Datenbank->attachCount() == m_anbindungen))
+        return;
+    std::function<db::DatabasePtr()> oeffnen = db::Workspace::instance().separateOpener(*Datenbank);
+    // The reads come after it in the queue, so they find it open.
+    m_faden->einreihen([oeffnen](Faden& f) {
+        f.setzen(nullptr);
+        try {
+            f.setzen(oeffnen());
+        } catch (const std::exception&) {
+            // None open: the first read opens it again and reports.
+        }
+    });
+    m_fuer = Datenbank.get();
+    m_anbindungen = Datenbank->attachCount();
+}
+
 namespace {
 // What a read and its waiting caller share: the end of the read and the
 // loop to wake, which the caller takes back under the mutex before the loop

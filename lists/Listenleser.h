@@ -49,6 +49,11 @@ public:
             return std::move(*ergebnis);
         }
     }
+    // Opens the connection to the files of Datenbank now, on the reader's
+    // thread, without waiting: the window's own set-up meanwhile costs the
+    // first read nothing. Where the open fails, the first read opens it
+    // again and reports the fault.
+    void Vorbereiten(const db::DatabasePtr& Datenbank);
     // Whether a read of this reader is under way (its caller waits for it):
     // what the events meanwhile would read waits until it is done.
     bool Liest() const { return m_wartende > 0; }

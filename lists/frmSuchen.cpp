@@ -175,6 +175,8 @@ bool frmSuchen::Form_Load()
 {
     Programmzustand& P = Prog();
     try {
+        // The list's own connection opens while the window sets itself up.
+        adoLokal->Vorbereiten(P.DBBelegung);
         if (!AbreisedatumMerken.isEmpty()) {
             txtAllgFilter->setText(QStringLiteral("Abreise"));
             txtDatumMerken->setText(AbreisedatumMerken);

@@ -112,6 +112,8 @@ TEST_F(Reservierungsliste, AuswahlFolgtDerReservierungNachFuellenUndAktualisiere
         ids << reservierung(gast, QDate(2025, 1, 1).addDays(i), QDate(2025, 1, 3).addDays(i));
     auto f = laden();
     f->MSFlexSuchen->resize(600, 200);
+    // More rows than the first page: counted after it.
+    EXPECT_EQ(f->adoLokal->Anzahl(), 40);
     ASSERT_EQ(f->MSFlexSuchen->Rows(), 42);
     EXPECT_EQ(f->MSFlexSuchen->Row(), 2);
     EXPECT_EQ(f->AktuelleBelegungID, ids.at(0));
@@ -138,6 +140,7 @@ TEST_F(Reservierungsliste, AuswahlFolgtDerReservierungNachFuellenUndAktualisiere
     f->cmdAktualisieren_Click();
     EXPECT_EQ(f->MSFlexSuchen->Row(), 2);
     EXPECT_EQ(f->MSFlexSuchen->TopRow(), 2);
+    EXPECT_EQ(f->adoLokal->Anzahl(), 39);
     EXPECT_EQ(f->MSFlexSuchen->TextMatrix(0, 0), "39");
 
     // Refresh from the filter row does nothing.
@@ -1474,6 +1477,32 @@ TEST_F(Reservierungsliste, KomprimierenFindetDieDateiNachDemLesenDerListeFrei)
     EXPECT_NO_THROW(db::Workspace::instance().compact(pfade.central, kennwort));
     ArbeitsdatenbankOeffnen();
     ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    EXPECT_EQ(m.IDs(), QList<qint32>{id});
+}
+
+// The list's own connection opens while the window sets itself up. An open
+// that fails (the file gone for a moment) leaves it to the first read, which
+// opens it again or reports; one still due when the workspace closes every
+// file (before a compact) is closed with them.
+TEST_F(Reservierungsliste, VorbereiteteVerbindungOeffnetNeuOderMeldet)
+{
+    const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
+    const QString pfad = Prog().DBBelegung->path();
+    {
+        ListenModell m;
+        ASSERT_TRUE(QFile::rename(pfad, pfad + QStringLiteral(".weg")));
+        m.Vorbereiten(Prog().DBBelegung);
+        EXPECT_THROW(m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute())), db::DbError);
+        ASSERT_TRUE(QFile::rename(pfad + QStringLiteral(".weg"), pfad));
+        m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+        EXPECT_EQ(m.IDs(), QList<qint32>{id});
+    }
+    ListenModell m;
+    m.Vorbereiten(Prog().DBBelegung);
+    db::Workspace::instance().closeAll();
+    EXPECT_NO_THROW(db::Workspace::instance().compact(pfade.central, kennwort));
+    ArbeitsdatenbankOeffnen();
     m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
     EXPECT_EQ(m.IDs(), QList<qint32>{id});
 }
