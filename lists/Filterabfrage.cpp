@@ -105,7 +105,21 @@ public:
         }
         QString pruefen = geprueft;
         if (DatumPruefen(pruefen)) {
-            und(QStringLiteral("%1 %2 ?").arg(tag, op), QVariant(db::toDbText(DatumLesen(pruefen))));
+            const QDate d = DatumLesen(pruefen);
+            // The day's stretch of the field's own values besides, which its
+            // index serves: a text whose first ten characters are the day
+            // lies between the day and the next, one whose day is earlier
+            // below the day (a number below any text either way). The term
+            // on the day decides as before; these only let the engine seek.
+            if (op == QLatin1String("="))
+                und(QStringLiteral("%1 = ? AND %2 >= ? AND %2 < ?").arg(tag, feld),
+                    db::Params{QVariant(db::toDbText(d)), QVariant(db::toDbText(d)),
+                               QVariant(db::toDbText(d.addDays(1)))});
+            else if (op == QLatin1String("<"))
+                und(QStringLiteral("%1 < ? AND %2 < ?").arg(tag, feld),
+                    db::Params{QVariant(db::toDbText(d)), QVariant(db::toDbText(d))});
+            else
+                und(QStringLiteral("%1 %2 ?").arg(tag, op), QVariant(db::toDbText(d)));
             return;
         }
         und(QStringLiteral("(strftime('%d.%m.%Y', %1) LIKE ? ESCAPE '\\')").arg(feld), QVariant(Praefixmuster(geprueft)));

@@ -1514,6 +1514,12 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
         k = SpalteVonSchluessel;
     else if (k == SpalteBis)
         k = SpalteBisSchluessel;
+    // By the day of arrival, then arrival, departure and key: for the
+    // arrival's stored text (the day, perhaps a time after it) the same as
+    // arrival, departure and key, which the index over arrival and departure
+    // serves, so that the first page is read from its first entries.
+    if (k == SpalteVonSchluessel && !Absteigend)
+        return Listenabfrage().Ordnung;
     const QString e = spaltenAusdruck(k);
     if (e.isEmpty())
         return QString();

@@ -157,6 +157,61 @@ TEST_F(Filter, TexteDerSpaltenAlsGebundeneMuster)
     }
 }
 
+// The arrival column sorted by its day is read in the order of the index
+// over arrival and departure, and a typed day (or "<" a day) seeks its
+// stretch of the arrival's or the departure's index: the rows and their
+// order are still those of the day's text, also where an arrival carries a
+// time after its day and two of one day differ only in it.
+TEST_F(Filter, AnreiseUndAbreiseNachDemTagWieDerIndex)
+{
+    const QDate d(2025, 3, 1);
+    for (int i = 0; i < 14; ++i)
+        reservierung(adresse(QStringLiteral("G%1").arg(i)), d.addDays(i % 4), d.addDays(i % 4 + 1 + i % 3));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Von = Von || ' 14:30:00' WHERE ID % 3 = 0"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Von = Von || ' 09:00:00', Bis = Bis || ' 10:00:00' "
+                                "WHERE ID % 3 = 1"));
+    const QString nachTag = QStringLiteral("substr(tblBelegung.Von, 1, 10), tblBelegung.Von, tblBelegung.Bis, "
+                                           "tblBelegung.ID");
+    const struct {
+        int Spalte;
+        const char* Text;
+        const char* Tag;   // the plain test of the day
+    } faelle[] = {{18, "", "1"},
+                  {18, "02.03.25", "substr(tblBelegung.Von, 1, 10) = '2025-03-02'"},
+                  {18, "<03.03.25", "substr(tblBelegung.Von, 1, 10) < '2025-03-03'"},
+                  {18, ">02.03.25", "substr(tblBelegung.Von, 1, 10) > '2025-03-02'"},
+                  {18, "%.03.2025", "1"},
+                  {18, "01.04.25", "0"},
+                  {19, "04.03.25", "substr(tblBelegung.Bis, 1, 10) = '2025-03-04'"},
+                  {19, "<04.03.25", "substr(tblBelegung.Bis, 1, 10) < '2025-03-04'"}};
+    for (const auto& f : faelle) {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[f.Spalte - 1] = QString::fromUtf8(f.Text);
+        a.Spalte = f.Spalte;
+        const Listenabfrage q = FilterAbfrageBauen(a, heute());
+        QList<qint32> erwartet;
+        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM %1 WHERE %2 ORDER BY %3")
+                            .arg(ListenQuelle(), QString::fromUtf8(f.Tag),
+                                 f.Spalte == 18 ? nachTag : SortierOrdnung(19, false)),
+                        {}, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+        EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << f.Spalte << " " << f.Text;
+        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, 3), erwartet.mid(0, 3)) << f.Spalte << " " << f.Text;
+        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 4, 5), erwartet.mid(4, 5)) << f.Spalte << " " << f.Text;
+    }
+    // The window: the day typed and emptied again lists the same rows in the
+    // same order.
+    auto f = oeffnen();
+    tippen(*f, 18, QStringLiteral("02.03.25"));
+    EXPECT_EQ(f->adoLokal->Anzahl(), 4);
+    leeren(*f);
+    tippen(*f, 18, QString());
+    QList<qint32> alle;
+    db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM %1 ORDER BY %2").arg(ListenQuelle(), nachTag), {},
+                    [&](const db::Row& r) { alle << qint32(r.integer(0)); });
+    EXPECT_EQ(f->adoLokal->IDs(), alle);
+}
+
 TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
 {
     const qint32 gast = adresse(QStringLiteral("Krause"));
