@@ -146,6 +146,16 @@ public:
         return a;
     }
 
+    // The query as one part of its own (ordnung: one an index serves), so
+    // that the list reads it a page at a time and the rows around a
+    // reservation by its key, as a query in parts.
+    Listenabfrage alsEinTeil(const QString& ordnung) const
+    {
+        Listenabfrage a = bauen(m_teile, ordnung);
+        a.Teile.push_back(bauen(m_teile, ordnung));
+        return a;
+    }
+
     // The query in the full order of a text field with an index of its own
     // (ordnung: SortierOrdnung of its column) when no typed text selects in
     // it, also as three parts in that order's three classes, read one after
@@ -274,6 +284,10 @@ QString Kundennummermuster(const QString& Text)
     return m;
 }
 
+namespace {
+const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
+} // namespace
+
 Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heute)
 {
     auto t = [&](int k) { return Angaben.Texte.value(k - 1); };
@@ -304,7 +318,9 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(QStringLiteral("tbZusätze_1.Beschriftung"), t(21), true);
     b.praefix(QStringLiteral("Address.BemerkAdr"), t(22), true);
     b.praefix(QStringLiteral("tblBelegung.Info"), t(23), true);
-    b.praefix(QStringLiteral("tblBelegung.Kürzel"), t(24), false);
+    // The short text has an index of its own (in the German order), over
+    // the stays themselves.
+    b.praefix(kKuerzel, t(24), false, true);
     // The number columns' texts are Null only where the number is (CAST and
     // replace of a value that exists give a text).
     b.praefix(zahlText(QStringLiteral("tblBelegung.PreisProNacht")), t(25), false, false,
@@ -321,12 +337,19 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // The field of an indexed column sorted without a typed text in it (as
     // when the filter is removed again): read in three parts (nachKlassen).
     QString klassenfeld;
-    if (indiziert(Angaben.Spalte) && (t(Angaben.Spalte).isEmpty() || t(Angaben.Spalte) == QLatin1String("%")))
+    const bool ohneText = t(Angaben.Spalte).isEmpty() || t(Angaben.Spalte) == QLatin1String("%");
+    if (indiziert(Angaben.Spalte) && ohneText)
         klassenfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
+    else if (Angaben.Spalte == 24 && ohneText)
+        klassenfeld = kKuerzel;
+    // A letter typed into the short text's column, sorted by it: one part in
+    // that index's order (the index seeks the letter's stretch).
+    bool einTeil = false;
     if (beginntMitBuchstabe(t(Angaben.Spalte)) && std::find(std::begin(praefixSpalten), std::end(praefixSpalten), Angaben.Spalte) != std::end(praefixSpalten)) {
         ordnung = TextSortierOrdnung(Angaben.Spalte);
         if (Angaben.Spalte >= 7 && Angaben.Spalte <= 17)
             textfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
+        einTeil = Angaben.Spalte == 24;
     }
     if (ordnung.isEmpty())
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
@@ -338,6 +361,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         ordnung = nachZimmer;
         textfeld.clear();
         klassenfeld.clear();
+        einTeil = false;
     } else if (w == QLatin1String("Anreise") || w == QLatin1String("Abreise")) {
         const bool an = w == QLatin1String("Anreise");
         // A day the caller did not check matches nothing.
@@ -349,23 +373,28 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         ordnung = an ? nachName : nachZimmer;
         textfeld.clear();
         klassenfeld.clear();
+        einTeil = false;
     } else if (w == QLatin1String("Kundennummer")) {
         b.und(Gasttest(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'")),
               Kundennummermuster(Angaben.Datum));
         ordnung = nachName;
         textfeld.clear();
         klassenfeld.clear();
+        einTeil = false;
     } else if (w == QLatin1String("Offene")) {
         b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
               db::toDbText(Heute));
         ordnung = nachName;
         textfeld.clear();
         klassenfeld.clear();
+        einTeil = false;
     }
     if (const auto grenze = AnzeigeGrenze(Angaben.Anzeige, Heute))
         b.und(QStringLiteral("tblBelegung.Bis >= ?"), *grenze);
     if (!klassenfeld.isEmpty())
         return b.nachKlassen(ordnung, klassenfeld);
+    if (einTeil)
+        return b.alsEinTeil(ordnung);
     return b.fertig(ordnung, textfeld);
 }
 

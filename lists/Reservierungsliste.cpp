@@ -190,6 +190,9 @@ const QString kGastverbundAnfang = QStringLiteral("tblBelegung INNER JOIN Addres
 
 // The list's index over the stays with a guest (the schema's partial index).
 const QString kListenindex = QStringLiteral("tblBelegung.Liste");
+// The short text: a field of the stay with an index of its own, in the
+// German order.
+const QString kKuerzelfeld = QStringLiteral("tblBelegung.Kürzel");
 
 } // namespace
 
@@ -956,13 +959,26 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
     // by their guest key. The list's index holds every field the order and
     // the part test; the count's narrower one (same leading keys) would cost
     // a table read for each row, yet the engine may take it for the smaller.
-    if (indexDa(Datenbank, kListenindex))
+    // A part in the order of a field of the stay is left to that field's
+    // own index, the further conditions (a key the read starts from) first:
+    // of two bounds on the same side of that field the engine seeks with the
+    // first it meets, and the part's own (a typed letter's stretch) would
+    // leave it to walk from the stretch's end to the key.
+    const bool eigenerIndex = Teil.Ordnung.contains(kKuerzelfeld);
+    if (indexDa(Datenbank, kListenindex) && !eigenerIndex)
         ueberIndex(q, kListenindex);
-    QStringList bedingungen{klammer(q.Abfrage)};
-    db::Params werte = Teil.Werte;
+    QStringList bedingungen;
+    db::Params werte;
     for (const Term& b : Bedingungen) {
         bedingungen << b.Text;
         werte += b.Werte;
+    }
+    if (eigenerIndex) {
+        bedingungen << klammer(q.Abfrage);
+        werte += Teil.Werte;
+    } else {
+        bedingungen.prepend(klammer(q.Abfrage));
+        werte = Teil.Werte + werte;
     }
     werte << (Anzahl < 0 ? -1 : Anzahl);
     Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(q, bedingungen) + QStringLiteral(" ORDER BY ")
@@ -1550,13 +1566,16 @@ QString TextSortierOrdnung(int Spalte)
     // So both terms are equal for every value but Null, and Null, first
     // there, is first under the text's own order too: the order by the
     // text alone, then arrival, is the same. The "+" keeps the engine from
-    // walking the text's index, which costs more than the sort here.
+    // walking a guest text's index, which costs more than the sort here
+    // (each guest's stays looked up); a field of the stay itself is left to
+    // its own index, which walks the stays in that order.
     if (Spalte == SpalteVon || Spalte == SpalteBis || nachWert(Spalte))
         return QString();
     const QString e = spaltenAusdruck(Spalte);
     if (e.isEmpty())
         return QString();
-    return QStringLiteral("(+%1) COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(e);
+    const QString feld = e.startsWith(QLatin1String("tblBelegung.")) ? e : QStringLiteral("(+%1)").arg(e);
+    return QStringLiteral("%1 COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(feld);
 }
 
 QStringList StandardUeberschriften(const QString& Zimmerueberschrift, const QString& Belegungsartueberschrift)

@@ -612,6 +612,11 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = 1 WHERE ID % 3 = 0"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Gelöscht = 1 WHERE ID % 5 = 0"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Checked = NULL WHERE ID % 7 = 0"));
+    // Short texts as numbers, with a comma, an umlaut, in either case.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = CAST(ID * 7 AS TEXT) WHERE ID % 4 = 0"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'Ä' || ID WHERE ID % 4 = 1"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'k' || ID WHERE ID % 4 = 2"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = ID || ',5' WHERE ID % 9 = 3"));
 
     struct Fall {
         int Spalte;
@@ -621,7 +626,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     const Fall faelle[] = {{8, "Mü", 8}, {8, "m", 8}, {8, "s", 8}, {8, "ö", 8}, {8, "", 8}, {8, "%", 8},
                            {8, "1", 8},  {8, "_", 8}, {8, "Mü", 7}, {7, "a", 7}, {7, "a", 8}, {6, "10", 6},
                            {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
-                           {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0}};
+                           {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0},
+                           {24, "K", 24}, {24, "k1", 24}, {24, "ä", 24}, {24, "", 24}, {24, "%", 24},
+                           {24, "1", 24}, {24, "K", 8}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
