@@ -215,7 +215,9 @@ void ListenModell::Zaehlschritt()
         db::ErrorKind grund = db::ErrorKind::Other;
         std::vector<qint64> stand;     // after the last step
     };
-    const bool fest = m_schrittFest;
+    // A step of one guest's reservations stopped while reading cannot get
+    // smaller: the next runs to its end, so that the count goes on.
+    const bool fest = m_schrittFest || m_ohneFrist;
     const bool fertig = m_zaehlFertig;
     const int groesse = m_zaehlschritt;
     const Listenabfrage abfrage = Zaehlabfrage();
@@ -271,11 +273,14 @@ void ListenModell::Zaehlschritt()
         // smaller (what it read stays in the connection's cache), one
         // stopped while waiting for a lock, as it was.
         ++m_gestoppt;
-        if (e.grund != db::ErrorKind::Locked)
+        if (e.grund != db::ErrorKind::Locked) {
+            m_ohneFrist = m_zaehlschritt == 1;
             m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
+        }
         m_zaehler.start();
         return;
     }
+    m_ohneFrist = false;
     if (e.gezaehlt) {
         m_zaehlSumme += e.s.Anzahl;
         m_zaehlAb = e.s.Weiter;

@@ -1512,6 +1512,25 @@ TEST_F(Reservierungsliste, VorbereiteteVerbindungOeffnetNeuOderMeldet)
 // waits past a step's limit (the clock moved on by the wait's own
 // questions, 1 ms each), no message comes, and the count ends exact once
 // the file is free.
+// A folder so slow that even a step of one guest's reservations runs past
+// the step's limit (every question of the clock 100 ms later): the count
+// still ends, exact, since such a step is taken up again without the limit.
+TEST_F(Reservierungsliste, ZaehlenEndetAuchWennJederSchrittZuLangeLiest)
+{
+    einzelneGaeste(db(), 300);
+    ListenModell m;
+    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+    ASSERT_FALSE(m.Gezaehlt());
+    qint64 jetzt = 0;
+    m.setZaehluhr([&] { return jetzt += qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000; });
+    m.ZaehlenAnstossen();
+    for (int runde = 0; runde < 20000 && !m.Gezaehlt(); ++runde)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(m.Gezaehlt());
+    EXPECT_GT(m.GestoppteZaehlschritte(), 0);
+    EXPECT_EQ(m.rowCount(), 300);
+}
+
 TEST_F(Reservierungsliste, ZaehlenWartetNichtAufDieSperreEinesAnderenArbeitsplatzes)
 {
     einzelneGaeste(db(), 3000);
