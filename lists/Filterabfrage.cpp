@@ -11,6 +11,13 @@
 namespace kv {
 
 namespace {
+// The short text: a field of the stay with an index of its own (in the
+// German order, the field's collation).
+const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
+const QString kKuerzelindex = QStringLiteral("tblBelegung.KUERZEL");
+} // namespace
+
+namespace {
 
 // The German text of a number field as Jet shows it: whole numbers without
 // decimals, a comma before the decimals.
@@ -153,6 +160,7 @@ public:
     {
         Listenabfrage a = bauen(m_teile, ordnung);
         a.Teile.push_back(bauen(m_teile, ordnung));
+        a.Teile.back().Index = kKuerzelindex;
         return a;
     }
 
@@ -182,6 +190,11 @@ public:
         teil(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(feld), eigene);
         teil(zahl, QStringLiteral("val_de(%1), ").arg(feld) + eigene);
         teil(QStringLiteral("likelihood(%1 > '', 0.01) AND NOT %2").arg(feld, zahl), eigene);
+        // The short text, a field of the stay: its parts read through its own
+        // index.
+        if (feld == kKuerzel)
+            for (Listenabfrage& t : a.Teile)
+                t.Index = kKuerzelindex;
         return a;
     }
 
@@ -283,10 +296,6 @@ QString Kundennummermuster(const QString& Text)
     }
     return m;
 }
-
-namespace {
-const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
-} // namespace
 
 Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heute)
 {

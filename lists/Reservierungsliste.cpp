@@ -190,9 +190,6 @@ const QString kGastverbundAnfang = QStringLiteral("tblBelegung INNER JOIN Addres
 
 // The list's index over the stays with a guest (the schema's partial index).
 const QString kListenindex = QStringLiteral("tblBelegung.Liste");
-// The short text: a field of the stay with an index of its own, in the
-// German order.
-const QString kKuerzelfeld = QStringLiteral("tblBelegung.Kürzel");
 
 } // namespace
 
@@ -646,6 +643,7 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
 
 namespace {
 std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl);
+std::optional<Listenabfrage> nachZimmernGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage);
 
 // The guest field (Address.X) whose value sort or text sort the order is,
 // ascending: the rows of guests without a value come first in it, by
@@ -803,6 +801,9 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
 {
     // Every ID at once is one read of the whole query: a part that reads
     // through an index pays for each row what one sort of all pays once.
+    if (Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung))
+        if (const std::optional<Listenabfrage> geteilt = nachZimmernGeteilt(Datenbank, Abfrage))
+            return ListenIDsLesen(Datenbank, *geteilt, QString(), Von, Anzahl);
     if (!Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
         QList<qint32> ids;
         int von = std::max(Von, 0);
@@ -959,14 +960,16 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
     // by their guest key. The list's index holds every field the order and
     // the part test; the count's narrower one (same leading keys) would cost
     // a table read for each row, yet the engine may take it for the smaller.
-    // A part in the order of a field of the stay is left to that field's
-    // own index, the further conditions (a key the read starts from) first:
+    // A part in the order of a field of the stay, or of one room's stays, is
+    // read through that field's own index or the arrival index, the further
+    // conditions (a key the read starts from) first:
     // of two bounds on the same side of that field the engine seeks with the
     // first it meets, and the part's own (a typed letter's stretch) would
     // leave it to walk from the stretch's end to the key.
-    const bool eigenerIndex = Teil.Ordnung.contains(kKuerzelfeld);
-    if (indexDa(Datenbank, kListenindex) && !eigenerIndex)
-        ueberIndex(q, kListenindex);
+    const bool eigenerIndex = !Teil.Index.isEmpty();
+    const QString index = eigenerIndex ? Teil.Index : kListenindex;
+    if (indexDa(Datenbank, index))
+        ueberIndex(q, index);
     QStringList bedingungen;
     db::Params werte;
     for (const Term& b : Bedingungen) {
@@ -1218,10 +1221,11 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
 // the class and number made here of the text, as the engine's zahltext and
 // val_de make them of the same bytes (wertklasse, zahlwert), which costs a
 // third of their calls for every guest.
-std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const QString& Feld)
+std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QString& Tabelle, const QString& Schluessel,
+                                            const QString& Feld)
 {
     std::vector<Gastschluessel> gaeste;
-    Datenbank.forEachRow(QStringLiteral("SELECT ID, (%1 IS NULL OR %1 = ''), %1 FROM Address").arg(Feld), {},
+    Datenbank.forEachRow(QStringLiteral("SELECT %3, (%1 IS NULL OR %1 = ''), %1 FROM %2").arg(Feld, Tabelle, Schluessel), {},
                          [&](const db::Row& r) {
                              Gastschluessel k;
                              k.ID = qint32(r.integer(0));
@@ -1235,6 +1239,59 @@ std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const Q
                              gaeste.push_back(std::move(k));
                          });
     return gaeste;
+}
+
+std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const QString& Feld)
+{
+    return schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), Feld);
+}
+
+// The room column's value sort (SortierOrdnung, or TextSortierOrdnung for
+// a letter typed into it) as parts, one for each room number text in that
+// order (rooms whose texts the order weighs alike in one), each in arrival
+// order: the room numbers are a short table, and the stays of a room are a
+// few thousand, read through the room's index and sorted by arrival, where
+// the order itself would sort every stay. None for another order, and
+// where a room key has two rows (the join then lists its stays twice).
+std::optional<Listenabfrage> nachZimmernGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    if (!Abfrage.Teile.empty() || !ZimmerGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
+        return std::nullopt;
+    // The rooms the list can show (with a text where the condition asks for
+    // one) that have a stay: a part without any would be walked whole.
+    std::vector<Gastschluessel> zimmer;
+    const bool mitText = Abfrage.OhneVerbund && Abfrage.OhneVerbund->NeueNummer;
+    for (Gastschluessel& k : schluesselLesen(Datenbank, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"),
+                                             QStringLiteral("tbZimmernummern.NeueNummer")))
+        if ((!mitText || !k.Nullfeld)
+            && Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE Zimmernummer = ? LIMIT 1"), {k.ID})
+                   .isValid())
+            zimmer.push_back(std::move(k));
+    std::stable_sort(zimmer.begin(), zimmer.end(),
+                     [](const Gastschluessel& a, const Gastschluessel& b) { return schluesselVergleich(a, b) < 0; });
+    Listenabfrage geteilt = Abfrage;
+    for (size_t i = 0; i < zimmer.size();) {
+        QStringList platz;
+        db::Params werte;
+        size_t j = i;
+        for (; j < zimmer.size() && schluesselVergleich(zimmer[i], zimmer[j]) == 0; ++j) {
+            platz << QStringLiteral("?");
+            werte << zimmer[j].ID;
+        }
+        // Every listed stay has a guest: the arrival index holds them all.
+        // The "+" keeps the count of the rows before a reservation (these
+        // terms in an OR) from reading each room's stays through the room's
+        // index for every step of its guest keys.
+        Listenabfrage teil = mitTerm(Abfrage,
+                                     QStringLiteral("tblBelegung.GastID IS NOT NULL AND +tblBelegung.Zimmernummer IN (%1)")
+                                         .arg(platz.join(QStringLiteral(", "))),
+                                     werte);
+        teil.Ordnung = Listenabfrage().Ordnung;
+        teil.Index = kAnkunftsindex;
+        geteilt.Teile.push_back(std::move(teil));
+        i = j;
+    }
+    return geteilt;
 }
 
 // The first Anzahl IDs of such a query (gastsortiert).
@@ -1380,9 +1437,20 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
 
 } // namespace
 
+bool ZimmerGeordnet(const Listenabfrage& Abfrage)
+{
+    constexpr int zimmer = 6;
+    // A condition on the room's text (one typed into the column) keeps a few
+    // rooms: the others' parts would each be walked whole for nothing, where
+    // one sort of what the condition keeps costs less.
+    const QString bedingung = Abfrage.OhneVerbund ? Abfrage.OhneVerbund->Bedingung : Abfrage.Bedingung;
+    return (Abfrage.Ordnung == SortierOrdnung(zimmer, false) || Abfrage.Ordnung == TextSortierOrdnung(zimmer))
+           && !bedingung.contains(QLatin1String("tbZimmernummern."));
+}
+
 bool ListenUmgebungLesbar(const Listenabfrage& Abfrage)
 {
-    if (!Abfrage.Teile.empty())
+    if (!Abfrage.Teile.empty() || ZimmerGeordnet(Abfrage))
         return true;
     const Gastsortierung g = gastsortierung(Abfrage.Ordnung);
     return g.Spalte > 0 && !g.Absteigend;
@@ -1392,8 +1460,11 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
                                                   int Davor, int Danach)
 {
     const std::vector<Listenabfrage>& teile = Abfrage.Teile;
-    if (teile.empty())
+    if (teile.empty()) {
+        if (const std::optional<Listenabfrage> geteilt = nachZimmernGeteilt(Datenbank, Abfrage))
+            return ListenUmgebungLesen(Datenbank, *geteilt, ID, Davor, Danach);
         return gastsortiertUmgebungLesen(Datenbank, Abfrage, ID, Davor, Danach);
+    }
     std::vector<QStringList> terme;
     for (const Listenabfrage& t : teile) {
         terme.push_back(ordnungsTerme(t.Ordnung));

@@ -73,6 +73,10 @@ struct Listenabfrage {
     // better than the whole; empty: read whole. Counts, searches and reads
     // in another order use the whole query.
     std::vector<Listenabfrage> Teile;
+    // The index of the stays a part is read through: empty, the list's (a
+    // guest field's part, each guest's stays by guest key); else a field of
+    // the stay's own index, or the arrival index for the stays of a room.
+    QString Index;
     // A query in the order of an indexed text field of the guest (the field
     // in the German collation, then arrival): that field (Address.X) and a
     // term of the condition that tests it alone (with its own bound values),
@@ -142,7 +146,9 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
 // field (SortierOrdnung of a guest column), which no index serves, is read
 // by its guests' keys instead: each guest's key once, the guests nearest the
 // reservation's on either side, and their reservations through the list's
-// index. Stelle is its index in IDs; AmAnfang and AmEnde tell that IDs
+// index. One in the room column's order (ZimmerGeordnet) is read in parts,
+// one for each room number text in that order, each by arrival. Stelle is
+// its index in IDs; AmAnfang and AmEnde tell that IDs
 // reach the first and the last row of the result; Vorher selects every row
 // before it, so that its count is the reservation's row. None when the query
 // is read neither way (ListenUmgebungLesbar false, or it joins more than the
@@ -159,6 +165,10 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
                                                   int Davor, int Danach);
 // Whether ListenUmgebungLesen may read the query so (by its text alone).
 bool ListenUmgebungLesbar(const Listenabfrage& Abfrage);
+// Whether the query is in the room column's value or text order and tests
+// no room text beyond its presence (read by ListenIDsLesen and
+// ListenUmgebungLesen in parts of one room text each).
+bool ZimmerGeordnet(const Listenabfrage& Abfrage);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

@@ -604,6 +604,13 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer) VALUES (5)"));
     zwei(adresse(QStringLiteral("Mahler")), 5);
     zwei(adresse(QStringLiteral("Moser")), 9);   // no such room
+    // Room texts as a number with a comma, empty, the number of another room,
+    // and with letters.
+    for (const auto& [nummer, text] : {std::pair{6, "12,5"}, {7, ""}, {8, "0101"}, {10, "Anbau"}, {11, "anbau 2"}}) {
+        db().execute(QStringLiteral("INSERT INTO tbZimmernummern (Zimmernummer, NeueNummer) VALUES (?, ?)"),
+                     {nummer, QString::fromUtf8(text)});
+        zwei(adresse(QStringLiteral("Raum%1").arg(nummer)), nummer);
+    }
     zwei(-5, 1);                                 // no such guest
     const qint32 ohneGast = qint32(db().lastInsertId());
     // Towns and countries for some guests, Null for the others.
@@ -628,7 +635,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
                            {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0},
                            {24, "K", 24}, {24, "k1", 24}, {24, "ä", 24}, {24, "", 24}, {24, "%", 24},
-                           {24, "1", 24}, {24, "K", 8}};
+                           {24, "1", 24}, {24, "K", 8},  {6, "1", 6},   {6, "a", 6},   {6, "%", 6}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
@@ -683,7 +690,15 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             // The rows around a reservation read by its key, at the ends,
             // at the borders between the parts and in the middle; the
             // count of the rows before it is its row.
-            if (!q.Teile.empty()) {
+            // In the room column's order read in parts of one room text
+            // each, where every room key has one row.
+            const bool eindeutig =
+                db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) - COUNT(DISTINCT Zimmernummer) FROM tbZimmernummern)"
+                                           " + (SELECT COUNT(*) - COUNT(DISTINCT WahrNichtWahr) FROM "
+                                           "TblHilfeDarstellung)"))
+                    .toInt()
+                == 0;
+            if (!q.Teile.empty() || (ZimmerGeordnet(q) && eindeutig)) {
                 for (int i : QList<int>{0, int(erwartet.size()) / 2, int(erwartet.size()) - 1} + ab) {
                     if (i < 0 || i >= erwartet.size())
                         continue;
