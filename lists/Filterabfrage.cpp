@@ -15,6 +15,18 @@ namespace {
 // German order, the field's collation).
 const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
 const QString kKuerzelindex = QStringLiteral("tblBelegung.KUERZEL");
+// The reservation's own number: the same (Null admitted).
+const QString kBelegnummer = QStringLiteral("tblBelegung.BelegNummer_eigen");
+// The index of the stays a field of the stay is read through in its order
+// (empty: none of its own).
+QString eigenerIndex(const QString& Feld)
+{
+    if (Feld == kKuerzel)
+        return kKuerzelindex;
+    if (Feld == kBelegnummer)
+        return QStringLiteral("tblBelegung.BelegNummer_eigen");
+    return QString();
+}
 } // namespace
 
 namespace {
@@ -190,11 +202,9 @@ public:
         teil(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(feld), eigene);
         teil(zahl, QStringLiteral("val_de(%1), ").arg(feld) + eigene);
         teil(QStringLiteral("likelihood(%1 > '', 0.01) AND NOT %2").arg(feld, zahl), eigene);
-        // The short text, a field of the stay: its parts read through its own
-        // index.
-        if (feld == kKuerzel)
-            for (Listenabfrage& t : a.Teile)
-                t.Index = kKuerzelindex;
+        // A field of the stay: its parts read through its own index.
+        for (Listenabfrage& t : a.Teile)
+            t.Index = eigenerIndex(feld);
         return a;
     }
 
@@ -303,7 +313,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     Bauer b;
     b.praefix(QStringLiteral("TblHilfeDarstellung_1.Beschreibung"), t(1), false);
     if (!t(2).isEmpty())
-        b.und(QStringLiteral("tblBelegung.BelegNummer_eigen LIKE ? ESCAPE '\\'"),
+        b.und(kBelegnummer + QStringLiteral(" LIKE ? ESCAPE '\\'"),
               QStringLiteral("%") + Praefixmuster(t(2)));
     b.jaNein(t(3), QStringLiteral("tblBelegung.Abg_Temp = 'Nein'"), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
     b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlGäste AS TEXT)"), t(4), true);
@@ -351,6 +361,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         klassenfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
     else if (Angaben.Spalte == 24 && ohneText)
         klassenfeld = kKuerzel;
+    else if (Angaben.Spalte == 2 && t(2).isEmpty())
+        klassenfeld = kBelegnummer;
     // A letter typed into the short text's column, sorted by it: one part in
     // that index's order (the index seeks the letter's stretch).
     bool einTeil = false;

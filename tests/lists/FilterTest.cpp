@@ -624,6 +624,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'Ä' || ID WHERE ID % 4 = 1"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'k' || ID WHERE ID % 4 = 2"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = ID || ',5' WHERE ID % 9 = 3"));
+    // The reservation's own numbers: Null, empty, as numbers and as texts.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer_eigen = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN '' "
+                                "WHEN 2 THEN CAST(ID % 7 AS TEXT) WHEN 3 THEN 'b-' || (ID % 4) ELSE 'Ä' || ID END"));
 
     struct Fall {
         int Spalte;
@@ -635,7 +638,8 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {6, "", 6},   {1, "N", 1}, {28, "n", 28}, {8, "m", 0}, {17, "m", 17}, {12, "m", 12},
                            {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0},
                            {24, "K", 24}, {24, "k1", 24}, {24, "ä", 24}, {24, "", 24}, {24, "%", 24},
-                           {24, "1", 24}, {24, "K", 8},  {6, "1", 6},   {6, "a", 6},   {6, "%", 6}};
+                           {24, "1", 24}, {24, "K", 8},  {6, "1", 6},   {6, "a", 6},   {6, "%", 6},
+                           {2, "", 2},   {2, "b", 2},   {2, "", 8}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
