@@ -42,6 +42,15 @@ protected:
             QApplication::sendEvent(f.MSFlexSuchen, &e);
         }
     }
+    // The filtered query with one text in a column, sorted by another.
+    static Listenabfrage abfrage(int Spalte, const char* Text, int Sortiert)
+    {
+        Filterangaben a;
+        a.Texte = QStringList(SichtbareSpalten, QString());
+        a.Texte[Spalte - 1] = QString::fromUtf8(Text);
+        a.Spalte = Sortiert;
+        return FilterAbfrageBauen(a, heute());
+    }
     static void leeren(frmSuchen& f)
     {
         for (int k = 1; k <= 28; ++k)
@@ -185,11 +194,7 @@ TEST_F(Filter, AnreiseUndAbreiseNachDemTagWieDerIndex)
                   {19, "04.03.25", "substr(tblBelegung.Bis, 1, 10) = '2025-03-04'"},
                   {19, "<04.03.25", "substr(tblBelegung.Bis, 1, 10) < '2025-03-04'"}};
     for (const auto& f : faelle) {
-        Filterangaben a;
-        a.Texte = QStringList(SichtbareSpalten, QString());
-        a.Texte[f.Spalte - 1] = QString::fromUtf8(f.Text);
-        a.Spalte = f.Spalte;
-        const Listenabfrage q = FilterAbfrageBauen(a, heute());
+        const Listenabfrage q = abfrage(f.Spalte, f.Text, f.Spalte);
         QList<qint32> erwartet;
         db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM %1 WHERE %2 ORDER BY %3")
                             .arg(ListenQuelle(), QString::fromUtf8(f.Tag),
@@ -655,11 +660,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
         }
     const auto pruefen = [&](const char* stand) {
         for (const Fall& f : faelle) {
-            Filterangaben a;
-            a.Texte = QStringList(SichtbareSpalten, QString());
-            a.Texte[f.Spalte - 1] = QString::fromUtf8(f.Text);
-            a.Spalte = f.Sortiert;
-            const Listenabfrage q = FilterAbfrageBauen(a, heute());
+            const Listenabfrage q = abfrage(f.Spalte, f.Text, f.Sortiert);
             const QString voll = f.Sortiert ? SortierOrdnung(f.Sortiert, false) : Listenabfrage().Ordnung;
             QList<qint32> erwartet;
             db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle() + QStringLiteral(" WHERE ")

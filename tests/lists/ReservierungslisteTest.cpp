@@ -23,6 +23,8 @@ using kvtest::Listenfixture;
 
 namespace {
 
+QList<qint32> einzelneGaeste(db::Database& d, int n);
+
 class Reservierungsliste : public Listenfixture {
 protected:
     // The IDs of the query in its order, read as one plain statement over
@@ -35,6 +37,16 @@ protected:
                             + QStringLiteral(" ORDER BY ") + q.Ordnung,
                         q.Werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
         return ids;
+    }
+    // A model filled with "Alle" over that many single guests, not counted
+    // yet, its count's clock moved by Schritt at each question.
+    std::unique_ptr<ListenModell> ungezaehlt(int Gaeste, qint64& Jetzt, qint64 Schritt)
+    {
+        einzelneGaeste(db(), Gaeste);
+        auto m = std::make_unique<ListenModell>();
+        m->Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
+        m->setZaehluhr([&Jetzt, Schritt] { return Jetzt += Schritt; });
+        return m;
     }
 };
 
@@ -1517,29 +1529,24 @@ TEST_F(Reservierungsliste, VorbereiteteVerbindungOeffnetNeuOderMeldet)
 // still ends, exact, since such a step is taken up again without the limit.
 TEST_F(Reservierungsliste, ZaehlenEndetAuchWennJederSchrittZuLangeLiest)
 {
-    einzelneGaeste(db(), 300);
-    ListenModell m;
-    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
-    ASSERT_FALSE(m.Gezaehlt());
     qint64 jetzt = 0;
-    m.setZaehluhr([&] { return jetzt += qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000; });
-    m.ZaehlenAnstossen();
-    for (int runde = 0; runde < 20000 && !m.Gezaehlt(); ++runde)
+    const auto m = ungezaehlt(300, jetzt, qint64(ListenModell::Zaehlschrittgrenze) * 1'000'000);
+    ASSERT_FALSE(m->Gezaehlt());
+    m->ZaehlenAnstossen();
+    for (int runde = 0; runde < 20000 && !m->Gezaehlt(); ++runde)
         QCoreApplication::processEvents();
-    ASSERT_TRUE(m.Gezaehlt());
-    EXPECT_GT(m.GestoppteZaehlschritte(), 0);
-    EXPECT_EQ(m.rowCount(), 300);
+    ASSERT_TRUE(m->Gezaehlt());
+    EXPECT_GT(m->GestoppteZaehlschritte(), 0);
+    EXPECT_EQ(m->rowCount(), 300);
 }
 
 TEST_F(Reservierungsliste, ZaehlenWartetNichtAufDieSperreEinesAnderenArbeitsplatzes)
 {
-    einzelneGaeste(db(), 3000);
-    ListenModell m;
-    m.Fuellen(Prog().DBBelegung, Basisabfrage(0, heute()));
-    ASSERT_FALSE(m.Gezaehlt());
     qint64 jetzt = 0;
     constexpr qint64 kosten = 1'000'000;   // ns
-    m.setZaehluhr([&] { return jetzt += kosten; });
+    const auto mp = ungezaehlt(3000, jetzt, kosten);
+    ListenModell& m = *mp;
+    ASSERT_FALSE(m.Gezaehlt());
     ZentraleSperre sperre(pfade.central, kennwort);
     ASSERT_TRUE(sperre.halten());
     m.ZaehlenAnstossen();
