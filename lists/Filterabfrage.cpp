@@ -17,6 +17,7 @@ const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
 const QString kKuerzelindex = QStringLiteral("tblBelegung.KUERZEL");
 // The reservation's own number: the same (Null admitted).
 const QString kBelegnummer = QStringLiteral("tblBelegung.BelegNummer_eigen");
+const QString kBelegnummerindex = QStringLiteral("tblBelegung.BelegNummer_eigen");
 // The index of the stays a field of the stay is read through in its order
 // (empty: none of its own).
 QString eigenerIndex(const QString& Feld)
@@ -24,7 +25,7 @@ QString eigenerIndex(const QString& Feld)
     if (Feld == kKuerzel)
         return kKuerzelindex;
     if (Feld == kBelegnummer)
-        return QStringLiteral("tblBelegung.BelegNummer_eigen");
+        return kBelegnummerindex;
     return QString();
 }
 } // namespace
@@ -165,14 +166,15 @@ public:
         return a;
     }
 
-    // The query as one part of its own (ordnung: one an index serves), so
-    // that the list reads it a page at a time and the rows around a
-    // reservation by its key, as a query in parts.
-    Listenabfrage alsEinTeil(const QString& ordnung) const
+    // The query as one part of its own, in the order of a field of the stay
+    // (ordnung) that the field's index (index) serves, so that the list
+    // reads it a page at a time and the rows around a reservation by its
+    // key, as a query in parts.
+    Listenabfrage alsEinTeil(const QString& ordnung, const QString& index) const
     {
         Listenabfrage a = bauen(m_teile, ordnung);
         a.Teile.push_back(bauen(m_teile, ordnung));
-        a.Teile.back().Index = kKuerzelindex;
+        a.Teile.back().Index = index;
         return a;
     }
 
@@ -415,7 +417,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     if (!klassenfeld.isEmpty())
         return b.nachKlassen(ordnung, klassenfeld);
     if (einTeil)
-        return b.alsEinTeil(ordnung);
+        return b.alsEinTeil(ordnung, eigenerIndex(kKuerzel));
     return b.fertig(ordnung, textfeld);
 }
 

@@ -16,6 +16,9 @@ namespace {
 // to them.
 constexpr int kSeitenHoechstens = 64;
 constexpr int kBloeckeHoechstens = 16;
+// How often a step's time limit may double (75 ms to 4.8 s) before a step
+// of one guest's reservations runs without one.
+constexpr int kGrenzeMalHoechstens = 64;
 // The record source's own order, which the index on arrival and departure
 // serves.
 const QString kIndexordnung = Listenabfrage().Ordnung;
@@ -215,9 +218,11 @@ void ListenModell::Zaehlschritt()
         db::ErrorKind grund = db::ErrorKind::Other;
         std::vector<qint64> stand;     // after the last step
     };
+    const bool fest = m_schrittFest;
     // A step of one guest's reservations stopped while reading cannot get
-    // smaller: the next runs to its end, so that the count goes on.
-    const bool fest = m_schrittFest || m_ohneFrist;
+    // smaller: it is taken up again with twice the time, and past a few
+    // seconds without a limit, so that the count goes on.
+    const qint64 grenze = m_grenzeMal > kGrenzeMalHoechstens ? -1 : qint64(Zaehlschrittgrenze) * 1000000 * m_grenzeMal;
     const bool fertig = m_zaehlFertig;
     const int groesse = m_zaehlschritt;
     const Listenabfrage abfrage = Zaehlabfrage();
@@ -232,12 +237,12 @@ void ListenModell::Zaehlschritt()
             echt.start();
             const auto jetzt = [&] { return uhr ? uhr() : echt.nsecsElapsed(); };
             const qint64 beginn = jetzt();
-            constexpr qint64 grenze = qint64(Zaehlschrittgrenze) * 1000000;
+
             // A step of a set size runs to its end. The limit also ends a
             // wait for a lock another workstation holds (its commit, a
             // backup): the step is taken up again after what else waits.
             std::optional<db::StatementDeadline> frist;
-            if (!fest)
+            if (!fest && grenze >= 0)
                 frist.emplace(d, [&] { return jetzt() - beginn >= grenze; });
             try {
                 if (!fertig) {
@@ -274,13 +279,14 @@ void ListenModell::Zaehlschritt()
         // stopped while waiting for a lock, as it was.
         ++m_gestoppt;
         if (e.grund != db::ErrorKind::Locked) {
-            m_ohneFrist = m_zaehlschritt == 1;
+            if (m_zaehlschritt == 1)
+                m_grenzeMal *= 2;
             m_zaehlschritt = std::max(1, m_zaehlschritt / 4);
         }
         m_zaehler.start();
         return;
     }
-    m_ohneFrist = false;
+    m_grenzeMal = 1;
     if (e.gezaehlt) {
         m_zaehlSumme += e.s.Anzahl;
         m_zaehlAb = e.s.Weiter;

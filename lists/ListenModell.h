@@ -291,7 +291,7 @@ private:
     bool m_schrittFest = false;
     std::function<qint64()> m_zaehluhr;
     int m_gestoppt = 0;
-    bool m_ohneFrist = false;   // the next step runs to its end (one at 1 stopped)
+    int m_grenzeMal = 1;   // the next step's time limit, in Zaehlschrittgrenze
     QVariant m_zaehlAb;
     int m_zaehlSumme = 0;
     bool m_zaehlFertig = false;   // every step counted, the check of the state due

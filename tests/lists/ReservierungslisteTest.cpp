@@ -1525,8 +1525,8 @@ TEST_F(Reservierungsliste, VorbereiteteVerbindungOeffnetNeuOderMeldet)
 // questions, 1 ms each), no message comes, and the count ends exact once
 // the file is free.
 // A folder so slow that even a step of one guest's reservations runs past
-// the step's limit (every question of the clock 100 ms later): the count
-// still ends, exact, since such a step is taken up again without the limit.
+// the step's limit (every question of the clock a limit later): the count
+// still ends, exact, since such a step is taken up again with more time.
 TEST_F(Reservierungsliste, ZaehlenEndetAuchWennJederSchrittZuLangeLiest)
 {
     qint64 jetzt = 0;
