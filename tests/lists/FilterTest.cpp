@@ -627,7 +627,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     // Short texts as numbers, with a comma, an umlaut, in either case.
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = CAST(ID * 7 AS TEXT) WHERE ID % 4 = 0"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'Ä' || ID WHERE ID % 4 = 1"));
-    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'k' || ID WHERE ID % 4 = 2"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = 'k' || ID || '-k' WHERE ID % 4 = 2"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Kürzel = ID || ',5' WHERE ID % 9 = 3"));
     // The reservation's own numbers: Null, empty, as numbers and as texts.
     db().execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer_eigen = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN '' "
