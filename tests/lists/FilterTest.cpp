@@ -200,9 +200,16 @@ TEST_F(Filter, AnreiseUndAbreiseNachDemTagWieDerIndex)
                             .arg(ListenQuelle(), QString::fromUtf8(f.Tag),
                                  f.Spalte == 18 ? nachTag : SortierOrdnung(19, false)),
                         {}, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
-        EXPECT_EQ(ListenIDsLesen(db(), q), erwartet) << f.Spalte << " " << f.Text;
-        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, 3), erwartet.mid(0, 3)) << f.Spalte << " " << f.Text;
-        EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 4, 5), erwartet.mid(4, 5)) << f.Spalte << " " << f.Text;
+        // The whole, a first page and one further on; sizes first: two empty
+        // lists may hold no data at all.
+        for (const auto& [von, anzahl] : {std::pair{0, -1}, {0, 3}, {4, 5}}) {
+            const QList<qint32> gelesen = ListenIDsLesen(db(), q, QString(), von, anzahl);
+            const QList<qint32> soll = erwartet.mid(von, anzahl);
+            ASSERT_EQ(gelesen.size(), soll.size()) << f.Spalte << " " << f.Text << " from " << von;
+            if (!soll.isEmpty()) {
+                EXPECT_EQ(gelesen, soll) << f.Spalte << " " << f.Text << " from " << von;
+            }
+        }
     }
     // The window: the day typed and emptied again lists the same rows in the
     // same order.
