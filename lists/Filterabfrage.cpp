@@ -376,15 +376,19 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     }
     if (ordnung.isEmpty())
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+    // A quick filter's word has an order of its own: the query is read whole.
+    const auto nurGanz = [&] {
+        textfeld.clear();
+        klassenfeld.clear();
+        einTeil = false;
+    };
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
     const QString nachZimmer = QStringLiteral("tbZimmernummern.Zimmernummer, tblBelegung.Von, tblBelegung.ID");
     const QString& w = Angaben.Wort;
     if (w == QLatin1String("AlleMitChecked")) {
         b.und(QStringLiteral("tblBelegung.Checked <> 0 AND tblBelegung.Gelöscht = 0"));
         ordnung = nachZimmer;
-        textfeld.clear();
-        klassenfeld.clear();
-        einTeil = false;
+        nurGanz();
     } else if (w == QLatin1String("Anreise") || w == QLatin1String("Abreise")) {
         const bool an = w == QLatin1String("Anreise");
         // A day the caller did not check matches nothing.
@@ -394,23 +398,17 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                   .arg(an ? QStringLiteral("Von") : QStringLiteral("Bis")),
               d.isValid() ? QVariant(db::toDbText(d)) : QVariant(QString()));
         ordnung = an ? nachName : nachZimmer;
-        textfeld.clear();
-        klassenfeld.clear();
-        einTeil = false;
+        nurGanz();
     } else if (w == QLatin1String("Kundennummer")) {
         b.und(Gasttest(QStringLiteral("CAST(Address.AdressNr AS TEXT) LIKE ? ESCAPE '\\'")),
               Kundennummermuster(Angaben.Datum));
         ordnung = nachName;
-        textfeld.clear();
-        klassenfeld.clear();
-        einTeil = false;
+        nurGanz();
     } else if (w == QLatin1String("Offene")) {
         b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
               db::toDbText(Heute));
         ordnung = nachName;
-        textfeld.clear();
-        klassenfeld.clear();
-        einTeil = false;
+        nurGanz();
     }
     if (const auto grenze = AnzeigeGrenze(Angaben.Anzeige, Heute))
         b.und(QStringLiteral("tblBelegung.Bis >= ?"), *grenze);

@@ -138,8 +138,7 @@ void Listenleser::Schliessen()
 
 void Listenleser::Vorbereiten(const db::DatabasePtr& Datenbank)
 {
-    if (!Datenbank || !Datenbank->isOpen()
-        || (Datenbank.get() == m_fuer && Datenbank->attachCount() == m_anbindungen))
+    if (!Datenbank || !Datenbank->isOpen() || verbunden(*Datenbank))
         return;
     std::function<db::DatabasePtr()> oeffnen = db::Workspace::instance().separateOpener(*Datenbank);
     // The reads come after it in the queue, so they find it open.
@@ -175,7 +174,7 @@ void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::functi
     // Another database, or its files attached anew: the reader's connection
     // is opened anew, to what the database has now (and whenever it was
     // closed meanwhile).
-    const bool neu = Datenbank.get() != m_fuer || Datenbank->attachCount() != m_anbindungen;
+    const bool neu = !verbunden(*Datenbank);
     if (neu)
         m_fuer = nullptr;
     std::function<db::DatabasePtr()> oeffnen = db::Workspace::instance().separateOpener(*Datenbank);

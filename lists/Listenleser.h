@@ -74,6 +74,12 @@ public:
 
 private:
     void Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung);
+    // Whether the connection is (or is being) opened to what Datenbank has
+    // attached now.
+    bool verbunden(const db::Database& Datenbank) const
+    {
+        return &Datenbank == m_fuer && Datenbank.attachCount() == m_anbindungen;
+    }
     struct Faden;
     std::unique_ptr<Faden> m_faden;
     // The connection's files: of which database, attached how often.

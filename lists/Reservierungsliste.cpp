@@ -1216,16 +1216,20 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
     return Gastsortiert{q, ueberListe, QStringLiteral("Address.") + g.Feld};
 }
 
-// Every guest's key in the value sort of the field: its emptiness (Null,
-// or a text the field's collation finds equal to '') read by the engine,
-// the class and number made here of the text, as the engine's zahltext and
-// val_de make them of the same bytes (wertklasse, zahlwert), which costs a
-// third of their calls for every guest.
+// The key in the value sort of the field of every row of the table (that
+// meets Bedingung, where one is given), with the row's own key (Schluessel):
+// its emptiness (Null, or a text the field's collation finds equal to '')
+// read by the engine, the class and number made here of the text, as the
+// engine's zahltext and val_de make them of the same bytes (wertklasse,
+// zahlwert), which costs a third of their calls for every guest.
 std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QString& Tabelle, const QString& Schluessel,
-                                            const QString& Feld)
+                                            const QString& Feld, const QString& Bedingung = QString())
 {
     std::vector<Gastschluessel> gaeste;
-    Datenbank.forEachRow(QStringLiteral("SELECT %3, (%1 IS NULL OR %1 = ''), %1 FROM %2").arg(Feld, Tabelle, Schluessel), {},
+    Datenbank.forEachRow(QStringLiteral("SELECT %3, (%1 IS NULL OR %1 = ''), %1 FROM %2%4")
+                             .arg(Feld, Tabelle, Schluessel,
+                                  Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Bedingung),
+                         {},
                          [&](const db::Row& r) {
                              Gastschluessel k;
                              k.ID = qint32(r.integer(0));
@@ -1246,27 +1250,25 @@ std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const Q
     return schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), Feld);
 }
 
-// The room column's value sort (SortierOrdnung, or TextSortierOrdnung for
-// a letter typed into it) as parts, one for each room number text in that
-// order (rooms whose texts the order weighs alike in one), each in arrival
-// order: the room numbers are a short table, and the stays of a room are a
-// few thousand, read through the room's index and sorted by arrival, where
-// the order itself would sort every stay. None for another order, and
-// where a room key has two rows (the join then lists its stays twice).
+// The room column's value sort (ZimmerGeordnet) as parts, one for each
+// room number text in that order (rooms whose texts the order weighs alike
+// in one), each in arrival order: the room numbers are a short table, and
+// a room's first stays lie among the first entries of the arrival index,
+// where the order itself would sort every stay. None for another order,
+// and where a room key has two rows (the join then lists its stays twice).
 std::optional<Listenabfrage> nachZimmernGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     if (!Abfrage.Teile.empty() || !ZimmerGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
         return std::nullopt;
     // The rooms the list can show (with a text where the condition asks for
     // one) that have a stay: a part without any would be walked whole.
-    std::vector<Gastschluessel> zimmer;
-    const bool mitText = Abfrage.OhneVerbund && Abfrage.OhneVerbund->NeueNummer;
-    for (Gastschluessel& k : schluesselLesen(Datenbank, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"),
-                                             QStringLiteral("tbZimmernummern.NeueNummer")))
-        if ((!mitText || !k.Nullfeld)
-            && Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE Zimmernummer = ? LIMIT 1"), {k.ID})
-                   .isValid())
-            zimmer.push_back(std::move(k));
+    QString zeigbar = QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE tblBelegung.Zimmernummer = "
+                                     "tbZimmernummern.Zimmernummer)");
+    if (Abfrage.OhneVerbund && Abfrage.OhneVerbund->NeueNummer)
+        zeigbar += QStringLiteral(" AND tbZimmernummern.NeueNummer IS NOT NULL");
+    std::vector<Gastschluessel> zimmer =
+        schluesselLesen(Datenbank, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"),
+                        QStringLiteral("tbZimmernummern.NeueNummer"), zeigbar);
     std::stable_sort(zimmer.begin(), zimmer.end(),
                      [](const Gastschluessel& a, const Gastschluessel& b) { return schluesselVergleich(a, b) < 0; });
     Listenabfrage geteilt = Abfrage;
