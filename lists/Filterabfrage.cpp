@@ -28,6 +28,20 @@ QString eigenerIndex(const QString& Feld)
         return kBelegnummerindex;
     return QString();
 }
+// The text of a column that comes from a short table by a key, as the
+// list's query names it (empty for any other column).
+QString kurztextFeld(int Spalte)
+{
+    switch (Spalte) {
+    case 1: return QStringLiteral("TblHilfeDarstellung_1.Beschreibung");
+    case 6: return QStringLiteral("tbZimmernummern.NeueNummer");
+    case 17: return QStringLiteral("tbBelegArten.BelegungsArt");
+    case 20: return QStringLiteral("tbZusätze.Beschriftung");
+    case 21: return QStringLiteral("tbZusätze_1.Beschriftung");
+    case 28: return QStringLiteral("TblHilfeDarstellung.Beschreibung");
+    default: return QString();
+    }
+}
 } // namespace
 
 namespace {
@@ -82,8 +96,10 @@ public:
                  const QString& vorhanden = QString())
     {
         if (text.isEmpty() || text == QLatin1String("%")) {
-            if (!nullZulassen)
+            if (!nullZulassen) {
                 und((vorhanden.isEmpty() ? feld : vorhanden) + QStringLiteral(" IS NOT NULL"));
+                m_spaltenterm.insert(feld, m_teile.back());
+            }
             return;
         }
         QString like = feld + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -103,6 +119,13 @@ public:
         if (!b && feld.startsWith(QLatin1String("Address.")))
             term = Gasttest(term);
         und(term, werte);
+        m_spaltenterm.insert(feld, m_teile.back());
+    }
+    // The term the text of the field's column added (none: empty).
+    std::pair<QString, db::Params> spaltenterm(const QString& feld) const
+    {
+        const auto t = m_spaltenterm.constFind(feld);
+        return t == m_spaltenterm.cend() ? std::pair<QString, db::Params>() : std::pair{t->text, t->werte};
     }
     void jaNein(const QString& text, const QString& nein, const QString& ja)
     {
@@ -255,6 +278,7 @@ private:
 
     std::vector<Term> m_teile;
     QHash<QString, Geteilt> m_geteilt;
+    QHash<QString, Term> m_spaltenterm;
 };
 
 } // namespace
@@ -313,7 +337,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
 {
     auto t = [&](int k) { return Angaben.Texte.value(k - 1); };
     Bauer b;
-    b.praefix(QStringLiteral("TblHilfeDarstellung_1.Beschreibung"), t(1), false);
+    b.praefix(kurztextFeld(1), t(1), false);
     if (!t(2).isEmpty())
         b.und(kBelegnummer + QStringLiteral(" LIKE ? ESCAPE '\\'"),
               QStringLiteral("%") + Praefixmuster(t(2)));
@@ -334,9 +358,9 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         b.praefix(QString::fromUtf8(adresse[k - 7]), t(k), true, indiziert(k));
     b.datum(QStringLiteral("tblBelegung.Von"), t(18));
     b.datum(QStringLiteral("tblBelegung.Bis"), t(19));
-    b.praefix(QStringLiteral("tbZimmernummern.NeueNummer"), t(6), false);
-    b.praefix(QStringLiteral("tbZusätze.Beschriftung"), t(20), true);
-    b.praefix(QStringLiteral("tbZusätze_1.Beschriftung"), t(21), true);
+    b.praefix(kurztextFeld(6), t(6), false);
+    b.praefix(kurztextFeld(20), t(20), true);
+    b.praefix(kurztextFeld(21), t(21), true);
     b.praefix(QStringLiteral("Address.BemerkAdr"), t(22), true);
     b.praefix(QStringLiteral("tblBelegung.Info"), t(23), true);
     // The short text has an index of its own (in the German order), over
@@ -349,7 +373,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(zahlText(QStringLiteral("tblBelegung.Preis")), t(26), false, false, QStringLiteral("tblBelegung.Preis"));
     b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlÜbernachtungen AS TEXT)"), t(27), false, false,
               QStringLiteral("tblBelegung.AnzahlÜbernachtungen"));
-    b.praefix(QStringLiteral("TblHilfeDarstellung.Beschreibung"), t(28), false);
+    b.praefix(kurztextFeld(28), t(28), false);
 
     QString ordnung = SortierOrdnung(Angaben.Spalte, false);
     // The field of a column sorted by its text, read in two parts when it
@@ -376,11 +400,21 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     }
     if (ordnung.isEmpty())
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+    // A column whose text comes from a short table, sorted by it over the
+    // range "Alle" while no other column selects: read in parts of one text
+    // each (Listenabfrage::Kurztext). Another column's text could leave most
+    // of them without a row, and a range keeps few stays, which one sort
+    // orders at once.
+    bool kurztext = !kurztextFeld(Angaben.Spalte).isEmpty() && !AnzeigeGrenze(Angaben.Anzeige, Heute);
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        if (k != Angaben.Spalte && !t(k).isEmpty())
+            kurztext = false;
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         textfeld.clear();
         klassenfeld.clear();
         einTeil = false;
+        kurztext = false;
     };
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
     const QString nachZimmer = QStringLiteral("tbZimmernummern.Zimmernummer, tblBelegung.Von, tblBelegung.ID");
@@ -416,7 +450,12 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.nachKlassen(ordnung, klassenfeld);
     if (einTeil)
         return b.alsEinTeil(ordnung, eigenerIndex(kKuerzel));
-    return b.fertig(ordnung, textfeld);
+    Listenabfrage a = b.fertig(ordnung, textfeld);
+    if (kurztext) {
+        const auto [term, werte] = b.spaltenterm(kurztextFeld(Angaben.Spalte));
+        a.Kurztext = Listenabfrage::Kurztextauswahl{Angaben.Spalte, term, werte};
+    }
+    return a;
 }
 
 bool ListeLeer(db::Database& Datenbank, const Listenabfrage& Abfrage)

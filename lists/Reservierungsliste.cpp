@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -484,6 +485,7 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
     const auto und = [&](const QString& b) { return b.isEmpty() ? Term : QStringLiteral("(%1) AND %2").arg(b, Term); };
     Listenabfrage a = Abfrage;
     a.Gruppen.reset();
+    a.Kurztext.reset();
     a.Bedingung = und(a.Bedingung);
     if (a.OhneVerbund)
         a.OhneVerbund->Bedingung = und(a.OhneVerbund->Bedingung);
@@ -643,7 +645,7 @@ std::optional<QList<qint32>> gruppenweiseLesen(db::Database& Datenbank, const Li
 
 namespace {
 std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const Listenabfrage& Abfrage, int Anzahl);
-std::optional<Listenabfrage> nachZimmernGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage);
+std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage);
 
 // The guest field (Address.X) whose value sort or text sort the order is,
 // ascending: the rows of guests without a value come first in it, by
@@ -802,7 +804,7 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
     // Every ID at once is one read of the whole query: a part that reads
     // through an index pays for each row what one sort of all pays once.
     if (Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung))
-        if (const std::optional<Listenabfrage> geteilt = nachZimmernGeteilt(Datenbank, Abfrage))
+        if (const std::optional<Listenabfrage> geteilt = nachKurztextGeteilt(Datenbank, Abfrage))
             return ListenIDsLesen(Datenbank, *geteilt, QString(), Von, Anzahl);
     if (!Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
         QList<qint32> ids;
@@ -1217,22 +1219,30 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
 }
 
 // The key in the value sort of the field of every row of the table (that
-// meets Bedingung, where one is given), with the row's own key (Schluessel):
-// its emptiness (Null, or a text the field's collation finds equal to '')
-// read by the engine, the class and number made here of the text, as the
-// engine's zahltext and val_de make them of the same bytes (wertklasse,
-// zahlwert), which costs a third of their calls for every guest.
+// meets Bedingung with its bound values, where one is given), with the
+// row's own key (Schluessel): its emptiness (Null, or a text the field's
+// collation finds equal to '') read by the engine, the class and number made
+// here of the text, as the engine's zahltext and val_de make them of the
+// same bytes (wertklasse, zahlwert), which costs a third of their calls for
+// every guest. NurGanzzahlen, where given, tells whether every key read is
+// a whole number (ID holds it).
 std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QString& Tabelle, const QString& Schluessel,
-                                            const QString& Feld, const QString& Bedingung = QString())
+                                            const QString& Feld, const QString& Bedingung = QString(),
+                                            const db::Params& Werte = {}, bool* NurGanzzahlen = nullptr)
 {
     std::vector<Gastschluessel> gaeste;
-    Datenbank.forEachRow(QStringLiteral("SELECT %3, (%1 IS NULL OR %1 = ''), %1 FROM %2%4")
+    if (NurGanzzahlen)
+        *NurGanzzahlen = true;
+    Datenbank.forEachRow(QStringLiteral("SELECT %3, (%1 IS NULL OR %1 = ''), %1%5 FROM %2%4")
                              .arg(Feld, Tabelle, Schluessel,
-                                  Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Bedingung),
-                         {},
+                                  Bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Bedingung,
+                                  NurGanzzahlen ? QStringLiteral(", typeof(%1) = 'integer'").arg(Schluessel) : QString()),
+                         Werte,
                          [&](const db::Row& r) {
                              Gastschluessel k;
                              k.ID = qint32(r.integer(0));
+                             if (NurGanzzahlen && (!r.integer(3) || r.integer(0) != k.ID))
+                                 *NurGanzzahlen = false;
                              k.Nullfeld = r.isNull(2);
                              if (!k.Nullfeld)
                                  k.Text = r.utf8(2);
@@ -1250,49 +1260,167 @@ std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const Q
     return schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), Feld);
 }
 
-// The room column's value sort (ZimmerGeordnet) as parts, one for each
-// room number text in that order (rooms whose texts the order weighs alike
-// in one), each in arrival order: the room numbers are a short table, and
-// a room's first stays lie among the first entries of the arrival index,
-// where the order itself would sort every stay. None for another order,
-// and where a room key has two rows (the join then lists its stays twice).
-std::optional<Listenabfrage> nachZimmernGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
+// A column whose text comes from a short table by a key: of the stay's
+// room (the room's number and its two extra columns) or of the stay itself
+// (the booking kind, the two Yes/No columns). The key field of the stay, the
+// short table read as the list's query names it (its alias, so that a term
+// of the query on the text can be tested there) with its key, whether the
+// stay's key field has an index of its own (a key's stays are then found at
+// once), a count of the keys that occur twice in the table besides those
+// kleineSchluesselEindeutig tests (the join would list their stays twice),
+// and whether the list joins it as an outer join by the stay's key: stays
+// without a row of it are listed too, without a text.
+struct Kurztabelle {
+    const char* Schluesselfeld;
+    const char* Tabelle;
+    const char* Schluessel;
+    bool Indiziert;
+    const char* Doppelt;
+    bool Rest;
+};
+
+const Kurztabelle* kurztabelle(int Spalte)
 {
-    if (!Abfrage.Teile.empty() || !ZimmerGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
+    static const Kurztabelle zimmer{"tblBelegung.Zimmernummer", "tbZimmernummern", "tbZimmernummern.Zimmernummer",
+                                    true, "", false};
+    static const Kurztabelle zusatz1{
+        "tblBelegung.Zimmernummer",
+        "tbZimmernummern LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld",
+        "tbZimmernummern.Zimmernummer", true, "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
+    static const Kurztabelle zusatz2{
+        "tblBelegung.Zimmernummer",
+        "tbZimmernummern LEFT JOIN tbZusätze AS tbZusätze_1 ON tbZimmernummern.Zusatz2 = tbZusätze_1.ZusatzFeld",
+        "tbZimmernummern.Zimmernummer", true, "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
+    static const Kurztabelle art{"tblBelegung.Belegungsart", "tbBelegArten", "tbBelegArten.BelegungsID", true,
+                                 "SELECT COUNT(*) - COUNT(DISTINCT BelegungsID) FROM tbBelegArten", true};
+    static const Kurztabelle checked{"tblBelegung.Checked", "TblHilfeDarstellung AS TblHilfeDarstellung_1",
+                                     "TblHilfeDarstellung_1.WahrNichtWahr", false, "", false};
+    static const Kurztabelle geloescht{"tblBelegung.Gelöscht", "TblHilfeDarstellung",
+                                       "TblHilfeDarstellung.WahrNichtWahr", false, "", false};
+    switch (Spalte) {
+    case 1: return &checked;
+    case 6: return &zimmer;
+    case 17: return &art;
+    case 20: return &zusatz1;
+    case 21: return &zusatz2;
+    case 28: return &geloescht;
+    default: return nullptr;
+    }
+}
+
+// Whether some stay has no key of Mit (Null, or one outside it): the stay's
+// indexed key field walked from key to key, a few dozen keys at most (past
+// them it is taken as so).
+bool ohneSchluesselBelegt(db::Database& Datenbank, const QString& Feld, const QSet<qint64>& Mit)
+{
+    if (Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 IS NULL LIMIT 1").arg(Feld)).isValid())
+        return true;
+    QVariant k = Datenbank.scalar(
+        QStringLiteral("SELECT %1 FROM tblBelegung WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1").arg(Feld));
+    for (int n = 0; k.isValid() && !k.isNull(); ++n) {
+        bool zahl = false;
+        const qint64 wert = k.toLongLong(&zahl);
+        if (n >= 64 || !zahl || k.typeId() == QMetaType::QString || !Mit.contains(wert))
+            return true;
+        k = Datenbank.scalar(QStringLiteral("SELECT %1 FROM tblBelegung WHERE %1 > ? ORDER BY %1 LIMIT 1").arg(Feld),
+                             {k});
+    }
+    return false;
+}
+
+// The value sort of such a column (NachKurztextGeordnet) as parts, one for
+// each text of the column in that order (keys whose texts the order weighs
+// alike in one), each in arrival order: the short table has few rows, and a
+// text's first stays lie among the first entries of the arrival index,
+// where the order itself would sort every stay. Only texts that the
+// column's own term keeps and that have a stay get a part: one without any
+// would be walked whole. Stays without a row of an outer join come first,
+// with the keys whose text is Null. None where a key of the table has two
+// rows (the join then lists its stays twice) or is not a whole number.
+std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    if (!NachKurztextGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
         return std::nullopt;
-    // The rooms the list can show (with a text where the condition asks for
-    // one) that have a stay: a part without any would be walked whole.
-    QString zeigbar = QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE tblBelegung.Zimmernummer = "
-                                     "tbZimmernummern.Zimmernummer)");
-    if (Abfrage.OhneVerbund && Abfrage.OhneVerbund->NeueNummer)
-        zeigbar += QStringLiteral(" AND tbZimmernummern.NeueNummer IS NOT NULL");
-    std::vector<Gastschluessel> zimmer =
-        schluesselLesen(Datenbank, QStringLiteral("tbZimmernummern"), QStringLiteral("Zimmernummer"),
-                        QStringLiteral("tbZimmernummern.NeueNummer"), zeigbar);
-    std::stable_sort(zimmer.begin(), zimmer.end(),
+    const Listenabfrage::Kurztextauswahl& auswahl = *Abfrage.Kurztext;
+    const Kurztabelle& t = *kurztabelle(auswahl.Spalte);
+    const QString schluesselfeld = QString::fromUtf8(t.Schluesselfeld);
+    const QString tabelle = QString::fromUtf8(t.Tabelle);
+    const QString schluessel = QString::fromUtf8(t.Schluessel);
+    if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
+        return std::nullopt;
+    const QString text = spaltenAusdruck(auswahl.Spalte);
+    QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
+    if (t.Indiziert)
+        bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
+    if (!auswahl.Term.isEmpty())
+        bedingungen << auswahl.Term;
+    bool ganz = true;
+    std::vector<Gastschluessel> texte = schluesselLesen(Datenbank, tabelle, schluessel, text,
+                                                        bedingungen.join(QStringLiteral(" AND ")), auswahl.Werte, &ganz);
+    if (!ganz)
+        return std::nullopt;
+    std::stable_sort(texte.begin(), texte.end(),
                      [](const Gastschluessel& a, const Gastschluessel& b) { return schluesselVergleich(a, b) < 0; });
     Listenabfrage geteilt = Abfrage;
-    for (size_t i = 0; i < zimmer.size();) {
-        QStringList platz;
+    // Every listed stay has a guest: the arrival index holds them all. The
+    // "+" keeps the count of the rows before a reservation (these terms in
+    // an OR) from reading each key's stays through the key's index for
+    // every step of its guest keys.
+    const auto teil = [&](const QString& term, const db::Params& werte) {
+        Listenabfrage p = mitTerm(Abfrage, QStringLiteral("tblBelegung.GastID IS NOT NULL AND ") + term, werte);
+        p.Ordnung = Listenabfrage().Ordnung;
+        p.Index = kAnkunftsindex;
+        geteilt.Teile.push_back(std::move(p));
+    };
+    const auto platzhalter = [](qsizetype n) {
+        QStringList p;
+        for (qsizetype i = 0; i < n; ++i)
+            p << QStringLiteral("?");
+        return p.join(QStringLiteral(", "));
+    };
+    if (t.Rest) {
+        // Without a text: the stays with a key of no row, or of one without
+        // a text (every key with a text is read, the column's term aside).
+        QSet<qint64> mitText;
+        db::Params werte;
+        Datenbank.forEachRow(QStringLiteral("SELECT %1, typeof(%1) = 'integer' FROM %2 WHERE %1 IS NOT NULL AND %3 IS NOT NULL")
+                                 .arg(schluessel, tabelle, text),
+                             {}, [&](const db::Row& r) {
+                                 ganz = ganz && r.integer(1);
+                                 mitText.insert(r.integer(0));
+                                 werte << r.integer(0);
+                             });
+        if (!ganz)
+            return std::nullopt;
+        // Whether the column's term keeps a missing text.
+        const qsizetype punkt = text.indexOf(QLatin1Char('.'));
+        const bool ohneTextBleibt =
+            auswahl.Term.isEmpty()
+            || Datenbank
+                   .scalar(QStringLiteral("SELECT 1 FROM (SELECT NULL AS %1) AS %2 WHERE %3")
+                               .arg(text.mid(punkt + 1), text.left(punkt), auswahl.Term),
+                           auswahl.Werte)
+                   .isValid();
+        if (ohneTextBleibt && ohneSchluesselBelegt(Datenbank, schluesselfeld, mitText))
+            teil(werte.isEmpty() ? QStringLiteral("1")
+                                 : QStringLiteral("(%1 IS NULL OR +%1 NOT IN (%2))")
+                                       .arg(schluesselfeld, platzhalter(werte.size())),
+                 werte);
+    }
+    for (size_t i = 0; i < texte.size();) {
         db::Params werte;
         size_t j = i;
-        for (; j < zimmer.size() && schluesselVergleich(zimmer[i], zimmer[j]) == 0; ++j) {
-            platz << QStringLiteral("?");
-            werte << zimmer[j].ID;
-        }
-        // Every listed stay has a guest: the arrival index holds them all.
-        // The "+" keeps the count of the rows before a reservation (these
-        // terms in an OR) from reading each room's stays through the room's
-        // index for every step of its guest keys.
-        Listenabfrage teil = mitTerm(Abfrage,
-                                     QStringLiteral("tblBelegung.GastID IS NOT NULL AND +tblBelegung.Zimmernummer IN (%1)")
-                                         .arg(platz.join(QStringLiteral(", "))),
-                                     werte);
-        teil.Ordnung = Listenabfrage().Ordnung;
-        teil.Index = kAnkunftsindex;
-        geteilt.Teile.push_back(std::move(teil));
+        for (; j < texte.size() && schluesselVergleich(texte[i], texte[j]) == 0; ++j)
+            werte << texte[j].ID;
+        // Keys without a text of an outer join are in the part before.
+        if (!(t.Rest && texte[i].Nullfeld))
+            teil(QStringLiteral("+%1 IN (%2)").arg(schluesselfeld, platzhalter(werte.size())), werte);
         i = j;
     }
+    // No text keeps a stay: one part that lists none (the engine tests the
+    // constant once), as a query with parts is never divided again.
+    if (geteilt.Teile.empty())
+        teil(QStringLiteral("0"), {});
     return geteilt;
 }
 
@@ -1439,20 +1567,17 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
 
 } // namespace
 
-bool ZimmerGeordnet(const Listenabfrage& Abfrage)
+bool NachKurztextGeordnet(const Listenabfrage& Abfrage)
 {
-    constexpr int zimmer = 6;
-    // A condition on the room's text (one typed into the column) keeps a few
-    // rooms: the others' parts would each be walked whole for nothing, where
-    // one sort of what the condition keeps costs less.
-    const QString bedingung = Abfrage.OhneVerbund ? Abfrage.OhneVerbund->Bedingung : Abfrage.Bedingung;
-    return (Abfrage.Ordnung == SortierOrdnung(zimmer, false) || Abfrage.Ordnung == TextSortierOrdnung(zimmer))
-           && !bedingung.contains(QLatin1String("tbZimmernummern."));
+    if (!Abfrage.Kurztext || !Abfrage.Teile.empty() || !kurztabelle(Abfrage.Kurztext->Spalte))
+        return false;
+    const int k = Abfrage.Kurztext->Spalte;
+    return Abfrage.Ordnung == SortierOrdnung(k, false) || Abfrage.Ordnung == TextSortierOrdnung(k);
 }
 
 bool ListenUmgebungLesbar(const Listenabfrage& Abfrage)
 {
-    if (!Abfrage.Teile.empty() || ZimmerGeordnet(Abfrage))
+    if (!Abfrage.Teile.empty() || NachKurztextGeordnet(Abfrage))
         return true;
     const Gastsortierung g = gastsortierung(Abfrage.Ordnung);
     return g.Spalte > 0 && !g.Absteigend;
@@ -1463,7 +1588,7 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
 {
     const std::vector<Listenabfrage>& teile = Abfrage.Teile;
     if (teile.empty()) {
-        if (const std::optional<Listenabfrage> geteilt = nachZimmernGeteilt(Datenbank, Abfrage))
+        if (const std::optional<Listenabfrage> geteilt = nachKurztextGeteilt(Datenbank, Abfrage))
             return ListenUmgebungLesen(Datenbank, *geteilt, ID, Davor, Danach);
         return gastsortiertUmgebungLesen(Datenbank, Abfrage, ID, Davor, Danach);
     }

@@ -88,6 +88,20 @@ struct Listenabfrage {
         db::Params Werte;
     };
     std::optional<Gastfeld> Gruppen;
+    // A query of the range "Alle" in the order of a column whose text comes
+    // from a short table by a key (the room, its two extra columns, the
+    // booking kind, the two Yes/No columns: SortierOrdnung or
+    // TextSortierOrdnung of it) in which no other column selects: that
+    // column and the term of the condition its typed text (or its being
+    // empty) adds, which tests that text alone (empty: none), with its own
+    // bound values. Set: it is read in parts, one for each text
+    // (NachKurztextGeordnet).
+    struct Kurztextauswahl {
+        int Spalte = 0;
+        QString Term;
+        db::Params Werte;
+    };
+    std::optional<Kurztextauswahl> Kurztext;
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.
@@ -146,8 +160,9 @@ int ListenZeileSuchen(db::Database& Datenbank, const Listenabfrage& Abfrage, con
 // field (SortierOrdnung of a guest column), which no index serves, is read
 // by its guests' keys instead: each guest's key once, the guests nearest the
 // reservation's on either side, and their reservations through the list's
-// index. One in the room column's order (ZimmerGeordnet) is read in parts,
-// one for each room number text in that order, each by arrival. Stelle is
+// index. One in the order of a column whose text comes from a short table
+// (NachKurztextGeordnet) is read in parts, one for each text in that order,
+// each by arrival. Stelle is
 // its index in IDs; AmAnfang and AmEnde tell that IDs
 // reach the first and the last row of the result; Vorher selects every row
 // before it, so that its count is the reservation's row. None when the query
@@ -165,10 +180,10 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
                                                   int Davor, int Danach);
 // Whether ListenUmgebungLesen may read the query so (by its text alone).
 bool ListenUmgebungLesbar(const Listenabfrage& Abfrage);
-// Whether the query is in the room column's value or text order and tests
-// no room text beyond its presence (read by ListenIDsLesen and
-// ListenUmgebungLesen in parts of one room text each).
-bool ZimmerGeordnet(const Listenabfrage& Abfrage);
+// Whether the query is in the value or text order of a column whose text
+// comes from a short table and says so (Listenabfrage::Kurztext): read by
+// ListenIDsLesen and ListenUmgebungLesen in parts of one text each.
+bool NachKurztextGeordnet(const Listenabfrage& Abfrage);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

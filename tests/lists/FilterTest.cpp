@@ -639,6 +639,17 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     // The reservation's own numbers: Null, empty, as numbers and as texts.
     db().execute(QStringLiteral("UPDATE tblBelegung SET BelegNummer_eigen = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN '' "
                                 "WHEN 2 THEN CAST(ID % 7 AS TEXT) WHEN 3 THEN 'b-' || (ID % 4) ELSE 'Ä' || ID END"));
+    // Booking kinds without a text, empty, as a number, alike but for the
+    // case, a key of no kind and none; extra columns of the rooms likewise
+    // (an empty one, one of no row, none).
+    db().execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (2, 'Angebot'), (3, NULL), "
+                                "(5, ''), (6, '12'), (7, 'meier'), (8, 'Leer')"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Belegungsart = CASE ID % 8 WHEN 0 THEN NULL WHEN 1 THEN 2 "
+                                "WHEN 2 THEN 3 WHEN 3 THEN 5 WHEN 4 THEN 6 WHEN 5 THEN 9 WHEN 6 THEN 7 ELSE 1 END"));
+    db().execute(QStringLiteral("INSERT INTO tbZusätze (ZusatzFeld, Beschriftung, Spalte) VALUES (1, 'Bal', 1), "
+                                "(2, 'bal', 1), (3, NULL, 1), (4, '2', 2), (5, '', 2)"));
+    db().execute(QStringLiteral("UPDATE tbZimmernummern SET Zusatz1 = Zimmernummer % 7, "
+                                "Zusatz2 = CASE Zimmernummer % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 END"));
 
     struct Fall {
         int Spalte;
@@ -651,7 +662,11 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0},
                            {24, "K", 24}, {24, "k1", 24}, {24, "ä", 24}, {24, "", 24}, {24, "%", 24},
                            {24, "1", 24}, {24, "K", 8},  {6, "1", 6},   {6, "a", 6},   {6, "%", 6},
-                           {2, "", 2},   {2, "b", 2},   {2, "", 8}};
+                           {2, "", 2},   {2, "b", 2},   {2, "", 8},
+                           // The columns whose texts come from a short table.
+                           {1, "", 1},   {1, "j", 1},   {28, "", 28},  {28, "%", 28},  {17, "", 17},
+                           {17, "1", 17}, {17, "%", 17}, {17, "L", 17}, {20, "", 20},  {20, "b", 20},
+                           {20, "2", 20}, {21, "", 21}, {21, "%", 21}, {8, "m", 17}, {17, "1", 6}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
@@ -702,15 +717,16 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
             // The rows around a reservation read by its key, at the ends,
             // at the borders between the parts and in the middle; the
             // count of the rows before it is its row.
-            // In the room column's order read in parts of one room text
-            // each, where every room key has one row.
+            // In the order of a column whose text comes from a short
+            // table read in parts of one text each, where every key of the
+            // short tables has one row.
             const bool eindeutig =
                 db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) - COUNT(DISTINCT Zimmernummer) FROM tbZimmernummern)"
                                            " + (SELECT COUNT(*) - COUNT(DISTINCT WahrNichtWahr) FROM "
                                            "TblHilfeDarstellung)"))
                     .toInt()
                 == 0;
-            if (!q.Teile.empty() || (ZimmerGeordnet(q) && eindeutig)) {
+            if (!q.Teile.empty() || (NachKurztextGeordnet(q) && eindeutig)) {
                 for (int i : QList<int>{0, int(erwartet.size()) / 2, int(erwartet.size()) - 1} + ab) {
                     if (i < 0 || i >= erwartet.size())
                         continue;
