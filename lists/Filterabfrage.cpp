@@ -127,13 +127,20 @@ public:
         const auto t = m_spaltenterm.constFind(feld);
         return t == m_spaltenterm.cend() ? std::pair<QString, db::Params>() : std::pair{t->text, t->werte};
     }
-    void jaNein(const QString& text, const QString& nein, const QString& ja)
+    // A Yes/No column's text: "n" in it keeps the rows the term nein
+    // keeps, else "j" those of ja. 'n' or 'j' for the term added, 0: none.
+    char jaNein(const QString& text, const QString& nein, const QString& ja)
     {
         const QString t = text.toLower();
-        if (t.contains(QLatin1Char('n')))
+        if (t.contains(QLatin1Char('n'))) {
             und(nein);
-        else if (t.contains(QLatin1Char('j')))
+            return 'n';
+        }
+        if (t.contains(QLatin1Char('j'))) {
             und(ja);
+            return 'j';
+        }
+        return 0;
     }
     void datum(const QString& feld, const QString& text)
     {
@@ -341,9 +348,11 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     if (!t(2).isEmpty())
         b.und(kBelegnummer + QStringLiteral(" LIKE ? ESCAPE '\\'"),
               QStringLiteral("%") + Praefixmuster(t(2)));
-    b.jaNein(t(3), QStringLiteral("tblBelegung.Abg_Temp = 'Nein'"), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
+    const char abgerechnet =
+        b.jaNein(t(3), QStringLiteral("tblBelegung.Abg_Temp = 'Nein'"), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
     b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlGäste AS TEXT)"), t(4), true);
-    b.jaNein(t(5), QStringLiteral("tblBelegung.Frühstück = 0"), QStringLiteral("tblBelegung.Frühstück <> 0"));
+    const char fruehstueck =
+        b.jaNein(t(5), QStringLiteral("tblBelegung.Frühstück = 0"), QStringLiteral("tblBelegung.Frühstück <> 0"));
     static const char* const adresse[] = {"Address.FirstName", "Address.LastName", "Address.Companyname",
                                           "Address.Address", "Address.PostalCode", "Address.City",
                                           "Address.Country", "Address.Email", "Address.Phone",
@@ -405,10 +414,21 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // each (Listenabfrage::Kurztext). Another column's text could leave most
     // of them without a row, and a range keeps few stays, which one sort
     // orders at once.
-    bool kurztext = !kurztextFeld(Angaben.Spalte).isEmpty() && !AnzeigeGrenze(Angaben.Anzeige, Heute);
+    // "Abg." and the breakfast, whose texts a column of the stay makes, are
+    // read so too while their text selects nothing.
+    const bool jaNeinSpalte = Angaben.Spalte == 3 || Angaben.Spalte == 5;
+    const char jaNeinTerm = Angaben.Spalte == 3 ? abgerechnet : Angaben.Spalte == 5 ? fruehstueck : 0;
+    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm))
+                    && !AnzeigeGrenze(Angaben.Anzeige, Heute);
     for (int k = 1; k <= SichtbareSpalten; ++k)
         if (k != Angaben.Spalte && !t(k).isEmpty())
             kurztext = false;
+    // Their text keeping one value ("Ja" or "Nein" for "Abg.", the stored
+    // texts; "Nein" for the breakfast, whose term keeps only a stored 0):
+    // every row then shows one text, so the column's order is arrival
+    // order, which the index over arrival and departure serves.
+    if (jaNeinTerm && (Angaben.Spalte == 3 || jaNeinTerm == 'n'))
+        ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         textfeld.clear();

@@ -1328,39 +1328,87 @@ bool ohneSchluesselBelegt(db::Database& Datenbank, const QString& Feld, const QS
     return false;
 }
 
+// A text of a column read in parts (nachKurztextGeteilt): its key in the
+// column's value sort and the term of the stay that selects the rows
+// showing it.
+struct Textteil {
+    Gastschluessel Schluessel;
+    QString Term;
+    db::Params Werte;
+};
+
+// The placeholders of n bound values.
+QString platzhalter(qsizetype n)
+{
+    QStringList p;
+    for (qsizetype i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
+// The texts of "Abg.", a text of the stay: those other than "Ja" from the
+// index of such stays (a small share), "Ja" itself (in the field's
+// collation, which the term compares in) where a stay has it. Each text by
+// its bytes, as values the collation finds equal may sort apart. None
+// without that index.
+std::optional<std::vector<Textteil>> abgerechnetTexte(db::Database& Datenbank)
+{
+    const QString index = QStringLiteral("tblBelegung.Abg_nicht_Ja");
+    if (!indexDa(Datenbank, index))
+        return std::nullopt;
+    std::vector<Textteil> texte;
+    for (Gastschluessel& k : schluesselLesen(
+             Datenbank,
+             QStringLiteral("(SELECT DISTINCT Abg_Temp COLLATE BINARY AS Wert FROM tblBelegung INDEXED BY \"%1\" "
+                            "WHERE Abg_Temp IS NOT 'Ja')")
+                 .arg(index),
+             QStringLiteral("0"), QStringLiteral("Wert COLLATE DE"))) {
+        Textteil t{std::move(k), QStringLiteral("tblBelegung.Abg_Temp IS NULL"), {}};
+        if (!t.Schluessel.Nullfeld) {
+            t.Term = QStringLiteral("tblBelegung.Abg_Temp COLLATE BINARY = ?");
+            t.Werte << QString::fromUtf8(t.Schluessel.Text.data(), qsizetype(t.Schluessel.Text.size()));
+        }
+        texte.push_back(std::move(t));
+    }
+    if (Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE Abg_Temp = 'Ja' LIMIT 1")).isValid())
+        for (Gastschluessel& k : schluesselLesen(Datenbank, QStringLiteral("(SELECT 'Ja' AS Wert)"), QStringLiteral("0"),
+                                                 QStringLiteral("Wert COLLATE DE")))
+            texte.push_back({std::move(k), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"), {}});
+    return texte;
+}
+
+// The two texts of the breakfast, each where a stay shows it.
+std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
+{
+    std::vector<Textteil> texte;
+    for (const char* text : {"Ja", "Nein"}) {
+        const QString term = QStringLiteral("(CASE WHEN tblBelegung.Frühstück THEN 'Ja' ELSE 'Nein' END) = '%1'")
+                                 .arg(QLatin1String(text));
+        if (!Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 LIMIT 1").arg(term)).isValid())
+            continue;
+        Gastschluessel k;
+        k.Nullfeld = false;
+        k.Klasse = 2;
+        k.Text = text;
+        texte.push_back({std::move(k), term, {}});
+    }
+    return texte;
+}
+
 // The value sort of such a column (NachKurztextGeordnet) as parts, one for
-// each text of the column in that order (keys whose texts the order weighs
-// alike in one), each in arrival order: the short table has few rows, and a
-// text's first stays lie among the first entries of the arrival index,
-// where the order itself would sort every stay. Only texts that the
-// column's own term keeps and that have a stay get a part: one without any
-// would be walked whole. Stays without a row of an outer join come first,
-// with the keys whose text is Null. None where a key of the table has two
-// rows (the join then lists its stays twice) or is not a whole number.
+// each text of the column in that order (texts the order weighs alike in
+// one), each in arrival order: a column with few texts, whose first stays
+// lie among the first entries of the arrival index, where the order itself
+// would sort every stay. Only texts that the column's own term keeps and
+// that have a stay get a part: one without any would be walked whole.
+// Stays without a row of an outer join come first, with the keys whose text
+// is Null. None where a key of a short table has two rows (the join then
+// lists its stays twice) or is not a whole number.
 std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     if (!NachKurztextGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
         return std::nullopt;
     const Listenabfrage::Kurztextauswahl& auswahl = *Abfrage.Kurztext;
-    const Kurztabelle& t = *kurztabelle(auswahl.Spalte);
-    const QString schluesselfeld = QString::fromUtf8(t.Schluesselfeld);
-    const QString tabelle = QString::fromUtf8(t.Tabelle);
-    const QString schluessel = QString::fromUtf8(t.Schluessel);
-    if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
-        return std::nullopt;
-    const QString text = spaltenAusdruck(auswahl.Spalte);
-    QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
-    if (t.Indiziert)
-        bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
-    if (!auswahl.Term.isEmpty())
-        bedingungen << auswahl.Term;
-    bool ganz = true;
-    std::vector<Gastschluessel> texte = schluesselLesen(Datenbank, tabelle, schluessel, text,
-                                                        bedingungen.join(QStringLiteral(" AND ")), auswahl.Werte, &ganz);
-    if (!ganz)
-        return std::nullopt;
-    std::stable_sort(texte.begin(), texte.end(),
-                     [](const Gastschluessel& a, const Gastschluessel& b) { return schluesselVergleich(a, b) < 0; });
     Listenabfrage geteilt = Abfrage;
     // Every listed stay has a guest: the arrival index holds them all. The
     // "+" keeps the count of the rows before a reservation (these terms in
@@ -1372,49 +1420,97 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
         p.Index = kAnkunftsindex;
         geteilt.Teile.push_back(std::move(p));
     };
-    const auto platzhalter = [](qsizetype n) {
-        QStringList p;
-        for (qsizetype i = 0; i < n; ++i)
-            p << QStringLiteral("?");
-        return p.join(QStringLiteral(", "));
-    };
-    if (t.Rest) {
-        // Without a text: the stays with a key of no row, or of one without
-        // a text (every key with a text is read, the column's term aside).
-        QSet<qint64> mitText;
-        db::Params werte;
-        Datenbank.forEachRow(QStringLiteral("SELECT %1, typeof(%1) = 'integer' FROM %2 WHERE %1 IS NOT NULL AND %3 IS NOT NULL")
-                                 .arg(schluessel, tabelle, text),
-                             {}, [&](const db::Row& r) {
-                                 ganz = ganz && r.integer(1);
-                                 mitText.insert(r.integer(0));
-                                 werte << r.integer(0);
-                             });
+    std::vector<Textteil> texte;
+    // Keys without a text of an outer join are in a part of their own.
+    bool ohneTextImRest = false;
+    if (auswahl.Spalte == 3) {
+        std::optional<std::vector<Textteil>> t = abgerechnetTexte(Datenbank);
+        if (!t)
+            return std::nullopt;
+        texte = std::move(*t);
+    } else if (auswahl.Spalte == 5) {
+        texte = fruehstueckTexte(Datenbank);
+    } else {
+        const Kurztabelle& t = *kurztabelle(auswahl.Spalte);
+        const QString schluesselfeld = QString::fromUtf8(t.Schluesselfeld);
+        const QString tabelle = QString::fromUtf8(t.Tabelle);
+        const QString schluessel = QString::fromUtf8(t.Schluessel);
+        if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
+            return std::nullopt;
+        const QString text = spaltenAusdruck(auswahl.Spalte);
+        QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
+        if (t.Indiziert)
+            bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
+        if (!auswahl.Term.isEmpty())
+            bedingungen << auswahl.Term;
+        bool ganz = true;
+        for (Gastschluessel& k : schluesselLesen(Datenbank, tabelle, schluessel, text,
+                                                 bedingungen.join(QStringLiteral(" AND ")), auswahl.Werte, &ganz)) {
+            const qint32 id = k.ID;
+            texte.push_back({std::move(k), QStringLiteral("+%1 IN (?)").arg(schluesselfeld), {id}});
+        }
         if (!ganz)
             return std::nullopt;
-        // Whether the column's term keeps a missing text.
-        const qsizetype punkt = text.indexOf(QLatin1Char('.'));
-        const bool ohneTextBleibt =
-            auswahl.Term.isEmpty()
-            || Datenbank
-                   .scalar(QStringLiteral("SELECT 1 FROM (SELECT NULL AS %1) AS %2 WHERE %3")
-                               .arg(text.mid(punkt + 1), text.left(punkt), auswahl.Term),
-                           auswahl.Werte)
-                   .isValid();
-        if (ohneTextBleibt && ohneSchluesselBelegt(Datenbank, schluesselfeld, mitText))
-            teil(werte.isEmpty() ? QStringLiteral("1")
-                                 : QStringLiteral("(%1 IS NULL OR +%1 NOT IN (%2))")
-                                       .arg(schluesselfeld, platzhalter(werte.size())),
-                 werte);
+        if (t.Rest) {
+            // Without a text: the stays with a key of no row, or of one
+            // without a text (every key with a text is read, the column's
+            // term aside).
+            QSet<qint64> mitText;
+            db::Params werte;
+            Datenbank.forEachRow(
+                QStringLiteral("SELECT %1, typeof(%1) = 'integer' FROM %2 WHERE %1 IS NOT NULL AND %3 IS NOT NULL")
+                    .arg(schluessel, tabelle, text),
+                {}, [&](const db::Row& r) {
+                    ganz = ganz && r.integer(1);
+                    mitText.insert(r.integer(0));
+                    werte << r.integer(0);
+                });
+            if (!ganz)
+                return std::nullopt;
+            // Whether the column's term keeps a missing text.
+            const qsizetype punkt = text.indexOf(QLatin1Char('.'));
+            const bool ohneTextBleibt =
+                auswahl.Term.isEmpty()
+                || Datenbank
+                       .scalar(QStringLiteral("SELECT 1 FROM (SELECT NULL AS %1) AS %2 WHERE %3")
+                                   .arg(text.mid(punkt + 1), text.left(punkt), auswahl.Term),
+                               auswahl.Werte)
+                       .isValid();
+            if (ohneTextBleibt && ohneSchluesselBelegt(Datenbank, schluesselfeld, mitText))
+                teil(werte.isEmpty() ? QStringLiteral("1")
+                                     : QStringLiteral("(%1 IS NULL OR +%1 NOT IN (%2))")
+                                           .arg(schluesselfeld, platzhalter(werte.size())),
+                     werte);
+            ohneTextImRest = true;
+        }
     }
+    std::stable_sort(texte.begin(), texte.end(), [](const Textteil& a, const Textteil& b) {
+        return schluesselVergleich(a.Schluessel, b.Schluessel) < 0;
+    });
     for (size_t i = 0; i < texte.size();) {
-        db::Params werte;
+        // The texts alike in one part: the keys of a short table in one
+        // list, other terms each in an OR.
+        QStringList terme;
+        QString inTerm;
+        db::Params inWerte, werte;
         size_t j = i;
-        for (; j < texte.size() && schluesselVergleich(texte[i], texte[j]) == 0; ++j)
-            werte << texte[j].ID;
-        // Keys without a text of an outer join are in the part before.
-        if (!(t.Rest && texte[i].Nullfeld))
-            teil(QStringLiteral("+%1 IN (%2)").arg(schluesselfeld, platzhalter(werte.size())), werte);
+        for (; j < texte.size() && schluesselVergleich(texte[i].Schluessel, texte[j].Schluessel) == 0; ++j) {
+            const Textteil& t = texte[j];
+            if (t.Term.endsWith(QLatin1String(" IN (?)"))) {
+                inTerm = t.Term.chopped(2);
+                inWerte += t.Werte;
+            } else {
+                terme << t.Term;
+                werte += t.Werte;
+            }
+        }
+        if (!inTerm.isEmpty()) {
+            terme << inTerm + platzhalter(inWerte.size()) + QLatin1Char(')');
+            werte += inWerte;
+        }
+        if (!(ohneTextImRest && texte[i].Schluessel.Nullfeld))
+            teil(terme.size() == 1 ? terme.first() : QStringLiteral("(%1)").arg(terme.join(QStringLiteral(" OR "))),
+                 werte);
         i = j;
     }
     // No text keeps a stay: one part that lists none (the engine tests the
@@ -1569,9 +1665,12 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
 
 bool NachKurztextGeordnet(const Listenabfrage& Abfrage)
 {
-    if (!Abfrage.Kurztext || !Abfrage.Teile.empty() || !kurztabelle(Abfrage.Kurztext->Spalte))
+    if (!Abfrage.Kurztext || !Abfrage.Teile.empty())
         return false;
     const int k = Abfrage.Kurztext->Spalte;
+    // "Abg." and the breakfast: texts of the stay, only without a term.
+    if ((k == 3 || k == 5) ? !Abfrage.Kurztext->Term.isEmpty() : !kurztabelle(k))
+        return false;
     return Abfrage.Ordnung == SortierOrdnung(k, false) || Abfrage.Ordnung == TextSortierOrdnung(k);
 }
 

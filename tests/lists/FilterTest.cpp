@@ -650,6 +650,13 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                 "(2, 'bal', 1), (3, NULL, 1), (4, '2', 2), (5, '', 2)"));
     db().execute(QStringLiteral("UPDATE tbZimmernummern SET Zusatz1 = Zimmernummer % 7, "
                                 "Zusatz2 = CASE Zimmernummer % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 END"));
+    // "Abg." as the program writes it, empty, Null, alike but for the case
+    // and a soft hyphen the German order weighs as nothing; breakfast as
+    // stored numbers, Null and a text.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Abg_Temp = CASE ID % 6 WHEN 0 THEN 'Nein' WHEN 1 THEN NULL "
+                                "WHEN 2 THEN '' WHEN 3 THEN 'ja' WHEN 4 THEN 'Ja' || char(173) ELSE 'Ja' END, "
+                                "Frühstück = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN -1 WHEN 2 THEN 0 "
+                                "WHEN 3 THEN 'x' ELSE 1 END"));
 
     struct Fall {
         int Spalte;
@@ -666,7 +673,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            // The columns whose texts come from a short table.
                            {1, "", 1},   {1, "j", 1},   {28, "", 28},  {28, "%", 28},  {17, "", 17},
                            {17, "1", 17}, {17, "%", 17}, {17, "L", 17}, {20, "", 20},  {20, "b", 20},
-                           {20, "2", 20}, {21, "", 21}, {21, "%", 21}, {8, "m", 17}, {17, "1", 6}};
+                           {20, "2", 20}, {21, "", 21}, {21, "%", 21}, {8, "m", 17}, {17, "1", 6},
+                           // The Yes/No texts of the stay, one kept or none.
+                           {3, "", 3},   {3, "n", 3},   {3, "J", 3},   {3, "x", 3},   {5, "", 5},
+                           {5, "n", 5},  {5, "j", 5}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
