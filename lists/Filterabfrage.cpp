@@ -15,6 +15,12 @@ namespace {
 // German order, the field's collation).
 const QString kKuerzel = QStringLiteral("tblBelegung.Kürzel");
 const QString kKuerzelindex = QStringLiteral("tblBelegung.KUERZEL");
+// The stays not settled ("Abg." "Nein"). The second term, implied by the
+// first, lets the engine read them through the index of the stays whose
+// mark is not "Ja" (a small share, the latest stays), where it would walk
+// every stay in arrival order or sort them all.
+const QString kNichtAbgerechnet =
+    QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND tblBelegung.Abg_Temp IS NOT 'Ja'");
 // The reservation's own number: the same (Null admitted).
 const QString kBelegnummer = QStringLiteral("tblBelegung.BelegNummer_eigen");
 const QString kBelegnummerindex = QStringLiteral("tblBelegung.BelegNummer_eigen");
@@ -349,7 +355,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         b.und(kBelegnummer + QStringLiteral(" LIKE ? ESCAPE '\\'"),
               QStringLiteral("%") + Praefixmuster(t(2)));
     const char abgerechnet =
-        b.jaNein(t(3), QStringLiteral("tblBelegung.Abg_Temp = 'Nein'"), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
+        b.jaNein(t(3), kNichtAbgerechnet, QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"));
     b.praefix(QStringLiteral("CAST(tblBelegung.AnzahlGäste AS TEXT)"), t(4), true);
     const char fruehstueck =
         b.jaNein(t(5), QStringLiteral("tblBelegung.Frühstück = 0"), QStringLiteral("tblBelegung.Frühstück <> 0"));
@@ -459,7 +465,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         ordnung = nachName;
         nurGanz();
     } else if (w == QLatin1String("Offene")) {
-        b.und(QStringLiteral("tblBelegung.Abg_Temp = 'Nein' AND substr(tblBelegung.Von, 1, 10) <= ?"),
+        b.und(kNichtAbgerechnet + QStringLiteral(" AND substr(tblBelegung.Von, 1, 10) <= ?"),
               db::toDbText(Heute));
         ordnung = nachName;
         nurGanz();
