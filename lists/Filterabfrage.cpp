@@ -396,13 +396,17 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     QString textfeld;
     // The field of an indexed column sorted without a typed text in it (as
     // when the filter is removed again): read in three parts (nachKlassen).
+    // So too the two indexed fields of the stay with a text that does not
+    // begin with a letter (the short text's beginning, a part of the
+    // reservation number): the parts walk that field's index, which holds
+    // the value the text is tested on, until a page is full.
     QString klassenfeld;
     const bool ohneText = t(Angaben.Spalte).isEmpty() || t(Angaben.Spalte) == QLatin1String("%");
     if (indiziert(Angaben.Spalte) && ohneText)
         klassenfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
-    else if (Angaben.Spalte == 24 && ohneText)
+    else if (Angaben.Spalte == 24 && !beginntMitBuchstabe(t(24)))
         klassenfeld = kKuerzel;
-    else if (Angaben.Spalte == 2 && t(2).isEmpty())
+    else if (Angaben.Spalte == 2)
         klassenfeld = kBelegnummer;
     // A letter typed into the short text's column, sorted by it: one part in
     // that index's order (the index seeks the letter's stretch).

@@ -335,6 +335,45 @@ TEST_F(Filter, FilterEntferntBehaeltDieReservierungAnIhrerStelle)
     }
 }
 
+// The booking kind typed into its column and emptied again through the
+// window, as the other columns whose text comes from a short table: the
+// kind's stays by arrival, then every stay in the column's order with the
+// reservation selected under the filter still selected and counted in its
+// row; stays of no kind first.
+TEST_F(Filter, BelegungsartGefiltertUndWiederGeleert)
+{
+    db().execute(QStringLiteral("INSERT INTO tbBelegArten (BelegungsID, BelegungsArt) VALUES (2, 'Eigen'), "
+                                "(3, 'Angebot')"));
+    const QDate d(2025, 1, 1);
+    for (int i = 0; i < 120; ++i)
+        reservierung(adresse(QStringLiteral("Gast%1").arg(i)), d.addDays(i % 50), d.addDays(i % 50 + 2), 1 + i % 4,
+                     i % 10 == 9 ? QVariant(7) : QVariant(i % 5 == 0 ? 3 : 1 + i % 2));
+    const auto inOrdnung = [&](const QString& bedingung) {
+        QList<qint32> ids;
+        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle() + QStringLiteral(" WHERE ")
+                            + bedingung + QStringLiteral(" ORDER BY ") + SortierOrdnung(17, false),
+                        {}, [&](const db::Row& r) { ids << qint32(r.integer(0)); });
+        return ids;
+    };
+    auto f = laden();
+    tippen(*f, 17, QStringLiteral("Ei"));
+    // The column admits stays without a kind.
+    EXPECT_EQ(f->adoLokal->IDs(),
+              inOrdnung(QStringLiteral("(tbBelegArten.BelegungsArt = 'Eigen' OR tbBelegArten.BelegungsArt IS NULL)")));
+    f->adoLokal->Anzahl();
+    f->MSFlexSuchen->setZelle(20 + 2, 17);
+    const qint32 gewaehlt = f->AktuelleBelegungID;
+    leeren(*f);
+    tippen(*f, 17, QString());
+    const QList<qint32> alle = inOrdnung(QStringLiteral("1"));
+    ASSERT_EQ(alle.size(), 120);
+    EXPECT_EQ(f->AktuelleBelegungID, gewaehlt);
+    zaehlen(*f);
+    EXPECT_EQ(f->MSFlexSuchen->Row(), alle.indexOf(gewaehlt) + 2);
+    EXPECT_EQ(f->adoLokal->IDs(), alle);
+    EXPECT_TRUE(antworten->shownTexts().isEmpty());
+}
+
 // The reservation selected under the filter is deleted at another
 // workstation before the filter is removed: the list shows from its first
 // row, which is selected, with no message.
@@ -669,7 +708,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {13, "D", 13}, {7, "", 7}, {12, "%", 12}, {12, "", 8}, {8, "", 0},
                            {24, "K", 24}, {24, "k1", 24}, {24, "ä", 24}, {24, "", 24}, {24, "%", 24},
                            {24, "1", 24}, {24, "K", 8},  {6, "1", 6},   {6, "a", 6},   {6, "%", 6},
-                           {2, "", 2},   {2, "b", 2},   {2, "", 8},
+                           {2, "", 2},   {2, "b", 2},   {2, "", 8},   {2, "1", 2},   {2, "%", 2},   {24, "2", 24},
                            // The columns whose texts come from a short table.
                            {1, "", 1},   {1, "j", 1},   {28, "", 28},  {28, "%", 28},  {17, "", 17},
                            {17, "1", 17}, {17, "%", 17}, {17, "L", 17}, {20, "", 20},  {20, "b", 20},
