@@ -305,7 +305,10 @@ private:
 // character that matches lies in the letter's own: from "k" to "l", from
 // "s" to "t". When the second character is a letter too (grundbuchstabe),
 // the stretch is that of the first two: "Mü" from "mu" to "mv", "Sch" from
-// "sc" to "sd", as a common first letter leaves a long stretch to test.
+// "sc" to "sd", as a common first letter leaves a long stretch to test. A
+// plain digit second is taken so too ("B2" from "b2" to "b3"): the German
+// order weighs digits before letters and without their number's value, and
+// a digit has no other case; after "9" the first character's stretch ends.
 std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
 {
     if (Text.isEmpty())
@@ -317,9 +320,12 @@ std::optional<std::pair<QString, QString>> Anfangsbereich(const QString& Text)
         return std::nullopt;
     const bool letzter = c == u'z' || c == u'9';
     const QString naechster = letzter ? QString() : QString(QChar(char16_t(c + 1)));
-    if (const char16_t b = Text.size() > 1 ? grundbuchstabe(Text.at(1)) : 0)
+    char16_t b = Text.size() > 1 ? grundbuchstabe(Text.at(1)) : 0;
+    if (!b && Text.size() > 1 && Text.at(1).unicode() >= u'0' && Text.at(1).unicode() <= u'9')
+        b = Text.at(1).unicode();
+    if (b)
         return std::make_pair(QString(QChar(c)) + QChar(b),
-                              b == u'z' ? naechster : QString(QChar(c)) + QChar(char16_t(b + 1)));
+                              b == u'z' || b == u'9' ? naechster : QString(QChar(c)) + QChar(char16_t(b + 1)));
     return std::make_pair(QString(QChar(c)), naechster);
 }
 

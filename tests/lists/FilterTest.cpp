@@ -599,7 +599,12 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
                                QString(QChar(0x17F)) + QStringLiteral("z"), QStringLiteral("S") + QChar(0x17F),
                                QStringLiteral("Ss"), QStringLiteral("Sk"), QStringLiteral("M") + QChar(0x212A),
                                QStringLiteral("M") + QChar(0x17F) + QStringLiteral("x"), QStringLiteral("Lz"),
-                               QStringLiteral("Tara"), QStringLiteral("J")};
+                               QStringLiteral("Tara"), QStringLiteral("J"),
+                               // A digit second, the German order weighing no number's value.
+                               QStringLiteral("M1x"), QStringLiteral("m10"), QStringLiteral("M2"),
+                               QStringLiteral("M9"), QStringLiteral("m9z"), QStringLiteral("19a"),
+                               QStringLiteral("99"), QStringLiteral("9"), QStringLiteral("Z9"),
+                               QStringLiteral("z0"), QStringLiteral("M²")};
     const QDate d(2025, 3, 1);
     QHash<qint32, QString> nachID;
     for (const QString& n : namen)
@@ -610,7 +615,8 @@ TEST_F(Filter, IndexbereichFindetWasDasMusterFindet)
     for (const char* getippt : {"Mü", "m", "M", "mz", "n", "z", "Z", "k", "K", "s", "9", "1", "a", "ä", "Ö", "é",
                                 "%", "m%r", "m_", "Mu", "mU", "MÜ", "mù", "mÿ", "MŸ", "mæ", "mß", "mk", "ms",
                                 "Ma", "9z", "1a", "zz", "m-", "Mül", "Sch", "sc", "Schulz", "SS", "sz", "Sk",
-                                "Kl", "KLEIN", "kz", "Ks", "\u212Al", "M\u212A", "\u017F", "\u017Fz"}) {
+                                "Kl", "KLEIN", "kz", "Ks", "\u212Al", "M\u212A", "\u017F", "\u017Fz", "m1",
+                                "M2", "m9", "19", "99", "z9", "Z0", "M\u00B2"}) {
         const QString text = QString::fromUtf8(getippt);
         Filterangaben a;
         a.Texte = QStringList(28, QString());
