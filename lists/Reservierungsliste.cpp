@@ -979,7 +979,15 @@ QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, cons
         werte += b.Werte;
     }
     if (eigenerIndex) {
-        bedingungen << klammer(q.Abfrage);
+        // A part's hint that its field's stretch above '' is worth reading
+        // through the index (likelihood) would make the engine seek from
+        // that stretch's start even where a key to start from is given,
+        // and walk every entry up to it: the "+" leaves it a plain test.
+        static const QRegularExpression hinweis(QStringLiteral("likelihood\\(([^()]+) > '', 0\\.01\\)"));
+        QString eigene = klammer(q.Abfrage);
+        if (!Bedingungen.isEmpty())
+            eigene.replace(hinweis, QStringLiteral("(+\\1 > '')"));
+        bedingungen << eigene;
         werte += Teil.Werte;
     } else {
         bedingungen.prepend(klammer(q.Abfrage));
