@@ -7,10 +7,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace kv {
 
@@ -763,6 +765,12 @@ QString ListenIDsAnweisung(db::Database& Datenbank, const Listenabfrage& Abfrage
     const QString ordnung = Ordnung.isEmpty() ? Abfrage.Ordnung : Ordnung;
     Lesequelle q = quelleFuer(Datenbank, Abfrage, ordnung);
     gastZuerst(Datenbank, q, kListenindex);
+    // A part in its own order through the index it names (a field's own,
+    // the arrival index, a key's for few stays), as teilLesen reads it: the
+    // engine, without figures of the values, would guess alike for every
+    // key.
+    if (!Abfrage.Index.isEmpty() && ordnung == Abfrage.Ordnung && indexDa(Datenbank, Abfrage.Index))
+        ueberIndex(q, Abfrage.Index);
     // Sorted by a guest field's classes (SortierOrdnung) while the read
     // needs no field of the reservation beyond the list's index (no other
     // join, no other field in the condition): the guests are read once, each
@@ -1272,8 +1280,8 @@ std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const Q
 // room (the room's number and its two extra columns) or of the stay itself
 // (the booking kind, the two Yes/No columns). The key field of the stay, the
 // short table read as the list's query names it (its alias, so that a term
-// of the query on the text can be tested there) with its key, whether the
-// stay's key field has an index of its own (a key's stays are then found at
+// of the query on the text can be tested there) with its key, the stay's
+// key field's own index where it has one (a key's stays are then found at
 // once), a count of the keys that occur twice in the table besides those
 // kleineSchluesselEindeutig tests (the join would list their stays twice),
 // and whether the list joins it as an outer join by the stay's key: stays
@@ -1282,7 +1290,7 @@ struct Kurztabelle {
     const char* Schluesselfeld;
     const char* Tabelle;
     const char* Schluessel;
-    bool Indiziert;
+    const char* Index;   // the key field's own index (empty: none)
     const char* Doppelt;
     bool Rest;
 };
@@ -1290,21 +1298,24 @@ struct Kurztabelle {
 const Kurztabelle* kurztabelle(int Spalte)
 {
     static const Kurztabelle zimmer{"tblBelegung.Zimmernummer", "tbZimmernummern", "tbZimmernummern.Zimmernummer",
-                                    true, "", false};
+                                    "tblBelegung.Zimmernummer", "", false};
     static const Kurztabelle zusatz1{
         "tblBelegung.Zimmernummer",
         "tbZimmernummern LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld",
-        "tbZimmernummern.Zimmernummer", true, "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
+        "tbZimmernummern.Zimmernummer", "tblBelegung.Zimmernummer",
+        "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
     static const Kurztabelle zusatz2{
         "tblBelegung.Zimmernummer",
         "tbZimmernummern LEFT JOIN tbZusätze AS tbZusätze_1 ON tbZimmernummern.Zusatz2 = tbZusätze_1.ZusatzFeld",
-        "tbZimmernummern.Zimmernummer", true, "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
-    static const Kurztabelle art{"tblBelegung.Belegungsart", "tbBelegArten", "tbBelegArten.BelegungsID", true,
+        "tbZimmernummern.Zimmernummer", "tblBelegung.Zimmernummer",
+        "SELECT COUNT(*) - COUNT(DISTINCT ZusatzFeld) FROM tbZusätze", false};
+    static const Kurztabelle art{"tblBelegung.Belegungsart", "tbBelegArten", "tbBelegArten.BelegungsID",
+                                 "tblBelegung.Belegungsart",
                                  "SELECT COUNT(*) - COUNT(DISTINCT BelegungsID) FROM tbBelegArten", true};
     static const Kurztabelle checked{"tblBelegung.Checked", "TblHilfeDarstellung AS TblHilfeDarstellung_1",
-                                     "TblHilfeDarstellung_1.WahrNichtWahr", false, "", false};
+                                     "TblHilfeDarstellung_1.WahrNichtWahr", "", "", false};
     static const Kurztabelle geloescht{"tblBelegung.Gelöscht", "TblHilfeDarstellung",
-                                       "TblHilfeDarstellung.WahrNichtWahr", false, "", false};
+                                       "TblHilfeDarstellung.WahrNichtWahr", "", "", false};
     switch (Spalte) {
     case 1: return &checked;
     case 6: return &zimmer;
@@ -1335,6 +1346,11 @@ bool ohneSchluesselBelegt(db::Database& Datenbank, const QString& Feld, const QS
     }
     return false;
 }
+
+// The stays of a text read in parts (nachKurztextGeteilt) below which they
+// are read through their key's own index, and sorted.
+// The list's reads run on a thread of their own.
+std::atomic<int> wenigeBelegungen{2000};
 
 // A text of a column read in parts (nachKurztextGeteilt): its key in the
 // column's value sort and the term of the stay that selects the rows
@@ -1422,12 +1438,18 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
     // "+" keeps the count of the rows before a reservation (these terms in
     // an OR) from reading each key's stays through the key's index for
     // every step of its guest keys.
-    const auto teil = [&](const QString& term, const db::Params& werte) {
+    const auto teil = [&](const QString& term, const db::Params& werte, const QString& index = kAnkunftsindex) {
         Listenabfrage p = mitTerm(Abfrage, QStringLiteral("tblBelegung.GastID IS NOT NULL AND ") + term, werte);
         p.Ordnung = Listenabfrage().Ordnung;
-        p.Index = kAnkunftsindex;
+        p.Index = index;
         geteilt.Teile.push_back(std::move(p));
     };
+    // The key field's own index, where it has one: a text of few stays
+    // (a rare booking kind, a room seldom let) is read through it, its
+    // stays sorted by arrival at each read, where a walk of the arrival
+    // index would pass nearly every stay to find them.
+    QString schluesselindex;
+    const int wenige = wenigeBelegungen.load();
     std::vector<Textteil> texte;
     // Keys without a text of an outer join are in a part of their own.
     bool ohneTextImRest = false;
@@ -1443,11 +1465,13 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
         const QString schluesselfeld = QString::fromUtf8(t.Schluesselfeld);
         const QString tabelle = QString::fromUtf8(t.Tabelle);
         const QString schluessel = QString::fromUtf8(t.Schluessel);
+        if (indexDa(Datenbank, QString::fromUtf8(t.Index)))
+            schluesselindex = QString::fromUtf8(t.Index);
         if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
             return std::nullopt;
         const QString text = spaltenAusdruck(auswahl.Spalte);
         QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
-        if (t.Indiziert)
+        if (*t.Index)
             bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
         if (!auswahl.Term.isEmpty())
             bedingungen << auswahl.Term;
@@ -1512,13 +1536,26 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
                 werte += t.Werte;
             }
         }
+        QString index = kAnkunftsindex;
         if (!inTerm.isEmpty()) {
-            terme << inTerm + platzhalter(inWerte.size()) + QLatin1Char(')');
+            const QString liste = platzhalter(inWerte.size()) + QLatin1Char(')');
+            if (!schluesselindex.isEmpty()
+                && Datenbank
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
+                                                  "WHERE %2 LIMIT ?)")
+                                       .arg(schluesselindex, inTerm.mid(1) + liste),
+                                   inWerte + db::Params{wenige})
+                           .toInt()
+                       < wenige) {
+                inTerm = inTerm.mid(1);   // without the "+"
+                index = schluesselindex;
+            }
+            terme << inTerm + liste;
             werte += inWerte;
         }
         if (!(ohneTextImRest && texte[i].Schluessel.Nullfeld))
             teil(terme.size() == 1 ? terme.first() : QStringLiteral("(%1)").arg(terme.join(QStringLiteral(" OR "))),
-                 werte);
+                 werte, index);
         i = j;
     }
     // No text keeps a stay: one part that lists none (the engine tests the
@@ -1670,6 +1707,11 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
 }
 
 } // namespace
+
+int WenigeBelegungenSetzen(int Anzahl)
+{
+    return wenigeBelegungen.exchange(Anzahl);
+}
 
 bool NachKurztextGeordnet(const Listenabfrage& Abfrage)
 {

@@ -184,6 +184,10 @@ bool ListenUmgebungLesbar(const Listenabfrage& Abfrage);
 // comes from a short table and says so (Listenabfrage::Kurztext): read by
 // ListenIDsLesen and ListenUmgebungLesen in parts of one text each.
 bool NachKurztextGeordnet(const Listenabfrage& Abfrage);
+// The number of stays (2000) below which such a part of one text is read
+// through its key's own index and sorted, instead of walking the arrival
+// index; returns the number before. Tests set it to take either road.
+int WenigeBelegungenSetzen(int Anzahl);
 // The shown texts of grid columns 1 to 31 (index 0 = column 1) of the given
 // reservations, by ID; a reservation that no longer meets the joins is left out.
 struct Listenzeile {

@@ -805,6 +805,13 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
         }
     };
     pruefen("display rows unique");
+    {
+        // Every text of the short tables' columns through the arrival
+        // index, as a text of many stays is read.
+        const int vorher = WenigeBelegungenSetzen(0);
+        pruefen("every text through the arrival index");
+        WenigeBelegungenSetzen(vorher);
+    }
     db().execute(QStringLiteral("UPDATE TblHilfeDarstellung SET Beschreibung = NULL WHERE WahrNichtWahr = 1"));
     pruefen("a display row without text");
     db().execute(QStringLiteral("INSERT INTO TblHilfeDarstellung (WahrNichtWahr, Beschreibung) VALUES (0, 'Nein')"));
