@@ -434,7 +434,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // read so too while their text selects nothing.
     const bool jaNeinSpalte = Angaben.Spalte == 3 || Angaben.Spalte == 5;
     const char jaNeinTerm = Angaben.Spalte == 3 ? abgerechnet : Angaben.Spalte == 5 ? fruehstueck : 0;
-    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm))
+    // The remark of the stay, which most stays leave empty, so too.
+    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm) || Angaben.Spalte == 23)
                     && !AnzeigeGrenze(Angaben.Anzeige, Heute);
     for (int k = 1; k <= SichtbareSpalten; ++k)
         if (k != Angaben.Spalte && !t(k).isEmpty())

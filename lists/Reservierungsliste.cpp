@@ -500,6 +500,8 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
 const QString kAnkunftsindex = QStringLiteral("tblBelegung.Plan");
 // The index over arrival and departure (their order, then the key).
 const QString kVonindex = QStringLiteral("tblBelegung.Von");
+// A part's index that names none: read as the engine chooses.
+const QString kFreieWahl = QStringLiteral("*");
 
 // Reading the stays of a group of guests through the list's index costs
 // about a page and a half per guest (each guest's stays lie apart from the
@@ -1428,11 +1430,42 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
 // Stays without a row of an outer join come first, with the keys whose text
 // is Null. None where a key of a short table has two rows (the join then
 // lists its stays twice) or is not a whole number.
+// The remark's order (NachKurztextGeordnet), a field of the stay most stays
+// leave empty and no index serves, as two parts: the stays without a
+// remark, first in that order, by arrival through the arrival index; then
+// the others in the order itself, one sort of those alone, read as the
+// engine chooses. None where most of the first two thousand stays have one
+// (the second part would then be nearly the whole).
+std::optional<Listenabfrage> ohneBemerkungZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage)
+{
+    const QString feld = spaltenAusdruck(23);
+    double anteil = 0;
+    Datenbank.forEachRow(
+        QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM tblBelegung LIMIT 2000) AS tblBelegung").arg(feld),
+        {}, [&](const db::Row& r) {
+            if (r.integer(0) > 0)
+                anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
+        });
+    if (anteil < 0.5)
+        return std::nullopt;
+    Listenabfrage geteilt = Abfrage;
+    Listenabfrage ohne = mitTerm(Abfrage, QStringLiteral("tblBelegung.GastID IS NOT NULL AND %1 IS NULL").arg(feld), {});
+    ohne.Ordnung = Listenabfrage().Ordnung;
+    ohne.Index = kAnkunftsindex;
+    Listenabfrage mit = mitTerm(Abfrage, QStringLiteral("%1 IS NOT NULL").arg(feld), {});
+    mit.Ordnung = Abfrage.Ordnung;
+    mit.Index = kFreieWahl;
+    geteilt.Teile = {std::move(ohne), std::move(mit)};
+    return geteilt;
+}
+
 std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     if (!NachKurztextGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
         return std::nullopt;
     const Listenabfrage::Kurztextauswahl& auswahl = *Abfrage.Kurztext;
+    if (auswahl.Spalte == 23)
+        return ohneBemerkungZuerst(Datenbank, Abfrage);
     Listenabfrage geteilt = Abfrage;
     // Every listed stay has a guest: the arrival index holds them all. The
     // "+" keeps the count of the rows before a reservation (these terms in
@@ -1718,8 +1751,9 @@ bool NachKurztextGeordnet(const Listenabfrage& Abfrage)
     if (!Abfrage.Kurztext || !Abfrage.Teile.empty())
         return false;
     const int k = Abfrage.Kurztext->Spalte;
-    // "Abg." and the breakfast: texts of the stay, only without a term.
-    if ((k == 3 || k == 5) ? !Abfrage.Kurztext->Term.isEmpty() : !kurztabelle(k))
+    // "Abg." and the breakfast: texts of the stay, only without a term; the
+    // remark with any.
+    if ((k == 3 || k == 5) ? !Abfrage.Kurztext->Term.isEmpty() : (k != 23 && !kurztabelle(k)))
         return false;
     return Abfrage.Ordnung == SortierOrdnung(k, false) || Abfrage.Ordnung == TextSortierOrdnung(k);
 }

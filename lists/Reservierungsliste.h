@@ -75,7 +75,8 @@ struct Listenabfrage {
     std::vector<Listenabfrage> Teile;
     // The index of the stays a part is read through: empty, the list's (a
     // guest field's part, each guest's stays by guest key); else a field of
-    // the stay's own index, or the arrival index for the stays of a room.
+    // the stay's own index, or the arrival index for the stays of a room;
+    // a name of no index ("*"): the engine's own choice.
     QString Index;
     // A query in the order of an indexed text field of the guest (the field
     // in the German collation, then arrival): that field (Address.X) and a
@@ -91,7 +92,9 @@ struct Listenabfrage {
     // A query of the range "Alle" in the order of a column whose text comes
     // from a short table by a key (the room, its two extra columns, the
     // booking kind, the two Yes/No columns: SortierOrdnung or
-    // TextSortierOrdnung of it) in which no other column selects: that
+    // TextSortierOrdnung of it), or of "Abg.", the breakfast or the remark,
+    // fields of the stay with few texts or mostly none, in which no other
+    // column selects: that
     // column and the term of the condition its typed text (or its being
     // empty) adds, which tests that text alone (empty: none), with its own
     // bound values. Set: it is read in parts, one for each text

@@ -695,6 +695,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                 "(2, 'bal', 1), (3, NULL, 1), (4, '2', 2), (5, '', 2)"));
     db().execute(QStringLiteral("UPDATE tbZimmernummern SET Zusatz1 = Zimmernummer % 7, "
                                 "Zusatz2 = CASE Zimmernummer % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 END"));
+    // Remarks on fewer than half of the stays: a text, as a number, empty,
+    // alike but for the case and a soft hyphen.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Info = CASE ID % 10 WHEN 0 THEN 'Spät' WHEN 1 THEN '' "
+                                "WHEN 2 THEN '12' WHEN 3 THEN 'spät' || char(173) WHEN 4 THEN 'spät' END"));
     // "Abg." as the program writes it, empty, Null, alike but for the case
     // and a soft hyphen the German order weighs as nothing; breakfast as
     // stored numbers, Null and a text.
@@ -721,7 +725,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {20, "2", 20}, {21, "", 21}, {21, "%", 21}, {8, "m", 17}, {17, "1", 6},
                            // The Yes/No texts of the stay, one kept or none.
                            {3, "", 3},   {3, "n", 3},   {3, "J", 3},   {3, "x", 3},   {5, "", 5},
-                           {5, "n", 5},  {5, "j", 5}};
+                           {5, "n", 5},  {5, "j", 5},
+                           // The remark, mostly empty.
+                           {23, "", 23}, {23, "s", 23}, {23, "%", 23}, {23, "1", 23}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
