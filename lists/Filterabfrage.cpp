@@ -446,12 +446,27 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // order, which the index over arrival and departure serves.
     if (jaNeinTerm && (Angaben.Spalte == 3 || jaNeinTerm == 'n'))
         ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
+    // In arrival order over "Alle" while no other column selects: the
+    // arrival column itself, "Abg." "Ja" and the breakfast "Nein" (texts
+    // most stays show, so that the walk along arrival finds them at once):
+    // one part through the index over arrival and departure, so that the
+    // reservation selected before is found by its key, its row counted
+    // after the first screen, where a read of every row up to it and a
+    // count of the whole would come first.
+    bool nachAnkunft = ordnung == QLatin1String("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
+                       && !AnzeigeGrenze(Angaben.Anzeige, Heute)
+                       && (Angaben.Spalte == SpalteVon || (Angaben.Spalte == 3 && abgerechnet == 'j')
+                           || (Angaben.Spalte == 5 && fruehstueck == 'n'));
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        if (k != Angaben.Spalte && !t(k).isEmpty())
+            nachAnkunft = false;
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         textfeld.clear();
         klassenfeld.clear();
         einTeil = false;
         kurztext = false;
+        nachAnkunft = false;
     };
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
     const QString nachZimmer = QStringLiteral("tbZimmernummern.Zimmernummer, tblBelegung.Von, tblBelegung.ID");
@@ -487,6 +502,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.nachKlassen(ordnung, klassenfeld);
     if (einTeil)
         return b.alsEinTeil(ordnung, eigenerIndex(kKuerzel));
+    if (nachAnkunft)
+        return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Von"));
     Listenabfrage a = b.fertig(ordnung, textfeld);
     if (kurztext) {
         const auto [term, werte] = b.spaltenterm(kurztextFeld(Angaben.Spalte));

@@ -727,7 +727,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {3, "", 3},   {3, "n", 3},   {3, "J", 3},   {3, "x", 3},   {5, "", 5},
                            {5, "n", 5},  {5, "j", 5},
                            // The remark, mostly empty.
-                           {23, "", 23}, {23, "s", 23}, {23, "%", 23}, {23, "1", 23}};
+                           {23, "", 23}, {23, "s", 23}, {23, "%", 23}, {23, "1", 23},
+                           // Arrival order as one part.
+                           {18, "", 18}, {18, "1", 18}, {18, "<02.03.2025", 18}, {18, ">1.3.25", 18}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.
