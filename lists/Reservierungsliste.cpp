@@ -959,6 +959,25 @@ Term vorDemSchluessel(const QStringList& Terme, const QList<QVariant>& Schluesse
     return rest;
 }
 
+// Whether the term of an order is a field of the stay declared never to be
+// Null (arrival, departure): a read of its Null rows is left out, as the
+// engine does not seek Null in such a field's index but walks all of it.
+bool nieNull(db::Database& Datenbank, const QString& Term)
+{
+    static const QString belegung = QStringLiteral("tblBelegung.");
+    if (!Term.startsWith(belegung))
+        return false;
+    const QString feld = Term.mid(belegung.size());
+    for (const QChar c : feld)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    try {
+        return Datenbank.fieldInfo(QStringLiteral("tblBelegung"), feld).required;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
 // At most Anzahl IDs (every one with a negative Anzahl) of a part in the
 // given order, with further conditions.
 QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, const QList<Term>& Bedingungen,
@@ -1830,8 +1849,9 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
     if (!leer) {
         davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 < ?").arg(erster), {k}}}, absteigend(terme[p]),
                            Davor - int(davor.size()));
-        davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 IS NULL").arg(erster), {}}},
-                           absteigend(terme[p]), Davor - int(davor.size()));
+        if (!nieNull(Datenbank, erster))
+            davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 IS NULL").arg(erster), {}}},
+                               absteigend(terme[p]), Davor - int(davor.size()));
     }
     for (size_t i = p; i-- > 0 && davor.size() < Davor;)
         davor += teilLesen(Datenbank, teile[i], {}, absteigend(terme[i]), Davor - int(davor.size()));
