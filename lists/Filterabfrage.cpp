@@ -457,9 +457,15 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
                        && !AnzeigeGrenze(Angaben.Anzeige, Heute)
                        && (Angaben.Spalte == SpalteVon || (Angaben.Spalte == 3 && abgerechnet == 'j')
                            || (Angaben.Spalte == 5 && fruehstueck == 'n'));
+    bool ohneAndere = true;
     for (int k = 1; k <= SichtbareSpalten; ++k)
         if (k != Angaben.Spalte && !t(k).isEmpty())
-            nachAnkunft = false;
+            ohneAndere = false;
+    nachAnkunft = nachAnkunft && ohneAndere;
+    // "Abg." "Nein" alone so too, through the index of the stays not marked
+    // "Ja" (a small share, sorted by arrival at each read).
+    bool nichtAbgerechnet = ohneAndere && Angaben.Spalte == 3 && abgerechnet == 'n'
+                            && !AnzeigeGrenze(Angaben.Anzeige, Heute);
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         textfeld.clear();
@@ -467,6 +473,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         einTeil = false;
         kurztext = false;
         nachAnkunft = false;
+        nichtAbgerechnet = false;
     };
     const QString nachName = QStringLiteral("Address.LastName COLLATE DE, tblBelegung.Von, tblBelegung.ID");
     const QString nachZimmer = QStringLiteral("tbZimmernummern.Zimmernummer, tblBelegung.Von, tblBelegung.ID");
@@ -504,6 +511,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.alsEinTeil(ordnung, eigenerIndex(kKuerzel));
     if (nachAnkunft)
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Von"));
+    if (nichtAbgerechnet)
+        return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
     Listenabfrage a = b.fertig(ordnung, textfeld);
     if (kurztext) {
         const auto [term, werte] = b.spaltenterm(kurztextFeld(Angaben.Spalte));
