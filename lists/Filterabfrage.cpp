@@ -434,8 +434,20 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // read so too while their text selects nothing.
     const bool jaNeinSpalte = Angaben.Spalte == 3 || Angaben.Spalte == 5;
     const char jaNeinTerm = Angaben.Spalte == 3 ? abgerechnet : Angaben.Spalte == 5 ? fruehstueck : 0;
-    // The remark of the stay, which most stays leave empty, so too.
-    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm) || Angaben.Spalte == 23)
+    // The remark of the stay, which most stays leave empty, so too. A text
+    // typed into a guest column without an index carries its term the same
+    // way: where it keeps most guests, the guests' keys are read with it
+    // and the list in the column's full order by them (its text order is
+    // the same for such a result).
+    QString gastfeld;
+    if (Angaben.Spalte == 22)
+        gastfeld = QStringLiteral("Address.BemerkAdr");
+    else if (Angaben.Spalte >= 7 && Angaben.Spalte <= 16 && !indiziert(Angaben.Spalte))
+        gastfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
+    if (!gastfeld.isEmpty() && ohneText)
+        gastfeld.clear();
+    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm) || Angaben.Spalte == 23
+                     || !gastfeld.isEmpty())
                     && !AnzeigeGrenze(Angaben.Anzeige, Heute);
     for (int k = 1; k <= SichtbareSpalten; ++k)
         if (k != Angaben.Spalte && !t(k).isEmpty())
@@ -513,9 +525,11 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Von"));
     if (nichtAbgerechnet)
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
+    if (kurztext && !gastfeld.isEmpty())
+        ordnung = SortierOrdnung(Angaben.Spalte, false);
     Listenabfrage a = b.fertig(ordnung, textfeld);
     if (kurztext) {
-        const auto [term, werte] = b.spaltenterm(kurztextFeld(Angaben.Spalte));
+        const auto [term, werte] = b.spaltenterm(gastfeld.isEmpty() ? kurztextFeld(Angaben.Spalte) : gastfeld);
         a.Kurztext = Listenabfrage::Kurztextauswahl{Angaben.Spalte, term, werte};
     }
     return a;

@@ -1237,6 +1237,10 @@ struct Gastsortiert {
     Lesequelle Quelle;
     Lesequelle UeberListe;
     QString Feld;
+    // The guests the query can list: a text typed into the column itself
+    // (Listenabfrage::Kurztext), with its bound values; empty: every guest.
+    QString Bedingung;
+    db::Params Werte;
 };
 
 std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenabfrage& Abfrage)
@@ -1246,13 +1250,31 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
         || !indexDa(Datenbank, kListenindex))
         return std::nullopt;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, Abfrage.Ordnung);
-    // A condition on the guest's fields (a typed filter) is read as it
-    // stands: most guests would have no reservation it keeps.
-    if (q.Von != kGastverbund || !nurFelderDerListe(q.Abfrage) || q.Abfrage.contains(QLatin1String("Address.")))
+    if (q.Von != kGastverbund || !nurFelderDerListe(q.Abfrage))
         return std::nullopt;
-    Lesequelle ueberListe = q;
-    ueberIndex(ueberListe, kListenindex);
-    return Gastsortiert{q, ueberListe, QStringLiteral("Address.") + g.Feld};
+    // A condition on the guest's fields (a typed filter) is read as it
+    // stands: most guests would have no reservation it keeps. Only the
+    // column's own text that keeps most guests (of the first two thousand)
+    // selects the guests whose keys are read.
+    Gastsortiert s{q, q, QStringLiteral("Address.") + g.Feld, QString(), {}};
+    if (q.Abfrage.contains(QLatin1String("Address."))) {
+        if (!Abfrage.Kurztext || Abfrage.Kurztext->Spalte != g.Spalte || Abfrage.Kurztext->Term.isEmpty())
+            return std::nullopt;
+        double anteil = 0;
+        Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), TOTAL(CASE WHEN %1 THEN 1 ELSE 0 END) FROM "
+                                            "(SELECT * FROM Address LIMIT 2000) AS Address")
+                                 .arg(Abfrage.Kurztext->Term),
+                             Abfrage.Kurztext->Werte, [&](const db::Row& r) {
+                                 if (r.integer(0) > 0)
+                                     anteil = r.real(1) / double(r.integer(0));
+                             });
+        if (anteil < 0.5)
+            return std::nullopt;
+        s.Bedingung = Abfrage.Kurztext->Term;
+        s.Werte = Abfrage.Kurztext->Werte;
+    }
+    ueberIndex(s.UeberListe, kListenindex);
+    return s;
 }
 
 // The key in the value sort of the field of every row of the table (that
@@ -1292,10 +1314,6 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
     return gaeste;
 }
 
-std::vector<Gastschluessel> gastschluesselLesen(db::Database& Datenbank, const QString& Feld)
-{
-    return schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), Feld);
-}
 
 // A column whose text comes from a short table by a key: of the stay's
 // room (the room's number and its two extra columns) or of the stay itself
@@ -1623,7 +1641,8 @@ std::optional<QList<qint32>> gastsortiertVonVorn(db::Database& Datenbank, const 
     const std::optional<Gastsortiert> g = gastsortiert(Datenbank, Abfrage);
     if (!g)
         return std::nullopt;
-    std::vector<Gastschluessel> gaeste = gastschluesselLesen(Datenbank, g->Feld);
+    std::vector<Gastschluessel> gaeste =
+        schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), g->Feld, g->Bedingung, g->Werte);
     const size_t grenze = gruppengrenze(gaeste.size(), Anzahl);
     Gastseite alle(std::move(gaeste), true);
     return seiteLesen(Datenbank, Abfrage, g->UeberListe, alle, true, Anzahl, gaesteFuer(Anzahl), grenze);
@@ -1714,7 +1733,8 @@ std::optional<Listenumgebung> gastsortiertUmgebungLesen(db::Database& Datenbank,
 
     // Every guest's key, split by the reservation's: below, equal, above.
     std::vector<Gastschluessel> unten, gleich, oben;
-    for (Gastschluessel& k : gastschluesselLesen(Datenbank, g->Feld)) {
+    for (Gastschluessel& k :
+         schluesselLesen(Datenbank, QStringLiteral("Address"), QStringLiteral("ID"), g->Feld, g->Bedingung, g->Werte)) {
         const int v = schluesselVergleich(k, eigener);
         (v < 0 ? unten : v == 0 ? gleich : oben).push_back(std::move(k));
     }

@@ -695,6 +695,11 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                 "(2, 'bal', 1), (3, NULL, 1), (4, '2', 2), (5, '', 2)"));
     db().execute(QStringLiteral("UPDATE tbZimmernummern SET Zusatz1 = Zimmernummer % 7, "
                                 "Zusatz2 = CASE Zimmernummer % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 END"));
+    // E-mail addresses of most guests, alike but for the case, as a number,
+    // none; address remarks of a few.
+    db().execute(QStringLiteral("UPDATE Address SET Email = CASE ID % 4 WHEN 0 THEN NULL WHEN 1 THEN 'gast' || ID || '@x.de' "
+                                "WHEN 2 THEN 'Gast' || (ID % 3) ELSE '12' END, "
+                                "BemerkAdr = CASE WHEN ID % 5 = 0 THEN 'bar' END"));
     // Remarks on fewer than half of the stays: a text, as a number, empty,
     // alike but for the case and a soft hyphen.
     db().execute(QStringLiteral("UPDATE tblBelegung SET Info = CASE ID % 10 WHEN 0 THEN 'Spät' WHEN 1 THEN '' "
@@ -728,6 +733,8 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {5, "n", 5},  {5, "j", 5},
                            // The remark, mostly empty.
                            {23, "", 23}, {23, "s", 23}, {23, "%", 23}, {23, "1", 23},
+                           // A guest column without an index, its text keeping most guests or few.
+                           {14, "ga", 14}, {14, "G", 14}, {14, "1", 14}, {14, "x", 14}, {22, "b", 22},
                            // Arrival order as one part.
                            {18, "", 18}, {18, "1", 18}, {18, "<02.03.2025", 18}, {18, ">1.3.25", 18}};
     // A letter typed into an indexed address column sorted by it, or none
@@ -789,13 +796,21 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                            "TblHilfeDarstellung)"))
                     .toInt()
                 == 0;
-            if (!q.Teile.empty() || (NachKurztextGeordnet(q) && eindeutig)) {
+            // In a guest field's order by the guests' keys where that applies
+            // (a text typed into the column that keeps most guests: its
+            // e-mail address beginning "ga").
+            const bool inTeilen = !q.Teile.empty() || (NachKurztextGeordnet(q) && eindeutig);
+            const bool gastweise =
+                eindeutig && f.Spalte == 14 && f.Sortiert == 14 && QLatin1String(f.Text) == QLatin1String("ga");
+            if (inTeilen || ListenUmgebungLesbar(q)) {
                 for (int i : QList<int>{0, int(erwartet.size()) / 2, int(erwartet.size()) - 1} + ab) {
                     if (i < 0 || i >= erwartet.size())
                         continue;
                     const qint32 id = erwartet.at(i);
                     const int zeile = int(erwartet.indexOf(id));   // a doubled display row doubles it
                     const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, id, 3, 4);
+                    if (!inTeilen && !gastweise && !u)
+                        continue;
                     ASSERT_TRUE(u) << qPrintable(was);
                     EXPECT_EQ(u->IDs, erwartet.mid(std::max(0, zeile - 3), std::min(zeile, 3) + 5))
                         << qPrintable(was) << " at " << zeile;
@@ -804,7 +819,8 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                     EXPECT_EQ(u->AmEnde, erwartet.size() - zeile - 1 < 4) << qPrintable(was) << " at " << zeile;
                     EXPECT_EQ(ListenAnzahl(db(), u->Vorher), zeile) << qPrintable(was) << " at " << zeile;
                 }
-                EXPECT_EQ(ListenUmgebungLesen(db(), q, ohneGast, 3, 4)->Stelle, -1) << qPrintable(was);
+                if (const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, ohneGast, 3, 4); inTeilen || u)
+                    EXPECT_EQ(u->Stelle, -1) << qPrintable(was);
             }
             if (!erwartet.isEmpty()) {
                 EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.last()), erwartet.indexOf(erwartet.last()))
