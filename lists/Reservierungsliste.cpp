@@ -1398,6 +1398,7 @@ struct Textteil {
     Gastschluessel Schluessel;
     QString Term;
     db::Params Werte;
+    QString Index;   // the index its stays are read through (empty: arrival)
 };
 
 // The placeholders of n bound values.
@@ -1420,23 +1421,38 @@ std::optional<std::vector<Textteil>> abgerechnetTexte(db::Database& Datenbank)
     if (!indexDa(Datenbank, index))
         return std::nullopt;
     std::vector<Textteil> texte;
+    // Where those stays are few (the latest, not settled yet), their texts
+    // are read through that index too, sorted by arrival at each read: a
+    // walk of the arrival index would pass most stays to reach them.
+    const bool wenige =
+        Datenbank
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
+                                   "WHERE Abg_Temp IS NOT 'Ja' LIMIT ?)")
+                        .arg(index),
+                    {10 * wenigeBelegungen.load()})
+            .toInt()
+        < 10 * wenigeBelegungen.load();
     for (Gastschluessel& k : schluesselLesen(
              Datenbank,
              QStringLiteral("(SELECT DISTINCT Abg_Temp COLLATE BINARY AS Wert FROM tblBelegung INDEXED BY \"%1\" "
                             "WHERE Abg_Temp IS NOT 'Ja')")
                  .arg(index),
              QStringLiteral("0"), QStringLiteral("Wert COLLATE DE"))) {
-        Textteil t{std::move(k), QStringLiteral("tblBelegung.Abg_Temp IS NULL"), {}};
+        Textteil t{std::move(k), QStringLiteral("tblBelegung.Abg_Temp IS NULL"), {}, {}};
         if (!t.Schluessel.Nullfeld) {
             t.Term = QStringLiteral("tblBelegung.Abg_Temp COLLATE BINARY = ?");
             t.Werte << QString::fromUtf8(t.Schluessel.Text.data(), qsizetype(t.Schluessel.Text.size()));
+        }
+        if (wenige) {
+            t.Term = QStringLiteral("(%1 AND tblBelegung.Abg_Temp IS NOT 'Ja')").arg(t.Term);
+            t.Index = index;
         }
         texte.push_back(std::move(t));
     }
     if (Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE Abg_Temp = 'Ja' LIMIT 1")).isValid())
         for (Gastschluessel& k : schluesselLesen(Datenbank, QStringLiteral("(SELECT 'Ja' AS Wert)"), QStringLiteral("0"),
                                                  QStringLiteral("Wert COLLATE DE")))
-            texte.push_back({std::move(k), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"), {}});
+            texte.push_back({std::move(k), QStringLiteral("tblBelegung.Abg_Temp = 'Ja'"), {}, {}});
     return texte;
 }
 
@@ -1453,7 +1469,7 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
         k.Nullfeld = false;
         k.Klasse = 2;
         k.Text = text;
-        texte.push_back({std::move(k), term, {}});
+        texte.push_back({std::move(k), term, {}, {}});
     }
     return texte;
 }
@@ -1549,7 +1565,7 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
         for (Gastschluessel& k : schluesselLesen(Datenbank, tabelle, schluessel, text,
                                                  bedingungen.join(QStringLiteral(" AND ")), auswahl.Werte, &ganz)) {
             const qint32 id = k.ID;
-            texte.push_back({std::move(k), QStringLiteral("+%1 IN (?)").arg(schluesselfeld), {id}});
+            texte.push_back({std::move(k), QStringLiteral("+%1 IN (?)").arg(schluesselfeld), {id}, {}});
         }
         if (!ganz)
             return std::nullopt;
@@ -1607,6 +1623,10 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             }
         }
         QString index = kAnkunftsindex;
+        if (!texte[i].Index.isEmpty()
+            && std::all_of(texte.begin() + qsizetype(i), texte.begin() + qsizetype(j),
+                           [&](const Textteil& t) { return t.Index == texte[i].Index; }))
+            index = texte[i].Index;
         if (!inTerm.isEmpty()) {
             const QString liste = platzhalter(inWerte.size()) + QLatin1Char(')');
             if (!schluesselindex.isEmpty()
