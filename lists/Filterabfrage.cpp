@@ -423,61 +423,56 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
             textfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
         einTeil = Angaben.Spalte == 24;
     }
+    // Arrival order, the list's own.
+    const QString nachAnkunftOrdnung = Listenabfrage().Ordnung;
     if (ordnung.isEmpty())
-        ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
-    // A column whose text comes from a short table, sorted by it over the
-    // range "Alle" while no other column selects: read in parts of one text
-    // each (Listenabfrage::Kurztext). Another column's text could leave most
-    // of them without a row, and a range keeps few stays, which one sort
-    // orders at once.
-    // "Abg." and the breakfast, whose texts a column of the stay makes, are
-    // read so too while their text selects nothing.
+        ordnung = nachAnkunftOrdnung;
+    // The reads below by a column's texts are for the range "Alle" while
+    // no other column selects: another column's text could leave most of
+    // their parts without a row, and a range keeps few stays, which one
+    // sort orders at once.
+    bool nurDieseSpalte = !AnzeigeGrenze(Angaben.Anzeige, Heute);
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        if (k != Angaben.Spalte && !t(k).isEmpty())
+            nurDieseSpalte = false;
+    // A column whose text comes from a short table, sorted by it: read in
+    // parts of one text each (Listenabfrage::Kurztext). "Abg." and the
+    // breakfast, whose texts a column of the stay makes, are read so too
+    // while their text selects nothing, and the remark of the stay, which
+    // most stays leave empty. A text typed into a guest column without an
+    // index carries its term the same way: where it keeps most guests, the
+    // guests' keys are read with it and the list in the column's full order
+    // by them (its text order is the same for such a result).
     const bool jaNeinSpalte = Angaben.Spalte == 3 || Angaben.Spalte == 5;
     const char jaNeinTerm = Angaben.Spalte == 3 ? abgerechnet : Angaben.Spalte == 5 ? fruehstueck : 0;
-    // The remark of the stay, which most stays leave empty, so too. A text
-    // typed into a guest column without an index carries its term the same
-    // way: where it keeps most guests, the guests' keys are read with it
-    // and the list in the column's full order by them (its text order is
-    // the same for such a result).
     QString gastfeld;
     if (Angaben.Spalte == 22)
         gastfeld = QStringLiteral("Address.BemerkAdr");
     else if (Angaben.Spalte >= 7 && Angaben.Spalte <= 16 && !indiziert(Angaben.Spalte))
         gastfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
-    if (!gastfeld.isEmpty() && ohneText)
+    if (ohneText)
         gastfeld.clear();
-    bool kurztext = (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm) || Angaben.Spalte == 23
-                     || !gastfeld.isEmpty())
-                    && !AnzeigeGrenze(Angaben.Anzeige, Heute);
-    for (int k = 1; k <= SichtbareSpalten; ++k)
-        if (k != Angaben.Spalte && !t(k).isEmpty())
-            kurztext = false;
+    bool kurztext = nurDieseSpalte
+                    && (!kurztextFeld(Angaben.Spalte).isEmpty() || (jaNeinSpalte && !jaNeinTerm)
+                        || Angaben.Spalte == 23 || !gastfeld.isEmpty());
     // Their text keeping one value ("Ja" or "Nein" for "Abg.", the stored
     // texts; "Nein" for the breakfast, whose term keeps only a stored 0):
     // every row then shows one text, so the column's order is arrival
     // order, which the index over arrival and departure serves.
     if (jaNeinTerm && (Angaben.Spalte == 3 || jaNeinTerm == 'n'))
-        ordnung = QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID");
-    // In arrival order over "Alle" while no other column selects: the
-    // arrival column itself, "Abg." "Ja" and the breakfast "Nein" (texts
-    // most stays show, so that the walk along arrival finds them at once):
-    // one part through the index over arrival and departure, so that the
-    // reservation selected before is found by its key, its row counted
-    // after the first screen, where a read of every row up to it and a
-    // count of the whole would come first.
-    bool nachAnkunft = ordnung == QLatin1String("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
-                       && !AnzeigeGrenze(Angaben.Anzeige, Heute)
+        ordnung = nachAnkunftOrdnung;
+    // In arrival order: the arrival column itself, "Abg." "Ja" and the
+    // breakfast "Nein" (texts most stays show, so that the walk along
+    // arrival finds them at once) as one part through the index over
+    // arrival and departure, so that the reservation selected before is
+    // found by its key and its row counted after the first screen, where a
+    // read of every row up to it and a count of the whole would come first.
+    bool nachAnkunft = nurDieseSpalte && ordnung == nachAnkunftOrdnung
                        && (Angaben.Spalte == SpalteVon || (Angaben.Spalte == 3 && abgerechnet == 'j')
                            || (Angaben.Spalte == 5 && fruehstueck == 'n'));
-    bool ohneAndere = true;
-    for (int k = 1; k <= SichtbareSpalten; ++k)
-        if (k != Angaben.Spalte && !t(k).isEmpty())
-            ohneAndere = false;
-    nachAnkunft = nachAnkunft && ohneAndere;
-    // "Abg." "Nein" alone so too, through the index of the stays not marked
-    // "Ja" (a small share, sorted by arrival at each read).
-    bool nichtAbgerechnet = ohneAndere && Angaben.Spalte == 3 && abgerechnet == 'n'
-                            && !AnzeigeGrenze(Angaben.Anzeige, Heute);
+    // "Abg." "Nein" so too, through the index of the stays not marked "Ja"
+    // (a small share, sorted by arrival at each read).
+    bool nichtAbgerechnet = nurDieseSpalte && Angaben.Spalte == 3 && abgerechnet == 'n';
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         textfeld.clear();
