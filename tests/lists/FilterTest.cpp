@@ -819,8 +819,9 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                     EXPECT_EQ(u->AmEnde, erwartet.size() - zeile - 1 < 4) << qPrintable(was) << " at " << zeile;
                     EXPECT_EQ(ListenAnzahl(db(), u->Vorher), zeile) << qPrintable(was) << " at " << zeile;
                 }
-                if (const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, ohneGast, 3, 4); inTeilen || u)
+                if (const std::optional<Listenumgebung> u = ListenUmgebungLesen(db(), q, ohneGast, 3, 4); inTeilen || u) {
                     EXPECT_EQ(u->Stelle, -1) << qPrintable(was);
+                }
             }
             if (!erwartet.isEmpty()) {
                 EXPECT_EQ(ListenZeileSuchen(db(), q, QString(), erwartet.last()), erwartet.indexOf(erwartet.last()))
