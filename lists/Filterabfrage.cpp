@@ -397,6 +397,14 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     b.praefix(kurztextFeld(28), t(28), false);
 
     QString ordnung = SortierOrdnung(Angaben.Spalte, false);
+    // The reads below by a column's texts or its index with a typed text
+    // are for the range "Alle" while no other column selects: another
+    // column's text could leave most of their parts without a row, and a
+    // range keeps few stays, which one sort orders at once.
+    bool nurDieseSpalte = !AnzeigeGrenze(Angaben.Anzeige, Heute);
+    for (int k = 1; k <= SichtbareSpalten; ++k)
+        if (k != Angaben.Spalte && !t(k).isEmpty())
+            nurDieseSpalte = false;
     // The field of a column sorted by its text, read in two parts when it
     // has an index stretch (fertig).
     QString textfeld;
@@ -404,15 +412,16 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // when the filter is removed again): read in three parts (nachKlassen).
     // So too the two indexed fields of the stay with a text that does not
     // begin with a letter (the short text's beginning, a part of the
-    // reservation number): the parts walk that field's index, which holds
-    // the value the text is tested on, until a page is full.
+    // reservation number), over "Alle" while no other column selects: the
+    // parts walk that field's index, which holds the value the text is
+    // tested on, until a page is full.
     QString klassenfeld;
     const bool ohneText = t(Angaben.Spalte).isEmpty() || t(Angaben.Spalte) == QLatin1String("%");
     if (indiziert(Angaben.Spalte) && ohneText)
         klassenfeld = QString::fromUtf8(adresse[Angaben.Spalte - 7]);
-    else if (Angaben.Spalte == 24 && !beginntMitBuchstabe(t(24)))
+    else if (Angaben.Spalte == 24 && (ohneText || (nurDieseSpalte && !beginntMitBuchstabe(t(24)))))
         klassenfeld = kKuerzel;
-    else if (Angaben.Spalte == 2)
+    else if (Angaben.Spalte == 2 && (t(2).isEmpty() || nurDieseSpalte))
         klassenfeld = kBelegnummer;
     // A letter typed into the short text's column, sorted by it: one part in
     // that index's order (the index seeks the letter's stretch).
@@ -427,14 +436,6 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     const QString nachAnkunftOrdnung = Listenabfrage().Ordnung;
     if (ordnung.isEmpty())
         ordnung = nachAnkunftOrdnung;
-    // The reads below by a column's texts are for the range "Alle" while
-    // no other column selects: another column's text could leave most of
-    // their parts without a row, and a range keeps few stays, which one
-    // sort orders at once.
-    bool nurDieseSpalte = !AnzeigeGrenze(Angaben.Anzeige, Heute);
-    for (int k = 1; k <= SichtbareSpalten; ++k)
-        if (k != Angaben.Spalte && !t(k).isEmpty())
-            nurDieseSpalte = false;
     // A column whose text comes from a short table, sorted by it: read in
     // parts of one text each (Listenabfrage::Kurztext). "Abg." and the
     // breakfast, whose texts a column of the stay makes, are read so too
