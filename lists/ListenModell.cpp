@@ -237,7 +237,6 @@ void ListenModell::Zaehlschritt()
             echt.start();
             const auto jetzt = [&] { return uhr ? uhr() : echt.nsecsElapsed(); };
             const qint64 beginn = jetzt();
-
             // A step of a set size runs to its end. The limit also ends a
             // wait for a lock another workstation holds (its commit, a
             // backup): the step is taken up again after what else waits.

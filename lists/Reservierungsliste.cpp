@@ -303,6 +303,30 @@ QString klammer(const QString& Bedingung)
     return Bedingung.isEmpty() ? QString() : QStringLiteral("(%1)").arg(Bedingung);
 }
 
+// The placeholders of n bound values.
+QString platzhalter(qsizetype n)
+{
+    QStringList p;
+    for (qsizetype i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
+// The share of the first two thousand rows of the table (named as itself)
+// that meet the term with its bound values: a guess at the whole.
+double anteilVorn(db::Database& Datenbank, const QString& Tabelle, const QString& Term, const db::Params& Werte = {})
+{
+    double anteil = 0;
+    Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), TOTAL(Trifft) FROM (SELECT (CASE WHEN %2 THEN 1 ELSE 0 END) "
+                                        "AS Trifft FROM %1 LIMIT 2000) AS %1")
+                             .arg(Tabelle, Term),
+                         Werte, [&](const db::Row& r) {
+                             if (r.integer(0) > 0)
+                                 anteil = r.real(1) / double(r.integer(0));
+                         });
+    return anteil;
+}
+
 // Ends a read early.
 struct Gefunden {};
 
@@ -669,14 +693,7 @@ QString leerZuerstFeld(const QString& Ordnung)
 // from the first two thousand.
 double ohneWertAnteil(db::Database& Datenbank, const QString& Feld)
 {
-    double anteil = 0;
-    Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM Address LIMIT 2000) AS Address")
-                             .arg(Feld),
-                         {}, [&](const db::Row& r) {
-                             if (r.integer(0) > 0)
-                                 anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
-                         });
-    return anteil;
+    return anteilVorn(Datenbank, QStringLiteral("Address"), Feld + QStringLiteral(" IS NULL"));
 }
 
 // The rows of guests without a value in the field, where most guests have
@@ -813,10 +830,11 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
 {
     // Every ID at once is one read of the whole query: a part that reads
     // through an index pays for each row what one sort of all pays once.
-    if (Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung))
+    const bool inTeilen = Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung);
+    if (Abfrage.Teile.empty() && inTeilen)
         if (const std::optional<Listenabfrage> geteilt = nachKurztextGeteilt(Datenbank, Abfrage))
             return ListenIDsLesen(Datenbank, *geteilt, QString(), Von, Anzahl);
-    if (!Abfrage.Teile.empty() && Anzahl >= 0 && (Ordnung.isEmpty() || Ordnung == Abfrage.Ordnung)) {
+    if (!Abfrage.Teile.empty() && inTeilen) {
         QList<qint32> ids;
         int von = std::max(Von, 0);
         for (size_t i = 0; i < Abfrage.Teile.size(); ++i) {
@@ -1144,16 +1162,14 @@ QList<Umgebungszeile> zeilenDerGaeste(db::Database& Datenbank, const Listenabfra
     for (size_t von = 0; von < Gaeste.size(); von += kJeLesung) {
         const size_t bis = std::min(Gaeste.size(), von + kJeLesung);
         QHash<qint32, int> rang;
-        QString platz;
         db::Params werte;
         for (size_t i = von; i < bis; ++i) {
             rang.insert(Gaeste[i].first, Gaeste[i].second);
-            platz += platz.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
             werte << Gaeste[i].first;
         }
         Datenbank.forEachRow(
             QStringLiteral("SELECT tblBelegung.GastID, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID")
-                + vonUndWo(Quelle, {QStringLiteral("tblBelegung.GastID IS NOT NULL AND tblBelegung.GastID IN (%1)").arg(platz),
+                + vonUndWo(Quelle, {QStringLiteral("tblBelegung.GastID IS NOT NULL AND tblBelegung.GastID IN (%1)").arg(platzhalter(werte.size())),
                                     klammer(Quelle.Abfrage)}),
             werte + Abfrage.Werte, [&](const db::Row& r) {
                 zeilen.push_back({rang.value(qint32(r.integer(0))), r.text(1), r.text(2), qint32(r.integer(3))});
@@ -1260,15 +1276,7 @@ std::optional<Gastsortiert> gastsortiert(db::Database& Datenbank, const Listenab
     if (q.Abfrage.contains(QLatin1String("Address."))) {
         if (!Abfrage.Kurztext || Abfrage.Kurztext->Spalte != g.Spalte || Abfrage.Kurztext->Term.isEmpty())
             return std::nullopt;
-        double anteil = 0;
-        Datenbank.forEachRow(QStringLiteral("SELECT COUNT(*), TOTAL(CASE WHEN %1 THEN 1 ELSE 0 END) FROM "
-                                            "(SELECT * FROM Address LIMIT 2000) AS Address")
-                                 .arg(Abfrage.Kurztext->Term),
-                             Abfrage.Kurztext->Werte, [&](const db::Row& r) {
-                                 if (r.integer(0) > 0)
-                                     anteil = r.real(1) / double(r.integer(0));
-                             });
-        if (anteil < 0.5)
+        if (anteilVorn(Datenbank, QStringLiteral("Address"), Abfrage.Kurztext->Term, Abfrage.Kurztext->Werte) < 0.5)
             return std::nullopt;
         s.Bedingung = Abfrage.Kurztext->Term;
         s.Werte = Abfrage.Kurztext->Werte;
@@ -1313,7 +1321,6 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
                          });
     return gaeste;
 }
-
 
 // A column whose text comes from a short table by a key: of the stay's
 // room (the room's number and its two extra columns) or of the stay itself
@@ -1387,8 +1394,8 @@ bool ohneSchluesselBelegt(db::Database& Datenbank, const QString& Feld, const QS
 }
 
 // The stays of a text read in parts (nachKurztextGeteilt) below which they
-// are read through their key's own index, and sorted.
-// The list's reads run on a thread of their own.
+// are read through their key's own index, and sorted (atomic: the list's
+// reads run on a thread of their own).
 std::atomic<int> wenigeBelegungen{2000};
 
 // A text of a column read in parts (nachKurztextGeteilt): its key in the
@@ -1400,15 +1407,6 @@ struct Textteil {
     db::Params Werte;
     QString Index;   // the index its stays are read through (empty: arrival)
 };
-
-// The placeholders of n bound values.
-QString platzhalter(qsizetype n)
-{
-    QStringList p;
-    for (qsizetype i = 0; i < n; ++i)
-        p << QStringLiteral("?");
-    return p.join(QStringLiteral(", "));
-}
 
 // The texts of "Abg.", a text of the stay: those other than "Ja" from the
 // index of such stays (a small share), "Ja" itself (in the field's
@@ -1424,14 +1422,14 @@ std::optional<std::vector<Textteil>> abgerechnetTexte(db::Database& Datenbank)
     // Where those stays are few (the latest, not settled yet), their texts
     // are read through that index too, sorted by arrival at each read: a
     // walk of the arrival index would pass most stays to reach them.
-    const bool wenige =
-        Datenbank
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
-                                   "WHERE Abg_Temp IS NOT 'Ja' LIMIT ?)")
-                        .arg(index),
-                    {10 * wenigeBelegungen.load()})
-            .toInt()
-        < 10 * wenigeBelegungen.load();
+    const int grenze = 10 * wenigeBelegungen.load();
+    const bool wenige = Datenbank
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
+                                                   "WHERE Abg_Temp IS NOT 'Ja' LIMIT ?)")
+                                        .arg(index),
+                                    {grenze})
+                            .toInt()
+                        < grenze;
     for (Gastschluessel& k : schluesselLesen(
              Datenbank,
              QStringLiteral("(SELECT DISTINCT Abg_Temp COLLATE BINARY AS Wert FROM tblBelegung INDEXED BY \"%1\" "
@@ -1461,8 +1459,7 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
 {
     std::vector<Textteil> texte;
     for (const char* text : {"Ja", "Nein"}) {
-        const QString term = QStringLiteral("(CASE WHEN tblBelegung.Frühstück THEN 'Ja' ELSE 'Nein' END) = '%1'")
-                                 .arg(QLatin1String(text));
+        const QString term = QStringLiteral("%1 = '%2'").arg(spaltenAusdruck(5), QLatin1String(text));
         if (!Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 LIMIT 1").arg(term)).isValid())
             continue;
         Gastschluessel k;
@@ -1474,15 +1471,6 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
     return texte;
 }
 
-// The value sort of such a column (NachKurztextGeordnet) as parts, one for
-// each text of the column in that order (texts the order weighs alike in
-// one), each in arrival order: a column with few texts, whose first stays
-// lie among the first entries of the arrival index, where the order itself
-// would sort every stay. Only texts that the column's own term keeps and
-// that have a stay get a part: one without any would be walked whole.
-// Stays without a row of an outer join come first, with the keys whose text
-// is Null. None where a key of a short table has two rows (the join then
-// lists its stays twice) or is not a whole number.
 // The remark's order (NachKurztextGeordnet), a field of the stay most stays
 // leave empty and no index serves, as two parts: the stays without a
 // remark, first in that order, by arrival through the arrival index; then
@@ -1492,14 +1480,7 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
 std::optional<Listenabfrage> ohneBemerkungZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     const QString feld = spaltenAusdruck(23);
-    double anteil = 0;
-    Datenbank.forEachRow(
-        QStringLiteral("SELECT COUNT(*), COUNT(%1) FROM (SELECT %1 FROM tblBelegung LIMIT 2000) AS tblBelegung").arg(feld),
-        {}, [&](const db::Row& r) {
-            if (r.integer(0) > 0)
-                anteil = 1.0 - double(r.integer(1)) / double(r.integer(0));
-        });
-    if (anteil < 0.5)
+    if (anteilVorn(Datenbank, QStringLiteral("tblBelegung"), feld + QStringLiteral(" IS NULL")) < 0.5)
         return std::nullopt;
     Listenabfrage geteilt = Abfrage;
     Listenabfrage ohne = mitTerm(Abfrage, QStringLiteral("tblBelegung.GastID IS NOT NULL AND %1 IS NULL").arg(feld), {});
@@ -1512,6 +1493,15 @@ std::optional<Listenabfrage> ohneBemerkungZuerst(db::Database& Datenbank, const 
     return geteilt;
 }
 
+// The value sort of such a column (NachKurztextGeordnet) as parts, one for
+// each text of the column in that order (texts the order weighs alike in
+// one), each in arrival order: a column with few texts, whose first stays
+// lie among the first entries of the arrival index, where the order itself
+// would sort every stay. Only texts that the column's own term keeps and
+// that have a stay get a part: one without any would be walked whole.
+// Stays without a row of an outer join come first, with the keys whose text
+// is Null. None where a key of a short table has two rows (the join then
+// lists its stays twice) or is not a whole number.
 std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
     if (!NachKurztextGeordnet(Abfrage) || !kleineSchluesselEindeutig(Datenbank))
@@ -1943,14 +1933,11 @@ QList<Listenzeile> ListenZeilenLesen(db::Database& Datenbank, const QList<qint32
     QList<Listenzeile> zeilen;
     if (IDs.isEmpty())
         return zeilen;
-    QString platz;
     db::Params werte;
-    for (qint32 id : IDs) {
-        platz += platz.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+    for (qint32 id : IDs)
         werte << id;
-    }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tblBelegung.ID IN (%3)")
-                            .arg(QString::fromUtf8(kListenSpalten), ListenQuelle(), platz);
+                            .arg(QString::fromUtf8(kListenSpalten), ListenQuelle(), platzhalter(werte.size()));
     QHash<qint32, Listenzeile> gelesen;
     Datenbank.forEachRow(sql, werte, [&](const db::Row& r) {
         Listenzeile z = zeileLesen(r);
