@@ -34,6 +34,20 @@ QString eigenerIndex(const QString& Feld)
         return kBelegnummerindex;
     return QString();
 }
+// The list's index of a column of numbers or of departure, which holds the
+// column's whole order (SortierOrdnung: the value, arrival, departure, the
+// key); empty for any other column.
+QString wertindex(int Spalte)
+{
+    switch (Spalte) {
+    case 4: return QStringLiteral("tblBelegung.Liste_AnzahlGäste");
+    case SpalteBis: return QStringLiteral("tblBelegung.Liste_Abreisetag");
+    case 25: return QStringLiteral("tblBelegung.Liste_PreisProNacht");
+    case 26: return QStringLiteral("tblBelegung.Liste_Preis");
+    case 27: return QStringLiteral("tblBelegung.Liste_AnzahlÜbernachtungen");
+    default: return QString();
+    }
+}
 // The text of a column that comes from a short table by a key, as the
 // list's query names it (empty for any other column).
 QString kurztextFeld(int Spalte)
@@ -206,11 +220,12 @@ public:
     // (ordnung) that the field's index (index) serves, so that the list
     // reads it a page at a time and the rows around a reservation by its
     // key, as a query in parts.
-    Listenabfrage alsEinTeil(const QString& ordnung, const QString& index) const
+    Listenabfrage alsEinTeil(const QString& ordnung, const QString& index, bool ganzGeordnet = false) const
     {
         Listenabfrage a = bauen(m_teile, ordnung);
         a.Teile.push_back(bauen(m_teile, ordnung));
         a.Teile.back().Index = index;
+        a.Teile.back().IndexGeordnet = ganzGeordnet;
         return a;
     }
 
@@ -474,8 +489,15 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // "Abg." "Nein" so too, through the index of the stays not marked "Ja"
     // (a small share, sorted by arrival at each read).
     bool nichtAbgerechnet = nurDieseSpalte && Angaben.Spalte == 3 && abgerechnet == 'n';
+    // A column of numbers or departure sorted by it: one part through its
+    // index, which yields the column's whole order, so that the first page,
+    // of all stays or of those its typed text keeps (tested on the index's
+    // own value while it walks), comes from the index's first entries.
+    QString nachWertindex = nurDieseSpalte && ordnung == SortierOrdnung(Angaben.Spalte, false)
+                                ? wertindex(Angaben.Spalte) : QString();
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
+        nachWertindex.clear();
         textfeld.clear();
         klassenfeld.clear();
         einTeil = false;
@@ -521,6 +543,8 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Von"));
     if (nichtAbgerechnet)
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
+    if (!nachWertindex.isEmpty())
+        return b.alsEinTeil(ordnung, nachWertindex, true);
     if (kurztext && !gastfeld.isEmpty())
         ordnung = SortierOrdnung(Angaben.Spalte, false);
     Listenabfrage a = b.fertig(ordnung, textfeld);

@@ -1864,18 +1864,42 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
     // read in it; read whole once, in the order of the other terms, instead
     // of once for the rows before it and once for those after.
     const QStringList rest = terme[p].size() > 1 ? terme[p].mid(1) : terme[p];
-    const QList<qint32> gruppe =
-        teilLesen(Datenbank, teile[p],
-                  {leer ? Term{QStringLiteral("%1 IS NULL").arg(erster), {}} : Term{QStringLiteral("%1 = ?").arg(erster), {k}}},
-                  rest.join(QStringLiteral(", ")), -1);
-    const int a = int(gruppe.indexOf(ID));
-    if (a < 0)
-        return u;   // changed between the reads (the caller checks the state)
+    const Term inGruppe =
+        leer ? Term{QStringLiteral("%1 IS NULL").arg(erster), {}} : Term{QStringLiteral("%1 = ?").arg(erster), {k}};
+    // Where the part's index yields its whole order and the other terms are
+    // never Null, the group may be large (a price most stays share): its
+    // rows before and after the reservation are read from its key, a page
+    // each way, as row values over the other terms, which the index seeks.
+    const bool vomSchluessel =
+        teile[p].IndexGeordnet && terme[p].size() > 1 && std::all_of(rest.cbegin(), rest.cend(), [&](const QString& t) {
+            return t == QLatin1String("tblBelegung.ID") || nieNull(Datenbank, t);
+        });
+    QList<qint32> davor, danach;
+    if (vomSchluessel) {
+        const auto vergleich = [&](const char* op) {
+            return Term{QStringLiteral("(%1) %2 (%3)")
+                            .arg(rest.join(QStringLiteral(", ")), QLatin1String(op), platzhalter(rest.size())),
+                        schluessel.mid(1)};
+        };
+        davor = teilLesen(Datenbank, teile[p], {inGruppe, vergleich("<")}, absteigend(terme[p]), Davor);
+        // From the reservation itself on: a display row its room or mark
+        // has twice lists it twice, the second time after it.
+        danach = teilLesen(Datenbank, teile[p], {inGruppe, vergleich(">=")}, teile[p].Ordnung, Danach + 1);
+        if (danach.isEmpty() || danach.first() != ID)
+            return u;   // changed between the reads (the caller checks the state)
+        danach.removeFirst();
+    } else {
+        const QList<qint32> gruppe = teilLesen(Datenbank, teile[p], {inGruppe}, rest.join(QStringLiteral(", ")), -1);
+        const int a = int(gruppe.indexOf(ID));
+        if (a < 0)
+            return u;   // changed between the reads (the caller checks the state)
+        davor = gruppe.mid(std::max(0, a - Davor), std::min(a, Davor));
+        std::reverse(davor.begin(), davor.end());
+        danach = gruppe.mid(a + 1, Danach);
+    }
 
     // Before it, nearest first: its group, the rest of its part (the values
     // below its own, then Null, which comes first), the parts before.
-    QList<qint32> davor = gruppe.mid(std::max(0, a - Davor), std::min(a, Davor));
-    std::reverse(davor.begin(), davor.end());
     if (!leer) {
         davor += teilLesen(Datenbank, teile[p], {{QStringLiteral("%1 < ?").arg(erster), {k}}}, absteigend(terme[p]),
                            Davor - int(davor.size()));
@@ -1888,7 +1912,6 @@ std::optional<Listenumgebung> ListenUmgebungLesen(db::Database& Datenbank, const
     u.AmAnfang = davor.size() < Davor;
 
     // After it: its group, the rest of its part, the parts after.
-    QList<qint32> danach = gruppe.mid(a + 1, Danach);
     danach += teilLesen(Datenbank, teile[p],
                         {leer ? Term{QStringLiteral("%1 IS NOT NULL").arg(erster), {}} : Term{QStringLiteral("%1 > ?").arg(erster), {k}}},
                         teile[p].Ordnung, Danach - int(danach.size()));

@@ -78,6 +78,11 @@ struct Listenabfrage {
     // the stay's own index, or the arrival index for the stays of a room;
     // a name of no index ("*"): the engine's own choice.
     QString Index;
+    // That index yields the part's rows in its whole order (Ordnung: the
+    // index's terms, then the key), every term after the first never Null:
+    // the rows around a reservation are read from its key both ways, a
+    // page each, instead of all rows that share its first term.
+    bool IndexGeordnet = false;
     // A query in the order of an indexed text field of the guest (the field
     // in the German collation, then arrival): that field (Address.X) and a
     // term of the condition that tests it alone (with its own bound values),

@@ -761,6 +761,26 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
          QStringLiteral("CREATE INDEX \"tblBelegung.Plan\" ON tblBelegung "
                         "(Von, Zimmernummer, Bis, Gelöscht, Aufenthaltstage, GastID, Belegungsart, AnzahlGäste, "
                         "Checked, IDAdressRechnung, Kürzel) WHERE GastID IS NOT NULL")},
+        // The reservation list sorted by the guests, departure, the two
+        // prices or the nights: each value with the stay's days after it, in
+        // the list's whole order of that column (the key last, as every
+        // index ends), so that the first page of all stays, or of those a
+        // typed number keeps, is read from the first entries instead of a
+        // sort of every stay. Over every stay, not those with a guest alone:
+        // the engine rewrites an index over part of the stays, or one over
+        // an expression, for every stay a statement changes (a room move),
+        // one over plain fields only where they change.
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_AnzahlGäste"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_AnzahlGäste\" ON tblBelegung (AnzahlGäste, Von, Bis)")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Abreisetag"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Abreisetag\" ON tblBelegung (substr(Bis, 1, 10), Von, Bis)")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_PreisProNacht"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_PreisProNacht\" ON tblBelegung (PreisProNacht, Von, Bis)")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Preis"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Preis\" ON tblBelegung (Preis, Von, Bis)")},
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_AnzahlÜbernachtungen"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_AnzahlÜbernachtungen\" ON tblBelegung "
+                        "(AnzahlÜbernachtungen, Von, Bis)")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung "
                         "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abgerechnet = 0")},

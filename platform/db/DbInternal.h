@@ -90,6 +90,10 @@ struct IndexInfo {
     QStringList columns;
     bool unique = false;
     bool partial = false;  // over part of the rows (CREATE INDEX ... WHERE)
+    bool expression = false;  // over an expression of the row's fields
+    // Made from its stored statement, not from a column list: the file's
+    // own objects, which the table's definition does not show.
+    bool ownStatement() const { return partial || expression; }
 };
 
 struct Database::Impl {

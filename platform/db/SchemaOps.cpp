@@ -305,8 +305,14 @@ QList<IndexInfo> Database::Impl::indexesOf(const TableRef& t)
         ix.logicalName = ix.physicalName.startsWith(prefix, Qt::CaseInsensitive) ? ix.physicalName.mid(prefix.size())
                                                                                  : ix.physicalName;
         for (Recordset ci = query(QStringLiteral("PRAGMA %1.index_info(%2)").arg(t.schema, quoteIdent(ix.physicalName)), {}, false);
-             !ci.eof(); ci.moveNext())
+             !ci.eof(); ci.moveNext()) {
+            // An expression's column has no name (and the key -2).
+            if (ci.field(QStringLiteral("name")).isNull()) {
+                ix.expression = true;
+                continue;
+            }
             ix.columns << ci.field(QStringLiteral("name")).toString();
+        }
         out.append(ix);
     }
     return out;
@@ -321,22 +327,30 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
                              const QHash<QString, QString>& renamed)
 {
     const QList<IndexInfo> indexes = indexesOf(t);
-    // Triggers and partial indexes cannot be written from the column lists:
-    // their stored statements are run again on the new table (DROP TABLE
-    // takes them with it).
-    // A partial index on a column the rebuild renames or drops cannot be
-    // made on the new table: it is left out, and the owner of such indexes
-    // makes it again on the new column (an index keeps no data of its own).
-    QStringList keptObjects;
+    // Triggers and partial or expression indexes cannot be written from the
+    // column lists: their stored statements are run again on the new table
+    // (DROP TABLE takes them with it).
+    // Such an index on a column the rebuild renames or drops cannot be made
+    // on the new table: it is left out, and the owner of such indexes makes
+    // it again on the new column (an index keeps no data of its own). An
+    // expression's fields are not listed: its statement is tried, and left
+    // out when the new table lacks one of them.
+    struct Kept {
+        QString sql;
+        bool tried = false;   // an expression index's
+    };
+    QList<Kept> keptObjects;
     {
         QSet<QString> newColumns;
         for (const FieldDef& f : newFields) newColumns.insert(f.name.toLower());
-        QSet<QString> partial;
+        QSet<QString> partial, expression;
         for (const IndexInfo& ix : indexes)
-            if (ix.partial && std::all_of(ix.columns.begin(), ix.columns.end(), [&](const QString& c) {
+            if (ix.ownStatement() && std::all_of(ix.columns.begin(), ix.columns.end(), [&](const QString& c) {
                     return newColumns.contains(c.toLower());
-                }))
+                })) {
                 partial.insert(ix.physicalName);
+                if (ix.expression) expression.insert(ix.physicalName);
+            }
         for (Recordset rs = query(QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE tbl_name = ? "
                                                  "AND sql IS NOT NULL AND type IN ('trigger', 'index')")
                                       .arg(t.schema),
@@ -352,7 +366,7 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
                 const QRegularExpressionMatch m = head.match(sql);
                 if (m.hasMatch()) sql.insert(m.capturedEnd(), t.schema + u'.');
             }
-            keptObjects << sql;
+            keptObjects << Kept{sql, expression.contains(rs.field(1).toString())};
         }
     }
     const bool hasSequence =
@@ -387,12 +401,24 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
         execRaw(q->m_db, QStringLiteral("DROP TABLE ") + t.qualified());
         execRaw(q->m_db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmpRef.qualified(), quoteIdent(t.name)));
         for (const IndexInfo& ix : indexes) {
-            if (ix.partial) continue;
+            if (ix.ownStatement()) continue;
             QStringList cols;
             for (const QString& c : ix.columns) cols << renamed.value(c.toLower(), c);
             execRaw(q->m_db, indexSql(t, ix.physicalName, cols, ix.unique));
         }
-        for (const QString& sql : keptObjects) execRaw(q->m_db, sql);
+        for (const Kept& k : keptObjects) {
+            if (!k.tried) {
+                execRaw(q->m_db, k.sql);
+                continue;
+            }
+            // A field it names that the new table lacks fails the statement
+            // alone (SQLITE_ERROR); any other failure ends the rebuild.
+            try {
+                execRaw(q->m_db, k.sql);
+            } catch (const DbError& e) {
+                if ((e.sqliteCode() & 0xff) != SQLITE_ERROR) throw;
+            }
+        }
         // Keep the AutoIncrement counter: keys of deleted rows stay unused.
         if (seq.isValid()) {
             const qint64 n = exec(QStringLiteral("UPDATE %1.sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?")
@@ -454,7 +480,7 @@ QList<IndexDef> Database::indexesOf(const QString& table)
 {
     QList<IndexDef> out;
     for (const IndexInfo& ix : d->indexesOf(d->requireTable(table))) {
-        if (ix.partial) continue;
+        if (ix.ownStatement()) continue;
         IndexDef def;
         def.name = ix.logicalName;
         def.fields = ix.columns;

@@ -711,6 +711,14 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                 "WHEN 2 THEN '' WHEN 3 THEN 'ja' WHEN 4 THEN 'Ja' || char(173) ELSE 'Ja' END, "
                                 "Frühstück = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN -1 WHEN 2 THEN 0 "
                                 "WHEN 3 THEN 'x' ELSE 1 END"));
+    // Guests, prices and nights with Null and values many stays share, a
+    // price below zero and one with cents; departures with a time of day,
+    // which sort by their day.
+    db().execute(QStringLiteral("UPDATE tblBelegung SET AnzahlGäste = CASE WHEN ID % 4 = 0 THEN NULL ELSE ID % 3 END, "
+                                "PreisProNacht = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN 70 WHEN 2 THEN 70.5 "
+                                "ELSE 12.25 END, Preis = CASE ID % 3 WHEN 0 THEN 160 WHEN 1 THEN -16 ELSE 1600 END, "
+                                "AnzahlÜbernachtungen = CASE WHEN ID % 6 = 0 THEN NULL ELSE ID % 2 + 1 END"));
+    db().execute(QStringLiteral("UPDATE tblBelegung SET Bis = Bis || ' 10:00:00' WHERE ID % 7 = 3"));
 
     struct Fall {
         int Spalte;
@@ -736,7 +744,11 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            // A guest column without an index, its text keeping most guests or few.
                            {14, "ga", 14}, {14, "G", 14}, {14, "1", 14}, {14, "x", 14}, {22, "b", 22},
                            // Arrival order as one part.
-                           {18, "", 18}, {18, "1", 18}, {18, "<02.03.2025", 18}, {18, ">1.3.25", 18}};
+                           {18, "", 18}, {18, "1", 18}, {18, "<02.03.2025", 18}, {18, ">1.3.25", 18},
+                           // Numbers and departure through their index.
+                           {4, "", 4},   {4, "1", 4},   {19, "", 19},  {19, "0", 19}, {19, ">2.3.25", 19},
+                           {25, "", 25}, {25, "7", 25}, {26, "", 26},  {26, "16", 26}, {26, "-", 26},
+                           {27, "", 27}, {27, "2", 27}, {25, "", 8}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
     // covers.

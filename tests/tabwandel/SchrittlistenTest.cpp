@@ -131,7 +131,15 @@ protected:
                 if (a != b)
                     melde(n + QStringLiteral(" Felder"));
             }
-            if (ixIst.size() > t.indexes.size())
+            // Beyond the definition's indexes, the file's own (the list's
+            // over plain fields show as indexes of the table).
+            qsizetype eigene = 0;
+            for (const schema::SchemaObjectDef& o : schema::schemaObjects(art))
+                eigene += o.kind == QLatin1String("index") && o.table == t.name
+                          && std::any_of(ixIst.begin(), ixIst.end(), [&](const db::IndexDef& i) {
+                                 return t.name + u'.' + i.name == o.name;
+                             });
+            if (ixIst.size() > t.indexes.size() + eigene)
                 melde(t.name + QStringLiteral(" Indizes zuviel"));
         }
         for (const schema::SchemaObjectDef& o : schema::schemaObjects(art))
