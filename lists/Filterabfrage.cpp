@@ -229,6 +229,22 @@ public:
         return a;
     }
 
+    // The query in its order (ordnung) as parts one after another, each with
+    // one term more (terme, in the order's sequence), read in arrival order
+    // through the arrival index: for terms that each keep rows of one text
+    // of the sorted column, whose order within a part is then arrival order.
+    Listenabfrage nachAnkunftGeteilt(const QString& ordnung, const QStringList& terme) const
+    {
+        Listenabfrage a = bauen(m_teile, ordnung);
+        for (const QString& term : terme) {
+            std::vector<Term> t = m_teile;
+            t.push_back({term, {}});
+            a.Teile.push_back(bauen(t, Listenabfrage().Ordnung));
+            a.Teile.back().Index = QStringLiteral("tblBelegung.Von");
+        }
+        return a;
+    }
+
     // The query in the full order of a text field with an index of its own
     // (ordnung: SortierOrdnung of its column) when no typed text selects in
     // it, also as three parts in that order's three classes, read one after
@@ -489,6 +505,12 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // "Abg." "Nein" so too, through the index of the stays not marked "Ja"
     // (a small share, sorted by arrival at each read).
     bool nichtAbgerechnet = nurDieseSpalte && Angaben.Spalte == 3 && abgerechnet == 'n';
+    // The breakfast "Ja" keeps every stored value but 0, Null aside: the
+    // numbers show "Ja", a stored text shows what it means as a number. So
+    // in two parts by arrival: the stays that show "Ja" (most, so that the
+    // walk along arrival finds a page at once), then those that show "Nein"
+    // (a text, normally none; read only at the list's end).
+    bool fruehstueckJa = nurDieseSpalte && Angaben.Spalte == 5 && fruehstueck == 'j';
     // A column of numbers or departure sorted by it: one part through its
     // index, which yields the column's whole order, so that the first page,
     // of all stays or of those its typed text keeps (tested on the index's
@@ -498,6 +520,7 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     // A quick filter's word has an order of its own: the query is read whole.
     const auto nurGanz = [&] {
         nachWertindex.clear();
+        fruehstueckJa = false;
         textfeld.clear();
         klassenfeld.clear();
         einTeil = false;
@@ -545,6 +568,10 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
     if (!nachWertindex.isEmpty())
         return b.alsEinTeil(ordnung, nachWertindex, true);
+    if (fruehstueckJa) {
+        const QString text = SpaltenAusdruck(5);
+        return b.nachAnkunftGeteilt(ordnung, {text + QStringLiteral(" = 'Ja'"), text + QStringLiteral(" = 'Nein'")});
+    }
     if (kurztext && !gastfeld.isEmpty())
         ordnung = SortierOrdnung(Angaben.Spalte, false);
     Listenabfrage a = b.fertig(ordnung, textfeld);

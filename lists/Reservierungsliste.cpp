@@ -33,22 +33,6 @@ const char* const kListenSpalten =
     "tblBelegung.PreisProNacht, tblBelegung.Preis, tblBelegung.AnzahlÜbernachtungen, "
     "TblHilfeDarstellung.Beschreibung, tblBelegung.ID";
 
-// The expression behind grid column k (1..31), as the sort sees it.
-QString spaltenAusdruck(int k)
-{
-    static const char* const a[] = {
-        "TblHilfeDarstellung_1.Beschreibung", "tblBelegung.BelegNummer_eigen", "tblBelegung.Abg_Temp",
-        "tblBelegung.AnzahlGäste",
-        "(CASE WHEN tblBelegung.Frühstück THEN 'Ja' ELSE 'Nein' END)", "tbZimmernummern.NeueNummer",
-        "Address.FirstName", "Address.LastName", "Address.Companyname", "Address.Address",
-        "Address.PostalCode", "Address.City", "Address.Country", "Address.Email", "Address.Phone",
-        "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt", "substr(tblBelegung.Von, 1, 10)",
-        "substr(tblBelegung.Bis, 1, 10)", "tbZusätze.Beschriftung", "tbZusätze_1.Beschriftung",
-        "Address.BemerkAdr", "tblBelegung.Info", "tblBelegung.Kürzel", "tblBelegung.PreisProNacht",
-        "tblBelegung.Preis", "tblBelegung.AnzahlÜbernachtungen", "TblHilfeDarstellung.Beschreibung",
-        "tblBelegung.ID", "substr(tblBelegung.Von, 1, 10)", "substr(tblBelegung.Bis, 1, 10)"};
-    return k >= 1 && k <= ListenSpalten ? QString::fromUtf8(a[k - 1]) : QString();
-}
 
 // Columns whose values are numbers or dates in the table: they sort by value.
 bool nachWert(int k)
@@ -115,6 +99,22 @@ bool veraltet(const db::Recordset& rs)
 }
 
 } // namespace
+
+QString SpaltenAusdruck(int k)
+{
+    static const char* const a[] = {
+        "TblHilfeDarstellung_1.Beschreibung", "tblBelegung.BelegNummer_eigen", "tblBelegung.Abg_Temp",
+        "tblBelegung.AnzahlGäste",
+        "(CASE WHEN tblBelegung.Frühstück THEN 'Ja' ELSE 'Nein' END)", "tbZimmernummern.NeueNummer",
+        "Address.FirstName", "Address.LastName", "Address.Companyname", "Address.Address",
+        "Address.PostalCode", "Address.City", "Address.Country", "Address.Email", "Address.Phone",
+        "Address.\"Tele-Fax\"", "tbBelegArten.BelegungsArt", "substr(tblBelegung.Von, 1, 10)",
+        "substr(tblBelegung.Bis, 1, 10)", "tbZusätze.Beschriftung", "tbZusätze_1.Beschriftung",
+        "Address.BemerkAdr", "tblBelegung.Info", "tblBelegung.Kürzel", "tblBelegung.PreisProNacht",
+        "tblBelegung.Preis", "tblBelegung.AnzahlÜbernachtungen", "TblHilfeDarstellung.Beschreibung",
+        "tblBelegung.ID", "substr(tblBelegung.Von, 1, 10)", "substr(tblBelegung.Bis, 1, 10)"};
+    return k >= 1 && k <= ListenSpalten ? QString::fromUtf8(a[k - 1]) : QString();
+}
 
 const QList<AnzeigeEintrag>& AnzeigeEintraege()
 {
@@ -377,7 +377,7 @@ Gastsortierung gastsortierung(const QString& Ordnung)
 {
     static const QString gast = QStringLiteral("Address.");
     for (int k = 1; k <= SichtbareSpalten; ++k) {
-        const QString e = spaltenAusdruck(k);
+        const QString e = SpaltenAusdruck(k);
         if (!e.startsWith(gast))
             continue;
         for (bool ab : {false, true})
@@ -682,7 +682,7 @@ QString leerZuerstFeld(const QString& Ordnung)
 {
     static const QString gast = QStringLiteral("Address.");
     for (int k = 1; k <= SichtbareSpalten; ++k) {
-        const QString e = spaltenAusdruck(k);
+        const QString e = SpaltenAusdruck(k);
         if (e.startsWith(gast) && (Ordnung == SortierOrdnung(k, false) || Ordnung == TextSortierOrdnung(k)))
             return e;
     }
@@ -1459,7 +1459,7 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
 {
     std::vector<Textteil> texte;
     for (const char* text : {"Ja", "Nein"}) {
-        const QString term = QStringLiteral("%1 = '%2'").arg(spaltenAusdruck(5), QLatin1String(text));
+        const QString term = QStringLiteral("%1 = '%2'").arg(SpaltenAusdruck(5), QLatin1String(text));
         if (!Datenbank.scalar(QStringLiteral("SELECT 1 FROM tblBelegung WHERE %1 LIMIT 1").arg(term)).isValid())
             continue;
         Gastschluessel k;
@@ -1479,7 +1479,7 @@ std::vector<Textteil> fruehstueckTexte(db::Database& Datenbank)
 // (the second part would then be nearly the whole).
 std::optional<Listenabfrage> ohneBemerkungZuerst(db::Database& Datenbank, const Listenabfrage& Abfrage)
 {
-    const QString feld = spaltenAusdruck(23);
+    const QString feld = SpaltenAusdruck(23);
     if (anteilVorn(Datenbank, QStringLiteral("tblBelegung"), feld + QStringLiteral(" IS NULL")) < 0.5)
         return std::nullopt;
     Listenabfrage geteilt = Abfrage;
@@ -1545,7 +1545,7 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             schluesselindex = QString::fromUtf8(t.Index);
         if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
             return std::nullopt;
-        const QString text = spaltenAusdruck(auswahl.Spalte);
+        const QString text = SpaltenAusdruck(auswahl.Spalte);
         QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
         if (*t.Index)
             bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
@@ -1987,7 +1987,7 @@ QString SortierOrdnung(int Spalte, bool Absteigend)
     // serves, so that the first page is read from its first entries.
     if (k == SpalteVonSchluessel && !Absteigend)
         return Listenabfrage().Ordnung;
-    const QString e = spaltenAusdruck(k);
+    const QString e = SpaltenAusdruck(k);
     if (e.isEmpty())
         return QString();
     const QString r = Absteigend ? QStringLiteral(" DESC") : QString();
@@ -2022,7 +2022,7 @@ QString TextSortierOrdnung(int Spalte)
     // its own index, which walks the stays in that order.
     if (Spalte == SpalteVon || Spalte == SpalteBis || nachWert(Spalte))
         return QString();
-    const QString e = spaltenAusdruck(Spalte);
+    const QString e = SpaltenAusdruck(Spalte);
     if (e.isEmpty())
         return QString();
     const QString feld = e.startsWith(QLatin1String("tblBelegung.")) ? e : QStringLiteral("(+%1)").arg(e);

@@ -214,6 +214,10 @@ QString SortierOrdnung(int Spalte, bool Absteigend);
 // with decimal commas, beginning with a digit), on the expression Ausdruck.
 QString Zahltextbedingung(const QString& Ausdruck);
 
+// The expression behind grid column k (1..31), as the sort sees it (empty
+// for any other k).
+QString SpaltenAusdruck(int k);
+
 // The same order as SortierOrdnung(Spalte, false) for a result in which
 // every value of column Spalte is Null or a text that begins with a letter:
 // by the text alone. Empty for a column sorted by value or outside 1 to 28.
