@@ -48,6 +48,28 @@ QString wertindex(int Spalte)
     default: return QString();
     }
 }
+// The field of a column of numbers (empty for any other column).
+QString zahlfeld(int Spalte)
+{
+    switch (Spalte) {
+    case 4: return QStringLiteral("tblBelegung.AnzahlGäste");
+    case 25: return QStringLiteral("tblBelegung.PreisProNacht");
+    case 26: return QStringLiteral("tblBelegung.Preis");
+    case 27: return QStringLiteral("tblBelegung.AnzahlÜbernachtungen");
+    default: return QString();
+    }
+}
+// The value of a typed text of digits that does not begin with 0, up to
+// fifteen of them; none for any other text.
+std::optional<qint64> ziffernwert(const QString& Text)
+{
+    if (Text.isEmpty() || Text.size() > 15 || Text.at(0) == QLatin1Char('0'))
+        return std::nullopt;
+    for (const QChar c : Text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return Text.toLongLong();
+}
 // The text of a column that comes from a short table by a key, as the
 // list's query names it (empty for any other column).
 QString kurztextFeld(int Spalte)
@@ -226,6 +248,36 @@ public:
         a.Teile.push_back(bauen(m_teile, ordnung));
         a.Teile.back().Index = index;
         a.Teile.back().IndexGeordnet = ganzGeordnet;
+        return a;
+    }
+
+    // A column of numbers (feld) sorted by its value through its index,
+    // with a typed text of digits whose value is zahl: the values whose
+    // text begins with it lie in [zahl, zahl + 1), [10 zahl, 10 zahl + 10)
+    // and so on, as the index orders them, and the query is read as one
+    // part for each stretch, so that the index seeks each instead of
+    // walking every smaller value. Before them Null (which a column that
+    // admits Null keeps) and the values below 0.0001 (written with an
+    // exponent, "1.5e-05"); from 10^15 on one part to the end (an exponent
+    // again, and texts, which sort after every number). The typed text
+    // still decides which rows are listed.
+    Listenabfrage inWertbereichen(const QString& ordnung, const QString& index, const QString& feld, qint64 zahl) const
+    {
+        Listenabfrage a = bauen(m_teile, ordnung);
+        const auto teil = [&](const QString& term, const db::Params& werte) {
+            std::vector<Term> t = m_teile;
+            t.push_back({term, werte});
+            a.Teile.push_back(bauen(t, ordnung));
+            a.Teile.back().Index = index;
+            a.Teile.back().IndexGeordnet = true;
+        };
+        teil(feld + QStringLiteral(" IS NULL"), {});
+        teil(feld + QStringLiteral(" < 0.0001"), {});
+        constexpr qint64 ab = 1000000000000000;   // 10^15
+        qint64 stelle = 1;
+        for (; zahl * stelle < ab; stelle *= 10)
+            teil(QStringLiteral("%1 >= ? AND %1 < ?").arg(feld), {zahl * stelle, (zahl + 1) * stelle});
+        teil(feld + QStringLiteral(" >= ?"), {zahl * stelle});
         return a;
     }
 
@@ -566,8 +618,12 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Von"));
     if (nichtAbgerechnet)
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
-    if (!nachWertindex.isEmpty())
+    if (!nachWertindex.isEmpty()) {
+        const std::optional<qint64> zahl = ziffernwert(t(Angaben.Spalte));
+        if (zahl && !zahlfeld(Angaben.Spalte).isEmpty())
+            return b.inWertbereichen(ordnung, nachWertindex, zahlfeld(Angaben.Spalte), *zahl);
         return b.alsEinTeil(ordnung, nachWertindex, true);
+    }
     if (fruehstueckJa) {
         const QString text = SpaltenAusdruck(5);
         return b.nachAnkunftGeteilt(ordnung, {text + QStringLiteral(" = 'Ja'"), text + QStringLiteral(" = 'Nein'")});
