@@ -533,6 +533,28 @@ const QString kFreieWahl = QStringLiteral("*");
 // entries (1 KiB pages): the most a read of the group through it may walk.
 constexpr qint64 kEintraegeJeGast = 20;
 
+// The span of arrivals in the file, its first and last day, and the number
+// of stays it holds (the largest key: about as many as were ever entered),
+// each a seek at an end of an index; none where an arrival does not begin
+// with a day.
+struct Ankunftsspanne {
+    QDate Erster, Letzter;
+    qint64 Belegungen = 0;
+};
+std::optional<Ankunftsspanne> ankunftsspanne(db::Database& Datenbank)
+{
+    const auto tag = [&](const char* was) {
+        return QDate::fromString(
+            Datenbank.scalar(QStringLiteral("SELECT %1(Von) FROM tblBelegung").arg(QLatin1String(was))).toString().left(10),
+            Qt::ISODate);
+    };
+    Ankunftsspanne s{tag("min"), tag("max"),
+                     Datenbank.scalar(QStringLiteral("SELECT max(ID) FROM tblBelegung")).toLongLong()};
+    if (!s.Erster.isValid() || !s.Letzter.isValid() || s.Belegungen <= 0)
+        return std::nullopt;
+    return s;
+}
+
 // The first Anzahl IDs of the group of guests whose field equals Wert
 // (Gaeste of them, of about Alle guests in the file), in arrival order,
 // read through the arrival index: the stays in arrival order, each tested
@@ -567,19 +589,36 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
     qint64 gegangen = 0;
     QVariant ab;   // the stretch begins after this arrival (invalid: with the first)
     QList<qint32> ids;
+    // The day a stretch ends at is estimated from the span of arrivals, as
+    // if they were spread evenly: a read of the index up to the stretch's
+    // end would read every page of the stretch once more than the walk,
+    // which stops once its page is full (on a slow folder the larger part
+    // of the filter's time). The estimate decides only how far a walk may
+    // go: one that falls short is followed by one twice as long.
+    const std::optional<Ankunftsspanne> spanne = ankunftsspanne(Datenbank);
+    QDate abTag = spanne ? spanne->Erster.addDays(-1) : QDate();
     while (gegangen < budget) {
         strecke = std::min(strecke, budget - gegangen);
-        const QString nachAb = ab.isValid() ? QStringLiteral(" AND tblBelegung.Von > ?") : QString();
-        db::Params grenzwerte;
-        if (ab.isValid())
-            grenzwerte << ab;
-        // The arrival the stretch ends at (Null: it reaches the last entry);
-        // its text as stored, so that both stretches compare with the same.
-        const QVariant bis = Datenbank.scalar(
-            QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" WHERE tblBelegung.GastID IS "
-                           "NOT NULL%2 ORDER BY tblBelegung.Von LIMIT 1 OFFSET ?")
-                .arg(kAnkunftsindex, nachAb),
-            grenzwerte + db::Params{strecke});
+        // The arrival the stretch ends at (Null: it reaches the last entry).
+        QVariant bis;
+        if (spanne) {
+            const qint64 tage = spanne->Erster.daysTo(spanne->Letzter) + 1;
+            abTag = abTag.addDays(std::max<qint64>(1, (strecke * tage + spanne->Belegungen - 1) / spanne->Belegungen));
+            if (abTag < spanne->Letzter)
+                bis = db::toDbText(abTag);
+        } else {
+            // Its text as stored, so that both stretches compare with the
+            // same.
+            const QString nachAb = ab.isValid() ? QStringLiteral(" AND tblBelegung.Von > ?") : QString();
+            db::Params grenzwerte;
+            if (ab.isValid())
+                grenzwerte << ab;
+            bis = Datenbank.scalar(
+                QStringLiteral("SELECT (+tblBelegung.Von) FROM tblBelegung INDEXED BY \"%1\" WHERE tblBelegung.GastID IS "
+                               "NOT NULL%2 ORDER BY tblBelegung.Von LIMIT 1 OFFSET ?")
+                    .arg(kAnkunftsindex, nachAb),
+                grenzwerte + db::Params{strecke});
+        }
         const bool letzte = bis.isNull() || !bis.isValid();
         // The tests the index answers first: the engine takes the terms in
         // their order, and one on a field of the table reads its row.

@@ -268,6 +268,50 @@ TEST_F(Filter, NichtsGefundenBehaeltListeUndLetzteTexte)
     EXPECT_EQ(f->MSFlexSuchen->Col(), 2);
 }
 
+// A name many guests share, typed into its column: the first page is read
+// along arrival, a stretch after another as far as the span of arrivals
+// suggests, and is the whole query's first page wherever the name's stays
+// lie: spread over the history, only at its end (the first stretches find
+// none), bunched on a few days, or with arrivals that carry a time of day.
+TEST_F(Filter, HaeufigerNameEntlangDerAnkunft)
+{
+    struct Fall {
+        const char* Name;
+        const char* Tag;   // the day of the name's stays after 1 Jan 2000 (g: guest, k: 0 or 1)
+        const char* Zeit;  // appended to some of their arrivals
+    };
+    const Fall faelle[] = {{"spread", "(g * 37 + k * 11) % 3650", ""},
+                           {"at the end", "3600 + (g + k) % 50", ""},
+                           {"on few days", "1000 + (g % 3) * 900", ""},
+                           {"with a time of day", "(g * 37 + k * 11) % 3650", " 10:00:00"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.Name);
+        db().execute(QStringLiteral("DELETE FROM tblBelegung"));
+        db().execute(QStringLiteral("DELETE FROM Address"));
+        db().execute(QStringLiteral("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 400) "
+                                    "INSERT INTO Address (ID, LastName, FirstName) SELECT g, CASE WHEN g % 7 = 0 "
+                                    "THEN 'Müller' ELSE 'Adler' || g END, 'Anna' FROM n"));
+        db().execute(QStringLiteral("WITH RECURSIVE n(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM n WHERE g < 400), "
+                                    "k(k) AS (VALUES (0), (1)), t AS (SELECT g, k, CASE WHEN g % 7 = 0 THEN %1 "
+                                    "ELSE (g * 53 + k * 17) % 3650 END AS tag FROM n, k) "
+                                    "INSERT INTO tblBelegung (Zimmernummer, Von, Bis, GastID, Belegungsart, Kürzel, "
+                                    "AnzahlGäste, Preis, PreisProNacht, AnzahlÜbernachtungen) "
+                                    "SELECT 1, date('2000-01-01', '+' || tag || ' days') "
+                                    "|| CASE WHEN g % 2 = 0 THEN ? ELSE '' END, date('2000-01-01', '+' || (tag + 2) || "
+                                    "' days'), g, 1, 'K' || g || '-' || k, 2, 240.5, 120.25, 2 FROM t")
+                         .arg(QLatin1String(f.Tag)),
+                     {QString::fromLatin1(f.Zeit)});
+        const Listenabfrage q = abfrage(8, "Mü", 8);
+        QList<qint32> erwartet;
+        db().forEachRow(QStringLiteral("SELECT tblBelegung.ID FROM ") + ListenQuelle() + QStringLiteral(" WHERE ")
+                            + q.Bedingung + QStringLiteral(" ORDER BY ") + SortierOrdnung(8, false),
+                        q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
+        ASSERT_EQ(erwartet.size(), 2 * 57);
+        for (int anzahl : {1, 25, 100})
+            EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, anzahl), erwartet.mid(0, anzahl)) << anzahl;
+    }
+}
+
 // The filter removed again (the last-name cell emptied, Enter) lists every
 // reservation in last-name order and keeps the reservation selected under
 // the filter selected, with the rows around it, on the first screen: rows
