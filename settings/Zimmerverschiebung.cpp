@@ -47,9 +47,10 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 }
 
 // The indexes a move of many stays builds anew: the one over the room,
-// and those over part of the stays, which the engine rewrites for every
-// stay a statement changes, also where the change touches none of their
-// columns: a delete and an insert per index and stay, all over each index.
+// and those over part of the stays or over an expression (the list's
+// departure day), which the engine rewrites for every stay a statement
+// changes, also where the change touches none of their columns: a delete
+// and an insert per index and stay, all over each index.
 // A move that changes most of the stays drops them inside its transaction
 // (the statement on the stays then walks the table in its own order) and
 // builds them again from their stored statements once the stays have
@@ -58,7 +59,8 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 // the rest); another workstation's statements are prepared again once, as
 // after any change of the files' schema.
 const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste",   "tblBelegung.Zaehlung",
-                                     "tblBelegung.Plan",         "tblBelegung.Abg_offen", "tblBelegung.Abg_nicht_Ja"};
+                                     "tblBelegung.Plan",         "tblBelegung.Abg_offen", "tblBelegung.Abg_nicht_Ja",
+                                     "tblBelegung.Liste_Abreisetag"};
 
 // From this share of the stays on, the rebuild is the cheaper way: on forty
 // years it takes about as long as the rows' index rewrites of two thirds of
