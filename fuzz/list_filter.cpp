@@ -12,15 +12,16 @@
 
 namespace {
 
-// Every fixed piece the builder may write, from inputs of every kind (1,344
-// filters, each built once). Built by LLVMFuzzerInitialize before the first
+// Every fixed piece the builder may write, its parts' included, from inputs
+// of every kind (1,536 filters, each built once). Built by LLVMFuzzerInitialize before the first
 // input: in the time of the first input that needs it, it ran into
 // libFuzzer's timeout under the sanitizers.
 QString vokabularBauen()
 {
     QString alle;
     const QStringList arten = {QString(), QStringLiteral("n"), QStringLiteral("j"), QStringLiteral("<01.01.25"),
-                               QStringLiteral(">01.01.25"), QStringLiteral("01.01.25"), QStringLiteral("abc")};
+                               QStringLiteral(">01.01.25"), QStringLiteral("01.01.25"), QStringLiteral("abc"),
+                               QStringLiteral("12")};
     for (const QString& wort : {QStringLiteral("Alle"), QStringLiteral("AlleMitChecked"), QStringLiteral("Anreise"),
                                 QStringLiteral("Abreise"), QStringLiteral("Kundennummer"), QStringLiteral("Offene")})
         for (const QString& t : arten) {
@@ -33,6 +34,8 @@ QString vokabularBauen()
                 a.Spalte = spalte;
                 const kv::Listenabfrage q = kv::FilterAbfrageBauen(a, QDate(2025, 3, 10));
                 alle += q.Bedingung + u'\n' + q.Ordnung + u'\n';
+                for (const kv::Listenabfrage& t : q.Teile)
+                    alle += t.Bedingung + u'\n' + t.Ordnung + u'\n';
             }
         }
     return alle;
@@ -63,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     a.Spalte = teile.value(31).toInt() % 40;
     const kv::Listenabfrage q = kv::FilterAbfrageBauen(a, QDate(2025, 3, 10));
     KV_FUZZ_CHECK(q.Bedingung.count(u'?') == q.Werte.size(), q.Bedingung);
-    const QString anweisung = q.Bedingung + u'\n' + q.Ordnung;
+    QString anweisung = q.Bedingung + u'\n' + q.Ordnung;
+    for (const kv::Listenabfrage& t : q.Teile) {
+        KV_FUZZ_CHECK(t.Bedingung.count(u'?') == t.Werte.size(), t.Bedingung);
+        anweisung += u'\n' + t.Bedingung + u'\n' + t.Ordnung;
+    }
     for (const QString& t : teile.mid(0, 30)) {
         const QString s = t.trimmed();
         if (s.size() >= 4 && anweisung.contains(s))
