@@ -256,11 +256,13 @@ public:
     // text begins with it lie in [zahl, zahl + 1), [10 zahl, 10 zahl + 10)
     // and so on, as the index orders them, and the query is read as one
     // part for each stretch, so that the index seeks each instead of
-    // walking every smaller value. Before them Null (which a column that
-    // admits Null keeps) and the values below 0.0001 (written with an
-    // exponent, "1.5e-05"); from 10^15 on one part to the end (an exponent
-    // again, and texts, which sort after every number). The typed text
-    // still decides which rows are listed.
+    // walking every smaller value. Each stretch begins a little below its
+    // number: the engine writes a value to fifteen digits, so a sum just
+    // below 17 (0.2 + 16.4 + 0.4) reads "17.0". Before them Null (which a
+    // column that admits Null keeps) and the values below 0.0001 (written
+    // with an exponent, "1.5e-05"); from 10^15 on one part to the end (an
+    // exponent again, and texts, which sort after every number). The typed
+    // text still decides which rows are listed.
     Listenabfrage inWertbereichen(const QString& ordnung, const QString& index, const QString& feld, qint64 zahl) const
     {
         Listenabfrage a = bauen(m_teile, ordnung);
@@ -273,11 +275,12 @@ public:
         };
         teil(feld + QStringLiteral(" IS NULL"), {});
         teil(feld + QStringLiteral(" < 0.0001"), {});
+        const auto knappDarunter = [](qint64 n) { return double(n) * (1.0 - 1e-13); };
         constexpr qint64 ab = 1000000000000000;   // 10^15
         qint64 stelle = 1;
         for (; zahl * stelle < ab; stelle *= 10)
-            teil(QStringLiteral("%1 >= ? AND %1 < ?").arg(feld), {zahl * stelle, (zahl + 1) * stelle});
-        teil(feld + QStringLiteral(" >= ?"), {zahl * stelle});
+            teil(QStringLiteral("%1 >= ? AND %1 < ?").arg(feld), {knappDarunter(zahl * stelle), (zahl + 1) * stelle});
+        teil(feld + QStringLiteral(" >= ?"), {knappDarunter(zahl * stelle)});
         return a;
     }
 

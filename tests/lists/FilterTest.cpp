@@ -757,12 +757,13 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                                 "WHEN 3 THEN 'x' ELSE 1 END"));
     // Guests, prices and nights with Null and values many stays share, a
     // price below zero, with cents, written with an exponent ("1.0e-05",
-    // "1.0e+20") and as a text; departures with a time of day, which sort
-    // by their day.
+    // "1.0e+20"), as a text, and a sum just below 17 that reads "17.0";
+    // departures with a time of day, which sort by their day.
     db().execute(QStringLiteral("UPDATE tblBelegung SET AnzahlGäste = CASE WHEN ID % 4 = 0 THEN NULL ELSE ID % 3 END, "
                                 "PreisProNacht = CASE ID % 5 WHEN 0 THEN NULL WHEN 1 THEN 70 WHEN 2 THEN 70.5 "
-                                "ELSE 12.25 END, Preis = CASE ID % 8 WHEN 0 THEN 160 WHEN 1 THEN -16 WHEN 2 THEN 1600 "
-                                "WHEN 3 THEN 0.00001 WHEN 4 THEN 1e20 WHEN 5 THEN '16x' WHEN 6 THEN 16.5 ELSE 1 END, "
+                                "ELSE 12.25 END, Preis = CASE ID % 9 WHEN 0 THEN 160 WHEN 1 THEN -16 WHEN 2 THEN 1600 "
+                                "WHEN 3 THEN 0.00001 WHEN 4 THEN 1e20 WHEN 5 THEN '16x' WHEN 6 THEN 16.5 "
+                                "WHEN 7 THEN 0.2 + 16.4 + 0.4 ELSE 1 END, "
                                 "AnzahlÜbernachtungen = CASE WHEN ID % 6 = 0 THEN NULL ELSE ID % 2 + 1 END"));
     db().execute(QStringLiteral("UPDATE tblBelegung SET Bis = Bis || ' 10:00:00' WHERE ID % 7 = 3"));
 
@@ -793,7 +794,7 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
                            {18, "", 18}, {18, "1", 18}, {18, "<02.03.2025", 18}, {18, ">1.3.25", 18},
                            // Numbers and departure through their index.
                            {4, "", 4},   {4, "1", 4},   {19, "", 19},  {19, "0", 19}, {19, ">2.3.25", 19},
-                           {25, "", 25}, {25, "7", 25}, {26, "", 26},  {26, "16", 26}, {26, "-", 26}, {26, "1", 26},
+                           {25, "", 25}, {25, "7", 25}, {26, "", 26},  {26, "16", 26}, {26, "-", 26}, {26, "1", 26}, {26, "17", 26},
                            {27, "", 27}, {27, "2", 27}, {25, "", 8}};
     // A letter typed into an indexed address column sorted by it, or none
     // (the filter removed): read in parts, which the comparison below
