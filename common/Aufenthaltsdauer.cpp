@@ -67,29 +67,44 @@ void AufenthaltsdauerEinrichten(db::Database& datei)
         feld.type = db::FieldType::Double;
         datei.addField(Tabelle, feld);
     }
-    bool triggerFehlten = false;
-    db::Transaction t(datei);
-    for (const schema::SchemaObjectDef& o : Objekte()) {
-        if (!datei.tableExists(o.table) || Vorhanden(datei, o))
-            continue;
+    // The object made anew from its statement (true), or only dropped: an
+    // index whose field the file does not have yet gets it once the update
+    // tool has added the field.
+    const auto anlegen = [&](const schema::SchemaObjectDef& o) {
         QString name = o.name;
         datei.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
                           .arg(o.kind == QLatin1String("index") ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER"),
                                name.replace(u'"', QStringLiteral("\"\""))));
-        if (o.kind == QLatin1String("index") && !SpaltenDa(datei, o)) {
-            // A file older than a field the index names gets it once the
-            // update tool has added the field.
-            continue;
-        }
+        if (o.kind == QLatin1String("index") && !SpaltenDa(datei, o))
+            return false;
         datei.execute(o.sql);
-        triggerFehlten = triggerFehlten || o.kind == QLatin1String("trigger");
+        return true;
+    };
+    const auto fehlt = [&](const schema::SchemaObjectDef& o) { return datei.tableExists(o.table) && !Vorhanden(datei, o); };
+    // The triggers, and the rows written while they were missing, which get
+    // their value: one state.
+    {
+        bool triggerFehlten = false;
+        db::Transaction t(datei);
+        for (const schema::SchemaObjectDef& o : Objekte())
+            if (o.kind != QLatin1String("index") && fehlt(o))
+                triggerFehlten = anlegen(o) || triggerFehlten;
+        if (triggerFehlten)
+            datei.execute(QStringLiteral(
+                "UPDATE tblBelegung SET Aufenthaltstage = julianday(Bis) - julianday(Von) "
+                "WHERE Aufenthaltstage IS NOT julianday(Bis) - julianday(Von)"));
+        t.commit();
     }
-    // Rows written while the triggers were missing get their value.
-    if (triggerFehlten)
-        datei.execute(QStringLiteral(
-            "UPDATE tblBelegung SET Aufenthaltstage = julianday(Bis) - julianday(Von) "
-            "WHERE Aufenthaltstage IS NOT julianday(Bis) - julianday(Von)"));
-    t.commit();
+    // Each index in a transaction of its own: building one over forty years
+    // of stays holds the file for most of a second, all of them at once for
+    // several seconds, which another workstation's save would wait for.
+    for (const schema::SchemaObjectDef& o : Objekte()) {
+        if (o.kind != QLatin1String("index") || !fehlt(o))
+            continue;
+        db::Transaction t(datei);
+        anlegen(o);
+        t.commit();
+    }
     if (!datei.indexExists(Tabelle, AufenthaltstageFeld)) {
         db::IndexDef index;
         index.name = AufenthaltstageFeld;
