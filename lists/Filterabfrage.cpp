@@ -48,17 +48,6 @@ QString wertindex(int Spalte)
     default: return QString();
     }
 }
-// The field of a column of numbers (empty for any other column).
-QString zahlfeld(int Spalte)
-{
-    switch (Spalte) {
-    case 4: return QStringLiteral("tblBelegung.AnzahlGäste");
-    case 25: return QStringLiteral("tblBelegung.PreisProNacht");
-    case 26: return QStringLiteral("tblBelegung.Preis");
-    case 27: return QStringLiteral("tblBelegung.AnzahlÜbernachtungen");
-    default: return QString();
-    }
-}
 // The value of a typed text of digits that does not begin with 0, up to
 // fifteen of them; none for any other text.
 std::optional<qint64> ziffernwert(const QString& Text)
@@ -267,9 +256,7 @@ public:
     {
         Listenabfrage a = bauen(m_teile, ordnung);
         const auto teil = [&](const QString& term, const db::Params& werte) {
-            std::vector<Term> t = m_teile;
-            t.push_back({term, werte});
-            a.Teile.push_back(bauen(t, ordnung));
+            a.Teile.push_back(mitTerm({term, werte}, ordnung));
             a.Teile.back().Index = index;
             a.Teile.back().IndexGeordnet = true;
         };
@@ -292,9 +279,7 @@ public:
     {
         Listenabfrage a = bauen(m_teile, ordnung);
         for (const QString& term : terme) {
-            std::vector<Term> t = m_teile;
-            t.push_back({term, {}});
-            a.Teile.push_back(bauen(t, Listenabfrage().Ordnung));
+            a.Teile.push_back(mitTerm({term, {}}, Listenabfrage().Ordnung));
             a.Teile.back().Index = QStringLiteral("tblBelegung.Von");
         }
         return a;
@@ -319,9 +304,7 @@ public:
         const QString eigene = QStringLiteral("%1 COLLATE DE, tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID").arg(feld);
         const QString zahl = QStringLiteral("(%1 >= '0' AND %1 < 'a' AND %2)").arg(feld, Zahltextbedingung(feld));
         const auto teil = [&](const QString& term, const QString& teilordnung) {
-            std::vector<Term> terme = m_teile;
-            terme.push_back({term, {}});
-            a.Teile.push_back(bauen(terme, teilordnung));
+            a.Teile.push_back(mitTerm({term, {}}, teilordnung));
         };
         teil(QStringLiteral("(%1 IS NULL OR %1 = '')").arg(feld), eigene);
         teil(zahl, QStringLiteral("val_de(%1), ").arg(feld) + eigene);
@@ -337,6 +320,13 @@ private:
         QString text;
         db::Params werte;
     };
+    // A part: the query's terms and one more, in its own order.
+    Listenabfrage mitTerm(const Term& term, const QString& ordnung) const
+    {
+        std::vector<Term> terme = m_teile;
+        terme.push_back(term);
+        return bauen(terme, ordnung);
+    }
     // A Null-admitting term with its index stretch: where it stands, and
     // its form without Null.
     struct Geteilt {
@@ -622,9 +612,11 @@ Listenabfrage FilterAbfrageBauen(const Filterangaben& Angaben, const QDate& Heut
     if (nichtAbgerechnet)
         return b.alsEinTeil(ordnung, QStringLiteral("tblBelegung.Abg_nicht_Ja"));
     if (!nachWertindex.isEmpty()) {
+        // The number columns' index leads with the field itself, the
+        // departure's with its day.
         const std::optional<qint64> zahl = ziffernwert(t(Angaben.Spalte));
-        if (zahl && !zahlfeld(Angaben.Spalte).isEmpty())
-            return b.inWertbereichen(ordnung, nachWertindex, zahlfeld(Angaben.Spalte), *zahl);
+        if (zahl && Angaben.Spalte != SpalteBis)
+            return b.inWertbereichen(ordnung, nachWertindex, SpaltenAusdruck(Angaben.Spalte), *zahl);
         return b.alsEinTeil(ordnung, nachWertindex, true);
     }
     if (fruehstueckJa) {

@@ -343,21 +343,21 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
     {
         QSet<QString> newColumns;
         for (const FieldDef& f : newFields) newColumns.insert(f.name.toLower());
-        QSet<QString> partial, expression;
+        // The indexes kept by their statement, each with whether it is an
+        // expression index (its statement is only tried).
+        QHash<QString, bool> kept;
         for (const IndexInfo& ix : indexes)
             if (ix.ownStatement() && std::all_of(ix.columns.begin(), ix.columns.end(), [&](const QString& c) {
                     return newColumns.contains(c.toLower());
-                })) {
-                partial.insert(ix.physicalName);
-                if (ix.expression) expression.insert(ix.physicalName);
-            }
+                }))
+                kept.insert(ix.physicalName, ix.expression);
         for (Recordset rs = query(QStringLiteral("SELECT type, name, sql FROM %1.sqlite_master WHERE tbl_name = ? "
                                                  "AND sql IS NOT NULL AND type IN ('trigger', 'index')")
                                       .arg(t.schema),
                                   {t.name}, false);
              !rs.eof(); rs.moveNext()) {
             const bool trigger = rs.field(0).toString() == QLatin1String("trigger");
-            if (!trigger && !partial.contains(rs.field(1).toString())) continue;
+            if (!trigger && !kept.contains(rs.field(1).toString())) continue;
             QString sql = rs.field(2).toString();
             if (t.schema != QLatin1String("main")) {
                 static const QRegularExpression head(
@@ -366,7 +366,7 @@ void Database::Impl::rebuild(const TableRef& t, const QList<FieldDef>& newFields
                 const QRegularExpressionMatch m = head.match(sql);
                 if (m.hasMatch()) sql.insert(m.capturedEnd(), t.schema + u'.');
             }
-            keptObjects << Kept{sql, expression.contains(rs.field(1).toString())};
+            keptObjects << Kept{sql, kept.value(rs.field(1).toString())};
         }
     }
     const bool hasSequence =
