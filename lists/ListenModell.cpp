@@ -420,7 +420,7 @@ qint64 ListenModell::MarkenAktualisieren(const db::DatabasePtr& Datenbank)
     const Listenleser* leser = m_leser.get();
     const quint64 verbindung = m_markenVerbindung;
     const std::vector<qint64> stand = m_markenStand;
-    const Geprueft g = m_leser->Lesen(Datenbank, [leser, verbindung, stand](db::Database& d) {
+    const Geprueft g = m_leser->LesenUndSchreiben(Datenbank, [leser, verbindung, stand](db::Database& d) {
         Geprueft g;
         g.verbindung = leser->Verbindung();
         // Taken before the look, so that a commit during it is seen next

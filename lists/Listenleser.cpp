@@ -167,7 +167,8 @@ struct Warten {
 };
 } // namespace
 
-void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung)
+void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung,
+                             bool Zusammen)
 {
     if (!Datenbank || !Datenbank->isOpen())
         throw db::DbError(db::ErrorKind::Other, QStringLiteral("Die Datenbank ist geschlossen."), 0, 3420);
@@ -181,7 +182,7 @@ void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::functi
     auto w = std::make_shared<Warten>();
     QEventLoop schleife;
     w->schleife = &schleife;
-    m_faden->einreihen([w, neu, oeffnen, &Lesung](Faden& f) {
+    m_faden->einreihen([w, neu, oeffnen, Zusammen, &Lesung](Faden& f) {
         std::exception_ptr fehler;
         try {
             if (neu || !f.db) {
@@ -190,7 +191,10 @@ void Listenleser::Ausfuehren(const db::DatabasePtr& Datenbank, const std::functi
                 const std::lock_guard l(w->m);
                 w->geoeffnet = true;
             }
-            Lesung(*f.db);
+            if (Zusammen)
+                f.db->readTogether([&] { Lesung(*f.db); });
+            else
+                Lesung(*f.db);
         } catch (...) {
             fehler = std::current_exception();
         }

@@ -13,6 +13,8 @@
 // and with the reader. Between reads it keeps its cache as long as the files
 // do not change. Its reads see what other connections committed, this
 // program's own connection included (PRAGMA data_version tells of it).
+// Each read runs in one read transaction: it sees one state of the files,
+// and another workstation's commit waits for it as for a single statement.
 #include "platform/db/Database.h"
 
 #include <QObject>
@@ -37,17 +39,21 @@ public:
     // passes on to the caller. Lesung runs on another thread: it uses only
     // the connection it is given and what the caller handed it, never the
     // caller's objects that its events may change meanwhile.
+    // Lesung reads only, in one read transaction of the connection
+    // (Database::readTogether): all it reads is of one state of the files,
+    // and on a slow shared folder each file's header is read once for it,
+    // not at each statement.
     template <typename F>
     auto Lesen(const db::DatabasePtr& Datenbank, F&& Lesung)
     {
-        using R = std::invoke_result_t<F&, db::Database&>;
-        if constexpr (std::is_void_v<R>) {
-            Ausfuehren(Datenbank, [&](db::Database& d) { Lesung(d); });
-        } else {
-            std::optional<R> ergebnis;
-            Ausfuehren(Datenbank, [&](db::Database& d) { ergebnis.emplace(Lesung(d)); });
-            return std::move(*ergebnis);
-        }
+        return ausfuehren(Datenbank, std::forward<F>(Lesung), true);
+    }
+    // The same for a Lesung that may write (in transactions of its own):
+    // its statements run one by one.
+    template <typename F>
+    auto LesenUndSchreiben(const db::DatabasePtr& Datenbank, F&& Lesung)
+    {
+        return ausfuehren(Datenbank, std::forward<F>(Lesung), false);
     }
     // Opens the connection to the files of Datenbank now, on the reader's
     // thread, without waiting: the window's own set-up meanwhile costs the
@@ -73,7 +79,20 @@ public:
     }
 
 private:
-    void Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung);
+    template <typename F>
+    auto ausfuehren(const db::DatabasePtr& Datenbank, F&& Lesung, bool Zusammen)
+    {
+        using R = std::invoke_result_t<F&, db::Database&>;
+        if constexpr (std::is_void_v<R>) {
+            Ausfuehren(Datenbank, [&](db::Database& d) { Lesung(d); }, Zusammen);
+        } else {
+            std::optional<R> ergebnis;
+            Ausfuehren(Datenbank, [&](db::Database& d) { ergebnis.emplace(Lesung(d)); }, Zusammen);
+            return std::move(*ergebnis);
+        }
+    }
+    void Ausfuehren(const db::DatabasePtr& Datenbank, const std::function<void(db::Database&)>& Lesung,
+                    bool Zusammen);
     // Whether the connection is (or is being) opened to what Datenbank has
     // attached now.
     bool verbunden(const db::Database& Datenbank) const

@@ -846,6 +846,33 @@ bool Database::inTransaction() const
     return m_db && !sqlite3_get_autocommit(m_db);
 }
 
+void Database::readTogether(const std::function<void()>& Reads)
+{
+    d->checkOpen();
+    if (!sqlite3_get_autocommit(m_db)) {
+        Reads();
+        return;
+    }
+    // A file that could not be attached is tried again first, as a read
+    // outside a transaction would: no file can be attached within one.
+    for (auto& [key, src] : d->sources)
+        if (!src->attached) d->attach(*src);
+    // Deferred: each file's shared lock is taken at its first read.
+    execRaw(m_db, QStringLiteral("BEGIN"));
+    try {
+        Reads();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db)) {
+            try {
+                execRaw(m_db, QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
+    if (!sqlite3_get_autocommit(m_db)) execRaw(m_db, QStringLiteral("COMMIT"));
+}
+
 // ---- link list -------------------------------------------------------------
 
 void Database::Impl::loadLinks()

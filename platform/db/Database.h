@@ -267,6 +267,15 @@ public:
     void commitTrans();
     void rollback();
     bool inTransaction() const;
+    // Runs Reads in one read transaction: every statement sees the same
+    // state of every file, and each file's header is looked at once, at its
+    // first read, instead of at every statement (on a slow shared folder a
+    // read of the folder for each file each statement touches). The files'
+    // shared locks are held until Reads ends, and another workstation's
+    // commit waits for that: keep it to reads of a moment. Reads must not
+    // write the shared files (a write transaction in it fails). Inside a
+    // transaction already it just runs Reads.
+    void readTogether(const std::function<void()>& Reads);
 
     // Schema (Jet's TableDefs / Fields / Indexes). Names compare case-blind.
     // On a link database these answer for the link list and the local tables.

@@ -162,6 +162,53 @@ TEST_F(Transaktion, SperrtNurDieDateienIhrerTabellen)
     }
 }
 
+// Reads together see one state: another workstation's commit waits for
+// their end (its own reads meanwhile see the old rows), and then goes
+// through. A failed read ends them, and inside a write transaction they
+// just run.
+TEST_F(Transaktion, ZusammenGeleseneSehenEinenStand)
+{
+    const Dateien d = dateienAnlegen(dir);
+    DatabasePtr link = Workspace::instance().openLinkDatabase(d.lokal, kTransaktionPw);
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(d.zentral).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray pw = kTransaktionPw.toUtf8();
+    sqlite3_key(h, pw.constData(), int(pw.size()));
+    sqlite3_busy_timeout(h, 0);
+    const auto zahl = [&] { return link->scalar("SELECT count(*) FROM tblBelegung").toInt(); };
+
+    link->readTogether([&] {
+        EXPECT_EQ(zahl(), 1);
+        ASSERT_EQ(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (2, 'fremd')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_BUSY);
+        EXPECT_EQ(link->scalar("SELECT NeueNummer FROM tbZimmernummern").toString(), "101");
+        EXPECT_EQ(zahl(), 1);
+    });
+    EXPECT_FALSE(link->inTransaction());
+    EXPECT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(zahl(), 2);
+
+    EXPECT_THROW(link->readTogether([&] {
+        zahl();
+        link->scalar("SELECT GibtEsNicht FROM tblBelegung");
+    }),
+                 DbError);
+    EXPECT_FALSE(link->inTransaction());
+    EXPECT_TRUE(schreibbar(d.zentral));
+    {
+        Transaction t(*link, {QStringLiteral("tblBelegung")});
+        link->execute("INSERT INTO tblBelegung (Zimmernummer, Kürzel) VALUES (3, 'neu')");
+        link->readTogether([&] { EXPECT_EQ(zahl(), 3); });
+        EXPECT_TRUE(link->inTransaction());
+        t.commit();
+    }
+    EXPECT_EQ(zahl(), 3);
+    sqlite3_close_v2(h);
+}
+
 // Child mode: one workstation writing numbered rows, each number read and
 // written inside one named transaction.
 // The reservation save holds the central file's write lock from its very
