@@ -524,6 +524,9 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
 const QString kAnkunftsindex = QStringLiteral("tblBelegung.Plan");
 // The index over arrival and departure (their order, then the key).
 const QString kVonindex = QStringLiteral("tblBelegung.Von");
+// The narrow index over arrival and guest key, every stay's (the walk of a
+// group of guests).
+const QString kAnkunftGastindex = QStringLiteral("tblBelegung.Liste_Ankunft");
 // A part's index that names none: read as the engine chooses.
 const QString kFreieWahl = QStringLiteral("*");
 
@@ -575,7 +578,12 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
 {
     const Listenabfrage::Gastfeld& g = *Abfrage.Gruppen;
     const Lesequelle q = quelleFuer(Datenbank, Abfrage, QStringLiteral("tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID"));
-    const QString von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ").arg(kAnkunftsindex)
+    // The walk reads the narrow index where the file has it: about half the
+    // pages of the arrival index for the same stays. The engine then reads
+    // a stay's row for the terms that index does not hold, so the test of
+    // the guest key comes first, the source's own terms after it.
+    const QString walkindex = indexDa(Datenbank, kAnkunftGastindex) ? kAnkunftGastindex : kAnkunftsindex;
+    const QString von = QStringLiteral("tblBelegung INDEXED BY \"%1\" CROSS JOIN Address ").arg(walkindex)
                         + q.Von.mid(kGastverbundAnfang.size());
     const QString gruppe = QStringLiteral("tblBelegung.GastID IN (SELECT g.ID FROM Address AS g WHERE g.%1 = ?)")
                                .arg(g.Feld.mid(QStringLiteral("Address.").size()));
@@ -633,11 +641,13 @@ QList<qint32> nachAnkunftLesen(db::Database& Datenbank, const Listenabfrage& Abf
             bedingungen << QStringLiteral("tblBelegung.Von <= ?");
             werte << bis;
         }
-        bedingungen << klammer(q.Abfrage);
+        // The source's terms bind no value.
+        bedingungen << q.Bedingung << klammer(q.Abfrage);
         werte += Abfrage.Werte;
         werte << Anzahl - int(ids.size());
         Lesequelle p = q;
         p.Von = von;
+        p.Bedingung.clear();
         Datenbank.forEachRow(QStringLiteral("SELECT tblBelegung.ID") + vonUndWo(p, bedingungen)
                                  + QStringLiteral(" ORDER BY tblBelegung.Von, tblBelegung.Bis, tblBelegung.ID LIMIT ?"),
                              werte, [&](const db::Row& r) { ids << qint32(r.integer(0)); });

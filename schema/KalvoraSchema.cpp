@@ -781,6 +781,14 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_AnzahlÜbernachtungen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_AnzahlÜbernachtungen\" ON tblBelegung "
                         "(AnzahlÜbernachtungen, Von, Bis)")},
+        // The list filtered by a guest field many guests share ("Müller"):
+        // the stays in arrival order, each tested against those guests' keys
+        // until a page is found. Arrival and guest key alone, so that a page
+        // of the file holds about twice the entries of the arrival index
+        // above (on a slow shared folder most of the filter's time); over
+        // every stay and plain fields, as those above.
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Ankunft"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Ankunft\" ON tblBelegung (Von, GastID)")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung "
                         "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abgerechnet = 0")},

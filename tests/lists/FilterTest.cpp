@@ -7,6 +7,7 @@
 #include "lists/ListenRaster.h"
 #include "platform/GermanFormat.h"
 #include "platform/db/SqlFunctions.h"
+#include "schema/KalvoraSchema.h"
 
 #include <QApplication>
 #include <QHash>
@@ -307,8 +308,19 @@ TEST_F(Filter, HaeufigerNameEntlangDerAnkunft)
                             + q.Bedingung + QStringLiteral(" ORDER BY ") + SortierOrdnung(8, false),
                         q.Werte, [&](const db::Row& r) { erwartet << qint32(r.integer(0)); });
         ASSERT_EQ(erwartet.size(), 2 * 57);
-        for (int anzahl : {1, 25, 100})
-            EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, anzahl), erwartet.mid(0, anzahl)) << anzahl;
+        // Along the narrow arrival index, and along the wide one of a file
+        // that lacks it (before the start built it).
+        const db::DatabasePtr zentral = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+        for (const bool schmal : {true, false}) {
+            SCOPED_TRACE(schmal ? "narrow index" : "without it");
+            if (!schmal)
+                zentral->execute(QStringLiteral("DROP INDEX \"tblBelegung.Liste_Ankunft\""));
+            for (int anzahl : {1, 25, 100})
+                EXPECT_EQ(ListenIDsLesen(db(), q, QString(), 0, anzahl), erwartet.mid(0, anzahl)) << anzahl;
+        }
+        for (const schema::SchemaObjectDef& o : schema::schemaObjects(schema::DbFile::Central))
+            if (o.name == QLatin1String("tblBelegung.Liste_Ankunft"))
+                zentral->execute(o.sql);
     }
 }
 
