@@ -441,6 +441,11 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     Figure filterStockt{QStringLiteral("list filter \"Mü\", slow folder, longest freeze: the longest time the "
                                        "window did not answer from Enter until the filter's rows are counted") + je,
                         {}};
+    // Then the window closed and opened again at once, nothing changed
+    // meanwhile: the new list reads over the connection the closed one left.
+    Figure wieder{QStringLiteral("list open again, slow folder: \"Alle\" opened again right after the list was "
+                                 "closed, to the first screen of rows") + je,
+                  {}};
     long long lesungen = 0;
     int gestoppt = 0;
     // The start's indexes and the marks brought up to date on the local
@@ -483,6 +488,15 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             filterStockt.ms << probe.laengste();
             w.Form_Unload();
             lesungen = SlowFolder::reads() - vorher;
+            {
+                QElapsedTimer t2;
+                t2.start();
+                frmSuchen w2;
+                w2.Form_Load();
+                w2.grab();
+                wieder.ms << double(t2.nsecsElapsed()) / 1e6;
+                w2.Form_Unload();
+            }
         }
         // Its connections closed before the next run opens its own.
         Prog() = Programmzustand{};
@@ -491,7 +505,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
     std::fprintf(stderr, "list on a slow folder, %d years: %lld delayed reads, %d count steps stopped at their limit "
                  "in the last run\n",
                  setYears(), lesungen, gestoppt);
-    return {offen, offenStockt, gezaehlt, stockt, filter, filterStockt};
+    return {offen, offenStockt, gezaehlt, stockt, filter, filterStockt, wieder};
 }
 
 // The filters the open list meets less often: the first of a session, each

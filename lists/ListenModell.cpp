@@ -44,7 +44,7 @@ QHash<int, QList<qint32>> inBloecken(const QList<qint32>& ids)
 }
 } // namespace
 
-ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent), m_leser(std::make_unique<Listenleser>())
+ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent), m_leser(Listenleser::Nehmen())
 {
     m_zaehler.setSingleShot(true);
     m_zaehler.setInterval(0);
@@ -61,6 +61,11 @@ ListenModell::ListenModell(QObject* parent) : QAbstractTableModel(parent), m_les
         if (a & AufgeschobenLaden)
             SeitenLaden();
     });
+}
+
+ListenModell::~ListenModell()
+{
+    Listenleser::Zuruecklegen(std::move(m_leser));
 }
 
 bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& Abfrage, const QString& Ordnung,

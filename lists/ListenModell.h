@@ -89,6 +89,8 @@ public:
     static constexpr int Zaehlschrittgrenze = 75;  // ms
 
     explicit ListenModell(QObject* parent = nullptr);
+    // Leaves its reader for the next list (Listenleser::Zuruecklegen).
+    ~ListenModell() override;
 
     // Runs the query (the record source of later refreshes) in its own
     // order; throws db::DbError and leaves the model as it was.

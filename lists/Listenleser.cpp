@@ -109,6 +109,32 @@ Listenleser::~Listenleser()
     m_faden.reset();
 }
 
+namespace {
+// The reader a closed list left. The workspace is made first, so that it
+// outlives the slot at the program's end (the reader's end needs it).
+std::unique_ptr<Listenleser>& zurueckgelegt()
+{
+    db::Workspace::instance();
+    static std::unique_ptr<Listenleser> leser;
+    return leser;
+}
+} // namespace
+
+std::unique_ptr<Listenleser> Listenleser::Nehmen()
+{
+    if (std::unique_ptr<Listenleser> leser = std::move(zurueckgelegt()))
+        return leser;
+    return std::make_unique<Listenleser>();
+}
+
+void Listenleser::Zuruecklegen(std::unique_ptr<Listenleser> Leser)
+{
+    if (!Leser || Leser->Liest())
+        return;
+    Leser->setNachDemLesen(nullptr, {});
+    zurueckgelegt() = std::move(Leser);
+}
+
 quint64 Listenleser::Verbindung() const
 {
     return m_faden->oeffnungen.load();

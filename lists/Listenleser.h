@@ -11,7 +11,8 @@
 // anew when the reads are for another database or its files were attached
 // anew, and closed when the workspace closes files (a compact, a restore)
 // and with the reader. Between reads it keeps its cache as long as the files
-// do not change. Its reads see what other connections committed, this
+// do not change; a closed list leaves its reader, connection and cache, to
+// the next list (Nehmen, Zuruecklegen). Its reads see what other connections committed, this
 // program's own connection included (PRAGMA data_version tells of it).
 // Each read runs in one read transaction: it sees one state of the files,
 // and another workstation's commit waits for it as for a single statement.
@@ -31,6 +32,15 @@ class Listenleser {
 public:
     Listenleser();
     ~Listenleser();
+    // The reader for a new list: the one the list closed last left behind,
+    // its connection and cache still open (the next list's first read on a
+    // slow shared folder neither opens the files and reads their schema
+    // again nor, when nothing changed, the pages it read before), else a
+    // new one.
+    static std::unique_ptr<Listenleser> Nehmen();
+    // Leaves a closed list's reader for the next list: one is kept, the one
+    // kept before ends. A reader still reading ends at once.
+    static void Zuruecklegen(std::unique_ptr<Listenleser> Leser);
     Listenleser(const Listenleser&) = delete;
     Listenleser& operator=(const Listenleser&) = delete;
 

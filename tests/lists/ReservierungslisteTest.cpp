@@ -1102,6 +1102,44 @@ TEST_F(Reservierungsliste, ListeZeigtNachAenderungAmAnderenArbeitsplatzEinenStan
     }
 }
 
+// The list closed and opened again: the second window reads over the
+// connection the first one left (not opened again), and still lists what
+// another workstation wrote meanwhile. Closing the files closes it too; the
+// next read opens it anew.
+TEST_F(Reservierungsliste, WiederGeoeffnetUeberDieVerbindungDerLetztenListe)
+{
+    const QList<qint32> ids = einzelneGaeste(db(), 30);
+    const auto anzahl = [](db::Database& d) { return d.scalar(QStringLiteral("SELECT count(*) FROM tblBelegung")).toInt(); };
+    {
+        auto f = oeffnen();
+        EXPECT_EQ(f->adoLokal->Anzahl(), 30);
+        f->Form_Unload();
+    }
+    std::unique_ptr<Listenleser> leser = Listenleser::Nehmen();
+    const quint64 verbindung = leser->Verbindung();
+    EXPECT_EQ(leser->Lesen(Prog().DBBelegung, anzahl), 30);
+    EXPECT_EQ(leser->Verbindung(), verbindung);
+    const Listenleser* derselbe = leser.get();
+    Listenleser::Zuruecklegen(std::move(leser));
+
+    const db::DatabasePtr anderer = db::Workspace::instance().openDatabase(pfade.central, kennwort);
+    anderer->execute(QStringLiteral("DELETE FROM tblBelegung WHERE ID = ?"), {ids.at(0)});
+    {
+        auto f = oeffnen();
+        EXPECT_EQ(f->adoLokal->Anzahl(), 29);
+        EXPECT_EQ(f->adoLokal->ZeileVon(ids.at(0)), -1);
+        f->Form_Unload();
+    }
+    leser = Listenleser::Nehmen();
+    EXPECT_EQ(leser.get(), derselbe);
+    EXPECT_EQ(leser->Verbindung(), verbindung);
+
+    db::Workspace::instance().closeAll();
+    ArbeitsdatenbankOeffnen();
+    EXPECT_EQ(leser->Lesen(Prog().DBBelegung, anzahl), 29);
+    EXPECT_EQ(leser->Verbindung(), verbindung + 1);
+}
+
 // Past the first block: a reservation another workstation inserts or
 // deletes ahead neither doubles nor drops a row, and the export reads the
 // state the rows show.
