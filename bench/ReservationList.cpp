@@ -467,7 +467,10 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             QElapsedTimer t;
             t.start();
             Stockungsprobe probe;
-            frmSuchen w;
+            // Ended before the list is opened again, as the window ends when
+            // the user closes it.
+            auto fenster = std::make_unique<frmSuchen>();
+            frmSuchen& w = *fenster;
             w.Form_Load();
             w.grab();
             offen.ms << double(t.nsecsElapsed()) / 1e6;
@@ -487,6 +490,7 @@ QList<Figure> langsamerOrdnerFigures(const QString& dir)
             bisGezaehlt(w);
             filterStockt.ms << probe.laengste();
             w.Form_Unload();
+            fenster.reset();
             lesungen = SlowFolder::reads() - vorher;
             {
                 QElapsedTimer t2;
