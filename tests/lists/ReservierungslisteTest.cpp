@@ -1538,6 +1538,10 @@ TEST_F(Reservierungsliste, KomprimierenFindetDieDateiNachDemLesenDerListeFrei)
 TEST_F(Reservierungsliste, VorbereiteteVerbindungOeffnetNeuOderMeldet)
 {
     const qint32 id = reservierung(adresse(QStringLiteral("Krause")), QDate(2025, 4, 1), QDate(2025, 4, 3));
+    // The files closed and opened again: a reader a list before left has
+    // no connection open, so the first model opens its own here.
+    db::Workspace::instance().closeAll();
+    ArbeitsdatenbankOeffnen();
     const QString pfad = Prog().DBBelegung->path();
     {
         ListenModell m;
