@@ -76,10 +76,10 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     // still tests every row, but keeps only the first ones while sorting.
     // Further blocks are read as the view reaches them, each sorting anew,
     // which is why a sort of the whole list reads every ID at once.
-    // The state of the files is read before and after the IDs: when both
-    // agree, the IDs are of that state (a commit in between: read again).
-    // The texts of the first page come with them, so that the first screen
-    // is one read of the reader's thread.
+    // The state of the files is read first: the read is one read
+    // transaction, and that look holds every file's shared lock to its end,
+    // so the IDs are of that state. The texts of the first page come with
+    // them, so that the first screen is one read of the reader's thread.
     struct Gelesen {
         std::vector<qint64> stand;
         QList<qint32> ids;
@@ -87,22 +87,10 @@ bool ListenModell::Lesen(const db::DatabasePtr& Datenbank, const Listenabfrage& 
     };
     const Gelesen g = m_leser->Lesen(Datenbank, [Abfrage, Ordnung, Seitenweise](db::Database& d) {
         Gelesen g;
-        for (int versuch = 0;; ++versuch) {
-            g.stand = ListenStand(d);
-            g.ids = ListenIDsLesen(d, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
-            if (ListenStand(d) == g.stand)
-                break;
-            if (versuch == 2) {
-                // Still moving: the next read of the model reads anew.
-                g.stand.clear();
-                break;
-            }
-        }
-        if (!g.stand.empty() && !g.ids.isEmpty()) {
+        g.stand = ListenStand(d);
+        g.ids = ListenIDsLesen(d, Abfrage, Ordnung, 0, Seitenweise ? Seitengroesse : -1);
+        if (!g.ids.isEmpty())
             g.zeilen = ListenZeilenLesen(d, g.ids.mid(0, Seitengroesse));
-            if (ListenStand(d) != g.stand)
-                g.zeilen.clear();
-        }
         return g;
     });
     std::vector<qint64> stand = g.stand;
@@ -510,8 +498,6 @@ bool ListenModell::UmgebungFuellen(const db::DatabasePtr& Datenbank, const Liste
             const int von = g.u->Stelle / Seitengroesse * Seitengroesse;
             g.zeilen = ListenZeilenLesen(d, g.u->IDs.mid(von, Seitengroesse));
         }
-        if (ListenStand(d) != g.stand)
-            g.u.reset();
         return g;
     });
     std::optional<Listenumgebung>& u = g.u;

@@ -28,8 +28,9 @@
 //
 // The model shows one state of the files: the fill remembers what its read
 // saw (ListenStand), and every later read (a block, a page, the export's
-// IDs) first checks it and again after itself, the count after its last
-// step (what ListenStand holds only grows, so that covers every step). When a
+// IDs) checks it, the count after its last step (what ListenStand holds
+// only grows, so that covers every step). Each read is one read transaction
+// of the reader, so what it reads is of the state it saw. When a
 // commit of this program or of another workstation moved it, the read is
 // not used and the model reads the list anew (Auffrischen); the rows held
 // meanwhile still show, each with its own ID. The grid keeps the user's
@@ -214,24 +215,25 @@ private:
     {
         return m_leser->Lesen(m_db, std::forward<F>(Lesung));
     }
-    // A read between two looks at the state of the files, both of the
-    // fill's state; else none, and a read anew is posted.
+    // A read after a look at the state of the files, when that is the
+    // fill's state; else none, and a read anew is posted. The look comes
+    // first: it takes every file's shared lock, which the read transaction
+    // holds to its end, so nothing commits between it and the read.
     template <typename F>
     auto imStandLesen(F Lesung) const -> std::optional<std::invoke_result_t<F&, db::Database&>>
     {
         using R = std::invoke_result_t<F&, db::Database&>;
         struct Gelesen {
-            std::vector<qint64> vorher, nachher;
+            std::vector<qint64> stand;
             std::optional<R> r;
         };
         Gelesen g = lesen([&Lesung](db::Database& d) {
             Gelesen g;
-            g.vorher = ListenStand(d);
+            g.stand = ListenStand(d);
             g.r.emplace(Lesung(d));
-            g.nachher = ListenStand(d);
             return g;
         });
-        if (m_stand.empty() || g.vorher != m_stand || g.nachher != m_stand) {
+        if (m_stand.empty() || g.stand != m_stand) {
             NachlesenVormerken();
             return std::nullopt;
         }
