@@ -519,6 +519,16 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
     return a;
 }
 
+// The part as it is read: through its key's own index where that holds
+// few of its stays (Listenabfrage::Wenige), else as it stands.
+const Listenabfrage& gewaehlt(db::Database& Datenbank, const Listenabfrage& Teil)
+{
+    if (!Teil.Wenige)
+        return Teil;
+    const Listenabfrage::Schluesselweg& w = *Teil.Wenige;
+    return Datenbank.scalar(w.Zaehlen, w.Werte).toInt() < w.Grenze ? *w.Teil : Teil;
+}
+
 // The arrival-ordered index of the stays with a guest, which holds the guest
 // key and the days.
 const QString kAnkunftsindex = QStringLiteral("tblBelegung.Plan");
@@ -890,7 +900,7 @@ QList<qint32> ListenIDsLesen(db::Database& Datenbank, const Listenabfrage& Abfra
             const int rest = Anzahl < 0 ? -1 : Anzahl - int(ids.size());
             if (rest == 0)
                 break;
-            const Listenabfrage& teil = Abfrage.Teile[i];
+            const Listenabfrage& teil = gewaehlt(Datenbank, Abfrage.Teile[i]);
             const QList<qint32> gelesen = ListenIDsLesen(Datenbank, teil, QString(), von, rest);
             // Nothing from a part that starts before row Von: every row of
             // it lies before, and the next part starts that much earlier.
@@ -1047,12 +1057,13 @@ bool nieNull(db::Database& Datenbank, const QString& Term)
 
 // At most Anzahl IDs (every one with a negative Anzahl) of a part in the
 // given order, with further conditions.
-QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Teil, const QList<Term>& Bedingungen,
+QList<qint32> teilLesen(db::Database& Datenbank, const Listenabfrage& Gegeben, const QList<Term>& Bedingungen,
                         const QString& Ordnung, int Anzahl)
 {
     QList<qint32> ids;
     if (Anzahl == 0)
         return ids;
+    const Listenabfrage& Teil = gewaehlt(Datenbank, Gegeben);
     Lesequelle q = quelleFuer(Datenbank, Teil, Ordnung);
     // A part is read in its guest field's order, each guest's reservations
     // by their guest key. The list's index holds every field the order and
@@ -1380,7 +1391,9 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
 // once), a count of the keys that occur twice in the table besides those
 // kleineSchluesselEindeutig tests (the join would list their stays twice),
 // and whether the list joins it as an outer join by the stay's key: stays
-// without a row of it are listed too, without a text.
+// without a row of it are listed too, without a text. An index that holds
+// only the stays whose key is not 0 (the checked-in stays, a handful at any
+// time) serves the other keys alone, each read naming its condition.
 struct Kurztabelle {
     const char* Schluesselfeld;
     const char* Tabelle;
@@ -1388,6 +1401,7 @@ struct Kurztabelle {
     const char* Index;   // the key field's own index (empty: none)
     const char* Doppelt;
     bool Rest;
+    bool IndexOhneNull = false;
 };
 
 const Kurztabelle* kurztabelle(int Spalte)
@@ -1408,7 +1422,8 @@ const Kurztabelle* kurztabelle(int Spalte)
                                  "tblBelegung.Belegungsart",
                                  "SELECT COUNT(*) - COUNT(DISTINCT BelegungsID) FROM tbBelegArten", true};
     static const Kurztabelle checked{"tblBelegung.Checked", "TblHilfeDarstellung AS TblHilfeDarstellung_1",
-                                     "TblHilfeDarstellung_1.WahrNichtWahr", "", "", false};
+                                     "TblHilfeDarstellung_1.WahrNichtWahr", "tblBelegung.Liste_Checked", "", false,
+                                     true};
     static const Kurztabelle geloescht{"tblBelegung.Gelöscht", "TblHilfeDarstellung",
                                        "TblHilfeDarstellung.WahrNichtWahr", "", "", false};
     switch (Spalte) {
@@ -1563,17 +1578,23 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
     // "+" keeps the count of the rows before a reservation (these terms in
     // an OR) from reading each key's stays through the key's index for
     // every step of its guest keys.
-    const auto teil = [&](const QString& term, const db::Params& werte, const QString& index = kAnkunftsindex) {
+    const auto bauen = [&](const QString& term, const db::Params& werte, const QString& index) {
         Listenabfrage p = mitTerm(Abfrage, QStringLiteral("tblBelegung.GastID IS NOT NULL AND ") + term, werte);
         p.Ordnung = Listenabfrage().Ordnung;
         p.Index = index;
-        geteilt.Teile.push_back(std::move(p));
+        return p;
+    };
+    const auto teil = [&](const QString& term, const db::Params& werte, const QString& index = kAnkunftsindex) {
+        geteilt.Teile.push_back(bauen(term, werte, index));
     };
     // The key field's own index, where it has one: a text of few stays
     // (a rare booking kind, a room seldom let) is read through it, its
     // stays sorted by arrival at each read, where a walk of the arrival
     // index would pass nearly every stay to find them.
     QString schluesselindex;
+    // Where that index holds only the stays whose key is not 0 (Kurztabelle):
+    // its condition.
+    QString ohneNull;
     const int wenige = wenigeBelegungen.load();
     std::vector<Textteil> texte;
     // Keys without a text of an outer join are in a part of their own.
@@ -1592,14 +1613,20 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
         const QString schluessel = QString::fromUtf8(t.Schluessel);
         if (indexDa(Datenbank, QString::fromUtf8(t.Index)))
             schluesselindex = QString::fromUtf8(t.Index);
+        if (t.IndexOhneNull)
+            ohneNull = QStringLiteral("%1 <> 0").arg(schluesselfeld);
         if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
             return std::nullopt;
         const QString text = SpaltenAusdruck(auswahl.Spalte);
+        // The typed text's term before the test for a stay (the engine tests
+        // the terms in their order): a seek in the key's index only for the
+        // keys the text keeps. Not through an index of part of the stays:
+        // the engine would walk the table for a key it does not hold.
         QStringList bedingungen{QStringLiteral("%1 IS NOT NULL").arg(schluessel)};
-        if (*t.Index)
-            bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
         if (!auswahl.Term.isEmpty())
             bedingungen << auswahl.Term;
+        if (*t.Index && !t.IndexOhneNull)
+            bedingungen << QStringLiteral("EXISTS (SELECT 1 FROM tblBelegung WHERE %1 = %2)").arg(schluesselfeld, schluessel);
         bool ganz = true;
         for (Gastschluessel& k : schluesselLesen(Datenbank, tabelle, schluessel, text,
                                                  bedingungen.join(QStringLiteral(" AND ")), auswahl.Werte, &ganz)) {
@@ -1666,25 +1693,40 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             && std::all_of(texte.begin() + qsizetype(i), texte.begin() + qsizetype(j),
                            [&](const Textteil& t) { return t.Index == texte[i].Index; }))
             index = texte[i].Index;
+        // The same part through the key's own index, and its count there.
+        QStringList schluesselTerme;
+        QString zaehlen;
         if (!inTerm.isEmpty()) {
             const QString liste = platzhalter(inWerte.size()) + QLatin1Char(')');
+            // The term as the key's index reads it: without the "+", and
+            // with the index's own condition where it holds part of the
+            // stays (the engine takes such an index only for a term that
+            // names its condition; a key 0 is not in it).
+            QString ueberIndex = inTerm.mid(1) + liste;
+            if (!ohneNull.isEmpty())
+                ueberIndex = QStringLiteral("(%1 AND %2)").arg(ohneNull, ueberIndex);
             if (!schluesselindex.isEmpty()
-                && Datenbank
-                           .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
-                                                  "WHERE %2 LIMIT ?)")
-                                       .arg(schluesselindex, inTerm.mid(1) + liste),
-                                   inWerte + db::Params{wenige})
-                           .toInt()
-                       < wenige) {
-                inTerm = inTerm.mid(1);   // without the "+"
-                index = schluesselindex;
+                && (ohneNull.isEmpty()
+                    || std::none_of(inWerte.begin(), inWerte.end(), [](const QVariant& w) { return w.toLongLong() == 0; }))) {
+                schluesselTerme = terme;
+                schluesselTerme << ueberIndex;
+                zaehlen = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" WHERE %2 LIMIT ?)")
+                              .arg(schluesselindex, ueberIndex);
             }
             terme << inTerm + liste;
             werte += inWerte;
         }
-        if (!(ohneTextImRest && texte[i].Schluessel.Nullfeld))
-            teil(terme.size() == 1 ? terme.first() : QStringLiteral("(%1)").arg(terme.join(QStringLiteral(" OR "))),
-                 werte, index);
+        const auto oder = [](const QStringList& t) {
+            return t.size() == 1 ? t.first() : QStringLiteral("(%1)").arg(t.join(QStringLiteral(" OR ")));
+        };
+        if (!(ohneTextImRest && texte[i].Schluessel.Nullfeld)) {
+            Listenabfrage p = bauen(oder(terme), werte, index);
+            if (!schluesselTerme.isEmpty())
+                p.Wenige = Listenabfrage::Schluesselweg{
+                    std::make_shared<const Listenabfrage>(bauen(oder(schluesselTerme), werte, schluesselindex)), zaehlen,
+                    inWerte + db::Params{wenige}, wenige};
+            geteilt.Teile.push_back(std::move(p));
+        }
         i = j;
     }
     // No text keeps a stay: one part that lists none (the engine tests the

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,20 @@ struct Listenabfrage {
         db::Params Werte;
     };
     std::optional<Kurztextauswahl> Kurztext;
+    // A part of the stays of one key or a few (a room, a booking kind) that
+    // may be few: the same part read through the key field's own index, its
+    // stays sorted at each read, taken where the count through that index
+    // (Zaehlen, bounded by Grenze) stays below Grenze. Decided each time the
+    // part is read, not when the parts are made: a count for every key of
+    // many (the rooms) would read as many stretches of that index before the
+    // first screen, most of them for parts no read reaches.
+    struct Schluesselweg {
+        std::shared_ptr<const Listenabfrage> Teil;
+        QString Zaehlen;
+        db::Params Werte;
+        int Grenze = 0;
+    };
+    std::optional<Schluesselweg> Wenige;
 };
 // The base query of the display range: departure on or after the range's
 // first day, every reservation for "Alle"; ordered by arrival.

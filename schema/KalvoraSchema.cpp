@@ -789,6 +789,14 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         // every stay and plain fields, as those above.
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Ankunft"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Ankunft\" ON tblBelegung (Von, GastID)")},
+        // The list sorted by "Checked in": the checked-in stays, a handful at
+        // any time (the status upkeep checks out those that ended), in
+        // arrival order, where a walk of the arrival index would pass nearly
+        // every stay to find them. Over those stays alone, so that a room
+        // move changes hardly an entry of it.
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Checked"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Checked\" ON tblBelegung (Checked, Von, Bis) "
+                        "WHERE Checked <> 0")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung "
                         "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abgerechnet = 0")},

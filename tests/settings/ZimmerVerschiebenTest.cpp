@@ -266,8 +266,10 @@ QStringList staysIndizes(db::Database& d)
 // moved leaves them exactly as they were.
 TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
 {
-    // Guests, open and not marked "Ja": every partial index holds stays.
-    db().execute(QStringLiteral("UPDATE tblBelegung SET GastID = ID, Abgerechnet = 0, Abg_Temp = 'Nein'"));
+    // Guests, open, not marked "Ja", some checked in: every partial index
+    // holds stays (the checked-in stays' index is kept up row by row).
+    db().execute(
+        QStringLiteral("UPDATE tblBelegung SET GastID = ID, Abgerechnet = 0, Abg_Temp = 'Nein', Checked = ID % 2"));
     auto teilweise = [](const QStringList& l) {
         QStringList t;
         for (const QString& z : l)
@@ -283,7 +285,7 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
                       == 2;
     };
     const QStringList vorher = staysIndizes(db());
-    ASSERT_EQ(teilweise(vorher).size(), 5);
+    ASSERT_EQ(teilweise(vorher).size(), 6);
     ZimmerVerschiebenSchreiben(db(), 1, 5, 5);
     const Plan p = planLesen(db());
     EXPECT_EQ(p.zimmer, "B C D E A Warte");
