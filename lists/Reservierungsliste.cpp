@@ -526,7 +526,7 @@ const Listenabfrage& gewaehlt(db::Database& Datenbank, const Listenabfrage& Teil
     if (!Teil.Wenige)
         return Teil;
     const Listenabfrage::Schluesselweg& w = *Teil.Wenige;
-    return Datenbank.scalar(w.Zaehlen, w.Werte).toInt() < w.Grenze ? *w.Teil : Teil;
+    return w.Zaehlen.isEmpty() || Datenbank.scalar(w.Zaehlen, w.Werte).toInt() < w.Grenze ? *w.Teil : Teil;
 }
 
 // The arrival-ordered index of the stays with a guest, which holds the guest
@@ -1393,7 +1393,9 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
 // and whether the list joins it as an outer join by the stay's key: stays
 // without a row of it are listed too, without a text. An index that holds
 // only the stays whose key is not 0 (the checked-in stays, a handful at any
-// time) serves the other keys alone, each read naming its condition.
+// time) serves the other keys alone, each read naming its condition. An
+// index over the key, arrival and departure (Ankunft) yields one key's
+// stays in the parts' order, however many.
 struct Kurztabelle {
     const char* Schluesselfeld;
     const char* Tabelle;
@@ -1402,12 +1404,13 @@ struct Kurztabelle {
     const char* Doppelt;
     bool Rest;
     bool IndexOhneNull = false;
+    const char* Ankunft = "";
 };
 
 const Kurztabelle* kurztabelle(int Spalte)
 {
     static const Kurztabelle zimmer{"tblBelegung.Zimmernummer", "tbZimmernummern", "tbZimmernummern.Zimmernummer",
-                                    "tblBelegung.Zimmernummer", "", false};
+                                    "tblBelegung.Zimmernummer", "", false, false, "tblBelegung.Liste_Zimmer"};
     static const Kurztabelle zusatz1{
         "tblBelegung.Zimmernummer",
         "tbZimmernummern LEFT JOIN tbZusätze ON tbZimmernummern.Zusatz1 = tbZusätze.ZusatzFeld",
@@ -1595,6 +1598,9 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
     // Where that index holds only the stays whose key is not 0 (Kurztabelle):
     // its condition.
     QString ohneNull;
+    // An index over the key and arrival (Kurztabelle::Ankunft), where the
+    // file has it.
+    QString ankunftJeSchluessel;
     const int wenige = wenigeBelegungen.load();
     std::vector<Textteil> texte;
     // Keys without a text of an outer join are in a part of their own.
@@ -1615,6 +1621,8 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             schluesselindex = QString::fromUtf8(t.Index);
         if (t.IndexOhneNull)
             ohneNull = QStringLiteral("%1 <> 0").arg(schluesselfeld);
+        if (indexDa(Datenbank, QString::fromUtf8(t.Ankunft)))
+            ankunftJeSchluessel = QString::fromUtf8(t.Ankunft);
         if (*t.Doppelt && Datenbank.scalar(QString::fromUtf8(t.Doppelt)).toLongLong() != 0)
             return std::nullopt;
         const QString text = SpaltenAusdruck(auswahl.Spalte);
@@ -1693,9 +1701,11 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             && std::all_of(texte.begin() + qsizetype(i), texte.begin() + qsizetype(j),
                            [&](const Textteil& t) { return t.Index == texte[i].Index; }))
             index = texte[i].Index;
-        // The same part through the key's own index, and its count there.
+        // The same part through the key's own index, and its count there
+        // (none: taken always). The part itself keeps the "+" (the count of
+        // the rows before a reservation reads the parts' terms in an OR).
         QStringList schluesselTerme;
-        QString zaehlen;
+        QString wegIndex, zaehlen;
         if (!inTerm.isEmpty()) {
             const QString liste = platzhalter(inWerte.size()) + QLatin1Char(')');
             // The term as the key's index reads it: without the "+", and
@@ -1705,11 +1715,17 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             QString ueberIndex = inTerm.mid(1) + liste;
             if (!ohneNull.isEmpty())
                 ueberIndex = QStringLiteral("(%1 AND %2)").arg(ohneNull, ueberIndex);
-            if (!schluesselindex.isEmpty()
+            if (!ankunftJeSchluessel.isEmpty() && inWerte.size() == 1 && terme.isEmpty()) {
+                // One key's stays: from its first entry, in their order, at
+                // every read (no count).
+                schluesselTerme << ueberIndex;
+                wegIndex = ankunftJeSchluessel;
+            } else if (!schluesselindex.isEmpty()
                 && (ohneNull.isEmpty()
                     || std::none_of(inWerte.begin(), inWerte.end(), [](const QVariant& w) { return w.toLongLong() == 0; }))) {
                 schluesselTerme = terme;
                 schluesselTerme << ueberIndex;
+                wegIndex = schluesselindex;
                 zaehlen = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" WHERE %2 LIMIT ?)")
                               .arg(schluesselindex, ueberIndex);
             }
@@ -1723,7 +1739,7 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             Listenabfrage p = bauen(oder(terme), werte, index);
             if (!schluesselTerme.isEmpty())
                 p.Wenige = Listenabfrage::Schluesselweg{
-                    std::make_shared<const Listenabfrage>(bauen(oder(schluesselTerme), werte, schluesselindex)), zaehlen,
+                    std::make_shared<const Listenabfrage>(bauen(oder(schluesselTerme), werte, wegIndex)), zaehlen,
                     inWerte + db::Params{wenige}, wenige};
             geteilt.Teile.push_back(std::move(p));
         }

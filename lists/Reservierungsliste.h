@@ -111,13 +111,14 @@ struct Listenabfrage {
         db::Params Werte;
     };
     std::optional<Kurztextauswahl> Kurztext;
-    // A part of the stays of one key or a few (a room, a booking kind) that
-    // may be few: the same part read through the key field's own index, its
-    // stays sorted at each read, taken where the count through that index
-    // (Zaehlen, bounded by Grenze) stays below Grenze. Decided each time the
-    // part is read, not when the parts are made: a count for every key of
-    // many (the rooms) would read as many stretches of that index before the
-    // first screen, most of them for parts no read reaches.
+    // A part of the stays of one key or a few (a room, a booking kind): the
+    // same part read through an index of the key, taken where the count
+    // through it (Zaehlen, bounded by Grenze) stays below Grenze, or always
+    // where Zaehlen is empty (an index over the key and arrival, which
+    // yields one key's stays in order). Decided each time the part is read,
+    // not when the parts are made: a count for every key of many (the
+    // rooms) would read as many stretches of the index before the first
+    // screen, most of them for parts no read reaches.
     struct Schluesselweg {
         std::shared_ptr<const Listenabfrage> Teil;
         QString Zaehlen;

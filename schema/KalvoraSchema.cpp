@@ -789,6 +789,14 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         // every stay and plain fields, as those above.
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Ankunft"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Ankunft\" ON tblBelegung (Von, GastID)")},
+        // The list sorted by the room (or a room's text typed): each room's
+        // stays in arrival order, from the room's first entry, where a walk
+        // of the arrival index would pass the other rooms' stays (on a slow
+        // shared folder, a room let only in some years cost seconds). Plain
+        // fields: a room move rewrites the entries of the stays it moves,
+        // and a move of most stays builds it anew.
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Zimmer"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Zimmer\" ON tblBelegung (Zimmernummer, Von, Bis)")},
         // The list sorted by "Checked in": the checked-in stays, a handful at
         // any time (the status upkeep checks out those that ended), in
         // arrival order, where a walk of the arrival index would pass nearly

@@ -26,6 +26,7 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
         const char* bedingung;  // what the index holds
     };
     const Lesen lesen[] = {{"tblBelegung.Zimmernummer", "Zimmernummer BETWEEN ? AND ?"},
+                           {"tblBelegung.Liste_Zimmer", "Zimmernummer BETWEEN ? AND ?"},
                            {"tblBelegung.Liste", "GastID IS NOT NULL"},
                            {"tblBelegung.Zaehlung", "GastID IS NOT NULL"},
                            {"tblBelegung.Plan", "GastID IS NOT NULL"},
@@ -39,14 +40,14 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
         const QString bedingung = QString::fromLatin1(l.bedingung);
         // The stays themselves with the first index: a column of each row
         // reads its page of the table.
-        const bool zimmer = bedingung.contains(u'?');
+        const bool zimmer = index == QLatin1String("tblBelegung.Zimmernummer");
         datenbank.scalar(QStringLiteral("SELECT COUNT(%1) FROM tblBelegung INDEXED BY \"%2\" WHERE %3")
                              .arg(zimmer ? QStringLiteral("Aufenthaltstage") : QStringLiteral("*"), index, bedingung),
-                         zimmer ? db::Params{erstes, letztes} : db::Params{});
+                         bedingung.contains(u'?') ? db::Params{erstes, letztes} : db::Params{});
     }
 }
 
-// The indexes a move of many stays builds anew: the one over the room,
+// The indexes a move of many stays builds anew: the two over the room,
 // and those over part of the stays or over an expression (the list's
 // departure day), which the engine rewrites for every stay a statement
 // changes, also where the change touches none of their columns: a delete
@@ -58,9 +59,9 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 // (the transaction hides the gap, and a failure rolls the drop back with
 // the rest); another workstation's statements are prepared again once, as
 // after any change of the files' schema.
-const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste",   "tblBelegung.Zaehlung",
-                                     "tblBelegung.Plan",         "tblBelegung.Abg_offen", "tblBelegung.Abg_nicht_Ja",
-                                     "tblBelegung.Liste_Abreisetag"};
+const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste_Zimmer", "tblBelegung.Liste",
+                                     "tblBelegung.Zaehlung",     "tblBelegung.Plan",         "tblBelegung.Abg_offen",
+                                     "tblBelegung.Abg_nicht_Ja", "tblBelegung.Liste_Abreisetag"};
 
 // From this share of the stays on, the rebuild is the cheaper way: on forty
 // years it takes about as long as the rows' index rewrites of two thirds of

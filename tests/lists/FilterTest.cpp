@@ -903,8 +903,10 @@ TEST_F(Filter, LesenWieDieVolleAbfrage)
     pruefen("display rows unique");
     {
         // Every text of the short tables' columns through the arrival
-        // index, as a text of many stays is read.
+        // index, as a text of many stays is read (the rooms' too: a file
+        // without their index over room and arrival).
         const int vorher = WenigeBelegungenSetzen(0);
+        db().execute(QStringLiteral("DROP INDEX \"tblBelegung.Liste_Zimmer\""));
         pruefen("every text through the arrival index");
         WenigeBelegungenSetzen(vorher);
     }
