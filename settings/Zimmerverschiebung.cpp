@@ -1,6 +1,7 @@
 #include "settings/Zimmerverschiebung.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -62,24 +63,35 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste_Zimmer", "tblBelegung.Liste",
                                      "tblBelegung.Zaehlung",     "tblBelegung.Plan",         "tblBelegung.Abg_offen",
                                      "tblBelegung.Abg_nicht_Ja", "tblBelegung.Liste_Abreisetag"};
+// Of those, the list's index over room and arrival is dropped before the
+// move and built again after it, each in a transaction of its own: it only
+// spares the list a walk (a read without it takes another road), and its
+// drop and build inside the move would hold the files a further half second
+// on forty years.
+const char* const kDanachAufgebaut = "tblBelegung.Liste_Zimmer";
 
 // From this share of the stays on, the rebuild is the cheaper way: on forty
 // years it takes about as long as the rows' index rewrites of two thirds of
 // the stays, whatever the share.
 constexpr double kNeuAufbauenAb = 2.0 / 3.0;
+// The index built after the move (kDanachAufgebaut) from this share on: its
+// rows' rewrites would hold the files longer than its drop.
+constexpr double kDanachAufbauenAb = 0.1;
 
 // An index to build again: its drop and its stored statement, both naming
 // the file that holds it.
 struct Neubau {
     QString entfernen;
     QString anlegen;
+    bool danach = false;   // dropped before the move, built after it
 };
 
 // The indexes of kNeuAufgebaut the file has, each with its statement to
-// build it again in the same file; none when the move changes too few stays
-// for the rebuild to pay. An index whose statement is not of the form the
-// program writes ("CREATE INDEX name ON ...", where the file's name is put
-// before the index's) is left to the rows' rewrites.
+// build it again in the same file; only those for which the move changes
+// enough stays (kNeuAufbauenAb, kDanachAufbauenAb) for the rebuild to pay.
+// An index whose statement is not of the form the program writes ("CREATE
+// INDEX name ON ...", where the file's name is put before the index's) is
+// left to the rows' rewrites.
 std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
 {
     const double alle = datenbank.scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung")).toDouble();
@@ -87,8 +99,9 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
                               .scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Zimmernummer BETWEEN ? AND ?"),
                                       {erstes, letztes})
                               .toDouble();
-    if (alle <= 0 || ziehen < alle * kNeuAufbauenAb)
+    if (alle <= 0 || ziehen < alle * kDanachAufbauenAb)
         return {};
+    const bool alleNeu = ziehen >= alle * kNeuAufbauenAb;
     const QString schema = datenbank.schemaOf(QStringLiteral("tblBelegung"));
     if (schema.isEmpty())
         return {};
@@ -96,6 +109,9 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
                                          QRegularExpression::CaseInsensitiveOption);
     std::vector<Neubau> neu;
     for (const char* name : kNeuAufgebaut) {
+        const bool danach = qstrcmp(name, kDanachAufgebaut) == 0;
+        if (!alleNeu && !danach)
+            continue;
         const QString sql =
             datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), QString::fromLatin1(name));
         const QRegularExpressionMatch m = kopf.match(sql);
@@ -103,7 +119,8 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
             continue;
         const QString index = schema + u'.' + m.captured(1);
         neu.push_back({QStringLiteral("DROP INDEX %1").arg(index),
-                       QString(sql).replace(m.capturedStart(1), m.capturedLength(1), index)});
+                       QString(sql).replace(m.capturedStart(1), m.capturedLength(1), index),
+                       danach});
     }
     return neu;
 }
@@ -139,6 +156,28 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     db::WideCache cache(datenbank, QStringLiteral("tblBelegung"));
     StaysVorausLesen(datenbank, std::min(von, nach), std::max(von, nach));
     const std::vector<Neubau> neubau = neuZuBauen(datenbank, std::min(von, nach), std::max(von, nach));
+    for (const Neubau& n : neubau) {
+        if (!n.danach)
+            continue;
+        db::Transaction entfernen(datenbank, {QStringLiteral("tblBelegung")});
+        datenbank.execute(n.entfernen);
+        entfernen.commit();
+    }
+    // Built again whether the move stands or failed; one that fails to
+    // build now (another workstation's lock) is built by the next start
+    // that finds it missing.
+    const auto danach = qScopeGuard([&] {
+        for (const Neubau& n : neubau) {
+            if (!n.danach)
+                continue;
+            try {
+                db::Transaction bauen(datenbank, {QStringLiteral("tblBelegung")});
+                datenbank.execute(n.anlegen);
+                bauen.commit();
+            } catch (const std::exception&) {
+            }
+        }
+    });
     // The write locks of the two files it changes.
     db::Transaction t(datenbank, {QStringLiteral("tbZimmernummern"), QStringLiteral("tblBelegung")});
     // Every row's target is its own position, the moving room's the new one.
@@ -182,12 +221,14 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     // over the file), and wrote the pages out again and again while the
     // transaction held the files.
     for (const Neubau& n : neubau)
-        datenbank.execute(n.entfernen);
+        if (!n.danach)
+            datenbank.execute(n.entfernen);
     datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = CASE WHEN Zimmernummer = ? THEN ? "
                                      "ELSE Zimmernummer + ? END WHERE Zimmernummer BETWEEN ? AND ?"),
                       {von, nach, nachVorn ? 1 : -1, std::min(von, nach), std::max(von, nach)});
     for (const Neubau& n : neubau)
-        datenbank.execute(n.anlegen);
+        if (!n.danach)
+            datenbank.execute(n.anlegen);
     pause();
     t.commit();
 }

@@ -124,6 +124,13 @@ TEST_F(Verschiebetest, RaeumeUndReservierungenWandernZusammen)
                                              "Info = 'Warte'"))
                       .toInt(),
                   1);
+        // Every index holds the stays as they now are, the list's index over
+        // room and arrival (built after the move) among them.
+        EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Liste_Zimmer\" "
+                                             "WHERE Zimmernummer BETWEEN 1 AND 6"))
+                      .toInt(),
+                  11);
         // The tab shows the room now at the old position; Apply is off.
         EXPECT_TRUE(f.Aufrufe.contains("ZimmerAnzeigen"));
         EXPECT_FALSE(f.cmdUebernehmen->isEnabled());
@@ -293,6 +300,12 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
     const QStringList nachher = staysIndizes(db());
     EXPECT_EQ(teilweise(nachher), teilweise(vorher));
     EXPECT_NE(nachher, vorher);   // built anew: other first pages
+    // The list's index over room and arrival, built after the move.
+    EXPECT_EQ(nachher.filter(QStringLiteral("tblBelegung.Liste_Zimmer|")).size(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Liste_Zimmer\" "
+                                         "WHERE Zimmernummer = 5"))
+                  .toInt(),
+              2);
     EXPECT_TRUE(stimmt());
 
     int pausen = 0;
@@ -302,7 +315,14 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
                                                     throw db::DbError(db::ErrorKind::Other, QStringLiteral("weg"));
                                             }),
                  db::DbError);
-    EXPECT_EQ(staysIndizes(db()), nachher);
+    // The other indexes as they were; the list's index over room and
+    // arrival built again after the failed move too.
+    const auto ohneListeZimmer = [](QStringList l) {
+        l.removeIf([](const QString& z) { return z.startsWith(QLatin1String("tblBelegung.Liste_Zimmer|")); });
+        return l;
+    };
+    EXPECT_EQ(ohneListeZimmer(staysIndizes(db())), ohneListeZimmer(nachher));
+    EXPECT_EQ(staysIndizes(db()).filter(QStringLiteral("tblBelegung.Liste_Zimmer|")).size(), 1);
     EXPECT_EQ(planLesen(db()).zimmer, "B C D E A Warte");
     EXPECT_TRUE(stimmt());
     EXPECT_FALSE(db().inTransaction());
