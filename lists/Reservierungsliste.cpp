@@ -512,6 +512,7 @@ Listenabfrage mitTerm(const Listenabfrage& Abfrage, const QString& Term, const d
     Listenabfrage a = Abfrage;
     a.Gruppen.reset();
     a.Kurztext.reset();
+    a.Wenige.reset();
     a.Bedingung = und(a.Bedingung);
     if (a.OhneVerbund)
         a.OhneVerbund->Bedingung = und(a.OhneVerbund->Bedingung);
@@ -1393,7 +1394,8 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
 // and whether the list joins it as an outer join by the stay's key: stays
 // without a row of it are listed too, without a text. An index that holds
 // only the stays whose key is not 0 (the checked-in stays, a handful at any
-// time) serves the other keys alone, each read naming its condition. An
+// time; those on the waiting position) serves the other keys alone, each
+// read naming its condition. An
 // index over the key, arrival and departure (Ankunft) yields one key's
 // stays in the parts' order, however many.
 struct Kurztabelle {
@@ -1428,7 +1430,8 @@ const Kurztabelle* kurztabelle(int Spalte)
                                      "TblHilfeDarstellung_1.WahrNichtWahr", "tblBelegung.Liste_Checked", "", false,
                                      true};
     static const Kurztabelle geloescht{"tblBelegung.Gelöscht", "TblHilfeDarstellung",
-                                       "TblHilfeDarstellung.WahrNichtWahr", "", "", false};
+                                       "TblHilfeDarstellung.WahrNichtWahr", "tblBelegung.Liste_Geloescht", "", false,
+                                       true};
     switch (Spalte) {
     case 1: return &checked;
     case 6: return &zimmer;

@@ -805,6 +805,11 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Checked"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Checked\" ON tblBelegung (Checked, Von, Bis) "
                         "WHERE Checked <> 0")},
+        // Likewise the stays on the waiting position (a few hundred on forty
+        // years), for the list sorted by that column.
+        {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Geloescht"),
+         QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Geloescht\" ON tblBelegung (Gelöscht, Von, Bis) "
+                        "WHERE Gelöscht <> 0")},
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Abg_offen"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Abg_offen\" ON tblBelegung "
                         "(ID, Abgerechnet, Gelöscht, Belegungsart, Abg_Temp) WHERE Abgerechnet = 0")},

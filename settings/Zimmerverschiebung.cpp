@@ -58,8 +58,9 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 // builds them again from their stored statements once the stays have
 // moved, one sorted pass each. No other connection ever sees them missing
 // (the transaction hides the gap, and a failure rolls the drop back with
-// the rest); another workstation's statements are prepared again once, as
-// after any change of the files' schema.
+// the rest; the list's index over room and arrival aside, below); another
+// workstation's statements are prepared again once, as after any change of
+// the files' schema.
 const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste_Zimmer", "tblBelegung.Liste",
                                      "tblBelegung.Zaehlung",     "tblBelegung.Plan",         "tblBelegung.Abg_offen",
                                      "tblBelegung.Abg_nicht_Ja", "tblBelegung.Liste_Abreisetag"};

@@ -292,7 +292,7 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
                       == 2;
     };
     const QStringList vorher = staysIndizes(db());
-    ASSERT_EQ(teilweise(vorher).size(), 6);
+    ASSERT_EQ(teilweise(vorher).size(), 7);
     ZimmerVerschiebenSchreiben(db(), 1, 5, 5);
     const Plan p = planLesen(db());
     EXPECT_EQ(p.zimmer, "B C D E A Warte");
