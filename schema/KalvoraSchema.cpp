@@ -793,8 +793,8 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         // stays in arrival order, from the room's first entry, where a walk
         // of the arrival index would pass the other rooms' stays (on a slow
         // shared folder, a room let only in some years cost seconds). Plain
-        // fields: a room move rewrites the entries of the stays it moves,
-        // and a move of most stays builds it anew.
+        // fields: a room move of few stays rewrites their entries, one of
+        // many drops it before and builds it after.
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Zimmer"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Zimmer\" ON tblBelegung (Zimmernummer, Von, Bis)")},
         // The list sorted by "Checked in": the checked-in stays, a handful at
