@@ -794,7 +794,7 @@ const QList<SchemaObjectDef>& schemaObjects(DbFile file)
         // of the arrival index would pass the other rooms' stays (on a slow
         // shared folder, a room let only in some years cost seconds). Plain
         // fields: a room move of few stays rewrites their entries, one of
-        // many drops it before and builds it after.
+        // many drops it and leaves it to the next start.
         {QStringLiteral("index"), QStringLiteral("tblBelegung"), QStringLiteral("tblBelegung.Liste_Zimmer"),
          QStringLiteral("CREATE INDEX \"tblBelegung.Liste_Zimmer\" ON tblBelegung (Zimmernummer, Von, Bis)")},
         // The list sorted by "Checked in": the checked-in stays, a handful at

@@ -1,7 +1,6 @@
 #include "settings/Zimmerverschiebung.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -64,32 +63,33 @@ void StaysVorausLesen(db::Database& datenbank, int erstes, int letztes)
 const char* const kNeuAufgebaut[] = {"tblBelegung.Zimmernummer", "tblBelegung.Liste_Zimmer", "tblBelegung.Liste",
                                      "tblBelegung.Zaehlung",     "tblBelegung.Plan",         "tblBelegung.Abg_offen",
                                      "tblBelegung.Abg_nicht_Ja", "tblBelegung.Liste_Abreisetag"};
-// Of those, the list's index over room and arrival is dropped before the
-// move and built again after it, each in a transaction of its own: it only
+// Of those, the list's index over room and arrival is dropped with the move
+// and left to the next start, which builds the indexes a file lacks: it only
 // spares the list a walk (a read without it takes another road), and its
-// drop and build inside the move would hold the files a further half second
-// on forty years.
-const char* const kDanachAufgebaut = "tblBelegung.Liste_Zimmer";
+// build would hold the files a further half second on forty years, also in
+// a transaction of its own right after the move's (another workstation
+// waiting for the files does not get in between).
+const char* const kSpaeterAufgebaut = "tblBelegung.Liste_Zimmer";
 
 // From this share of the stays on, the rebuild is the cheaper way: on forty
 // years it takes about as long as the rows' index rewrites of two thirds of
 // the stays, whatever the share.
 constexpr double kNeuAufbauenAb = 2.0 / 3.0;
-// The index built after the move (kDanachAufgebaut) from this share on: its
-// rows' rewrites would hold the files longer than its drop.
-constexpr double kDanachAufbauenAb = 0.1;
+// The index left to the next start (kSpaeterAufgebaut) is dropped from this
+// share on: its rows' rewrites would hold the files longer than its drop.
+constexpr double kSpaeterAufbauenAb = 0.1;
 
 // An index to build again: its drop and its stored statement, both naming
 // the file that holds it.
 struct Neubau {
     QString entfernen;
     QString anlegen;
-    bool danach = false;   // dropped before the move, built after it
+    bool spaeter = false;   // dropped, built by the next start
 };
 
 // The indexes of kNeuAufgebaut the file has, each with its statement to
 // build it again in the same file; only those for which the move changes
-// enough stays (kNeuAufbauenAb, kDanachAufbauenAb) for the rebuild to pay.
+// enough stays (kNeuAufbauenAb, kSpaeterAufbauenAb) for the rebuild to pay.
 // An index whose statement is not of the form the program writes ("CREATE
 // INDEX name ON ...", where the file's name is put before the index's) is
 // left to the rows' rewrites.
@@ -100,7 +100,7 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
                               .scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung WHERE Zimmernummer BETWEEN ? AND ?"),
                                       {erstes, letztes})
                               .toDouble();
-    if (alle <= 0 || ziehen < alle * kDanachAufbauenAb)
+    if (alle <= 0 || ziehen < alle * kSpaeterAufbauenAb)
         return {};
     const bool alleNeu = ziehen >= alle * kNeuAufbauenAb;
     const QString schema = datenbank.schemaOf(QStringLiteral("tblBelegung"));
@@ -110,8 +110,8 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
                                          QRegularExpression::CaseInsensitiveOption);
     std::vector<Neubau> neu;
     for (const char* name : kNeuAufgebaut) {
-        const bool danach = qstrcmp(name, kDanachAufgebaut) == 0;
-        if (!alleNeu && !danach)
+        const bool spaeter = qstrcmp(name, kSpaeterAufgebaut) == 0;
+        if (!alleNeu && !spaeter)
             continue;
         const QString sql =
             datenbank.schemaObjectSql(QStringLiteral("tblBelegung"), QStringLiteral("index"), QString::fromLatin1(name));
@@ -121,7 +121,7 @@ std::vector<Neubau> neuZuBauen(db::Database& datenbank, int erstes, int letztes)
         const QString index = schema + u'.' + m.captured(1);
         neu.push_back({QStringLiteral("DROP INDEX %1").arg(index),
                        QString(sql).replace(m.capturedStart(1), m.capturedLength(1), index),
-                       danach});
+                       spaeter});
     }
     return neu;
 }
@@ -157,28 +157,6 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     db::WideCache cache(datenbank, QStringLiteral("tblBelegung"));
     StaysVorausLesen(datenbank, std::min(von, nach), std::max(von, nach));
     const std::vector<Neubau> neubau = neuZuBauen(datenbank, std::min(von, nach), std::max(von, nach));
-    for (const Neubau& n : neubau) {
-        if (!n.danach)
-            continue;
-        db::Transaction entfernen(datenbank, {QStringLiteral("tblBelegung")});
-        datenbank.execute(n.entfernen);
-        entfernen.commit();
-    }
-    // Built again whether the move stands or failed; one that fails to
-    // build now (another workstation's lock) is built by the next start
-    // that finds it missing.
-    const auto danach = qScopeGuard([&] {
-        for (const Neubau& n : neubau) {
-            if (!n.danach)
-                continue;
-            try {
-                db::Transaction bauen(datenbank, {QStringLiteral("tblBelegung")});
-                datenbank.execute(n.anlegen);
-                bauen.commit();
-            } catch (const std::exception&) {
-            }
-        }
-    });
     // The write locks of the two files it changes.
     db::Transaction t(datenbank, {QStringLiteral("tbZimmernummern"), QStringLiteral("tblBelegung")});
     // Every row's target is its own position, the moving room's the new one.
@@ -222,13 +200,12 @@ void ZimmerVerschiebenSchreiben(db::Database& datenbank, int von, int nach, int 
     // over the file), and wrote the pages out again and again while the
     // transaction held the files.
     for (const Neubau& n : neubau)
-        if (!n.danach)
-            datenbank.execute(n.entfernen);
+        datenbank.execute(n.entfernen);
     datenbank.execute(QStringLiteral("UPDATE tblBelegung SET Zimmernummer = CASE WHEN Zimmernummer = ? THEN ? "
                                      "ELSE Zimmernummer + ? END WHERE Zimmernummer BETWEEN ? AND ?"),
                       {von, nach, nachVorn ? 1 : -1, std::min(von, nach), std::max(von, nach)});
     for (const Neubau& n : neubau)
-        if (!n.danach)
+        if (!n.spaeter)
             datenbank.execute(n.anlegen);
     pause();
     t.commit();

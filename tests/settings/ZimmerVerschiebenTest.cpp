@@ -2,6 +2,7 @@
 // rooms and reservations in one transaction, its failures, and a second
 // workstation reading the plan while rooms move.
 #include "common/Arbeitsverbindung.h"
+#include "common/Aufenthaltsdauer.h"
 #include "settings/Zimmerverschiebung.h"
 #include "tests/settings/Parametertest.h"
 #include "tests/support/Arbeitsplaetze.h"
@@ -124,9 +125,11 @@ TEST_F(Verschiebetest, RaeumeUndReservierungenWandernZusammen)
                                              "Info = 'Warte'"))
                       .toInt(),
                   1);
-        // Every index holds the stays as they now are, the list's index over
-        // room and arrival (built after the move) among them.
+        // Every index the file has holds the stays as they now are (the
+        // list's index over room and arrival is dropped by these moves, each
+        // of more than a tenth of the stays, and built by the next start).
         EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        AufenthaltsdauerAnlegen();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Liste_Zimmer\" "
                                              "WHERE Zimmernummer BETWEEN 1 AND 6"))
                       .toInt(),
@@ -300,12 +303,6 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
     const QStringList nachher = staysIndizes(db());
     EXPECT_EQ(teilweise(nachher), teilweise(vorher));
     EXPECT_NE(nachher, vorher);   // built anew: other first pages
-    // The list's index over room and arrival, built after the move.
-    EXPECT_EQ(nachher.filter(QStringLiteral("tblBelegung.Liste_Zimmer|")).size(), 1);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Liste_Zimmer\" "
-                                         "WHERE Zimmernummer = 5"))
-                  .toInt(),
-              2);
     EXPECT_TRUE(stimmt());
 
     int pausen = 0;
@@ -315,17 +312,19 @@ TEST_F(Verschiebetest, GrosserZugBautDieTeilindizesImSelbenSchrittNeu)
                                                     throw db::DbError(db::ErrorKind::Other, QStringLiteral("weg"));
                                             }),
                  db::DbError);
-    // The other indexes as they were; the list's index over room and
-    // arrival built again after the failed move too.
-    const auto ohneListeZimmer = [](QStringList l) {
-        l.removeIf([](const QString& z) { return z.startsWith(QLatin1String("tblBelegung.Liste_Zimmer|")); });
-        return l;
-    };
-    EXPECT_EQ(ohneListeZimmer(staysIndizes(db())), ohneListeZimmer(nachher));
-    EXPECT_EQ(staysIndizes(db()).filter(QStringLiteral("tblBelegung.Liste_Zimmer|")).size(), 1);
+    EXPECT_EQ(staysIndizes(db()), nachher);
     EXPECT_EQ(planLesen(db()).zimmer, "B C D E A Warte");
     EXPECT_TRUE(stimmt());
     EXPECT_FALSE(db().inTransaction());
+    // The list's index over room and arrival, dropped by the move, is built
+    // by the next start, over the stays as they now are.
+    EXPECT_TRUE(nachher.filter(QStringLiteral("tblBelegung.Liste_Zimmer|")).isEmpty());
+    AufenthaltsdauerAnlegen();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tblBelegung INDEXED BY \"tblBelegung.Liste_Zimmer\" "
+                                         "WHERE Zimmernummer = 5"))
+                  .toInt(),
+              2);
+    EXPECT_TRUE(stimmt());
 }
 
 TEST(Zielposition, NurGanzeZahlenVonEinsBisZurZimmerzahl)
