@@ -1395,9 +1395,8 @@ std::vector<Gastschluessel> schluesselLesen(db::Database& Datenbank, const QStri
 // without a row of it are listed too, without a text. An index that holds
 // only the stays whose key is not 0 (the checked-in stays, a handful at any
 // time; those on the waiting position) serves the other keys alone, each
-// read naming its condition. An
-// index over the key, arrival and departure (Ankunft) yields one key's
-// stays in the parts' order, however many.
+// read naming its condition. An index over the key, arrival and departure
+// (Ankunft) yields one key's stays in the parts' order, however many.
 struct Kurztabelle {
     const char* Schluesselfeld;
     const char* Tabelle;
@@ -1679,6 +1678,10 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             ohneTextImRest = true;
         }
     }
+    // The terms of a part's texts, as one term.
+    const auto oder = [](const QStringList& t) {
+        return t.size() == 1 ? t.first() : QStringLiteral("(%1)").arg(t.join(QStringLiteral(" OR ")));
+    };
     std::stable_sort(texte.begin(), texte.end(), [](const Textteil& a, const Textteil& b) {
         return schluesselVergleich(a.Schluessel, b.Schluessel) < 0;
     });
@@ -1718,26 +1721,25 @@ std::optional<Listenabfrage> nachKurztextGeteilt(db::Database& Datenbank, const 
             QString ueberIndex = inTerm.mid(1) + liste;
             if (!ohneNull.isEmpty())
                 ueberIndex = QStringLiteral("(%1 AND %2)").arg(ohneNull, ueberIndex);
-            if (!ankunftJeSchluessel.isEmpty() && inWerte.size() == 1 && terme.isEmpty()) {
-                // One key's stays: from its first entry, in their order, at
-                // every read (no count).
-                schluesselTerme << ueberIndex;
-                wegIndex = ankunftJeSchluessel;
-            } else if (!schluesselindex.isEmpty()
-                && (ohneNull.isEmpty()
-                    || std::none_of(inWerte.begin(), inWerte.end(), [](const QVariant& w) { return w.toLongLong() == 0; }))) {
+            // One key's stays: from its first entry, in their order, at
+            // every read (no count).
+            const bool inFolge = !ankunftJeSchluessel.isEmpty() && inWerte.size() == 1 && terme.isEmpty();
+            if (inFolge
+                || (!schluesselindex.isEmpty()
+                    && (ohneNull.isEmpty() || std::none_of(inWerte.begin(), inWerte.end(), [](const QVariant& w) {
+                            return w.toLongLong() == 0;
+                        })))) {
                 schluesselTerme = terme;
                 schluesselTerme << ueberIndex;
-                wegIndex = schluesselindex;
-                zaehlen = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" WHERE %2 LIMIT ?)")
-                              .arg(schluesselindex, ueberIndex);
+                wegIndex = inFolge ? ankunftJeSchluessel : schluesselindex;
+                if (!inFolge)
+                    zaehlen = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblBelegung INDEXED BY \"%1\" "
+                                             "WHERE %2 LIMIT ?)")
+                                  .arg(schluesselindex, ueberIndex);
             }
             terme << inTerm + liste;
             werte += inWerte;
         }
-        const auto oder = [](const QStringList& t) {
-            return t.size() == 1 ? t.first() : QStringLiteral("(%1)").arg(t.join(QStringLiteral(" OR ")));
-        };
         if (!(ohneTextImRest && texte[i].Schluessel.Nullfeld)) {
             Listenabfrage p = bauen(oder(terme), werte, index);
             if (!schluesselTerme.isEmpty())
